@@ -1,0 +1,32 @@
+# Each subsystem folder gives two static libraries: its logic (the .cpp files in the folder,
+# Qt::Core only) and its windows (the .cpp files in ui/, Qt Widgets allowed). Sources are globbed
+# so that adding a file needs no edit here.
+function(melkrado_subsystem name)
+    cmake_parse_arguments(ARG "" "" "LOGIC_LIBS;UI_LIBS" ${ARGN})
+    file(GLOB logic_sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB ui_sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h
+        ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc)
+
+    add_library(melkrado_${name} STATIC ${logic_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(melkrado_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(melkrado_${name} PUBLIC Qt6::Core ${ARG_LOGIC_LIBS})
+
+    add_library(melkrado_${name}_ui STATIC ${ui_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+    target_include_directories(melkrado_${name}_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
+    target_link_libraries(melkrado_${name}_ui PUBLIC melkrado_${name} Qt6::Widgets ${ARG_UI_LIBS})
+endfunction()
+
+# melkrado_add_test(NAME SOURCES... LIBS...): one QtTest program, run by CTest offscreen.
+function(melkrado_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_compile_definitions(${name} PRIVATE
+        QT_TESTCASE_SOURCEDIR="${CMAKE_CURRENT_SOURCE_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+        TIMEOUT 300)
+endfunction()

@@ -1,0 +1,5 @@
+#pragma once
+
+#include <QStringList>
+
+// Each subcommand takes the arguments after its name and returns the process exit status.

@@ -1,0 +1,52 @@
+// melkrado: the client's search, conversion and export for scripts, without a window.
+#include "commands.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstring>
+
+namespace {
+
+struct Command {
+    const char *name;
+    const char *synopsis;
+    int (*run)(const QStringList &arguments);
+};
+
+// One line per subcommand; each lives in its own file.
+const Command kCommands[] = {
+    {"help", "help", nullptr}, // keeps the table non-empty; handled below
+};
+
+int usage(QTextStream &out)
+{
+    out << "usage: melkrado COMMAND [OPTIONS]\ncommands:\n";
+    for (const Command &command : kCommands)
+        out << "  " << command.synopsis << '\n';
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QStringList arguments = app.arguments().mid(1);
+    QTextStream err(stderr);
+    if (arguments.isEmpty())
+        return usage(err);
+    const QString name = arguments.takeFirst();
+    for (const Command &command : kCommands) {
+        if (name == QLatin1String(command.name) && command.run)
+            return command.run(arguments);
+    }
+    QTextStream out(stdout);
+    if (name == QLatin1String("help") || name == QLatin1String("--help"))
+    {
+        usage(out);
+        return 0;
+    }
+    err << "melkrado: unknown command '" << name << "'\n";
+    return usage(err);
+}
