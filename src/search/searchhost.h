@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+class RecordGridModel;
+
+/// What a search run drives on the main window: the record grid, the progress panel, the running
+/// count, the totals and the pointer. The main window implements it; tests use a recording fake.
+class SearchHost {
+public:
+    virtual ~SearchHost() = default;
+
+    /// The grid's model: the run inserts each found row at index 1 and removes the reset's blank row.
+    virtual RecordGridModel &gridModel() = 0;
+    /// Empties the grid to the header and one blank row and lays out its columns again.
+    virtual void resetGrid() = 0;
+    /// Shows or hides the progress panel Picture2.
+    virtual void setProgressPanelVisible(bool visible) = 0;
+    /// Clears Picture1 and prints this one line in it.
+    virtual void setProgressFolderLine(const QString &line) = 0;
+    /// Caption of Label4, the running count.
+    virtual void setRunningCount(const QString &text) = 0;
+    /// Texts of Text2(0), Text2(1) and Text2(2): record count, total duration, total size.
+    virtual void setTotalsTexts(const QString &count, const QString &duration,
+                                const QString &size) = 0;
+    /// busy: hourglass over MSHFlexGrid1, Frame1(0) and Frame2; otherwise the default pointer
+    /// over Form1 and those three.
+    virtual void setSearchPointer(bool busy) = 0;
+};
