@@ -1,5 +1,7 @@
 #include "desktop/desktop.h"
 
+#include <QStandardPaths>
+
 #include <cstdlib>
 
 namespace {
@@ -17,4 +19,9 @@ Desktop &desktop()
 void setDesktop(Desktop *instance)
 {
     g_desktop = instance;
+}
+
+QString Desktop::findProgram(const QString &name)
+{
+    return QStandardPaths::findExecutable(name);
 }

@@ -37,6 +37,8 @@ public:
     virtual QStringList driveRoots() = 0;
     /// Sets the pointer over the given widgets (Hourglass or DefaultPointer).
     virtual void setPointer(const QList<QWidget *> &widgets, Pointer pointer) = 0;
+    /// The full path of a program found on the PATH, or "" when there is none.
+    virtual QString findProgram(const QString &name);
 };
 
 Desktop &desktop();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+/// Gives a window and each of its controls the interface font (appState().uiFontName), passing
+/// over the controls whose objectName is in skipObjectNames (exact, case-sensitive comparison).
+/// Every window calls it first when it loads, with its own list from FontSkipList.
+void FontPass(QWidget *window, const QStringList &skipObjectNames);
+
+/// The controls each window passes over in FontPass: those without a font of their own (menus,
+/// timers, lines, shapes, pictures, progress bars, the media player). Names of control-array
+/// members are written as object names ("Shape2_1" for Shape2(1)); a list may name controls
+/// that the window does not have.
+namespace FontSkipList {
+QStringList frmSplash();
+QStringList form1();
+QStringList frmfor();
+QStringList frmSet();
+QStringList frmAbout();
+QStringList frmChannel();
+QStringList frmpass();
+QStringList frmLog();
+/// The eighteen menu names of the main window.
+QStringList form1Menus();
+}
