@@ -1,0 +1,45 @@
+#include "shell/stringcatalogue.h"
+
+#include "shell/appstate.h"
+#include "shell/stringcatalogue_data.h"
+
+#include <algorithm>
+
+namespace {
+
+const CatalogueRow *FindRow(int offset)
+{
+    const CatalogueRow *end = kCatalogueRows + kCatalogueRowCount;
+    const CatalogueRow *row = std::lower_bound(kCatalogueRows, end, offset,
+        [](const CatalogueRow &r, int wanted) { return r.offset < wanted; });
+    return (row != end && row->offset == offset) ? row : nullptr;
+}
+
+const char *TextOfBlock(const CatalogueRow &row, int languageBase)
+{
+    switch (languageBase) {
+    case kSimplifiedChineseBase:
+        return row.simplified;
+    case kTraditionalChineseBase:
+        return row.traditional;
+    case kEnglishBase:
+        return row.english;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+QString CatalogueTextIn(int languageBase, int offset)
+{
+    const CatalogueRow *row = FindRow(offset);
+    const char *text = row ? TextOfBlock(*row, languageBase) : nullptr;
+    Q_ASSERT_X(text, "CatalogueTextIn", "catalogue id not carried");
+    return text ? QString::fromUtf8(text) : QString();
+}
+
+QString CatalogueText(int offset)
+{
+    return CatalogueTextIn(appState().languageBase, offset);
+}
