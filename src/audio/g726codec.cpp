@@ -1,0 +1,84 @@
+#include "g726codec.h"
+
+#include <cstdint>
+#include <spandsp/telephony.h>
+#include <spandsp/bit_operations.h>
+#include <spandsp/g711.h>
+#include <spandsp/g726.h>
+
+namespace {
+
+int spandspPacking(G726Packing packing)
+{
+    // spandsp's "right" packing fills a byte from its least significant bit, as RFC 3551 orders.
+    switch (packing) {
+    case G726Packing::Rfc3551:
+        return G726_PACKING_RIGHT;
+    case G726Packing::Aal2:
+        return G726_PACKING_LEFT;
+    case G726Packing::Unpacked:
+        break;
+    }
+    return G726_PACKING_NONE;
+}
+
+constexpr int kEncodeChunk = 1024;
+
+} // namespace
+
+G726Codec::G726Codec(int bitsPerCode, G726Packing packing)
+    : m_bitsPerCode(bitsPerCode)
+    , m_packing(packing)
+{
+    if (bitsPerCode != 2 && bitsPerCode != 4)
+        return;
+    m_state = g726_init(nullptr, bitsPerCode * 8000, G726_ENCODING_ALAW, spandspPacking(packing));
+}
+
+G726Codec::~G726Codec()
+{
+    if (m_state)
+        g726_free(m_state);
+}
+
+qint64 G726Codec::samplesFor(qint64 bytes) const
+{
+    if (m_packing == G726Packing::Unpacked || m_bitsPerCode == 0)
+        return bytes;
+    return bytes * 8 / m_bitsPerCode;
+}
+
+int G726Codec::decodeToAlaw(const quint8 *data, int size, quint8 *alaw)
+{
+    if (!m_state)
+        return 0;
+    // With A-law outside, spandsp stores one byte per sample through its int16_t pointer.
+    return g726_decode(m_state, reinterpret_cast<int16_t *>(alaw), data, size);
+}
+
+int G726Codec::encodeLinear(const qint16 *samples, int count, quint8 *data)
+{
+    if (!m_state)
+        return 0;
+    // The A-law encoder likewise reads its input as one byte per sample.
+    alignas(int16_t) uint8_t alaw[kEncodeChunk];
+    int written = 0;
+    for (int done = 0; done < count; done += kEncodeChunk) {
+        const int chunk = qMin(kEncodeChunk, count - done);
+        for (int i = 0; i < chunk; ++i)
+            alaw[i] = linear_to_alaw(samples[done + i]);
+        written += g726_encode(m_state, data + written, reinterpret_cast<const int16_t *>(alaw),
+                               chunk);
+    }
+    return written;
+}
+
+qint16 G726Codec::alawToLinear(quint8 alaw)
+{
+    return alaw_to_linear(alaw);
+}
+
+quint8 G726Codec::linearToAlaw(qint16 sample)
+{
+    return linear_to_alaw(sample);
+}

@@ -1,0 +1,129 @@
+#include "posixfile.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray nativePath(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString describe(const QString &what, const QString &path, int error)
+{
+    return QStringLiteral("%1 \"%2\": %3").arg(what, path, SystemErrorText(error));
+}
+
+} // namespace
+
+QString SystemErrorText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+PosixFile::~PosixFile()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+ConvertResult PosixFile::openForReading(const QString &path)
+{
+    m_path = path;
+    // O_NONBLOCK keeps a named pipe from stalling the open; the type check below refuses it.
+    m_fd = ::open(nativePath(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (m_fd < 0) {
+        const int error = errno;
+        const auto code = (error == ENOENT || error == ENOTDIR) ? ConvertResult::SourceMissing
+                                                                : ConvertResult::SourceUnreadable;
+        return ConvertResult::failure(code, describe(QStringLiteral("Cannot open"), path, error));
+    }
+    struct stat info {};
+    if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return ConvertResult::failure(ConvertResult::SourceNotFile,
+                                      QStringLiteral("\"%1\" is not a regular file").arg(path));
+    }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+    return ConvertResult::success();
+}
+
+ConvertResult PosixFile::openForWriting(const QString &path)
+{
+    m_path = path;
+    m_fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC,
+                  0666);
+    if (m_fd < 0) {
+        const int error = errno;
+        const auto code = (error == ENOSPC || error == EDQUOT) ? ConvertResult::DiskFull
+                                                               : ConvertResult::DestinationNotWritable;
+        return ConvertResult::failure(code, describe(QStringLiteral("Cannot write"), path, error));
+    }
+    struct stat info {};
+    m_removable = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
+    return ConvertResult::success();
+}
+
+qint64 PosixFile::read(char *buffer, qint64 capacity, ConvertResult *result)
+{
+    for (;;) {
+        const ssize_t count = ::read(m_fd, buffer, size_t(capacity));
+        if (count >= 0)
+            return count;
+        if (errno == EINTR)
+            continue;
+        *result = ConvertResult::failure(ConvertResult::SourceUnreadable,
+                                         describe(QStringLiteral("Cannot read"), m_path, errno));
+        return -1;
+    }
+}
+
+ConvertResult PosixFile::writeAll(const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t count = ::write(m_fd, data, size_t(size));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return writeError(count < 0 ? errno : ENOSPC);
+        data += count;
+        size -= count;
+    }
+    return ConvertResult::success();
+}
+
+ConvertResult PosixFile::close()
+{
+    if (m_fd < 0)
+        return ConvertResult::success();
+    const int status = ::close(m_fd);
+    m_fd = -1;
+    // Linux releases the descriptor even when close reports an error, so it is never retried.
+    if (status != 0 && errno != EINTR)
+        return writeError(errno);
+    return ConvertResult::success();
+}
+
+void PosixFile::discard()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    if (m_removable)
+        ::unlink(nativePath(m_path).constData());
+}
+
+ConvertResult PosixFile::writeError(int error) const
+{
+    const auto code = (error == ENOSPC || error == EDQUOT) ? ConvertResult::DiskFull
+                                                           : ConvertResult::WriteFailed;
+    return ConvertResult::failure(code, describe(QStringLiteral("Cannot write"), m_path, error));
+}

@@ -1,0 +1,58 @@
+#include "recordingdecode.h"
+
+#include "converter.h"
+#include "posixfile.h"
+#include "shell/appstate.h"
+#include "shell/settingsstore.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+const QString kWorkFileName = QStringLiteral("Ts.lam");
+
+ConvertResult removeWorkFile(const QString &workFile)
+{
+    if (::unlink(QFile::encodeName(workFile).constData()) == 0 || errno == ENOENT)
+        return ConvertResult::success();
+    return ConvertResult::failure(
+            ConvertResult::WorkFileNotDeleted,
+            QStringLiteral("Cannot delete \"%1\": %2").arg(workFile, SystemErrorText(errno)));
+}
+
+} // namespace
+
+int RecordingDecodeMode(const QString &path)
+{
+    if (path.endsWith(QLatin1String("TS2"), Qt::CaseSensitive))
+        return kModeTs2;
+    if (path.endsWith(QLatin1String("TS4"), Qt::CaseSensitive))
+        return kModeTs4;
+    return 0;
+}
+
+G726Packing ConfiguredPacking()
+{
+    const QString value = SettingsStore::ReadIniText(QStringLiteral("Decode"),
+                                                     QStringLiteral("Packing"), QString(), 255);
+    return value == QLatin1String("AAL2") ? G726Packing::Aal2 : G726Packing::Rfc3551;
+}
+
+ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav)
+{
+    return ConvertRecordingViaWorkFile(recording, mode, wav, appState().appFolder + kWorkFileName,
+                                       ConfiguredPacking());
+}
+
+ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,
+                                          const QString &workFile, G726Packing packing)
+{
+    ConvertResult result = BF_G726ToG711(recording, mode, workFile, packing);
+    if (result.ok())
+        result = BF_AlawToWave(workFile, wav);
+    const ConvertResult removal = removeWorkFile(workFile);
+    return result.ok() ? removal : result;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "convertresult.h"
+#include "g726codec.h"
+
+#include <QString>
+
+/// The converter mode a recording needs from the last three characters of its path, compared
+/// exactly: 1 for "TS2", 2 for "TS4", 0 when it is not converted (any other type, "ts2" too).
+int RecordingDecodeMode(const QString &path);
+
+/// The packing chosen by RECini.ini section "Decode", key "Packing": "AAL2", else RFC 3551.
+G726Packing ConfiguredPacking();
+
+/// Converts a TS2 (mode 1) or TS4 (mode 2) recording to a WAV file through the work file
+/// AppFolder "Ts.lam", with the configured packing; the work file is gone afterwards.
+ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav);
+
+/// The same two steps through the given work file and packing, which is removed at the end
+/// whether or not anything was written to it.
+ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,
+                                          const QString &workFile, G726Packing packing);

@@ -1,0 +1,95 @@
+#include "soundfile.h"
+
+#include "posixfile.h"
+
+#include <cerrno>
+#include <sndfile.h>
+
+namespace {
+
+constexpr int kSampleRate = 8000;
+
+ConvertResult::Code writeCode(int error)
+{
+    return (error == ENOSPC || error == EDQUOT) ? ConvertResult::DiskFull
+                                                : ConvertResult::WriteFailed;
+}
+
+} // namespace
+
+SoundFile::~SoundFile()
+{
+    if (m_file)
+        sf_close(m_file);
+}
+
+ConvertResult SoundFile::openRawAlawReader(int descriptor, const QString &path)
+{
+    return open(descriptor, path, SFM_READ, SF_FORMAT_RAW | SF_FORMAT_ALAW);
+}
+
+ConvertResult SoundFile::openWaveWriter(int descriptor, const QString &path, WaveEncoding encoding)
+{
+    const int subtype = encoding == WaveEncoding::Alaw ? SF_FORMAT_ALAW : SF_FORMAT_PCM_16;
+    return open(descriptor, path, SFM_WRITE, SF_FORMAT_WAV | subtype);
+}
+
+ConvertResult SoundFile::open(int descriptor, const QString &path, int mode, int format)
+{
+    m_path = path;
+    m_writing = mode == SFM_WRITE;
+    SF_INFO info {};
+    info.samplerate = kSampleRate;
+    info.channels = 1;
+    info.format = format;
+    errno = 0;
+    m_file = sf_open_fd(descriptor, mode, &info, SF_FALSE);
+    if (m_file)
+        return ConvertResult::success();
+    const int error = errno;
+    if (m_writing)
+        return failure(writeCode(error), QStringLiteral("Cannot write"), error);
+    return failure(ConvertResult::SourceUnreadable, QStringLiteral("Cannot read"), error);
+}
+
+qint64 SoundFile::read(qint16 *samples, qint64 count, ConvertResult *result)
+{
+    errno = 0;
+    const sf_count_t done = sf_read_short(m_file, samples, count);
+    if (done == 0 && sf_error(m_file) != SF_ERR_NO_ERROR) {
+        *result = failure(ConvertResult::SourceUnreadable, QStringLiteral("Cannot read"), errno);
+        return -1;
+    }
+    return done;
+}
+
+ConvertResult SoundFile::write(const qint16 *samples, qint64 count)
+{
+    errno = 0;
+    if (sf_write_short(m_file, samples, count) == count)
+        return ConvertResult::success();
+    const int error = errno;
+    return failure(writeCode(error), QStringLiteral("Cannot write"), error);
+}
+
+ConvertResult SoundFile::close()
+{
+    if (!m_file)
+        return ConvertResult::success();
+    errno = 0;
+    const int status = sf_close(m_file);
+    const int error = errno;
+    m_file = nullptr;
+    if (status == 0)
+        return ConvertResult::success();
+    return failure(m_writing ? writeCode(error) : ConvertResult::SourceUnreadable,
+                   QStringLiteral("Cannot finish"), error);
+}
+
+ConvertResult SoundFile::failure(ConvertResult::Code code, const QString &what, int error) const
+{
+    // libsndfile's own text names format problems; errno names the system's.
+    const QString reason = error != 0 ? SystemErrorText(error)
+                                      : QString::fromLocal8Bit(sf_strerror(m_file));
+    return ConvertResult::failure(code, QStringLiteral("%1 \"%2\": %3").arg(what, m_path, reason));
+}

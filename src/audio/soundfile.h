@@ -1,0 +1,38 @@
+#pragma once
+
+#include "convertresult.h"
+
+#include <QString>
+#include <QtGlobal>
+
+struct sf_private_tag;
+
+/// libsndfile on a descriptor the caller opened and closes: raw 8 kHz A-law in, 8 kHz mono WAV out.
+class SoundFile {
+public:
+    enum class WaveEncoding { Pcm16, Alaw };
+
+    SoundFile() = default;
+    ~SoundFile();
+    SoundFile(const SoundFile &) = delete;
+    SoundFile &operator=(const SoundFile &) = delete;
+
+    /// Reads headerless A-law bytes, one sample each, as 16-bit linear samples.
+    ConvertResult openRawAlawReader(int descriptor, const QString &path);
+    /// Writes a RIFF WAVE file at 8000 Hz, mono; the header is completed by close().
+    ConvertResult openWaveWriter(int descriptor, const QString &path,
+                                 WaveEncoding encoding = WaveEncoding::Pcm16);
+    /// Reads up to `count` samples: the number read, 0 at the end, or -1 with `*result` set.
+    qint64 read(qint16 *samples, qint64 count, ConvertResult *result);
+    ConvertResult write(const qint16 *samples, qint64 count);
+    /// Finishes the file; the descriptor stays open for its owner.
+    ConvertResult close();
+
+private:
+    ConvertResult open(int descriptor, const QString &path, int mode, int format);
+    ConvertResult failure(ConvertResult::Code code, const QString &what, int error) const;
+
+    sf_private_tag *m_file = nullptr;
+    QString m_path;
+    bool m_writing = false;
+};
