@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QVariant>
+
+#include <deque>
+#include <vector>
+
+/// How the grid's sort compares one column's cells.
+namespace GridRowSort {
+
+/// Generic: empty cells, then numbers by value, then other texts exactly.
+/// TextNoCase: case-folded text, in code point order.
+enum class Comparison { Generic, TextNoCase };
+
+/// The positions first..last of rows reordered by the cells of column, ascending or descending;
+/// rows that compare equal keep their order.
+std::vector<int> SortedOrder(const std::deque<QByteArray> &rows, int first, int last, int column,
+                             int lastColumn, Comparison comparison, bool descending);
+
+/// The value a sort compares for one cell text: a double for a number under Generic, otherwise
+/// the text (case-folded under TextNoCase).
+QVariant SortValue(const QString &cell, Comparison comparison);
+
+} // namespace GridRowSort

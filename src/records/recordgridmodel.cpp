@@ -1,0 +1,188 @@
+#include "records/recordgridmodel.h"
+
+#include "records/gridrowcodec.h"
+#include "shell/stringcatalogue.h"
+
+namespace {
+
+constexpr int kLastColumn = RecordGridModel::RecordFile;
+
+constexpr std::array<int, RecordGridModel::ColumnCount> kHeaderOffsets = {
+    161, 162, 163, 164, 165, 166, 399, 400, 167, 168};
+
+bool IsColumn(int column)
+{
+    return column >= 0 && column < RecordGridModel::ColumnCount;
+}
+
+} // namespace
+
+RecordGridModel::RecordGridModel(QObject *parent) : QAbstractTableModel(parent)
+{
+    m_cellAlignment.fill(Qt::AlignLeft | Qt::AlignVCenter);
+    m_headerAlignment.fill(Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+RecordGridModel::~RecordGridModel() = default;
+
+int RecordGridModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.size());
+}
+
+int RecordGridModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant RecordGridModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return int(m_cellAlignment[size_t(index.column())]);
+    case SortRole:
+        return GridRowSort::SortValue(cellText(index.row(), index.column()),
+                                      comparisonFor(index.column()));
+    default:
+        return {};
+    }
+}
+
+QVariant RecordGridModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || !IsColumn(section))
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return m_headers[size_t(section)];
+    if (role == Qt::TextAlignmentRole)
+        return int(m_headerAlignment[size_t(section)]);
+    return {};
+}
+
+bool RecordGridModel::removeRows(int row, int count, const QModelIndex &parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
+        return false;
+    beginRemoveRows(QModelIndex(), row, row + count - 1);
+    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    endRemoveRows();
+    return true;
+}
+
+void RecordGridModel::sort(int column, Qt::SortOrder order)
+{
+    sortRows(column, 0, rowCount() - 1, order);
+}
+
+void RecordGridModel::emptyGrid()
+{
+    beginResetModel();
+    m_rows.clear();
+    m_rows.emplace_back();
+    endResetModel();
+    for (int column = 0; column < ColumnCount; ++column)
+        m_headers[size_t(column)] = CatalogueText(headerCatalogueOffset(column));
+    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+}
+
+void RecordGridModel::insertRowText(int row, const QString &rowText)
+{
+    row = qBound(0, row, rowCount());
+    QByteArray stored = GridRowCodec::Encode(rowText);
+    beginInsertRows(QModelIndex(), row, row);
+    if (row == 0)
+        m_rows.push_front(std::move(stored));
+    else
+        m_rows.insert(m_rows.begin() + row, std::move(stored));
+    endInsertRows();
+}
+
+void RecordGridModel::sortRows(int column, int first, int last, Qt::SortOrder order)
+{
+    first = qMax(first, 0);
+    last = qMin(last, rowCount() - 1);
+    if (!IsColumn(column) || last - first < 1)
+        return;
+    const std::vector<int> sorted =
+        GridRowSort::SortedOrder(m_rows, first, last, column, kLastColumn, comparisonFor(column),
+                                 order == Qt::DescendingOrder);
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    applyOrder(first, sorted);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void RecordGridModel::applyOrder(int first, const std::vector<int> &sorted)
+{
+    std::vector<QByteArray> moved;
+    moved.reserve(sorted.size());
+    for (const int position : sorted)
+        moved.push_back(std::move(m_rows[size_t(position)]));
+    // Persistent indexes (the view's selection and current cell) follow their rows.
+    std::vector<int> newPosition(sorted.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        newPosition[size_t(sorted[i] - first)] = first + int(i);
+    for (size_t i = 0; i < moved.size(); ++i)
+        m_rows[size_t(first) + i] = std::move(moved[i]);
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex &index : before) {
+        const int row = index.row();
+        const bool moves = row >= first && row < first + int(sorted.size());
+        after.append(createIndex(moves ? newPosition[size_t(row - first)] : row, index.column()));
+    }
+    changePersistentIndexList(before, after);
+}
+
+QString RecordGridModel::rowText(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return GridRowCodec::Decode(m_rows[size_t(row)]);
+}
+
+QString RecordGridModel::cellText(int row, int column) const
+{
+    if (row < 0 || row >= rowCount() || !IsColumn(column))
+        return {};
+    return GridRowCodec::CellText(m_rows[size_t(row)], column, kLastColumn);
+}
+
+QString RecordGridModel::recordPath(int row) const
+{
+    return cellText(row, RecordFile);
+}
+
+void RecordGridModel::setHeaderText(int column, const QString &text)
+{
+    if (!IsColumn(column))
+        return;
+    m_headers[size_t(column)] = text;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
+void RecordGridModel::setColumnAlignment(int column, Qt::Alignment cells, Qt::Alignment header)
+{
+    if (!IsColumn(column))
+        return;
+    m_cellAlignment[size_t(column)] = cells;
+    m_headerAlignment[size_t(column)] = header;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+    if (rowCount() > 0)
+        emit dataChanged(index(0, column), index(rowCount() - 1, column),
+                         {Qt::TextAlignmentRole});
+}
+
+int RecordGridModel::headerCatalogueOffset(int column)
+{
+    return IsColumn(column) ? kHeaderOffsets[size_t(column)] : 0;
+}
+
+RecordGridModel::Comparison RecordGridModel::comparisonFor(int column)
+{
+    return column == Channel ? Comparison::Generic : Comparison::TextNoCase;
+}

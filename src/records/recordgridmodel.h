@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include "records/gridrowsort.h"
+
+#include <array>
+#include <deque>
+#include <vector>
+
+/// The record list behind the grid MSHFlexGrid1: ten columns, one compact row per recording.
+///
+/// Row numbers here are model rows and count data rows only; the grid's header is the view's
+/// header. The grid's index n (header at 0) is model row n - 1, so the search inserts each record
+/// with insertRowText(0, ...) (grid index 1) and, after its first record, drops the blank row of
+/// the emptying with removeRow(1) (grid index 2). Inserting at the top never moves other rows.
+///
+/// Each row keeps the ten cells as given (TAB-separated); the last cell is the remainder of the
+/// text after the ninth TAB, so a path that itself holds a TAB survives. Every row text comes
+/// back exactly as it went in, including texts that are not valid UTF-16.
+class RecordGridModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    enum Column {
+        Channel,
+        UserNumber,
+        CallTime,
+        Duration,
+        DialNumber,
+        Direction,
+        Trk,
+        Ext,
+        Type,
+        RecordFile,
+        ColumnCount
+    };
+
+    /// data() with SortRole gives the value a sort compares: for Channel a double when the cell
+    /// is a number, otherwise the text; for the other columns the case-folded text.
+    enum Role { SortRole = Qt::UserRole + 1 };
+
+    /// Generic: empty cells first, then numbers by value, then other texts exactly (column 0).
+    /// TextNoCase: text without regard to case (every other column).
+    using Comparison = GridRowSort::Comparison;
+
+    explicit RecordGridModel(QObject *parent = nullptr);
+    ~RecordGridModel() override;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool removeRows(int row, int count, const QModelIndex &parent = QModelIndex()) override;
+    /// Sorts every row by column with that column's comparison; whole rows move.
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    /// The emptying: the ten header texts from the catalogue and a single blank row, which
+    /// counts as one record.
+    void emptyGrid();
+    /// Inserts one row text (ten cells joined by TAB) before model row row (0 = at the top).
+    void insertRowText(int row, const QString &rowText);
+    /// Sorts the rows first..last (inclusive) by column with that column's comparison.
+    void sortRows(int column, int first, int last, Qt::SortOrder order = Qt::AscendingOrder);
+
+    /// Rows held, the blank row of an emptying included.
+    int recordCount() const { return rowCount(); }
+    /// The row as it was inserted (ten cells joined by TAB); "" for a row out of range.
+    QString rowText(int row) const;
+    QString cellText(int row, int column) const;
+    /// Column RecordFile of the row exactly as inserted (not trimmed).
+    QString recordPath(int row) const;
+
+    void setHeaderText(int column, const QString &text);
+    /// Alignment of the column's cells and of its header.
+    void setColumnAlignment(int column, Qt::Alignment cells, Qt::Alignment header);
+
+    /// Catalogue offset of a column's header text.
+    static int headerCatalogueOffset(int column);
+    static Comparison comparisonFor(int column);
+
+private:
+    void applyOrder(int first, const std::vector<int> &sorted);
+
+    std::deque<QByteArray> m_rows;
+    std::array<QString, ColumnCount> m_headers;
+    std::array<Qt::Alignment, ColumnCount> m_cellAlignment;
+    std::array<Qt::Alignment, ColumnCount> m_headerAlignment;
+};
