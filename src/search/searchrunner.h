@@ -1,0 +1,39 @@
+#pragma once
+
+#include "search/foundrows.h"
+#include "search/searchcriteria.h"
+#include "search/searchtotals.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+/// One search without a window: where to look, which files, which records.
+struct SearchRequest {
+    QString path;              // an existing folder, or "" to walk every drive root
+    QStringList driveRoots;    // walked in this order when path is empty
+    QString filePattern = QStringLiteral("*.*");
+    SearchCriteria criteria;
+};
+
+/// What a search reports while it runs; every member may be left empty.
+struct SearchObserver {
+    /// At the start of every folder visit: folders begun so far, records found so far.
+    std::function<void(qint64 folders, qint32 records)> progress;
+    /// A file that ended its folder's scan, with the description the window would show.
+    std::function<void(const QString &description)> scanFailed;
+    /// Asked at the start of every folder and before every directory entry.
+    std::function<bool()> stopRequested;
+};
+
+/// The rows in grid order (newest first) and the totals, exactly as the query form's search
+/// leaves them in the main window.
+struct SearchResult {
+    FoundRows rows;
+    SearchTotals totals;
+    qint64 foldersWalked = 0;
+};
+
+/// Runs a search to its end (or until stopRequested says so).
+SearchResult RunSearch(const SearchRequest &request, const SearchObserver &observer = {});

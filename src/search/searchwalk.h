@@ -1,0 +1,48 @@
+#pragma once
+
+#include "search/searchcriteria.h"
+#include "search/wildcard.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+#include <functional>
+
+class FolderListing;
+class SearchWalkSink;
+
+/// The depth-first walk of one folder tree: every folder's own files of the chosen pattern are
+/// scanned before its sub-folders, and those are visited in listing order. Symbolic links to
+/// folders are not followed, folders whose name begins with a dot are not entered, and a folder
+/// that cannot be listed counts as empty. Recording names become records, and the records that
+/// meet the criteria go to the sink.
+class SearchWalk {
+public:
+    SearchWalk(const SearchCriteria &criteria, const QString &filePattern, SearchWalkSink &sink);
+
+    /// Keeps the walk on the volume of the folder it starts from: another volume mounted
+    /// inside is left for its own turn among the drive roots.
+    void setStayOnDevice(bool stay) { m_stayOnDevice = stay; }
+    /// Folders for which this returns true fail to list, as an unreadable folder does.
+    void setListingFailure(std::function<bool(const QByteArray &folder)> fails)
+    {
+        m_listingFails = std::move(fails);
+    }
+
+    /// Walks folder (raw bytes) and everything below it; "/" is appended when missing.
+    void walk(QByteArray folder);
+
+private:
+    void searchFolder(const QByteArray &folder, dev_t device);
+    void searchFiles(const QByteArray &folder, const FolderListing &listing);
+    bool scanFile(const QByteArray &folder, const QString &folderText,
+                  const FolderListing &listing, int index);
+
+    SearchCriteria m_criteria;
+    WildcardPattern m_pattern;
+    SearchWalkSink &m_sink;
+    bool m_stayOnDevice = false;
+    std::function<bool(const QByteArray &)> m_listingFails;
+};

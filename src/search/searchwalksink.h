@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+struct CallRecord;
+
+/// What a search walk reports to the one who runs it, and where it asks whether to go on.
+/// The window yields to its event loop in the two questions; the command line only counts.
+class SearchWalkSink {
+public:
+    virtual ~SearchWalkSink() = default;
+
+    /// A folder visit begins (raw path, ending in "/"); false ends the visit before its listing.
+    virtual bool folderStarted(const QByteArray &folder) = 0;
+    /// Asked before every directory entry of a file scan; false ends the scan there.
+    virtual bool continueScan() = 0;
+    /// A record whose name, size and conditions passed; rawPath is its full path as bytes.
+    virtual void recordFound(const CallRecord &record, const QByteArray &rawPath) = 0;
+    /// A file could not be turned into a record; the rest of its folder's files is not scanned.
+    virtual void scanFailed(const QString &description) = 0;
+};
