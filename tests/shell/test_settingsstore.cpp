@@ -1,0 +1,214 @@
+#include "shell/appstate.h"
+#include "shell/settingkeys.h"
+#include "shell/settingsstore.h"
+#include "shell/userstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sys/stat.h>
+
+using namespace SettingKeys;
+using namespace SettingsStore;
+
+namespace {
+
+int FileMode(const QString &path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void iniDefaultsWithoutFile();
+    void iniWritesGoToAppFolder();
+    void iniCapacities();
+    void iniWriteIntoUnwritableFolderIsIgnored();
+    void userSettingFileAndMode();
+    void userSettingKeysIgnoreCase();
+    void userSettingTightensLooseFile();
+    void userSettingsOfApplicationsApart();
+    void userSettingRefusesInjectedLines();
+    void userStoreRefusesPathLikeNames_data();
+    void userStoreRefusesPathLikeNames();
+
+private:
+    QString configFolder() const
+    {
+        return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+};
+
+void TestSettingsStore::initTestCase()
+{
+    // A home of our own keeps parallel test programs out of each other's settings.
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(configFolder().startsWith(m_home.path()));
+}
+
+void TestSettingsStore::init()
+{
+    resetAppState();
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_appFolder->isValid());
+    appState().appFolder = m_appFolder->path() + QLatin1Char('/');
+    QDir(configFolder()).removeRecursively();
+}
+
+void TestSettingsStore::iniDefaultsWithoutFile()
+{
+    QCOMPARE(ReadIniText(kLanguageSection, kLanguageKey, QString(), kLanguageCapacity), QString());
+    QCOMPARE(ReadIniInt(kPlayerTypeSection, kValueKey, 0), 0);
+    QCOMPARE(ReadIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
+             QString());
+    QCOMPARE(ReadIniInt(kQCheckSection, kCheckKeyPrefix + QLatin1Char('3'), 0), 0);
+    QCOMPARE(ReadIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"), kQueryCapacity),
+             QStringLiteral("*.TS2"));
+    QVERIFY(!QFileInfo::exists(appState().appFolder + kIniFileName));
+}
+
+void TestSettingsStore::iniWritesGoToAppFolder()
+{
+    WriteIniText(kLanguageSection, kLanguageKey, QStringLiteral("English"));
+    WriteIniText(kPlayerTypeSection, kValueKey, QString::number(2));
+    WriteIniText(kQCheckSection, QStringLiteral("check1"), QStringLiteral("1"));
+    QVERIFY(QFileInfo::exists(m_appFolder->filePath(QStringLiteral("RECini.ini"))));
+    QCOMPARE(ReadIniText(QStringLiteral("language"), QStringLiteral("AUTO"), QString(),
+                         kLanguageCapacity),
+             QStringLiteral("English"));
+    QCOMPARE(ReadIniInt(kPlayerTypeSection, kValueKey, 0), 2);
+    QCOMPARE(ReadIniInt(kQCheckSection, QStringLiteral("Check1"), 0), 1);
+}
+
+void TestSettingsStore::iniCapacities()
+{
+    const QString longPath = QLatin1Char('/') + QString(159, QLatin1Char('p'));
+    WriteIniText(kOtherPlayerSection, kValueKey, QStringLiteral("  ") + longPath);
+    WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2024-03-05 10:11:12 and more text"));
+    WriteIniText(kQCheckSection, QStringLiteral("Check0"), QStringLiteral("x1"));
+    QCOMPARE(ReadIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
+             longPath.left(149));
+    QCOMPARE(ReadIniText(kQuerySection, kDatatime1Key, QString(), kQueryCapacity).size(), 29);
+    QCOMPARE(ReadIniInt(kQCheckSection, QStringLiteral("Check0"), 0), 0);
+}
+
+void TestSettingsStore::iniWriteIntoUnwritableFolderIsIgnored()
+{
+    const QString plainFile = m_appFolder->filePath(QStringLiteral("file"));
+    QFile file(plainFile);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    appState().appFolder = plainFile + QLatin1Char('/');
+    WriteIniText(kLanguageSection, kLanguageKey, QStringLiteral("English"));
+    QCOMPARE(ReadIniText(kLanguageSection, kLanguageKey, QStringLiteral("d"), kLanguageCapacity),
+             QStringLiteral("d"));
+    QCOMPARE(QFileInfo(plainFile).size(), 0);
+}
+
+void TestSettingsStore::userSettingFileAndMode()
+{
+    QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()),
+             QString());
+    WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("07"));
+    const QString file = configFolder() + QStringLiteral("/rudaDodi/settings.ini");
+    QCOMPARE(UserStore(kPasswordApplication).filePath(), file);
+    QCOMPARE(ReadBytes(file), QByteArray("[Settings]\nChannel=07\n"));
+    QCOMPARE(FileMode(file), 0600);
+    QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()),
+             QStringLiteral("07"));
+}
+
+void TestSettingsStore::userSettingKeysIgnoreCase()
+{
+    // The search writes "hatp"; the query form reads "Hatp".
+    WriteUserSetting(kProgramTitle, kSettingsSection, QStringLiteral("hatp"),
+                     QStringLiteral("/data/rec/"));
+    QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kHatpKey, QString()),
+             QStringLiteral("/data/rec/"));
+    WriteUserSetting(kProgramTitle, kSettingsSection, kHatpKey, QString());
+    QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, QStringLiteral("HATP"),
+                             QStringLiteral("d")),
+             QString());
+    const QByteArray stored = ReadBytes(UserStore(kProgramTitle).filePath());
+    QCOMPARE(stored.count("atp="), 1); // one entry, not two
+}
+
+void TestSettingsStore::userSettingTightensLooseFile()
+{
+    const QString file = UserStore(kProgramTitle).filePath();
+    QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
+    QFile loose(file);
+    QVERIFY(loose.open(QIODevice::WriteOnly));
+    loose.write("[Settings]\nFtime=1\n");
+    loose.close();
+    QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
+
+    WriteUserSetting(kProgramTitle, kSettingsSection, kFtimeKey, QStringLiteral("0"));
+    QCOMPARE(FileMode(file), 0600);
+    QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kFtimeKey, QString()),
+             QStringLiteral("0"));
+}
+
+void TestSettingsStore::userSettingsOfApplicationsApart()
+{
+    WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("3"));
+    QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kChannelKey, QStringLiteral("d")),
+             QStringLiteral("d"));
+    QCOMPARE(ReadUserSetting(kPasswordApplication, QStringLiteral("Other"), kChannelKey,
+                             QStringLiteral("d")),
+             QStringLiteral("d"));
+}
+
+void TestSettingsStore::userSettingRefusesInjectedLines()
+{
+    WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("1"));
+    WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey,
+                     QStringLiteral("2\nPass=forged"));
+    QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kPassKey, QStringLiteral("d")),
+             QStringLiteral("d"));
+    QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()),
+             QStringLiteral("1"));
+}
+
+void TestSettingsStore::userStoreRefusesPathLikeNames_data()
+{
+    QTest::addColumn<QString>("application");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("parent") << QStringLiteral("..");
+    QTest::newRow("climbing") << QStringLiteral("../escape");
+    QTest::newRow("nested") << QStringLiteral("a/b");
+}
+
+void TestSettingsStore::userStoreRefusesPathLikeNames()
+{
+    QFETCH(QString, application);
+    UserStore store(application);
+    QVERIFY(store.filePath().isEmpty());
+    QCOMPARE(store.write(kSettingsSection, kChannelKey, QStringLiteral("1")).code,
+             IniResult::InvalidName);
+    QCOMPARE(store.read(kSettingsSection, kChannelKey, QStringLiteral("d")), QStringLiteral("d"));
+    QVERIFY(!QFileInfo::exists(m_home.filePath(QStringLiteral(".qttest/escape"))));
+}
+
+QTEST_APPLESS_MAIN(TestSettingsStore)
+#include "test_settingsstore.moc"
