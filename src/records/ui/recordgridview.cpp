@@ -1,0 +1,160 @@
+#include "records/ui/recordgridview.h"
+
+#include "desktop/ui/twips.h"
+#include "records/gridcolumnlayout.h"
+#include "records/recordgridmodel.h"
+#include "records/ui/gridpopupmenu.h"
+#include "records/ui/gridwheelpager.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+
+RecordGridView::RecordGridView(QWidget *parent)
+    : QTableView(parent),
+      m_model(new RecordGridModel(this)),
+      m_popup(new GridPopupMenu(this)),
+      m_wheelPager(new GridWheelPager(this, this))
+{
+    setObjectName(QStringLiteral("MSHFlexGrid1"));
+    setModel(m_model);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::ContiguousSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSortingEnabled(false);
+    setWordWrap(false);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setStretchLastSection(false);
+    connect(this, &QAbstractItemView::clicked, this,
+            [this](const QModelIndex &index) { emit recordClicked(index.row()); });
+    connect(this, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex &index) { emit recordDoubleClicked(index.row()); });
+    connect(m_popup, &GridPopupMenu::saveAsWavChosen, this, &RecordGridView::saveAsWavChosen);
+    connect(m_popup, &GridPopupMenu::sortChosen, this, &RecordGridView::Ms_Sort);
+}
+
+void RecordGridView::resetGrid()
+{
+    m_model->emptyGrid();
+    FormatGrid();
+}
+
+void RecordGridView::FormatGrid()
+{
+    const int languageBase = appState().languageBase;
+    for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
+        m_model->setHeaderText(column, CatalogueText(RecordGridModel::headerCatalogueOffset(column)));
+        m_model->setColumnAlignment(column, GridColumnLayout::CellAlignment(column),
+                                    GridColumnLayout::HeaderAlignment(column));
+        if (column != RecordGridModel::RecordFile)
+            setColumnWidth(column, Twips(GridColumnLayout::WidthTwips(languageBase, column)));
+    }
+    fitRecordFileColumn();
+    // The new layout shows at once.
+    viewport()->update();
+}
+
+void RecordGridView::fitRecordFileColumn()
+{
+    const int twips = GridColumnLayout::RecordFileWidthTwips(ToTwips(width()));
+    setColumnWidth(RecordGridModel::RecordFile, Twips(twips));
+}
+
+void RecordGridView::Ms_Sort(int column)
+{
+    const QList<int> block = selectedRecordRows();
+    const int rows = m_model->rowCount();
+    if (rows > 0) {
+        const int row = std::max(currentRecordRow(), 0);
+        selectionModel()->setCurrentIndex(m_model->index(row, column),
+                                          QItemSelectionModel::NoUpdate);
+    }
+    if (block.size() > 1)
+        m_model->sortRows(column, block.first(), block.last());
+    else
+        m_model->sortRows(column, 0, rows - 1);
+    appState().currentPlayFile.clear();
+    emit sizeTextChanged(QStringLiteral("0.00KB"));
+}
+
+int RecordGridView::currentRecordRow() const
+{
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QList<int> RecordGridView::selectedRecordRows() const
+{
+    QList<int> rows;
+    const QItemSelection selection = selectionModel()->selection();
+    for (const QItemSelectionRange &range : selection) {
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    if (rows.isEmpty() && currentRecordRow() >= 0)
+        rows.append(currentRecordRow());
+    return rows;
+}
+
+void RecordGridView::focusInEvent(QFocusEvent *event)
+{
+    setWheelPagerInstalled(true);
+    QTableView::focusInEvent(event);
+}
+
+void RecordGridView::focusOutEvent(QFocusEvent *event)
+{
+    setWheelPagerInstalled(false);
+    QTableView::focusOutEvent(event);
+}
+
+void RecordGridView::mousePressEvent(QMouseEvent *event)
+{
+    // The right button only opens the menu, so a block chosen for Save as WAV stays selected.
+    if (event->button() == Qt::RightButton) {
+        m_popup->popup(event->globalPosition().toPoint());
+        event->accept();
+        return;
+    }
+    QTableView::mousePressEvent(event);
+}
+
+void RecordGridView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton) {
+        event->accept();
+        return;
+    }
+    QTableView::mouseReleaseEvent(event);
+}
+
+void RecordGridView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        mousePressEvent(event);
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(event);
+}
+
+void RecordGridView::setWheelPagerInstalled(bool installed)
+{
+    for (QObject *source : wheelSources()) {
+        source->removeEventFilter(m_wheelPager);
+        if (installed)
+            source->installEventFilter(m_wheelPager);
+    }
+}
+
+QList<QObject *> RecordGridView::wheelSources() const
+{
+    return {const_cast<RecordGridView *>(this), viewport(), verticalScrollBar(),
+            horizontalScrollBar()};
+}

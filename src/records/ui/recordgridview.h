@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QList>
+#include <QTableView>
+
+class GridPopupMenu;
+class GridWheelPager;
+class RecordGridModel;
+
+/// The record grid MSHFlexGrid1 over its own RecordGridModel.
+///
+/// The main window embeds it and connects its signals: recordClicked and recordDoubleClicked
+/// to playback, saveAsWavChosen to the WAV export, sizeTextChanged to Text2(2). Rows are
+/// selected whole, in one contiguous block. A right-button press opens the popup menu mun_paly
+/// without touching the selection. While the grid has the focus, one wheel notch pages it.
+class RecordGridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit RecordGridView(QWidget *parent = nullptr);
+
+    RecordGridModel *gridModel() const { return m_model; }
+    GridPopupMenu *popupMenu() const { return m_popup; }
+
+    /// The emptying: the header and one blank row, then FormatGrid().
+    void resetGrid();
+    /// Header texts from the catalogue, alignments, and the widths of the language in force;
+    /// column 9 gets the grid's width minus 9600 twips.
+    void FormatGrid();
+    /// Width of column 9 := grid width - 9600 twips; the main window calls it after a resize.
+    void fitRecordFileColumn();
+    /// Sorts by column (ascending): only the selected block when it holds several rows,
+    /// otherwise every row; then clears appState().currentPlayFile and emits
+    /// sizeTextChanged("0.00KB").
+    void Ms_Sort(int column);
+
+    /// The grid's current row, or -1 when there is none.
+    int currentRecordRow() const;
+    /// The selected block of rows in ascending order; the current row alone when nothing is
+    /// selected; empty when there is neither.
+    QList<int> selectedRecordRows() const;
+
+signals:
+    /// A left click on a row; the row is the current row.
+    void recordClicked(int row);
+    void recordDoubleClicked(int row);
+    /// Mun_WAV "Save as WAV" was chosen from the popup menu.
+    void saveAsWavChosen();
+    /// The text the size box Text2(2) shows now.
+    void sizeTextChanged(const QString &text);
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+
+private:
+    void setWheelPagerInstalled(bool installed);
+    QList<QObject *> wheelSources() const;
+
+    RecordGridModel *m_model = nullptr;
+    GridPopupMenu *m_popup = nullptr;
+    GridWheelPager *m_wheelPager = nullptr;
+};
