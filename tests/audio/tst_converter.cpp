@@ -1,0 +1,274 @@
+#include "audio/converter.h"
+#include "audiotestsupport.h"
+
+#include <QDir>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace AudioTestSupport;
+
+Q_DECLARE_METATYPE(G726Packing)
+
+namespace {
+
+using Operation = ConvertResult (*)(const QString &source, const QString &destination);
+
+ConvertResult g726ToAlaw(const QString &source, const QString &destination)
+{
+    return BF_G726ToG711(source, kModeTs2, destination, G726Packing::Rfc3551);
+}
+
+ConvertResult oneStep(const QString &source, const QString &destination)
+{
+    return DecodeRecordingToWav(source, kModeTs4, destination, G726Packing::Rfc3551);
+}
+
+ConvertResult twoSteps(const QString &source, int mode, const QString &wav, G726Packing packing,
+                       const QString &workFile)
+{
+    ConvertResult result = BF_G726ToG711(source, mode, workFile, packing);
+    return result.ok() ? BF_AlawToWave(workFile, wav) : result;
+}
+
+QByteArray randomBytes(int size, quint32 seed)
+{
+    QRandomGenerator random(seed);
+    QByteArray bytes(size, '\0');
+    for (char &byte : bytes)
+        byte = char(random.bounded(256));
+    return bytes;
+}
+
+void addOperations()
+{
+    QTest::addColumn<Operation>("operation");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Operation)
+
+class TestConverter : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void roundTrip_data();
+    void roundTrip();
+    void oneStepMatchesTwoSteps_data();
+    void oneStepMatchesTwoSteps();
+    void damagedRecordingStillDecodes_data();
+    void damagedRecordingStillDecodes();
+    void badSource_data();
+    void badSource();
+    void badDestination_data();
+    void badDestination();
+    void unreadableSource();
+    void invalidMode();
+    void copyReplacesDestination();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    void allOperations();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestConverter::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+// ADPCM gives about 6 dB per bit of code word plus its prediction gain; measured on this signal:
+// 30 dB at 32 kbit/s and 16 dB at 16 kbit/s, so 24 and 12 dB leave room yet catch a wrong
+// packing, a sample shift or 16-bit reads of the A-law bytes, which fall below 5 dB.
+void TestConverter::roundTrip_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<G726Packing>("packing");
+    QTest::addColumn<G726Packing>("wrongPacking");
+    QTest::addColumn<double>("minimumSnr");
+    QTest::newRow("TS2, RFC 3551") << kModeTs2 << G726Packing::Rfc3551 << G726Packing::Aal2 << 24.0;
+    QTest::newRow("TS2, AAL2") << kModeTs2 << G726Packing::Aal2 << G726Packing::Rfc3551 << 24.0;
+    QTest::newRow("TS4, RFC 3551") << kModeTs4 << G726Packing::Rfc3551 << G726Packing::Aal2 << 12.0;
+    QTest::newRow("TS4, AAL2") << kModeTs4 << G726Packing::Aal2 << G726Packing::Rfc3551 << 12.0;
+}
+
+void TestConverter::roundTrip()
+{
+    QFETCH(int, mode);
+    QFETCH(G726Packing, packing);
+    QFETCH(G726Packing, wrongPacking);
+    QFETCH(double, minimumSnr);
+    const int bits = mode == kModeTs2 ? 4 : 2;
+    const QVector<qint16> signal = speechLikeSignal(3 * 8000, 11);
+    const QByteArray recording = encodeG726(signal, bits, packing);
+    QVERIFY(writeFile(path("call.TS"), recording));
+
+    const ConvertResult result = twoSteps(path("call.TS"), mode, path("call.wav"), packing,
+                                          path("Ts.lam"));
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(QFileInfo(path("Ts.lam")).size(), qint64(signal.size()));
+    const WaveContents wave = readWave(path("call.wav"));
+    QVERIFY2(wave.error.isEmpty(), qPrintable(wave.error));
+    QCOMPARE(wave.samples.size(), recording.size() * (8 / bits));
+    const double snr = snrDb(signal, wave.samples, 80);
+    QVERIFY2(snr >= minimumSnr, qPrintable(QStringLiteral("SNR %1 dB").arg(snr)));
+
+    QVERIFY(twoSteps(path("call.TS"), mode, path("wrong.wav"), wrongPacking, path("Ts.lam")).ok());
+    const double wrongSnr = snrDb(signal, readWave(path("wrong.wav")).samples, 80);
+    qInfo("SNR %.1f dB, with the other packing %.1f dB", snr, wrongSnr);
+    QVERIFY2(wrongSnr < minimumSnr - 10, qPrintable(QStringLiteral("SNR %1 dB").arg(wrongSnr)));
+}
+
+void TestConverter::oneStepMatchesTwoSteps_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("TS2") << kModeTs2;
+    QTest::newRow("TS4") << kModeTs4;
+}
+
+// Random bytes hit every code word; more than one block shows the decoder state carries over.
+void TestConverter::oneStepMatchesTwoSteps()
+{
+    QFETCH(int, mode);
+    const QByteArray recording = randomBytes(100 * 1000 + 1, 3);
+    QVERIFY(writeFile(path("call.TS"), recording));
+    QVERIFY(twoSteps(path("call.TS"), mode, path("two.wav"), G726Packing::Aal2, path("Ts.lam"))
+                    .ok());
+    QVERIFY(DecodeRecordingToWav(path("call.TS"), mode, path("one.wav"), G726Packing::Aal2).ok());
+    QCOMPARE(readFile(path("one.wav")), readFile(path("two.wav")));
+    const QVector<qint16> reference = decodeReference(recording, mode == kModeTs2 ? 4 : 2,
+                                                      G726Packing::Aal2);
+    QCOMPARE(readWave(path("two.wav")).samples, reference);
+}
+
+void TestConverter::damagedRecordingStillDecodes_data()
+{
+    QTest::addColumn<QByteArray>("recording");
+    QTest::addColumn<int>("mode");
+    const QByteArray sound = encodeG726(speechLikeSignal(8000, 5), 4, G726Packing::Rfc3551);
+    QTest::newRow("zero bytes, TS2") << QByteArray() << kModeTs2;
+    QTest::newRow("zero bytes, TS4") << QByteArray() << kModeTs4;
+    QTest::newRow("truncated mid-block, TS2") << sound.left(sound.size() - 1001) << kModeTs2;
+    QTest::newRow("one byte, TS4") << sound.left(1) << kModeTs4;
+    QTest::newRow("garbage, TS4") << randomBytes(5000, 9) << kModeTs4;
+}
+
+void TestConverter::damagedRecordingStillDecodes()
+{
+    QFETCH(QByteArray, recording);
+    QFETCH(int, mode);
+    QVERIFY(writeFile(path("call.TS"), recording));
+    const int expected = recording.size() * (mode == kModeTs2 ? 2 : 4);
+    const ConvertResult two = twoSteps(path("call.TS"), mode, path("two.wav"),
+                                       G726Packing::Rfc3551, path("Ts.lam"));
+    QVERIFY2(two.ok(), qPrintable(two.message));
+    const ConvertResult one = DecodeRecordingToWav(path("call.TS"), mode, path("one.wav"),
+                                                   G726Packing::Rfc3551);
+    QVERIFY2(one.ok(), qPrintable(one.message));
+    for (const QString &name : {QStringLiteral("two.wav"), QStringLiteral("one.wav")}) {
+        const WaveContents wave = readWave(path(name));
+        QVERIFY2(wave.error.isEmpty(), qPrintable(wave.error));
+        QCOMPARE(wave.samples.size(), expected);
+    }
+}
+
+void TestConverter::allOperations()
+{
+    addOperations();
+    QTest::newRow("G.726 to A-law") << Operation(g726ToAlaw);
+    QTest::newRow("A-law to WAV") << Operation(BF_AlawToWave);
+    QTest::newRow("one step") << Operation(oneStep);
+    QTest::newRow("copy") << Operation(CopyFileUnchanged);
+}
+
+void TestConverter::badSource_data()
+{
+    allOperations();
+}
+
+// Each bad source fails with its code, returns at once and leaves the destination untouched.
+void TestConverter::badSource()
+{
+    QFETCH(Operation, operation);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.TS2")));
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.TS2")).constData(), 0600), 0);
+    QVERIFY(writeFile(path("out"), "kept"));
+    const QList<QPair<QString, ConvertResult::Code>> cases = {
+        {path("missing.TS2"), ConvertResult::SourceMissing},
+        {path("missing/inner.TS2"), ConvertResult::SourceMissing},
+        {path("folder.TS2"), ConvertResult::SourceNotFile},
+        {path("pipe.TS2"), ConvertResult::SourceNotFile},
+        {QStringLiteral("/dev/zero"), ConvertResult::SourceNotFile},
+    };
+    for (const auto &[source, code] : cases) {
+        const ConvertResult result = operation(source, path("out"));
+        QCOMPARE(result.code, code);
+        QVERIFY2(result.message.contains(source), qPrintable(result.message));
+        QCOMPARE(readFile(path("out")), QByteArray("kept"));
+    }
+}
+
+void TestConverter::badDestination_data()
+{
+    allOperations();
+}
+
+void TestConverter::badDestination()
+{
+    QFETCH(Operation, operation);
+    QVERIFY(writeFile(path("call.TS2"), randomBytes(70000, 4)));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.wav")));
+    const QList<QPair<QString, ConvertResult::Code>> cases = {
+        {path("missing/out.wav"), ConvertResult::DestinationNotWritable},
+        {path("folder.wav"), ConvertResult::DestinationNotWritable},
+        {QStringLiteral("/dev/full"), ConvertResult::DiskFull},
+    };
+    for (const auto &[destination, code] : cases) {
+        const ConvertResult result = operation(path("call.TS2"), destination);
+        QCOMPARE(result.code, code);
+        QVERIFY2(result.message.contains(destination), qPrintable(result.message));
+    }
+    QVERIFY(QFileInfo(path("folder.wav")).isDir());
+}
+
+void TestConverter::unreadableSource()
+{
+    if (::geteuid() == 0)
+        QSKIP("permission bits do not stop root");
+    QVERIFY(writeFile(path("call.TS2"), "abc"));
+    QVERIFY(QFile::setPermissions(path("call.TS2"), QFileDevice::WriteOwner));
+    const ConvertResult result = g726ToAlaw(path("call.TS2"), path("out"));
+    QCOMPARE(result.code, ConvertResult::SourceUnreadable);
+    QVERIFY(!QFile::exists(path("out")));
+}
+
+void TestConverter::invalidMode()
+{
+    QVERIFY(writeFile(path("call.TS2"), "abc"));
+    for (int mode : {0, 3, -1}) {
+        QCOMPARE(BF_G726ToG711(path("call.TS2"), mode, path("out"), G726Packing::Rfc3551).code,
+                 ConvertResult::InvalidMode);
+        QCOMPARE(DecodeRecordingToWav(path("call.TS2"), mode, path("out"), G726Packing::Aal2).code,
+                 ConvertResult::InvalidMode);
+    }
+    QVERIFY(!QFile::exists(path("out")));
+}
+
+void TestConverter::copyReplacesDestination()
+{
+    const QByteArray contents = randomBytes(100 * 1000 + 7, 8);
+    QVERIFY(writeFile(path("call.WAV"), contents));
+    QVERIFY(writeFile(path("out.wav"), randomBytes(200 * 1000, 1)));
+    QVERIFY(CopyFileUnchanged(path("call.WAV"), path("out.wav")).ok());
+    QCOMPARE(readFile(path("out.wav")), contents);
+}
+
+QTEST_APPLESS_MAIN(TestConverter)
+#include "tst_converter.moc"
