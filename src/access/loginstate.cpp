@@ -1,0 +1,19 @@
+#include "access/loginstate.h"
+
+#include "shell/appstate.h"
+
+namespace LoginState {
+
+void ApplyLogin()
+{
+    appState().adminLoggedIn = true;
+    appState().channelLocked = false;
+}
+
+void ApplyLogout()
+{
+    appState().channelLocked = true;
+    appState().adminLoggedIn = false;
+}
+
+} // namespace LoginState

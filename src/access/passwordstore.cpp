@@ -1,0 +1,81 @@
+#include "access/passwordstore.h"
+
+#include "access/blanks.h"
+#include "access/passwordrecord.h"
+#include "access/sodiumhash.h"
+#include "shell/settingkeys.h"
+#include "shell/settingsstore.h"
+
+namespace {
+
+// A per-user value is one line of text, so a line break can never come back from a stored "Pass".
+const QString kAbsent = QStringLiteral("\n");
+
+QString ReadPass(const QString &fallback)
+{
+    return SettingsStore::ReadUserSetting(SettingsStore::kPasswordApplication,
+                                          SettingsStore::kSettingsSection, SettingKeys::kPassKey,
+                                          fallback);
+}
+
+} // namespace
+
+QString InitialPassword()
+{
+    const QString configured = TrimBlanks(SettingsStore::ReadIniText(
+        QLatin1String(PasswordSettings::kInitialPasswordSection),
+        QLatin1String(PasswordSettings::kInitialPasswordKey), QString(),
+        PasswordSettings::kInitialPasswordCapacity));
+    return configured.isEmpty() ? QLatin1String(PasswordSettings::kShippedInitialPassword)
+                                : configured;
+}
+
+StoredPassword ReadStoredPassword()
+{
+    StoredPassword stored;
+    const QString value = ReadPass(kAbsent);
+    if (value == kAbsent) {
+        stored.kind = StoredPassword::Initial;
+        stored.text = InitialPassword();
+        return stored;
+    }
+    stored.text = TrimBlanks(value);
+    stored.kind = PasswordRecord::hasMarker(stored.text) ? StoredPassword::Record
+                                                         : StoredPassword::Plain;
+    return stored;
+}
+
+bool PasswordMatches(const StoredPassword &stored, const QString &typed)
+{
+    const QString password = TrimBlanks(typed);
+    if (stored.kind == StoredPassword::Record) {
+        const auto record = PasswordRecord::parse(stored.text);
+        return record && record->matches(password);
+    }
+    QByteArray typedBytes = password.toUtf8();
+    QByteArray storedBytes = TrimBlanks(stored.text).toUtf8();
+    const bool equal = SodiumHash::ConstantTimeEqual(typedBytes, storedBytes);
+    SodiumHash::Wipe(typedBytes);
+    SodiumHash::Wipe(storedBytes);
+    return equal;
+}
+
+PasswordStoreResult StorePassword(const QString &newPassword)
+{
+    PasswordStoreResult result;
+    const auto created = PasswordRecord::create(TrimBlanks(newPassword));
+    if (created.code != PasswordRecordResult::Ok) {
+        result.code = PasswordStoreResult::HashFailed;
+        result.message = created.message;
+        return result;
+    }
+    const QString text = created.record->toText();
+    SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
+                                    SettingsStore::kSettingsSection, SettingKeys::kPassKey, text);
+    // The store reports no errors, so reading back is how a failed write shows.
+    if (ReadPass(kAbsent) != text) {
+        result.code = PasswordStoreResult::WriteFailed;
+        result.message = QStringLiteral("The new password could not be saved in the settings.");
+    }
+    return result;
+}
