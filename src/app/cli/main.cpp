@@ -16,6 +16,9 @@ struct Command {
 
 // One line per subcommand; each lives in its own file.
 const Command kCommands[] = {
+    {"search", "search [--path DIR] [--type PATTERN] [conditions...] [--progress]",
+     RunSearchCommand},
+    {"convert", "convert [--packing rfc3551|aal2] RECORDING WAV", RunConvertCommand},
     {"help", "help", nullptr}, // keeps the table non-empty; handled below
 };
 

@@ -1,0 +1,87 @@
+#include "commands.h"
+#include "searchoptions.h"
+
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kProgressIntervalMs = 100;
+
+// The progress line on standard error, redrawn in place at most every tenth of a second.
+class ProgressLine {
+public:
+    explicit ProgressLine(bool enabled) : m_enabled(enabled) { m_clock.start(); }
+
+    void update(qint64 folders, qint32 records, bool force = false)
+    {
+        if (!m_enabled || (!force && m_drawn && m_clock.elapsed() < kProgressIntervalMs))
+            return;
+        std::fprintf(stderr, "\rfolders walked: %lld, records found: %d",
+                     static_cast<long long>(folders), records);
+        std::fflush(stderr);
+        m_drawn = true;
+        m_clock.restart();
+    }
+    // Ends the drawn line so that other text starts on a line of its own.
+    void breakLine()
+    {
+        if (m_drawn)
+            std::fputc('\n', stderr);
+        m_drawn = false;
+    }
+
+private:
+    bool m_enabled;
+    bool m_drawn = false;
+    QElapsedTimer m_clock;
+};
+
+void WriteRows(const SearchResult &result)
+{
+    // Millions of rows go out in large writes; the buffer outlives every later write.
+    static char buffer[1 << 20];
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+    for (qsizetype i = 0; i < result.rows.size(); ++i) {
+        const QByteArrayView row = result.rows.rowBytes(i);
+        std::fwrite(row.data(), 1, size_t(row.size()), stdout);
+        std::fputc('\n', stdout);
+    }
+    const SearchTotals &totals = result.totals;
+    const QByteArray last = (totals.countText() + u'\t' + totals.durationText() + u'\t'
+                             + totals.sizeText())
+                                    .toUtf8();
+    std::fwrite(last.constData(), 1, size_t(last.size()), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int RunSearchCommand(const QStringList &arguments)
+{
+    const SearchOptionsParse parse = ParseSearchOptions(arguments);
+    QString error = parse.error;
+    if (parse.ok && !parse.rest.isEmpty())
+        error = QStringLiteral("unknown search option '%1'").arg(parse.rest.first());
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "melkrado search: %s\n", error.toLocal8Bit().constData());
+        return 2;
+    }
+    const SearchRequest request = MakeSearchRequest(parse.options);
+    ProgressLine progress(parse.options.progress);
+    SearchObserver observer;
+    observer.progress = [&progress](qint64 folders, qint32 records) {
+        progress.update(folders, records);
+    };
+    observer.scanFailed = [&progress](const QString &description) {
+        progress.breakLine();
+        std::fprintf(stderr, "melkrado search: %s\n", description.toLocal8Bit().constData());
+    };
+    const SearchResult result = RunSearch(request, observer);
+    progress.update(result.foldersWalked, result.totals.recordCount, true);
+    progress.breakLine();
+    WriteRows(result);
+    return 0;
+}

@@ -1,0 +1,235 @@
+#include "searchoptions.h"
+
+#include "desktop/driveroots.h"
+#include "desktop/localeidentifier.h"
+#include "search/searchpath.h"
+#include "shell/appfolder.h"
+#include "shell/appstate.h"
+#include "shell/settingkeys.h"
+#include "shell/settingsstore.h"
+#include "shell/stringcatalogue.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+
+#include <functional>
+
+namespace {
+
+const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+using Setter = std::function<QString(SearchOptions &, const QString &)>; // "" or an error
+
+struct OptionSpec {
+    const char *name;
+    bool takesValue;
+    Setter set;
+};
+
+QString SetText(QString SearchOptions::*member, SearchOptions &options, const QString &value)
+{
+    options.*member = value;
+    return {};
+}
+
+QString SetCriterion(QString CriteriaInput::*member, SearchOptions &options, const QString &value)
+{
+    options.criteria.*member = value;
+    return {};
+}
+
+QString SetTime(SearchOptions &options, const QString &value)
+{
+    const QTime time = QTime::fromString(value.trimmed(), QStringLiteral("HH:mm:ss"));
+    if (!time.isValid())
+        return QStringLiteral("--min-duration wants HH:MM:SS, not '%1'").arg(value);
+    options.criteria.minimumDuration = time;
+    return {};
+}
+
+QString SetBound(QDateTime CriteriaInput::*member, const char *name, SearchOptions &options,
+                 const QString &value)
+{
+    const QDateTime bound = QDateTime::fromString(value.trimmed(), kDateTimeFormat);
+    if (!bound.isValid())
+        return QStringLiteral("%1 wants \"yyyy-MM-dd HH:mm:ss\", not '%2'").arg(name, value);
+    options.criteria.*member = bound;
+    return {};
+}
+
+QString SetLanguage(SearchOptions &options, const QString &value)
+{
+    if (value == QLatin1String("en"))
+        options.languageBase = kEnglishBase;
+    else if (value == QLatin1String("zh-CN"))
+        options.languageBase = kSimplifiedChineseBase;
+    else if (value == QLatin1String("zh-TW"))
+        options.languageBase = kTraditionalChineseBase;
+    else
+        return QStringLiteral("--lang wants en, zh-CN or zh-TW, not '%1'").arg(value);
+    return {};
+}
+
+Setter Tick(bool CriteriaInput::*member)
+{
+    return [member](SearchOptions &options, const QString &) {
+        options.criteria.*member = true;
+        return QString();
+    };
+}
+
+const std::vector<OptionSpec> &Specs()
+{
+    using namespace std::placeholders;
+    static const std::vector<OptionSpec> specs = {
+        { "--path", true, std::bind(SetText, &SearchOptions::path, _1, _2) },
+        { "--type", true, std::bind(SetText, &SearchOptions::filePattern, _1, _2) },
+        { "--channel", true, std::bind(SetCriterion, &CriteriaInput::channel, _1, _2) },
+        { "--user", true, std::bind(SetCriterion, &CriteriaInput::userNumber, _1, _2) },
+        { "--ext", true, std::bind(SetCriterion, &CriteriaInput::extension, _1, _2) },
+        { "--trunk", true, std::bind(SetCriterion, &CriteriaInput::trunk, _1, _2) },
+        { "--number", true, std::bind(SetCriterion, &CriteriaInput::dialPart, _1, _2) },
+        { "--min-duration", true, SetTime },
+        { "--from", true, std::bind(SetBound, &CriteriaInput::rangeStart, "--from", _1, _2) },
+        { "--to", true, std::bind(SetBound, &CriteriaInput::rangeEnd, "--to", _1, _2) },
+        { "--long-distance", false, Tick(&CriteriaInput::includeLongDistance) },
+        { "--local", false, Tick(&CriteriaInput::includeLocal) },
+        { "--outgoing", false, Tick(&CriteriaInput::includeOutgoing) },
+        { "--incoming", false, Tick(&CriteriaInput::includeIncoming) },
+        { "--lang", true, SetLanguage },
+        { "--progress", false,
+          [](SearchOptions &options, const QString &) {
+              options.progress = true;
+              return QString();
+          } },
+    };
+    return specs;
+}
+
+const OptionSpec *FindSpec(const QString &name)
+{
+    for (const OptionSpec &spec : Specs()) {
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    }
+    return nullptr;
+}
+
+SearchOptions DefaultOptions()
+{
+    SearchOptions options;
+    // Without --from or --to the range is open: the earliest and the latest call time a name holds.
+    options.criteria.rangeStart = QDateTime(QDate(1, 1, 1), QTime(0, 0, 0));
+    options.criteria.rangeEnd = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+    return options;
+}
+
+void SettleIncludeBoxes(CriteriaInput &criteria)
+{
+    if (criteria.includeLongDistance || criteria.includeLocal || criteria.includeOutgoing
+        || criteria.includeIncoming)
+        return;
+    criteria.includeLongDistance = criteria.includeLocal = true;
+    criteria.includeOutgoing = criteria.includeIncoming = true;
+}
+
+// Takes the option at arguments[*index]; false when it is not a search option.
+bool TakeOption(const QStringList &arguments, int *index, SearchOptionsParse &parse)
+{
+    QString name = arguments.at(*index);
+    QString value;
+    const int equals = name.indexOf(u'=');
+    const bool inlineValue = name.startsWith(QLatin1String("--")) && equals > 0;
+    if (inlineValue) {
+        value = name.mid(equals + 1);
+        name.truncate(equals);
+    }
+    const OptionSpec *spec = FindSpec(name);
+    if (!spec)
+        return false;
+    if (spec->takesValue && !inlineValue) {
+        if (*index + 1 >= arguments.size()) {
+            parse.error = QStringLiteral("%1 needs a value").arg(name);
+            return true;
+        }
+        value = arguments.at(++*index);
+    } else if (!spec->takesValue && inlineValue) {
+        parse.error = QStringLiteral("%1 takes no value").arg(name);
+        return true;
+    }
+    parse.error = spec->set(parse.options, value);
+    return true;
+}
+
+int ClientLanguageBase()
+{
+    AppState &state = appState();
+    if (state.appFolder.isEmpty())
+        state.appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
+    const QString setting =
+            SettingsStore::ReadIniText(SettingKeys::kLanguageSection, SettingKeys::kLanguageKey,
+                                       QString(), SettingKeys::kLanguageCapacity);
+    if (setting == QLatin1String("Chinese(Simplified)"))
+        return kSimplifiedChineseBase;
+    if (setting == QLatin1String("Chinese(Traditional)"))
+        return kTraditionalChineseBase;
+    if (setting == QLatin1String("English"))
+        return kEnglishBase;
+    switch (LocaleIdentifier(QLocale::system().name())) {
+    case 2052:
+        return kSimplifiedChineseBase;
+    case 1028:
+    case 3076:
+    case 5124:
+        return kTraditionalChineseBase;
+    default:
+        return kEnglishBase;
+    }
+}
+
+} // namespace
+
+SearchOptionsParse ParseSearchOptions(const QStringList &arguments)
+{
+    SearchOptionsParse parse;
+    parse.options = DefaultOptions();
+    for (int i = 0; i < arguments.size(); ++i) {
+        if (!TakeOption(arguments, &i, parse))
+            parse.rest.append(arguments.at(i));
+        if (!parse.error.isEmpty()) {
+            parse.ok = false;
+            return parse;
+        }
+    }
+    SettleIncludeBoxes(parse.options.criteria);
+    parse.options.path = TrimSpaces(parse.options.path);
+    parse.options.filePattern = TrimSpaces(parse.options.filePattern);
+    if (!parse.options.path.isEmpty() && !IsExistingFolder(parse.options.path)) {
+        parse.ok = false;
+        parse.error = QStringLiteral("the path does not exist or is not a folder: %1")
+                              .arg(parse.options.path);
+    }
+    return parse;
+}
+
+SearchRequest MakeSearchRequest(const SearchOptions &options)
+{
+    appState().languageBase =
+            options.languageBase != 0 ? options.languageBase : ClientLanguageBase();
+    SearchRequest request;
+    request.path = options.path;
+    if (request.path.isEmpty())
+        request.driveRoots = MountedDriveRoots();
+    request.filePattern = options.filePattern;
+    request.criteria = MakeCriteria(options.criteria);
+    return request;
+}
+
+QString SearchOptionsSynopsis()
+{
+    return QStringLiteral(
+            "[--path DIR] [--type PATTERN] [--channel X] [--user X] [--ext X] [--trunk X] "
+            "[--number PART] [--min-duration HH:MM:SS] [--from \"yyyy-MM-dd HH:mm:ss\"] "
+            "[--to \"yyyy-MM-dd HH:mm:ss\"] [--long-distance] [--local] [--outgoing] "
+            "[--incoming] [--lang en|zh-CN|zh-TW] [--progress]");
+}
