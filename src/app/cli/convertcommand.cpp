@@ -1,0 +1,88 @@
+#include "commands.h"
+
+#include "audio/converter.h"
+#include "audio/recordingdecode.h"
+#include "shell/appfolder.h"
+#include "shell/appstate.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr char kSynopsis[] = "convert [--packing rfc3551|aal2] RECORDING WAV";
+
+struct ConvertOptions {
+    std::optional<G726Packing> packing;
+    QStringList paths;
+    QString error;
+};
+
+std::optional<G726Packing> PackingNamed(const QString &name)
+{
+    if (name == QLatin1String("rfc3551"))
+        return G726Packing::Rfc3551;
+    if (name == QLatin1String("aal2"))
+        return G726Packing::Aal2;
+    return std::nullopt;
+}
+
+ConvertOptions ParseConvertOptions(QStringList arguments)
+{
+    ConvertOptions options;
+    while (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--"))) {
+        const QString option = arguments.takeFirst();
+        if (option == QLatin1String("--"))
+            break;
+        if (option != QLatin1String("--packing") || arguments.isEmpty()) {
+            options.error = QStringLiteral("unknown option or missing value '%1'").arg(option);
+            return options;
+        }
+        options.packing = PackingNamed(arguments.first());
+        if (!options.packing) {
+            options.error = QStringLiteral("--packing takes rfc3551 or aal2, not '%1'")
+                                    .arg(arguments.first());
+            return options;
+        }
+        arguments.removeFirst();
+    }
+    options.paths = arguments;
+    if (options.error.isEmpty() && options.paths.size() != 2)
+        options.error = QStringLiteral("expected RECORDING WAV");
+    return options;
+}
+
+// Without --packing the client's setting applies, read from the client's program folder rule.
+G726Packing PackingToUse(const ConvertOptions &options)
+{
+    if (options.packing)
+        return *options.packing;
+    if (appState().appFolder.isEmpty())
+        appState().appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
+    return ConfiguredPacking();
+}
+
+} // namespace
+
+int RunConvertCommand(const QStringList &arguments)
+{
+    const ConvertOptions options = ParseConvertOptions(arguments);
+    if (!options.error.isEmpty()) {
+        std::fprintf(stderr, "melkrado convert: %s\nusage: melkrado %s\n",
+                     options.error.toLocal8Bit().constData(), kSynopsis);
+        return 2;
+    }
+    const QString &recording = options.paths.at(0);
+    const QString &wav = options.paths.at(1);
+    const int mode = RecordingDecodeMode(recording);
+    // One pass without the shared work file, so this never collides with a running client.
+    const ConvertResult result = mode == 0
+            ? CopyFileUnchanged(recording, wav)
+            : DecodeRecordingToWav(recording, mode, wav, PackingToUse(options));
+    if (result.ok())
+        return 0;
+    std::fprintf(stderr, "melkrado convert: %s\n", result.message.toLocal8Bit().constData());
+    return 1;
+}
