@@ -1,0 +1,34 @@
+#include "search/recordname.h"
+
+int CountChar(const QString &separator, const QString &text)
+{
+    if (text.isEmpty())
+        return -1;
+    if (separator.isEmpty())
+        return 0;
+    if (separator.size() == 1) {
+        const QChar wanted = separator.at(0);
+        int count = 0;
+        for (const QChar c : text)
+            count += (c == wanted);
+        return count;
+    }
+    int count = 0;
+    qsizetype from = 0;
+    // Continue after each whole occurrence so that overlapping ones are not counted.
+    while ((from = text.indexOf(separator, from)) >= 0) {
+        ++count;
+        from += separator.size();
+    }
+    return count;
+}
+
+bool IsRecordingName(const QString &name)
+{
+    if (name.size() < kMinimumRecordNameLength)
+        return false;
+    int hyphens = 0;
+    for (const QChar c : name)
+        hyphens += (c == u'-');
+    return hyphens == kRecordSeparatorCount;
+}

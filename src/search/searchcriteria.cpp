@@ -1,0 +1,163 @@
+#include "search/searchcriteria.h"
+
+#include "search/callrecord.h"
+
+namespace {
+
+constexpr qint64 kLastSecondOfDay = 86399;
+
+int TwoDigits(const QChar *p)
+{
+    const char16_t high = p[0].unicode();
+    const char16_t low = p[1].unicode();
+    if (high < u'0' || high > u'9' || low < u'0' || low > u'9')
+        return -1;
+    return (high - u'0') * 10 + (low - u'0');
+}
+
+// Seconds of the day of an "HH:mm:ss" text, or -1 when it is not one.
+qint64 ReadTimeOfDay(const QChar *p)
+{
+    if (p[2] != u':' || p[5] != u':')
+        return -1;
+    const int hour = TwoDigits(p);
+    const int minute = TwoDigits(p + 3);
+    const int second = TwoDigits(p + 6);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+        return -1;
+    return hour * 3600 + minute * 60 + second;
+}
+
+qint64 ReadDuration(const QString &text)
+{
+    return text.size() == 8 ? ReadTimeOfDay(text.constData()) : -1;
+}
+
+// The yyyyMMddHHmmss key of a "yyyy-MM-dd HH:mm:ss" bound, or -1 when it is not one.
+qint64 ReadBound(const QString &text)
+{
+    if (text.size() != 19)
+        return -1;
+    const QChar *p = text.constData();
+    if (p[4] != u'-' || p[7] != u'-' || p[10] != u' ' || p[13] != u':' || p[16] != u':')
+        return -1;
+    static constexpr int kDigitPositions[14] = { 0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18 };
+    QChar digits[14];
+    for (int i = 0; i < 14; ++i)
+        digits[i] = p[kDigitPositions[i]];
+    qint64 key = 0;
+    return ReadCallTimeKey(QStringView(digits, 14), &key) ? key : -1;
+}
+
+bool IsTicked(const QString &slot)
+{
+    return slot.size() == 1 && slot.at(0) == u'1';
+}
+
+bool IsCode(const QString &code, char16_t letter)
+{
+    return code.size() == 1 && code.at(0) == letter;
+}
+
+bool PassesIncludeBoxes(const SearchCriteria &criteria, const CallRecord &record)
+{
+    const bool longDistance = record.DialNumber.startsWith(u'0');
+    if (longDistance && !IsTicked(criteria[SearchCriteria::IncludeLongDistanceSlot]))
+        return false;
+    if (!longDistance && !IsTicked(criteria[SearchCriteria::IncludeLocalSlot]))
+        return false;
+    if (IsCode(record.DirectionCode, u'B')
+        && !IsTicked(criteria[SearchCriteria::IncludeOutgoingSlot]))
+        return false;
+    return !IsCode(record.DirectionCode, u'A')
+            || IsTicked(criteria[SearchCriteria::IncludeIncomingSlot]);
+}
+
+bool EqualsUnlessEmpty(const QString &slot, const QString &field)
+{
+    return slot.isEmpty() || slot == field;
+}
+
+bool PassesTextSlots(const SearchCriteria &criteria, const CallRecord &record)
+{
+    const QString &channel = criteria[SearchCriteria::ChannelSlot];
+    if (!channel.isEmpty() && !(record.Channel == channel && IsChannelNumber(record.Channel)))
+        return false;
+    if (!EqualsUnlessEmpty(criteria[SearchCriteria::UserNumberSlot], record.UserNumber)
+        || !EqualsUnlessEmpty(criteria[SearchCriteria::ExtensionSlot], record.Ext)
+        || !EqualsUnlessEmpty(criteria[SearchCriteria::TrunkSlot], record.Trk))
+        return false;
+    const QString &dialPart = criteria[SearchCriteria::DialPartSlot];
+    return dialPart.isEmpty() || record.DialNumber.contains(dialPart);
+}
+
+bool PassesTimes(const SearchCriteria &criteria, const CallRecord &record)
+{
+    const qint64 minimum = ReadDuration(criteria[SearchCriteria::MinimumDurationSlot]);
+    // The duration text never exceeds 23:59:59, so longer calls compare as that time of day.
+    const qint64 duration = qMin<qint64>(record.DurationSeconds, kLastSecondOfDay);
+    if (minimum < 0 || duration < minimum || !record.CallTimeValid)
+        return false;
+    const qint64 start = ReadBound(criteria[SearchCriteria::RangeStartSlot]);
+    const qint64 end = ReadBound(criteria[SearchCriteria::RangeEndSlot]);
+    return start >= 0 && end >= 0 && record.CallTimeKey >= start && record.CallTimeKey <= end;
+}
+
+} // namespace
+
+bool CriteriaMatch(const SearchCriteria &criteria, const CallRecord &record)
+{
+    return PassesIncludeBoxes(criteria, record) && PassesTextSlots(criteria, record)
+            && PassesTimes(criteria, record);
+}
+
+bool IsChannelNumber(const QString &text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text.at(i) == u'+' || text.at(i) == u'-'))
+        ++i;
+    bool seenDigit = false;
+    bool seenPoint = false;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'.' && !seenPoint)
+            seenPoint = true;
+        else if (c >= u'0' && c <= u'9')
+            seenDigit = true;
+        else
+            return false;
+    }
+    return seenDigit;
+}
+
+QString TrimSpaces(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == u' ')
+        ++first;
+    while (last > first && text.at(last - 1) == u' ')
+        --last;
+    return (first == 0 && last == text.size()) ? text : text.mid(first, last - first);
+}
+
+SearchCriteria MakeCriteria(const CriteriaInput &input)
+{
+    static const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const auto box = [](bool ticked) { return ticked ? QStringLiteral("1") : QStringLiteral("0"); };
+    SearchCriteria criteria;
+    criteria[SearchCriteria::ChannelSlot] = TrimSpaces(input.channel);
+    criteria[SearchCriteria::UserNumberSlot] = TrimSpaces(input.userNumber);
+    criteria[SearchCriteria::ExtensionSlot] = TrimSpaces(input.extension);
+    criteria[SearchCriteria::DialPartSlot] = TrimSpaces(input.dialPart);
+    criteria[SearchCriteria::MinimumDurationSlot] =
+            input.minimumDuration.toString(QStringLiteral("HH:mm:ss"));
+    criteria[SearchCriteria::TrunkSlot] = TrimSpaces(input.trunk);
+    criteria[SearchCriteria::RangeStartSlot] = input.rangeStart.toString(kDateTimeFormat);
+    criteria[SearchCriteria::RangeEndSlot] = input.rangeEnd.toString(kDateTimeFormat);
+    criteria[SearchCriteria::IncludeLongDistanceSlot] = box(input.includeLongDistance);
+    criteria[SearchCriteria::IncludeLocalSlot] = box(input.includeLocal);
+    criteria[SearchCriteria::IncludeOutgoingSlot] = box(input.includeOutgoing);
+    criteria[SearchCriteria::IncludeIncomingSlot] = box(input.includeIncoming);
+    return criteria;
+}

@@ -1,0 +1,329 @@
+#include "search/callrecord.h"
+#include "shell/appstate.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString kFolder = QStringLiteral("/rec/2008/");
+const QString kSample = QStringLiteral("03-8001-A-075512345678-2-8001-20081128093015.TS2");
+
+CallRecord Build(const QString &name, qint64 size = 480000)
+{
+    const CallRecordResult result = BuildCallRecord(kFolder, name, size);
+    if (!result.ok())
+        qWarning() << result.message;
+    return result.record;
+}
+
+} // namespace
+
+class TestCallRecord : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { resetAppState(); }
+
+    void fields_data();
+    void fields();
+    void callTimeValidity_data();
+    void callTimeValidity();
+    void sizeAndDuration_data();
+    void sizeAndDuration();
+    void sizeOutOfRange_data();
+    void sizeOutOfRange();
+    void durationText_data();
+    void durationText();
+    void directionAndTypeTexts_data();
+    void directionAndTypeTexts();
+    void textsFollowTheLanguage();
+    void rowText();
+    void sizeFromFile();
+    void vanishedFileFails();
+    void folderWithRecordingNameFails();
+    void callDateTime();
+};
+
+void TestCallRecord::fields_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("fields"); // Channel ... Ext, CallTimeDigits, FileType, CallTime
+
+    QTest::newRow("incoming long distance") << kSample
+            << QStringList { "03", "8001", "A", "075512345678", "2", "8001", "20081128093015",
+                             "TS2", "2008-11-28 09:30:15" };
+    QTest::newRow("outgoing local")
+            << "12-6025-B-88123456-1-6025-20081201174502.TS4"
+            << QStringList { "12", "6025", "B", "88123456", "1", "6025", "20081201174502", "TS4",
+                             "2008-12-01 17:45:02" };
+    QTest::newRow("fields 1 to 6 empty") << "------20081128093015.TS2"
+            << QStringList { "", "", "", "", "", "", "20081128093015", "TS2",
+                             "2008-11-28 09:30:15" };
+    QTest::newRow("fields kept as written") << " 3 -x8001-AY- 0755-T2-e-20081128093015.ts2"
+            << QStringList { " 3 ", "x8001", "AY", " 0755", "T2", "e", "20081128093015", "ts2",
+                             "2008-11-28 09:30:15" };
+    QTest::newRow("digits beyond the 14th ignored")
+            << "03-8001-A-0755-2-8001-20081128093015123.TS2"
+            << QStringList { "03", "8001", "A", "0755", "2", "8001", "20081128093015123", "TS2",
+                             "2008-11-28 09:30:15" };
+    QTest::newRow("short time field leaves empty parts") << "aa-bb-A-dd-ee-ff-200811280930.TS2"
+            << QStringList { "aa", "bb", "A", "dd", "ee", "ff", "200811280930", "TS2",
+                             "2008-11-28 09:30:" };
+    QTest::newRow("empty seventh field") << "abcdefghijklmnopqrstuvw------"
+            << QStringList { "abcdefghijklmnopqrstuvw", "", "", "", "", "", "", "---", "-- ::" };
+}
+
+void TestCallRecord::fields()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, fields);
+    const CallRecord r = Build(name);
+    QCOMPARE(QStringList({ r.Channel, r.UserNumber, r.DirectionCode, r.DialNumber, r.Trk, r.Ext,
+                           r.CallTimeDigits, r.FileType, r.CallTime }),
+             fields);
+    QCOMPARE(r.FolderPath, kFolder);
+    QCOMPARE(r.RecordFileName, name);
+}
+
+void TestCallRecord::callTimeValidity_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<bool>("valid");
+
+    QTest::newRow("ordinary") << "20081128093015" << true;
+    QTest::newRow("month 13") << "20081328093015" << false;
+    QTest::newRow("month 00") << "20080028093015" << false;
+    QTest::newRow("hour 25") << "20081128253015" << false;
+    QTest::newRow("hour 24") << "20081128243015" << false;
+    QTest::newRow("minute 60") << "20081128096015" << false;
+    QTest::newRow("second 60") << "20081128093060" << false;
+    QTest::newRow("last second of the year") << "20081231235959" << true;
+    QTest::newRow("day 00") << "20081100093015" << false;
+    QTest::newRow("30 April") << "20080430093015" << true;
+    QTest::newRow("31 April") << "20080431093015" << false;
+    QTest::newRow("29 February of a leap year") << "20080229093015" << true;
+    QTest::newRow("29 February of a common year") << "20090229093015" << false;
+    QTest::newRow("29 February 1900, no leap century") << "19000229093015" << false;
+    QTest::newRow("29 February 2000, leap century") << "20000229093015" << true;
+    QTest::newRow("year 0000 does not exist") << "00000101000000" << false;
+    QTest::newRow("letter among the digits") << "2008112809301X" << false;
+    QTest::newRow("sign among the digits") << "2008-1128093015" << false;
+    QTest::newRow("fullwidth digit") << "2008112809301\uFF15" << false;
+    QTest::newRow("13 digits") << "2008112809301" << false;
+    QTest::newRow("17 digits") << "20081128093015999" << true;
+}
+
+void TestCallRecord::callTimeValidity()
+{
+    QFETCH(QString, digits);
+    QFETCH(bool, valid);
+    // The sign case needs its hyphen in field 7, so build the record's digits directly there.
+    const CallRecord r = Build(QStringLiteral("03-8001-A-0755-2-8001-") + digits + ".TS2");
+    if (!digits.contains(u'-')) {
+        QCOMPARE(r.CallTimeDigits, digits);
+        QCOMPARE(r.CallTimeValid, valid);
+    }
+    qint64 key = 0;
+    QCOMPARE(ReadCallTimeKey(digits, &key), valid);
+    if (valid)
+        QCOMPARE(key, digits.left(14).toLongLong());
+}
+
+void TestCallRecord::sizeAndDuration_data()
+{
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<int>("weighted");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("TS2") << "TS2" << qint64(480000) << 960000 << 120 << "00:02:00";
+    QTest::newRow("lower-case ts2 weighs 1") << "ts2" << qint64(480000) << 480000 << 60
+                                             << "00:01:00";
+    QTest::newRow("wav weighs 1") << "wav" << qint64(480000) << 480000 << 60 << "00:01:00";
+    QTest::newRow("TS4") << "TS4" << qint64(240000) << 960000 << 120 << "00:02:00";
+    QTest::newRow("7,999 weighted bytes") << "WAV" << qint64(7999) << 7999 << 0 << "00:00:00";
+    QTest::newRow("empty file") << "TS2" << qint64(0) << 0 << 0 << "00:00:00";
+    QTest::newRow("just under a day") << "TS2" << qint64(345599999) << 691199998 << 86399
+                                      << "23:59:59";
+    QTest::newRow("a day is capped") << "TS2" << qint64(345600000) << 691200000 << 86400
+                                     << "23:59:59";
+    QTest::newRow("largest TS2") << "TS2" << qint64(1073741823) << 2147483646 << 268435
+                                 << "23:59:59";
+    QTest::newRow("largest TS4") << "TS4" << qint64(536870911) << 2147483644 << 268435
+                                 << "23:59:59";
+    QTest::newRow("largest other") << "wav" << qint64(2147483647) << 2147483647 << 268435
+                                   << "23:59:59";
+}
+
+void TestCallRecord::sizeAndDuration()
+{
+    QFETCH(QString, fileType);
+    QFETCH(qint64, size);
+    QFETCH(int, weighted);
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    const CallRecord r = Build("03-8001-A-075512345678-2-8001-20081128093015." + fileType, size);
+    QCOMPARE(r.FileType, fileType);
+    QCOMPARE(r.WeightedSize, weighted);
+    QCOMPARE(r.DurationSeconds, seconds);
+    QCOMPARE(r.DurationText, text);
+}
+
+void TestCallRecord::sizeOutOfRange_data()
+{
+    QTest::addColumn<QString>("fileType");
+    QTest::addColumn<qint64>("size");
+
+    QTest::newRow("TS2 one byte too large") << "TS2" << qint64(1073741824);
+    QTest::newRow("TS4 one byte too large") << "TS4" << qint64(536870912);
+    QTest::newRow("other one byte too large") << "wav" << qint64(2147483648LL);
+    QTest::newRow("far beyond") << "TS4" << (qint64(1) << 62);
+}
+
+void TestCallRecord::sizeOutOfRange()
+{
+    QFETCH(QString, fileType);
+    QFETCH(qint64, size);
+    const QString name = "03-8001-A-075512345678-2-8001-20081128093015." + fileType;
+    const CallRecordResult result = BuildCallRecord(kFolder, name, size);
+    QCOMPARE(result.code, CallRecordResult::SizeOutOfRange);
+    QVERIFY(!result.ok());
+    QVERIFY2(result.message.contains(kFolder + name), qPrintable(result.message));
+    QVERIFY2(result.message.contains(QString::number(size)), qPrintable(result.message));
+}
+
+void TestCallRecord::durationText_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("zero") << qint64(0) << "00:00:00";
+    QTest::newRow("two minutes") << qint64(120) << "00:02:00";
+    QTest::newRow("32,766") << qint64(32766) << "09:06:06";
+    QTest::newRow("86,399") << qint64(86399) << "23:59:59";
+    QTest::newRow("86,400 capped") << qint64(86400) << "23:59:59";
+    QTest::newRow("far beyond capped") << qint64(10000000000LL) << "23:59:59";
+}
+
+void TestCallRecord::durationText()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(DurationText(seconds), text);
+}
+
+void TestCallRecord::directionAndTypeTexts_data()
+{
+    QTest::addColumn<QString>("direction");
+    QTest::addColumn<QString>("dialNumber");
+    QTest::addColumn<QString>("directionText");
+    QTest::addColumn<QString>("typeText");
+
+    QTest::newRow("A, leading 0") << "A" << "075512345678" << "Incoming" << "DDD";
+    QTest::newRow("B, local") << "B" << "88123456" << "DialOut" << "City";
+    QTest::newRow("AY is not A") << "AY" << "0" << "DialOut" << "DDD";
+    QTest::newRow("lower-case a is not A") << "a" << "8" << "DialOut" << "City";
+    QTest::newRow("empty direction and number") << "" << "" << "DialOut" << "City";
+    QTest::newRow("0 not first") << "A" << " 0755" << "Incoming" << "City";
+}
+
+void TestCallRecord::directionAndTypeTexts()
+{
+    QFETCH(QString, direction);
+    QFETCH(QString, dialNumber);
+    QFETCH(QString, directionText);
+    QFETCH(QString, typeText);
+    appState().languageBase = 3000;
+    const CallRecord r = Build("03-8001-" + direction + "-" + dialNumber + "-2-8001-"
+                               + "20081128093015.TS2");
+    QCOMPARE(r.DirectionText, directionText);
+    QCOMPARE(r.TypeText, typeText);
+}
+
+void TestCallRecord::textsFollowTheLanguage()
+{
+    appState().languageBase = 1000;
+    CallRecord r = Build(kSample);
+    QCOMPARE(r.DirectionText, QStringLiteral("呼入"));
+    QCOMPARE(r.TypeText, QStringLiteral("长途"));
+    r = Build("03-8001-B-88123456-2-8001-20081128093015.TS2");
+    QCOMPARE(r.DirectionText, QStringLiteral("呼出"));
+    QCOMPARE(r.TypeText, QStringLiteral("市话"));
+
+    appState().languageBase = 3000;
+    r = Build(kSample);
+    QCOMPARE(r.DirectionText, QStringLiteral("Incoming"));
+    QCOMPARE(r.TypeText, QStringLiteral("DDD"));
+}
+
+void TestCallRecord::rowText()
+{
+    const CallRecord r = Build(kSample);
+    const QString row = RowText(r);
+    QCOMPARE(row,
+             QStringLiteral("03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t"
+                            "8001\tDDD\t/rec/2008/")
+                     + kSample);
+
+    const QStringList cells = RowText(Build("------20081128093015.TS2", 0)).split(u'\t');
+    QCOMPARE(cells.size(), 10);
+    QCOMPARE(cells,
+             QStringList({ "", "", "2008-11-28 09:30:15", "00:00:00", "", "DialOut", "", "",
+                           "City", "/rec/2008/------20081128093015.TS2" }));
+}
+
+void TestCallRecord::sizeFromFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + "/";
+    QFile file(folder + kSample);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(480000));
+    file.close();
+
+    const CallRecordResult result = BuildCallRecordFromFile(folder, kSample);
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(result.record.WeightedSize, 960000);
+    QCOMPARE(result.record.DurationText, QStringLiteral("00:02:00"));
+    QVERIFY(RowText(result.record).endsWith(u'\t' + folder + kSample));
+}
+
+void TestCallRecord::vanishedFileFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.path() + "/";
+    QFile file(folder + kSample);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QVERIFY(file.remove());
+
+    const CallRecordResult result = BuildCallRecordFromFile(folder, kSample);
+    QCOMPARE(result.code, CallRecordResult::SizeUnreadable);
+    QVERIFY2(result.message.contains(folder + kSample), qPrintable(result.message));
+    QVERIFY2(result.message.contains("No such file"), qPrintable(result.message));
+}
+
+void TestCallRecord::folderWithRecordingNameFails()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(kSample));
+    const CallRecordResult result = BuildCallRecordFromFile(dir.path() + "/", kSample);
+    QCOMPARE(result.code, CallRecordResult::SizeUnreadable);
+    QVERIFY2(result.message.contains("not a file"), qPrintable(result.message));
+}
+
+void TestCallRecord::callDateTime()
+{
+    QCOMPARE(CallDateTime(Build(kSample)),
+             QDateTime(QDate(2008, 11, 28), QTime(9, 30, 15)));
+    QVERIFY(!CallDateTime(Build("03-8001-A-0755-2-8001-20081328093015.TS2")).isValid());
+}
+
+QTEST_APPLESS_MAIN(TestCallRecord)
+#include "test_callrecord.moc"
