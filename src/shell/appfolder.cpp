@@ -27,8 +27,8 @@ QString ResolveAppFolder(const QString &programFolder)
     const QString folder = QDir::fromNativeSeparators(programFolder);
     if (IsWritableFolder(folder))
         return WithTrailingSlash(folder);
-    const QString userFolder = QStandardPaths::writableLocation(
-        QStandardPaths::AppLocalDataLocation);
+    const QString userFolder
+        = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     if (userFolder.isEmpty())
         return WithTrailingSlash(folder);
     QDir().mkpath(userFolder);

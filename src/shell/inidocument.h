@@ -23,9 +23,9 @@ private:
     enum class Kind { Other, Section, Key };
     struct ParsedLine {
         Kind kind = Kind::Other;
-        QString name;       // section or key name, trimmed
-        QByteArray value;   // key value, trimmed
-        int equalsAt = -1;  // position of "=" in the raw line
+        QString name; // section or key name, trimmed
+        QByteArray value; // key value, trimmed
+        int equalsAt = -1; // position of "=" in the raw line
     };
 
     static ParsedLine parse(const QByteArray &raw);

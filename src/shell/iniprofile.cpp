@@ -39,7 +39,7 @@ FileContents ReadWholeFile(const QString &path)
     }
     contents.bytes = file.read(IniProfile::kMaxFileSize + 1);
     contents.state = contents.bytes.size() > IniProfile::kMaxFileSize ? FileContents::TooLarge
-                                                                       : FileContents::Read;
+                                                                      : FileContents::Read;
     return contents;
 }
 
@@ -65,12 +65,11 @@ int LeadingInteger(const QString &text)
         ++i;
     qint64 magnitude = 0;
     const qint64 limit = qint64(std::numeric_limits<int>::max()) + 1;
-    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9');
-         ++i)
+    for (; i < text.size() && text.at(i) >= QLatin1Char('0') && text.at(i) <= QLatin1Char('9'); ++i)
         magnitude = qMin(limit, magnitude * 10 + (text.at(i).unicode() - '0'));
     const qint64 signedValue = negative ? -magnitude : magnitude;
     return int(qBound(qint64(std::numeric_limits<int>::min()), signedValue,
-                      qint64(std::numeric_limits<int>::max())));
+        qint64(std::numeric_limits<int>::max())));
 }
 
 bool HasLineBreakOrNul(const QString &text)
@@ -81,7 +80,7 @@ bool HasLineBreakOrNul(const QString &text)
 
 IniResult Failure(IniResult::Code code, const QString &message)
 {
-    return IniResult{code, message};
+    return IniResult { code, message };
 }
 
 IniResult CheckNames(const QString &section, const QString &key)
@@ -91,7 +90,7 @@ IniResult CheckNames(const QString &section, const QString &key)
     if (key.isEmpty() || key.contains(QLatin1Char('=')) || key.startsWith(QLatin1Char(';'))
         || key.startsWith(QLatin1Char('[')) || HasLineBreakOrNul(key))
         return Failure(IniResult::InvalidName, QStringLiteral("Invalid key name"));
-    return IniResult{};
+    return IniResult {};
 }
 
 } // namespace
@@ -118,14 +117,14 @@ std::optional<QString> IniProfile::findValue(const QString &section, const QStri
     return IniDocument::fromBytes(contents.bytes).value(sectionName, keyName);
 }
 
-QString IniProfile::readText(const QString &section, const QString &key,
-                             const QString &defaultValue) const
+QString IniProfile::readText(
+    const QString &section, const QString &key, const QString &defaultValue) const
 {
     return findValue(section, key).value_or(defaultValue);
 }
 
-QString IniProfile::readText(const QString &section, const QString &key,
-                             const QString &defaultValue, int capacity) const
+QString IniProfile::readText(
+    const QString &section, const QString &key, const QString &defaultValue, int capacity) const
 {
     return CutToCapacity(readText(section, key, defaultValue), capacity);
 }
@@ -141,21 +140,21 @@ int IniProfile::readInt(const QString &section, const QString &key, int defaultV
 namespace {
 
 IniResult SaveAtomically(const QString &path, const QByteArray &bytes,
-                         const std::optional<QFileDevice::Permissions> &permissions)
+    const std::optional<QFileDevice::Permissions> &permissions)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Failure(IniResult::WriteFailed,
-                       QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
     if (permissions && !file.setPermissions(*permissions)) {
         file.cancelWriting();
-        return Failure(IniResult::WriteFailed,
-                       QStringLiteral("Cannot set the permissions of %1").arg(path));
+        return Failure(
+            IniResult::WriteFailed, QStringLiteral("Cannot set the permissions of %1").arg(path));
     }
     if (file.write(bytes) != bytes.size() || !file.commit())
         return Failure(IniResult::WriteFailed,
-                       QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    return IniResult{};
+            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    return IniResult {};
 }
 
 } // namespace
@@ -175,7 +174,7 @@ IniResult IniProfile::writeText(const QString &section, const QString &key, cons
         return Failure(IniResult::TooLarge, QStringLiteral("%1 is too large").arg(m_filePath));
     if (contents.state == FileContents::Unreadable)
         return Failure(IniResult::ReadFailed,
-                       QStringLiteral("Cannot read %1: %2").arg(m_filePath, contents.error));
+            QStringLiteral("Cannot read %1: %2").arg(m_filePath, contents.error));
 
     IniDocument doc = IniDocument::fromBytes(contents.bytes);
     doc.setValue(sectionName, keyName, value);

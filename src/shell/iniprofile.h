@@ -22,12 +22,11 @@ public:
     void setFilePermissions(QFileDevice::Permissions permissions);
 
     /// The stored value, or defaultValue when the file, section or key is missing.
-    QString readText(const QString &section, const QString &key,
-                     const QString &defaultValue) const;
+    QString readText(const QString &section, const QString &key, const QString &defaultValue) const;
 
     /// As readText, cut to capacity - 1 characters as a buffer of that size would hold it.
     QString readText(const QString &section, const QString &key, const QString &defaultValue,
-                     int capacity) const;
+        int capacity) const;
 
     /// The decimal number at the start of the value (sign allowed, clamped to int); 0 when the
     /// value does not begin with one; defaultValue when the key is missing or its value empty.

@@ -15,8 +15,8 @@ IniProfile IniFile()
 
 } // namespace
 
-QString ReadIniText(const QString &section, const QString &key, const QString &defaultValue,
-                    int capacity)
+QString ReadIniText(
+    const QString &section, const QString &key, const QString &defaultValue, int capacity)
 {
     return IniFile().readText(section, key, defaultValue, capacity);
 }
@@ -33,13 +33,13 @@ void WriteIniText(const QString &section, const QString &key, const QString &val
 }
 
 QString ReadUserSetting(const QString &application, const QString &section, const QString &key,
-                        const QString &defaultValue)
+    const QString &defaultValue)
 {
     return UserStore(application).read(section, key, defaultValue);
 }
 
-void WriteUserSetting(const QString &application, const QString &section, const QString &key,
-                      const QString &value)
+void WriteUserSetting(
+    const QString &application, const QString &section, const QString &key, const QString &value)
 {
     UserStore(application).write(section, key, value);
 }

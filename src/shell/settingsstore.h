@@ -13,8 +13,8 @@ inline const QString kSettingsSection = QStringLiteral("Settings");
 inline const QString kIniFileName = QStringLiteral("RECini.ini");
 
 /// The stored value or defaultValue, cut to capacity - 1 characters.
-QString ReadIniText(const QString &section, const QString &key, const QString &defaultValue,
-                    int capacity);
+QString ReadIniText(
+    const QString &section, const QString &key, const QString &defaultValue, int capacity);
 
 /// The decimal number at the start of the value; defaultValue when missing, 0 when not a number.
 int ReadIniInt(const QString &section, const QString &key, int defaultValue);
@@ -24,10 +24,10 @@ void WriteIniText(const QString &section, const QString &key, const QString &val
 
 /// The stored text of application/section/key, or defaultValue.
 QString ReadUserSetting(const QString &application, const QString &section, const QString &key,
-                        const QString &defaultValue);
+    const QString &defaultValue);
 
 /// Creates or replaces the entry; a failure is ignored.
-void WriteUserSetting(const QString &application, const QString &section, const QString &key,
-                      const QString &value);
+void WriteUserSetting(
+    const QString &application, const QString &section, const QString &key, const QString &value);
 
 } // namespace SettingsStore

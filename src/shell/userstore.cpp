@@ -27,8 +27,8 @@ UserStore::UserStore(const QString &application)
         m_filePath = base + QLatin1Char('/') + application + QStringLiteral("/settings.ini");
 }
 
-QString UserStore::read(const QString &section, const QString &key,
-                        const QString &defaultValue) const
+QString UserStore::read(
+    const QString &section, const QString &key, const QString &defaultValue) const
 {
     if (m_filePath.isEmpty())
         return defaultValue;
@@ -38,11 +38,11 @@ QString UserStore::read(const QString &section, const QString &key,
 IniResult UserStore::write(const QString &section, const QString &key, const QString &value)
 {
     if (m_filePath.isEmpty())
-        return IniResult{IniResult::InvalidName, QStringLiteral("Invalid application name")};
+        return IniResult { IniResult::InvalidName, QStringLiteral("Invalid application name") };
     const QString folder = QFileInfo(m_filePath).absolutePath();
     if (!QDir().mkpath(folder))
-        return IniResult{IniResult::WriteFailed,
-                         QStringLiteral("Cannot create the folder %1").arg(folder)};
+        return IniResult { IniResult::WriteFailed,
+            QStringLiteral("Cannot create the folder %1").arg(folder) };
     IniProfile profile(m_filePath);
     profile.setFilePermissions(kOwnerOnly);
     return profile.writeText(section, key, value);

@@ -42,8 +42,9 @@ void TestAppFolder::writableProgramFolder()
     QFETCH(QString, suffix);
     QCOMPARE(ResolveAppFolder(m_program.path() + suffix), m_program.path() + QLatin1Char('/'));
     // The write probe leaves nothing behind.
-    QCOMPARE(QDir(m_program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList());
+    QCOMPARE(
+        QDir(m_program.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList());
 }
 
 void TestAppFolder::unwritableProgramFolder_data()
@@ -59,8 +60,8 @@ void TestAppFolder::unwritableProgramFolder_data()
 void TestAppFolder::unwritableProgramFolder()
 {
     QFETCH(QString, programFolder);
-    const QString userFolder = QStandardPaths::writableLocation(
-        QStandardPaths::AppLocalDataLocation);
+    const QString userFolder
+        = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     QVERIFY(userFolder.startsWith(m_home.path()));
     QDir(userFolder).removeRecursively();
 

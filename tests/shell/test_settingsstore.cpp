@@ -17,7 +17,7 @@ namespace {
 
 int FileMode(const QString &path)
 {
-    struct stat info {};
+    struct stat info { };
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 07777) : -1;
 }
 
@@ -79,11 +79,11 @@ void TestSettingsStore::iniDefaultsWithoutFile()
 {
     QCOMPARE(ReadIniText(kLanguageSection, kLanguageKey, QString(), kLanguageCapacity), QString());
     QCOMPARE(ReadIniInt(kPlayerTypeSection, kValueKey, 0), 0);
-    QCOMPARE(ReadIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
-             QString());
+    QCOMPARE(
+        ReadIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity), QString());
     QCOMPARE(ReadIniInt(kQCheckSection, kCheckKeyPrefix + QLatin1Char('3'), 0), 0);
     QCOMPARE(ReadIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"), kQueryCapacity),
-             QStringLiteral("*.TS2"));
+        QStringLiteral("*.TS2"));
     QVERIFY(!QFileInfo::exists(appState().appFolder + kIniFileName));
 }
 
@@ -93,9 +93,9 @@ void TestSettingsStore::iniWritesGoToAppFolder()
     WriteIniText(kPlayerTypeSection, kValueKey, QString::number(2));
     WriteIniText(kQCheckSection, QStringLiteral("check1"), QStringLiteral("1"));
     QVERIFY(QFileInfo::exists(m_appFolder->filePath(QStringLiteral("RECini.ini"))));
-    QCOMPARE(ReadIniText(QStringLiteral("language"), QStringLiteral("AUTO"), QString(),
-                         kLanguageCapacity),
-             QStringLiteral("English"));
+    QCOMPARE(ReadIniText(
+                 QStringLiteral("language"), QStringLiteral("AUTO"), QString(), kLanguageCapacity),
+        QStringLiteral("English"));
     QCOMPARE(ReadIniInt(kPlayerTypeSection, kValueKey, 0), 2);
     QCOMPARE(ReadIniInt(kQCheckSection, QStringLiteral("Check1"), 0), 1);
 }
@@ -107,7 +107,7 @@ void TestSettingsStore::iniCapacities()
     WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2024-03-05 10:11:12 and more text"));
     WriteIniText(kQCheckSection, QStringLiteral("Check0"), QStringLiteral("x1"));
     QCOMPARE(ReadIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
-             longPath.left(149));
+        longPath.left(149));
     QCOMPARE(ReadIniText(kQuerySection, kDatatime1Key, QString(), kQueryCapacity).size(), 29);
     QCOMPARE(ReadIniInt(kQCheckSection, QStringLiteral("Check0"), 0), 0);
 }
@@ -121,34 +121,34 @@ void TestSettingsStore::iniWriteIntoUnwritableFolderIsIgnored()
     appState().appFolder = plainFile + QLatin1Char('/');
     WriteIniText(kLanguageSection, kLanguageKey, QStringLiteral("English"));
     QCOMPARE(ReadIniText(kLanguageSection, kLanguageKey, QStringLiteral("d"), kLanguageCapacity),
-             QStringLiteral("d"));
+        QStringLiteral("d"));
     QCOMPARE(QFileInfo(plainFile).size(), 0);
 }
 
 void TestSettingsStore::userSettingFileAndMode()
 {
-    QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()),
-             QString());
+    QCOMPARE(
+        ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()), QString());
     WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("07"));
     const QString file = configFolder() + QStringLiteral("/rudaDodi/settings.ini");
     QCOMPARE(UserStore(kPasswordApplication).filePath(), file);
     QCOMPARE(ReadBytes(file), QByteArray("[Settings]\nChannel=07\n"));
     QCOMPARE(FileMode(file), 0600);
     QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()),
-             QStringLiteral("07"));
+        QStringLiteral("07"));
 }
 
 void TestSettingsStore::userSettingKeysIgnoreCase()
 {
     // The search writes "hatp"; the query form reads "Hatp".
-    WriteUserSetting(kProgramTitle, kSettingsSection, QStringLiteral("hatp"),
-                     QStringLiteral("/data/rec/"));
+    WriteUserSetting(
+        kProgramTitle, kSettingsSection, QStringLiteral("hatp"), QStringLiteral("/data/rec/"));
     QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kHatpKey, QString()),
-             QStringLiteral("/data/rec/"));
+        QStringLiteral("/data/rec/"));
     WriteUserSetting(kProgramTitle, kSettingsSection, kHatpKey, QString());
-    QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, QStringLiteral("HATP"),
-                             QStringLiteral("d")),
-             QString());
+    QCOMPARE(ReadUserSetting(
+                 kProgramTitle, kSettingsSection, QStringLiteral("HATP"), QStringLiteral("d")),
+        QString());
     const QByteArray stored = ReadBytes(UserStore(kProgramTitle).filePath());
     QCOMPARE(stored.count("atp="), 1); // one entry, not two
 }
@@ -166,28 +166,28 @@ void TestSettingsStore::userSettingTightensLooseFile()
     WriteUserSetting(kProgramTitle, kSettingsSection, kFtimeKey, QStringLiteral("0"));
     QCOMPARE(FileMode(file), 0600);
     QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kFtimeKey, QString()),
-             QStringLiteral("0"));
+        QStringLiteral("0"));
 }
 
 void TestSettingsStore::userSettingsOfApplicationsApart()
 {
     WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("3"));
     QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kChannelKey, QStringLiteral("d")),
-             QStringLiteral("d"));
-    QCOMPARE(ReadUserSetting(kPasswordApplication, QStringLiteral("Other"), kChannelKey,
-                             QStringLiteral("d")),
-             QStringLiteral("d"));
+        QStringLiteral("d"));
+    QCOMPARE(ReadUserSetting(
+                 kPasswordApplication, QStringLiteral("Other"), kChannelKey, QStringLiteral("d")),
+        QStringLiteral("d"));
 }
 
 void TestSettingsStore::userSettingRefusesInjectedLines()
 {
     WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("1"));
-    WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey,
-                     QStringLiteral("2\nPass=forged"));
+    WriteUserSetting(
+        kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("2\nPass=forged"));
     QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kPassKey, QStringLiteral("d")),
-             QStringLiteral("d"));
+        QStringLiteral("d"));
     QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()),
-             QStringLiteral("1"));
+        QStringLiteral("1"));
 }
 
 void TestSettingsStore::userStoreRefusesPathLikeNames_data()
@@ -205,7 +205,7 @@ void TestSettingsStore::userStoreRefusesPathLikeNames()
     UserStore store(application);
     QVERIFY(store.filePath().isEmpty());
     QCOMPARE(store.write(kSettingsSection, kChannelKey, QStringLiteral("1")).code,
-             IniResult::InvalidName);
+        IniResult::InvalidName);
     QCOMPARE(store.read(kSettingsSection, kChannelKey, QStringLiteral("d")), QStringLiteral("d"));
     QVERIFY(!QFileInfo::exists(m_home.filePath(QStringLiteral(".qttest/escape"))));
 }

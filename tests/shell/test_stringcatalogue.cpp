@@ -7,18 +7,94 @@ namespace {
 
 // The offsets the client shows; every one must exist in every selectable block.
 const int kShownOffsets[] = {
-    101, 107, 126, 146, 155, 156, 161, 162, 163, 164, 165, 166, 167, 168, 170, 171,
-    172, 175, 183, 184, 186, 187, 188, 189, 191, 192, 193, 228, 229, 230, 239, 240,
-    247, 252, 272, 284, 286, 291, 294, 295, 302, 303, 304, 305, 306, 363, 364, 375,
-    376, 377, 378, 379, 380, 381, 385, 399, 400, 402, 403, 411, 412, 420, 421, 422,
-    423, 424, 425, 426, 428, 429, 430, 431, 432, 433, 434, 435, 437, 438, 439, 440,
+    101,
+    107,
+    126,
+    146,
+    155,
+    156,
+    161,
+    162,
+    163,
+    164,
+    165,
+    166,
+    167,
+    168,
+    170,
+    171,
+    172,
+    175,
+    183,
+    184,
+    186,
+    187,
+    188,
+    189,
+    191,
+    192,
+    193,
+    228,
+    229,
+    230,
+    239,
+    240,
+    247,
+    252,
+    272,
+    284,
+    286,
+    291,
+    294,
+    295,
+    302,
+    303,
+    304,
+    305,
+    306,
+    363,
+    364,
+    375,
+    376,
+    377,
+    378,
+    379,
+    380,
+    381,
+    385,
+    399,
+    400,
+    402,
+    403,
+    411,
+    412,
+    420,
+    421,
+    422,
+    423,
+    424,
+    425,
+    426,
+    428,
+    429,
+    430,
+    431,
+    432,
+    433,
+    434,
+    435,
+    437,
+    438,
+    439,
+    440,
 };
 
 // Characters that exist in one Chinese script only; each block must keep to its own script.
-const QString kSimplifiedOnly = QStringLiteral(
-    "设录话统户听码号时间长类计当总数综询确继机导为该径请输旧启软显结开关际权护将动试认败员项组储内");
-const QString kTraditionalOnly = QStringLiteral(
-    "設錄話統戶聽碼號時間長類計當總數綜詢確繼機導為該徑請輸舊啟軟顯結開關際權護將動試認敗員項組儲內體檔撥來離專語於預單著");
+const QString kSimplifiedOnly = QStringLiteral("设录话统户听码号时间长类计当总数综询确继机导为该径"
+                                               "请输旧启软显结开关际权护将动试认败员项组储内");
+const QString kTraditionalOnly
+    = QStringLiteral("設錄話統戶聽碼號時間長類計當總數綜詢確繼機導為該徑請輸舊啟軟顯結開關際權護將"
+                     "動試認敗員項組儲內體檔撥來離專語於預單著");
 
 bool ContainsHan(const QString &text)
 {
@@ -65,12 +141,13 @@ void TestStringCatalogue::exactTexts_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("English title") << 3000 << 101 << "Melkrado Record System Client";
-    QTest::newRow("English restart") << 3000 << 363
+    QTest::newRow("English restart")
+        << 3000 << 363
         << "Please restart Melkrado Record System Client to make effective of new settings!";
-    QTest::newRow("English search wait") << 3000 << 422
-        << "Is searching the record to join the tabulation, please wait a bit ...";
-    QTest::newRow("English blank password") << 3000 << 228
-        << "The new password can't be in blank,please try again!";
+    QTest::newRow("English search wait")
+        << 3000 << 422 << "Is searching the record to join the tabulation, please wait a bit ...";
+    QTest::newRow("English blank password")
+        << 3000 << 228 << "The new password can't be in blank,please try again!";
     QTest::newRow("English stop is lower case") << 3000 << 247 << "stop";
     QTest::newRow("SC 229") << 1000 << 229 << QStringLiteral("密码修改成功!");
     QTest::newRow("TC 229 differs in wording") << 2000 << 229 << QStringLiteral("新密碼修改成功!");
@@ -123,7 +200,7 @@ void TestStringCatalogue::rightsWordEndsInBlankOnlyInEnglish()
     QVERIFY(english.endsWith(QLatin1Char(' ')));
     QVERIFY(!english.endsWith(QLatin1String("  ")));
     QVERIFY(!english.trimmed().isEmpty());
-    for (int base : {1000, 2000}) {
+    for (int base : { 1000, 2000 }) {
         const QString chinese = CatalogueTextIn(base, 306);
         QVERIFY(!chinese.isEmpty());
         QCOMPARE(chinese, chinese.trimmed());
@@ -132,7 +209,7 @@ void TestStringCatalogue::rightsWordEndsInBlankOnlyInEnglish()
 
 void TestStringCatalogue::sameEnglishTextStaysSeparateEntries()
 {
-    for (int offset : {126, 156, 184})
+    for (int offset : { 126, 156, 184 })
         QCOMPARE(CatalogueTextIn(3000, offset), QStringLiteral("Return"));
     QCOMPARE(CatalogueTextIn(3000, 183), QStringLiteral("OK"));
     QCOMPARE(CatalogueTextIn(3000, 294), QStringLiteral("OK"));
@@ -147,10 +224,11 @@ void TestStringCatalogue::everyShownOffsetInEveryBlock()
         QVERIFY2(!english.isEmpty(), qPrintable(QString::number(offset)));
         if (offset != 306)
             QVERIFY2(english == english.trimmed(), qPrintable(QString::number(offset)));
-        for (int base : {1000, 2000}) {
+        for (int base : { 1000, 2000 }) {
             const QString chinese = CatalogueTextIn(base, offset);
-            QVERIFY2(ContainsHan(chinese), qPrintable(QStringLiteral("%1 in block %2: \"%3\"")
-                                                          .arg(offset).arg(base).arg(chinese)));
+            QVERIFY2(ContainsHan(chinese),
+                qPrintable(
+                    QStringLiteral("%1 in block %2: \"%3\"").arg(offset).arg(base).arg(chinese)));
             QVERIFY2(chinese == chinese.trimmed(), qPrintable(QString::number(offset)));
         }
     }
@@ -162,9 +240,9 @@ void TestStringCatalogue::chineseBlocksKeepToTheirScript()
         const QString simplified = CatalogueTextIn(1000, offset);
         const QString traditional = CatalogueTextIn(2000, offset);
         QVERIFY2(FirstCharFrom(simplified, kTraditionalOnly).isEmpty(),
-                 qPrintable(QStringLiteral("%1: %2").arg(offset).arg(simplified)));
+            qPrintable(QStringLiteral("%1: %2").arg(offset).arg(simplified)));
         QVERIFY2(FirstCharFrom(traditional, kSimplifiedOnly).isEmpty(),
-                 qPrintable(QStringLiteral("%1: %2").arg(offset).arg(traditional)));
+            qPrintable(QStringLiteral("%1: %2").arg(offset).arg(traditional)));
     }
 }
 
@@ -174,10 +252,10 @@ void TestStringCatalogue::titlesNameMakerInChineseOnly()
     QVERIFY(!maker.isEmpty());
     QVERIFY(!CatalogueTextIn(3000, 101).contains(maker));
     QCOMPARE(CatalogueTextIn(1000, 101),
-             CatalogueTextIn(1000, 305) + QStringLiteral("电话录音系统客户查听端"));
+        CatalogueTextIn(1000, 305) + QStringLiteral("电话录音系统客户查听端"));
     QCOMPARE(CatalogueTextIn(2000, 101),
-             CatalogueTextIn(2000, 305) + QStringLiteral("電話錄音系統客戶查聽端"));
-    for (int base : {1000, 2000}) {
+        CatalogueTextIn(2000, 305) + QStringLiteral("電話錄音系統客戶查聽端"));
+    for (int base : { 1000, 2000 }) {
         QVERIFY(CatalogueTextIn(base, 101).startsWith(QLatin1String("Melkrado")));
         // The Chinese legal notice adds a second clause, so it is two clauses long.
         QVERIFY(CatalogueTextIn(base, 421).contains(QStringLiteral("，")));
