@@ -8,7 +8,7 @@
 #include <QString>
 #include <optional>
 
-/// One INI file read and written as the Windows profile calls do: sections and keys without
+/// One INI file read and written the way classic profile functions do: sections and keys without
 /// regard to case, the first of duplicates wins, blanks around keys and values trimmed, values
 /// as plain UTF-8 text. A write keeps every other line byte for byte and replaces the file
 /// atomically, so a failed write never leaves a truncated file.
