@@ -1,0 +1,122 @@
+#include "audio/converter.h"
+#include "audiotestsupport.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace AudioTestSupport;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray errorOutput;
+};
+
+Run runConvert(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(MELKRADO_CLI), QStringList{QStringLiteral("convert")} + arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.errorOutput = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+class TestConvertCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void convertsWithChosenPacking_data();
+    void convertsWithChosenPacking();
+    void otherTypesAreCopied();
+    void failuresGiveOneLine_data();
+    void failuresGiveOneLine();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestConvertCommand::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestConvertCommand::convertsWithChosenPacking_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<int>("packing");
+    QTest::newRow("TS2, rfc3551") << "9-1-A-0-1-1-20081128093015.TS2" << "rfc3551" << 4
+                                  << int(G726Packing::Rfc3551);
+    QTest::newRow("TS4, aal2") << "9-1-A-0-1-1-20081128093015.TS4" << "aal2" << 2
+                               << int(G726Packing::Aal2);
+}
+
+void TestConvertCommand::convertsWithChosenPacking()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, option);
+    QFETCH(int, bits);
+    QFETCH(int, packing);
+    const QByteArray recording = encodeG726(speechLikeSignal(4000, 2), bits, G726Packing(packing));
+    QVERIFY(writeFile(path(name), recording));
+    const Run run = runConvert({"--packing", option, path(name), path("out.wav")});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY(run.errorOutput.isEmpty());
+    const WaveContents wave = readWave(path("out.wav"));
+    QVERIFY2(wave.error.isEmpty(), qPrintable(wave.error));
+    QCOMPARE(wave.samples, decodeReference(recording, bits, G726Packing(packing)));
+}
+
+// A lower-case type is not a TS2 recording: it is handed on as it is, like a WAV.
+void TestConvertCommand::otherTypesAreCopied()
+{
+    const QByteArray contents = encodeG726(speechLikeSignal(2000, 3), 4, G726Packing::Rfc3551);
+    QVERIFY(writeFile(path("9-1-A-0-1-1-20081128093015.ts2"), contents));
+    const Run run = runConvert({path("9-1-A-0-1-1-20081128093015.ts2"), path("out.wav")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(path("out.wav")), contents);
+}
+
+void TestConvertCommand::failuresGiveOneLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("missing recording") << QStringList{"gone.TS2", "out.wav"} << 1;
+    QTest::newRow("disk full") << QStringList{"call.TS4", "/dev/full"} << 1;
+    QTest::newRow("folder as recording") << QStringList{".", "out.wav"} << 1;
+    QTest::newRow("unknown packing") << QStringList{"--packing", "le", "call.TS4", "o.wav"} << 2;
+    QTest::newRow("one path") << QStringList{"call.TS4"} << 2;
+}
+
+void TestConvertCommand::failuresGiveOneLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QVERIFY(writeFile(path("call.TS4"), "abcd"));
+    for (QString &argument : arguments) {
+        if (!argument.startsWith(QLatin1Char('-')) && !argument.startsWith(QLatin1Char('/'))
+            && argument != QLatin1String("le"))
+            argument = path(argument);
+    }
+    const Run run = runConvert(arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.errorOutput.startsWith("melkrado convert: "), run.errorOutput.constData());
+    if (exitCode == 1)
+        QCOMPARE(run.errorOutput.count('\n'), 1);
+    QVERIFY(!QFile::exists(path("out.wav")));
+}
+
+QTEST_GUILESS_MAIN(TestConvertCommand)
+#include "tst_convertcommand.moc"
