@@ -1,0 +1,41 @@
+#include "access/ui/accessroutes.h"
+
+#include "access/loginstate.h"
+#include "access/ui/frmlog.h"
+#include "desktop/desktop.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+
+#include <QAbstractButton>
+#include <QPointer>
+
+void OpenLoginOrLogout(QAbstractButton *loginButton, QWidget *parent)
+{
+    if (appState().adminLoggedIn) {
+        Logout(loginButton);
+        return;
+    }
+    appState().loginFromMain = true;
+    frmLog form(parent);
+    const QPointer<QAbstractButton> button(loginButton);
+    QObject::connect(&form, &frmLog::loggedIn, &form, [button] {
+        if (button)
+            button->setText(CatalogueText(435));
+    });
+    form.exec();
+}
+
+void OpenDesignatedChannelRoute(QWidget *parent)
+{
+    appState().loginFromMain = false;
+    frmLog form(parent);
+    form.exec();
+}
+
+void Logout(QAbstractButton *loginButton)
+{
+    LoginState::ApplyLogout();
+    if (loginButton)
+        loginButton->setText(CatalogueText(434));
+    desktop().messageBox(QStringLiteral("Logout OK!"), Desktop::Information, QString());
+}

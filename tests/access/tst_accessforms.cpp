@@ -1,0 +1,470 @@
+#include "access/passwordstore.h"
+#include "access/ui/accessroutes.h"
+#include "access/ui/frmchannel.h"
+#include "access/ui/frmlog.h"
+#include "access/ui/frmpass.h"
+#include "desktop/fakedesktop.h"
+#include "modaldriver.h"
+#include "shell/appstate.h"
+#include "shell/settingkeys.h"
+#include "shell/settingsstore.h"
+#include "shell/stringcatalogue.h"
+#include "shell/userstore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString Stored(const QString &key)
+{
+    return SettingsStore::ReadUserSetting(SettingsStore::kPasswordApplication,
+                                          SettingsStore::kSettingsSection, key,
+                                          QStringLiteral("<absent>"));
+}
+
+void Store(const QString &key, const QString &value)
+{
+    SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
+                                    SettingsStore::kSettingsSection, key, value);
+}
+
+// Types into the login form and presses Enter, which the OK button takes as the default.
+void TypeAndEnter(QDialog *dialog, const QString &password)
+{
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    QTest::keyClicks(field, password);
+    QTest::keyClick(field, Qt::Key_Return);
+}
+
+} // namespace
+
+class TestAccessForms : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loginFormLooksAsDesigned();
+    void wrongPasswordSelectsTheTextAndStaysOpen();
+    void loginFromTheMainWindow();
+    void closingTheLoginFormChangesNothing_data();
+    void closingTheLoginFormChangesNothing();
+    void logoutLocksTheChannelAndSaysSo();
+    void designatedChannelRouteNeverLogsIn();
+    void channelFormListsAndSaves();
+    void channelSaveAppliesTheLock_data();
+    void channelSaveAppliesTheLock();
+    void failedChannelWriteIsNotReportedAsSaved();
+    void passwordChangeFormLooksAsDesigned();
+    void passwordChangeChecksInOrder_data();
+    void passwordChangeChecksInOrder();
+    void changedPasswordReplacesTheOldOne();
+    void storedValueKinds_data();
+    void storedValueKinds();
+
+private:
+    QString messageText(int index) const;
+    void verifyInformation(int index, const QString &text) const;
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_appFolder;
+    FakeDesktop m_desktop;
+    QPushButton m_loginButton;
+    QStringList m_typed; // every password typed in a test, to prove none is ever shown
+};
+
+void TestAccessForms::initTestCase()
+{
+    QVERIFY(m_config.isValid() && m_appFolder.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    setDesktop(&m_desktop);
+}
+
+void TestAccessForms::init()
+{
+    resetAppState();
+    appState().appFolder = m_appFolder.path() + QLatin1Char('/');
+    QFile::remove(UserStore(SettingsStore::kPasswordApplication).filePath());
+    m_desktop.clearCalls();
+    m_loginButton.setText(CatalogueText(434));
+    m_typed.clear();
+}
+
+void TestAccessForms::cleanup()
+{
+    QVERIFY2(!StopPendingDrivers(), "a form that the test drives never opened");
+    for (const FakeDesktop::Call &call : m_desktop.calls()) {
+        for (const QString &typed : std::as_const(m_typed))
+            QVERIFY2(!call.arguments.join(QLatin1Char('|')).contains(typed), qPrintable(typed));
+    }
+}
+
+QString TestAccessForms::messageText(int index) const
+{
+    const auto calls = m_desktop.callsTo(QStringLiteral("messageBox"));
+    return index < calls.size() ? calls[index].arguments[0] : QString();
+}
+
+void TestAccessForms::verifyInformation(int index, const QString &text) const
+{
+    const auto calls = m_desktop.callsTo(QStringLiteral("messageBox"));
+    QVERIFY(index < calls.size());
+    QCOMPARE(calls[index].arguments[0], text);
+    QCOMPARE(calls[index].arguments[1], QStringLiteral("64"));
+    QCOMPARE(calls[index].arguments[2], QString());
+}
+
+void TestAccessForms::loginFormLooksAsDesigned()
+{
+    frmLog form;
+    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("Shape1")));
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("Frame1")));
+    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Label1"))->property("text").toString(),
+             QStringLiteral("Password:"));
+    QCOMPARE(form.Command1(0)->text(), QStringLiteral("OK"));
+    QCOMPARE(form.Command1(1)->text(), QStringLiteral("Cancel"));
+    QVERIFY(form.Command1(0)->isDefault());
+    QCOMPARE(form.Text1()->echoMode(), QLineEdit::Password);
+    QVERIFY(form.Text1()->text().isEmpty());
+    QCOMPARE(form.Text1()->font().family(), appState().uiFontName);
+    form.show();
+    QCOMPARE(form.focusWidget(), form.Text1());
+}
+
+void TestAccessForms::wrongPasswordSelectsTheTextAndStaysOpen()
+{
+    m_typed << QStringLiteral("plumber");
+    frmLog form;
+    form.show();
+    QTest::keyClicks(form.Text1(), QStringLiteral("plumber"));
+    QTest::keyClick(form.Text1(), Qt::Key_Return);
+    verifyInformation(0, CatalogueText(252));
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.focusWidget(), form.Text1());
+    QCOMPARE(form.Text1()->selectedText(), QStringLiteral("plumber"));
+    QVERIFY(!appState().adminLoggedIn);
+
+    // A second try goes through: attempts are not limited.
+    appState().loginFromMain = true;
+    QTest::keyClicks(form.Text1(), QStringLiteral("plumb"));
+    QCOMPARE(form.Text1()->text(), QStringLiteral("plumb"));
+    form.Command1(0)->click();
+    QVERIFY(!form.isVisible());
+    QVERIFY(appState().adminLoggedIn);
+}
+
+void TestAccessForms::loginFromTheMainWindow()
+{
+    appState().channelLocked = true;
+    appState().designatedChannel = QStringLiteral("07");
+    m_typed << QStringLiteral("plumb");
+    WhenModalOpens(QStringLiteral("frmLog"),
+                   [](QDialog *dialog) { TypeAndEnter(dialog, QStringLiteral("  plumb ")); });
+    OpenLoginOrLogout(&m_loginButton, nullptr);
+    QVERIFY(appState().loginFromMain);
+    QVERIFY(appState().adminLoggedIn);
+    QVERIFY(!appState().channelLocked);
+    QCOMPARE(appState().designatedChannel, QStringLiteral("07"));
+    QCOMPARE(m_loginButton.text(), QStringLiteral("Logout admin"));
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
+}
+
+void TestAccessForms::closingTheLoginFormChangesNothing_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("Cancel") << 0;
+    QTest::newRow("Escape") << 1;
+    QTest::newRow("closed by the window manager") << 2;
+}
+
+void TestAccessForms::closingTheLoginFormChangesNothing()
+{
+    QFETCH(int, how);
+    appState().channelLocked = true;
+    m_typed << QStringLiteral("plumb");
+    WhenModalOpens(QStringLiteral("frmLog"), [how](QDialog *dialog) {
+        auto *form = static_cast<frmLog *>(dialog);
+        QTest::keyClicks(form->Text1(), QStringLiteral("plumb"));
+        if (how == 0)
+            form->Command1(1)->click();
+        else if (how == 1)
+            QTest::keyClick(form->Text1(), Qt::Key_Escape);
+        else
+            form->close();
+    });
+    OpenLoginOrLogout(&m_loginButton, nullptr);
+    QVERIFY(!appState().adminLoggedIn);
+    QVERIFY(appState().channelLocked);
+    QCOMPARE(m_loginButton.text(), QStringLiteral("Login admin"));
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
+}
+
+void TestAccessForms::logoutLocksTheChannelAndSaysSo()
+{
+    appState().adminLoggedIn = true;
+    appState().designatedChannel.clear();
+    m_loginButton.setText(CatalogueText(435));
+    OpenLoginOrLogout(&m_loginButton, nullptr);
+    QVERIFY(!appState().adminLoggedIn);
+    QVERIFY(appState().channelLocked);
+    QCOMPARE(m_loginButton.text(), QStringLiteral("Login admin"));
+    verifyInformation(0, QStringLiteral("Logout OK!"));
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
+}
+
+void TestAccessForms::designatedChannelRouteNeverLogsIn()
+{
+    Store(SettingKeys::kChannelKey, QStringLiteral("  12 "));
+    m_typed << QStringLiteral("plumb");
+    QString shownChannel;
+    WhenModalOpens(QStringLiteral("frmLog"), [&](QDialog *dialog) {
+        WhenModalOpens(QStringLiteral("frmChannel"), [&](QDialog *channel) {
+            auto *form = static_cast<frmChannel *>(channel);
+            shownChannel = form->Combo1()->currentText();
+            form->Command1(2)->click();
+        });
+        TypeAndEnter(dialog, QStringLiteral("plumb"));
+    });
+    OpenDesignatedChannelRoute(nullptr);
+    QCOMPARE(shownChannel, QStringLiteral("12"));
+    QVERIFY(!appState().loginFromMain);
+    QVERIFY(!appState().adminLoggedIn);
+    QVERIFY(!appState().channelLocked);
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void TestAccessForms::channelFormListsAndSaves()
+{
+    frmChannel form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("Setting designated channel"));
+    QCOMPARE(form.Command1(0)->text(), QStringLiteral("ModifyPassword"));
+    QCOMPARE(form.Command1(1)->text(), QStringLiteral("Save"));
+    QCOMPARE(form.Command1(2)->text(), QStringLiteral("Return"));
+    QComboBox *combo = form.Combo1();
+    QVERIFY(combo->isEditable());
+    QCOMPARE(combo->count(), 131);
+    QCOMPARE(combo->itemText(0), QStringLiteral("00"));
+    QCOMPARE(combo->itemText(9), QStringLiteral("09"));
+    QCOMPARE(combo->itemText(99), QStringLiteral("99"));
+    QCOMPARE(combo->itemText(100), QStringLiteral("100"));
+    QCOMPARE(combo->itemText(130), QStringLiteral("130"));
+    QCOMPARE(combo->currentText(), QString());
+
+    // A channel the list lacks is stored as typed, and Enter in the field does not add it.
+    form.show();
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("200"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
+    QCOMPARE(combo->count(), 131);
+    form.Command1(1)->click();
+    verifyInformation(0, QStringLiteral("Save OK!"));
+    QVERIFY(form.isVisible());
+    QCOMPARE(Stored(SettingKeys::kChannelKey), QStringLiteral("200"));
+
+    frmChannel reopened;
+    QCOMPARE(reopened.Combo1()->currentText(), QStringLiteral("200"));
+}
+
+void TestAccessForms::channelSaveAppliesTheLock_data()
+{
+    QTest::addColumn<bool>("loggedIn");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("logged out, picked") << false << "05" << "05";
+    QTest::newRow("logged out, blanks around") << false << "  7 " << "7";
+    QTest::newRow("logged out, cleared") << false << "" << "";
+    QTest::newRow("logged out, only blanks") << false << "   " << "";
+    QTest::newRow("logged in, picked") << true << "05" << "05";
+    QTest::newRow("logged in, cleared") << true << "" << "";
+}
+
+void TestAccessForms::channelSaveAppliesTheLock()
+{
+    QFETCH(bool, loggedIn);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    Store(SettingKeys::kChannelKey, QStringLiteral("99"));
+    appState().adminLoggedIn = loggedIn;
+    appState().channelLocked = !loggedIn;
+    frmChannel form;
+    QCOMPARE(form.Combo1()->currentText(), QStringLiteral("99"));
+    form.Combo1()->setEditText(typed);
+    form.Command1(1)->click();
+    QCOMPARE(appState().designatedChannel, stored);
+    QCOMPARE(appState().channelLocked, !stored.isEmpty());
+    QCOMPARE(appState().adminLoggedIn, loggedIn);
+    QCOMPARE(Stored(SettingKeys::kChannelKey), stored);
+    verifyInformation(0, QStringLiteral("Save OK!"));
+}
+
+void TestAccessForms::failedChannelWriteIsNotReportedAsSaved()
+{
+    // Permissions do not stop root, so a plain file takes the place of the store's folder.
+    const QString folder =
+        QFileInfo(UserStore(SettingsStore::kPasswordApplication).filePath()).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+    frmChannel form;
+    form.Combo1()->setEditText(QStringLiteral("03"));
+    form.Command1(1)->click();
+    QVERIFY(QFile::remove(folder));
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
+    QVERIFY(messageText(0) != QStringLiteral("Save OK!"));
+    QVERIFY(!messageText(0).isEmpty());
+    // The run already uses the new channel, as it would after a successful save.
+    QCOMPARE(appState().designatedChannel, QStringLiteral("03"));
+    QVERIFY(appState().channelLocked);
+}
+
+void TestAccessForms::passwordChangeFormLooksAsDesigned()
+{
+    frmpass form;
+    QCOMPARE(form.windowTitle(), QStringLiteral("ModifyPassword"));
+    const QStringList labels = { "Origin password:", "New password:", "Input again:" };
+    for (int index = 0; index < 3; ++index) {
+        const QString name = QStringLiteral("Label1_%1").arg(index);
+        QCOMPARE(form.findChild<QWidget *>(name)->property("text").toString(), labels[index]);
+        QCOMPARE(form.Text1(index)->echoMode(), QLineEdit::Password);
+        QVERIFY(form.Text1(index)->text().isEmpty());
+    }
+    QCOMPARE(form.Command1(0)->text(), QStringLiteral("OK"));
+    QCOMPARE(form.Command1(1)->text(), QStringLiteral("Cancel"));
+    QVERIFY(form.Command1(0)->isDefault());
+    form.show();
+    QCOMPARE(form.focusWidget(), form.Text1(0));
+    const QList<QWidget *> order = { form.Text1(1), form.Text1(2), form.Command1(0),
+                                     form.Command1(1) };
+    QWidget *current = form.Text1(0);
+    for (QWidget *next : order) {
+        while (current->nextInFocusChain()->focusPolicy() == Qt::NoFocus)
+            current = current->nextInFocusChain();
+        QCOMPARE(current->nextInFocusChain(), next);
+        current = next;
+    }
+}
+
+void TestAccessForms::passwordChangeChecksInOrder_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("fresh");
+    QTest::addColumn<QString>("again");
+    QTest::addColumn<int>("message");
+    QTest::addColumn<int>("field");
+    QTest::newRow("wrong current beats empty new") << "plumbx" << "" << "" << 252 << 0;
+    QTest::newRow("current with capital") << "Plumb" << "new" << "new" << 252 << 0;
+    QTest::newRow("empty new") << "plumb" << "" << "x" << 228 << 1;
+    QTest::newRow("new only blanks") << " plumb " << "    " << "    " << 228 << 1;
+    QTest::newRow("confirmation in capitals") << "plumb" << "secret" << "SECRET" << 230 << 2;
+    QTest::newRow("confirmation missing") << "plumb" << "secret" << "" << 230 << 2;
+    QTest::newRow("blanks around, confirmed without") << "plumb" << "  secret " << "secret"
+                                                     << 229 << -1;
+    QTest::newRow("same as current") << "plumb" << "plumb" << "plumb " << 229 << -1;
+}
+
+void TestAccessForms::passwordChangeChecksInOrder()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, fresh);
+    QFETCH(QString, again);
+    QFETCH(int, message);
+    QFETCH(int, field);
+    m_typed << QStringLiteral("plumb") << QStringLiteral("secret");
+    frmpass form;
+    form.show();
+    const QString texts[3] = { current, fresh, again };
+    for (int index = 0; index < 3; ++index)
+        QTest::keyClicks(form.Text1(index), texts[index]);
+    QTest::keyClick(form.Text1(2), Qt::Key_Return);
+
+    verifyInformation(0, CatalogueText(message));
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
+    QVERIFY(form.isVisible());
+    for (int index = 0; index < 3; ++index)
+        QCOMPARE(form.Text1(index)->text(), texts[index]);
+    if (field >= 0) {
+        QCOMPARE(form.focusWidget(), form.Text1(field));
+        QCOMPARE(form.Text1(field)->selectedText(), texts[field]);
+        QCOMPARE(Stored(SettingKeys::kPassKey), QStringLiteral("<absent>"));
+        return;
+    }
+    const StoredPassword stored = ReadStoredPassword();
+    QCOMPARE(stored.kind, StoredPassword::Record);
+    QVERIFY(PasswordMatches(stored, fresh.trimmed()));
+    QVERIFY(!Stored(SettingKeys::kPassKey).contains(fresh.trimmed()));
+}
+
+void TestAccessForms::changedPasswordReplacesTheOldOne()
+{
+    m_typed << QStringLiteral("plumb") << QStringLiteral("N3w-pass");
+    // The whole route: login from settings, channel form, password change.
+    WhenModalOpens(QStringLiteral("frmLog"), [](QDialog *login) {
+        WhenModalOpens(QStringLiteral("frmChannel"), [](QDialog *channel) {
+            WhenModalOpens(QStringLiteral("frmpass"), [](QDialog *dialog) {
+                auto *form = static_cast<frmpass *>(dialog);
+                QTest::keyClicks(form->Text1(0), QStringLiteral("plumb"));
+                QTest::keyClicks(form->Text1(1), QStringLiteral("N3w-pass"));
+                QTest::keyClicks(form->Text1(2), QStringLiteral("N3w-pass"));
+                form->Command1(0)->click();
+                QVERIFY(form->isVisible());
+                form->Command1(1)->click();
+            });
+            static_cast<frmChannel *>(channel)->Command1(0)->click();
+            static_cast<frmChannel *>(channel)->Command1(2)->click();
+        });
+        TypeAndEnter(login, QStringLiteral("plumb"));
+    });
+    OpenDesignatedChannelRoute(nullptr);
+    verifyInformation(0, CatalogueText(229));
+
+    // The old password is refused from now on, the new one logs in.
+    m_desktop.clearCalls();
+    WhenModalOpens(QStringLiteral("frmLog"), [](QDialog *login) {
+        TypeAndEnter(login, QStringLiteral("plumb"));
+        QVERIFY(login->isVisible());
+        login->findChild<QLineEdit *>(QStringLiteral("Text1"))->clear();
+        TypeAndEnter(login, QStringLiteral("N3w-pass"));
+    });
+    OpenLoginOrLogout(&m_loginButton, nullptr);
+    verifyInformation(0, CatalogueText(252));
+    QVERIFY(appState().adminLoggedIn);
+    QCOMPARE(m_loginButton.text(), QStringLiteral("Logout admin"));
+}
+
+void TestAccessForms::storedValueKinds_data()
+{
+    QTest::addColumn<QString>("pass");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("logsIn");
+    const QString damaged = QStringLiteral("$argon2id$v=19$m=64,t=2$AAAA$AAAA");
+    QTest::newRow("legacy plain value") << "Legacy 1" << "Legacy 1" << true;
+    QTest::newRow("legacy value, initial typed") << "Legacy 1" << "plumb" << false;
+    QTest::newRow("damaged record, initial typed") << damaged << "plumb" << false;
+    QTest::newRow("damaged record, its own text") << damaged << damaged << false;
+}
+
+void TestAccessForms::storedValueKinds()
+{
+    QFETCH(QString, pass);
+    QFETCH(QString, typed);
+    QFETCH(bool, logsIn);
+    Store(SettingKeys::kPassKey, pass);
+    appState().loginFromMain = true;
+    frmLog form;
+    form.show();
+    QTest::keyClicks(form.Text1(), typed);
+    form.Command1(0)->click();
+    QCOMPARE(appState().adminLoggedIn, logsIn);
+    QCOMPARE(form.isVisible(), !logsIn);
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), logsIn ? 0 : 1);
+}
+
+QTEST_MAIN(TestAccessForms)
+#include "tst_accessforms.moc"
