@@ -1,0 +1,322 @@
+#include "records/recordgridmodel.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+
+#include <QPersistentModelIndex>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Ten cells; values given for the columns a case needs, the rest filled so rows stay distinct.
+QString Row(const QStringList &cells)
+{
+    QStringList all = cells;
+    while (all.size() < RecordGridModel::ColumnCount)
+        all.append(QString());
+    return all.join(QLatin1Char('\t'));
+}
+
+QString RowWithCell(int column, const QString &value)
+{
+    QStringList cells(RecordGridModel::ColumnCount, QStringLiteral("x"));
+    cells[column] = value;
+    if (column != RecordGridModel::RecordFile)
+        cells[RecordGridModel::RecordFile] = QStringLiteral("/rec/") + value;
+    return cells.join(QLatin1Char('\t'));
+}
+
+QStringList Column(const RecordGridModel &model, int column)
+{
+    QStringList cells;
+    for (int row = 0; row < model.rowCount(); ++row)
+        cells.append(model.cellText(row, column));
+    return cells;
+}
+
+// Fills a model the way the search does: every row at the top, the blank row dropped after the
+// first, so the list ends up in the reverse of the given order.
+void FillLikeSearch(RecordGridModel *model, const QStringList &rows)
+{
+    model->emptyGrid();
+    for (int i = 0; i < rows.size(); ++i) {
+        model->insertRowText(0, rows.at(i));
+        if (i == 0)
+            model->removeRow(1);
+    }
+}
+
+} // namespace
+
+class TestRecordGridModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { resetAppState(); }
+
+    void emptyingLeavesHeaderAndOneBlankRecord_data();
+    void emptyingLeavesHeaderAndOneBlankRecord();
+    void emptyingDropsEarlierRows();
+    void searchInsertsAtTopAndDropsBlankRow();
+    void rowTextRoundTrips_data();
+    void rowTextRoundTrips();
+    void lastCellKeepsEverythingAfterNinthTab();
+    void badIndexesGiveNothing();
+    void sortsEveryColumnByItsComparison_data();
+    void sortsEveryColumnByItsComparison();
+    void channelSortIsTotalOrderOverMixedCells();
+    void sortBlockLeavesOtherRows();
+    void sortKeepsPersistentIndexesOnTheirRecords();
+    void descendingSortReverses();
+    void sortRoleGivesRawValues();
+    void alignmentAndHeadersReachTheView();
+};
+
+void TestRecordGridModel::emptyingLeavesHeaderAndOneBlankRecord_data()
+{
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<QString>("channelHeader");
+    QTest::newRow("English") << 3000 << QStringLiteral("Channel");
+    QTest::newRow("Simplified Chinese") << 1000 << QStringLiteral("通道");
+}
+
+void TestRecordGridModel::emptyingLeavesHeaderAndOneBlankRecord()
+{
+    QFETCH(int, languageBase);
+    QFETCH(QString, channelHeader);
+    appState().languageBase = languageBase;
+    RecordGridModel model;
+    model.emptyGrid();
+
+    QCOMPARE(model.columnCount(), 10);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.recordCount(), 1);
+    QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), channelHeader);
+    const int offsets[] = {161, 162, 163, 164, 165, 166, 399, 400, 167, 168};
+    for (int column = 0; column < 10; ++column) {
+        QCOMPARE(model.headerData(column, Qt::Horizontal).toString(),
+                 CatalogueTextIn(languageBase, offsets[column]));
+        QCOMPARE(model.cellText(0, column), QString());
+    }
+    QCOMPARE(model.recordPath(0), QString());
+}
+
+void TestRecordGridModel::emptyingDropsEarlierRows()
+{
+    RecordGridModel model;
+    FillLikeSearch(&model, {Row({"1"}), Row({"2"}), Row({"3"})});
+    QCOMPARE(model.rowCount(), 3);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.emptyGrid();
+    QCOMPARE(resets.count(), 1);
+    QCOMPARE(model.rowCount(), 1);
+    QCOMPARE(model.rowText(0), QString());
+}
+
+void TestRecordGridModel::searchInsertsAtTopAndDropsBlankRow()
+{
+    RecordGridModel model;
+    model.emptyGrid();
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+
+    model.insertRowText(0, Row({"1", "a"}));
+    QCOMPARE(model.rowCount(), 2);
+    QCOMPARE(model.cellText(0, 0), QStringLiteral("1"));
+    QCOMPARE(model.rowText(1), QString()); // the blank row, now at grid index 2
+    QVERIFY(model.removeRow(1));
+    model.insertRowText(0, Row({"2", "b"}));
+    model.insertRowText(0, Row({"3", "c"}));
+
+    QCOMPARE(Column(model, 0), QStringList({"3", "2", "1"}));
+    QCOMPARE(Column(model, 1), QStringList({"c", "b", "a"}));
+    QCOMPARE(inserted.count(), 3);
+    QCOMPARE(inserted.at(2).at(1).toInt(), 0);
+    QCOMPARE(model.recordCount(), 3);
+
+    model.insertRowText(2, Row({"mid"}));
+    QCOMPARE(Column(model, 0), QStringList({"3", "2", "mid", "1"}));
+    QVERIFY(!model.removeRow(4));
+    QVERIFY(!model.removeRows(3, 2));
+}
+
+void TestRecordGridModel::rowTextRoundTrips_data()
+{
+    QTest::addColumn<QString>("rowText");
+    QTest::addColumn<QString>("path");
+    const QString ascii = QStringLiteral("/data/rec/03-201-A-114-2-201-20081128093015.TS2");
+    QTest::newRow("ASCII") << Row({"3", "201", "2008-11-28 09:30:15", "00:01:00", "114",
+                                   "Incoming", "2", "201", "City", ascii})
+                           << ascii;
+    const QString chinese = QStringLiteral("/录音/甲-201-A-114-2-201-20081128093015.TS4");
+    QTest::newRow("Chinese cells and path")
+        << Row({"3", "201", "", "", "", "呼入", "", "", "市话", chinese}) << chinese;
+    // A name whose raw bytes were kept as lone surrogates must come back unchanged.
+    QString escaped = QStringLiteral("/rec/a");
+    escaped.append(QChar(0xDCFF)).append(QChar(0xDCFE)).append(QStringLiteral(".TS2"));
+    QTest::newRow("lone surrogates") << Row({"1", "", "", "", "", "", "", "", "", escaped})
+                                     << escaped;
+    const QString replaced = QStringLiteral("/rec/a\uFFFD\uFFFDb.TS2");
+    QTest::newRow("replacement characters") << Row({"1", "", "", "", "", "", "", "", "", replaced})
+                                            << replaced;
+}
+
+void TestRecordGridModel::rowTextRoundTrips()
+{
+    QFETCH(QString, rowText);
+    QFETCH(QString, path);
+    RecordGridModel model;
+    model.emptyGrid();
+    model.insertRowText(0, rowText);
+    QCOMPARE(model.rowText(0), rowText);
+    QCOMPARE(model.recordPath(0), path);
+    QCOMPARE(model.data(model.index(0, RecordGridModel::RecordFile)).toString(), path);
+    const QStringList cells = rowText.split(QLatin1Char('\t'));
+    for (int column = 0; column < 10; ++column)
+        QCOMPARE(model.cellText(0, column), cells.at(column));
+}
+
+void TestRecordGridModel::lastCellKeepsEverythingAfterNinthTab()
+{
+    RecordGridModel model;
+    const QString path = QStringLiteral("/rec/odd\tname.TS2");
+    model.insertRowText(0, Row({"1", "2", "3", "4", "5", "6", "7", "8", "9", path}));
+    model.insertRowText(0, QStringLiteral("only\ttwo"));
+    QCOMPARE(model.recordPath(1), path);
+    QCOMPARE(model.cellText(0, 1), QStringLiteral("two"));
+    QCOMPARE(model.cellText(0, 2), QString());
+    QCOMPARE(model.recordPath(0), QString());
+}
+
+void TestRecordGridModel::badIndexesGiveNothing()
+{
+    RecordGridModel model;
+    model.emptyGrid();
+    QCOMPARE(model.rowText(-1), QString());
+    QCOMPARE(model.rowText(1), QString());
+    QCOMPARE(model.cellText(0, 10), QString());
+    QVERIFY(!model.data(model.index(1, 0)).isValid());
+    QVERIFY(!model.data(QModelIndex()).isValid());
+    QCOMPARE(model.rowCount(model.index(0, 0)), 0);
+}
+
+void TestRecordGridModel::sortsEveryColumnByItsComparison_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QStringList>("cells");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("Channel: numbers by value")
+        << 0 << QStringList{"10", "9", "2", "100"} << QStringList{"2", "9", "10", "100"};
+    QTest::newRow("User/number: text") << 1 << QStringList{"9", "10", "201", "1"}
+                                        << QStringList{"1", "10", "201", "9"};
+    QTest::newRow("CallTime: fixed width text is chronological")
+        << 2 << QStringList{"2009-01-01 00:00:00", "2008-12-31 23:59:59", "2008-02-01 10:00:00"}
+        << QStringList{"2008-02-01 10:00:00", "2008-12-31 23:59:59", "2009-01-01 00:00:00"};
+    QTest::newRow("Duration") << 3 << QStringList{"01:00:00", "00:59:59", "00:00:09"}
+                              << QStringList{"00:00:09", "00:59:59", "01:00:00"};
+    QTest::newRow("DialNumber: text, not value")
+        << 4 << QStringList{"8", "0755", "12345"} << QStringList{"0755", "12345", "8"};
+    QTest::newRow("Direction: without regard to case")
+        << 5 << QStringList{"incoming", "DialOut", "Incoming2"}
+        << QStringList{"DialOut", "incoming", "Incoming2"};
+    QTest::newRow("TRK") << 6 << QStringList{"b", "A", "c"} << QStringList{"A", "b", "c"};
+    QTest::newRow("EXT") << 7 << QStringList{"20", "3", "100"} << QStringList{"100", "20", "3"};
+    QTest::newRow("Type: non-ASCII folds too")
+        << 8 << QStringList{"Éb", "éa", "City"} << QStringList{"City", "éa", "Éb"};
+    QTest::newRow("RecordFile: common prefix, case-free")
+        << 9 << QStringList{"/data/rec/b.TS2", "/data/rec/A.TS2", "/data/rec/a0.wav"}
+        << QStringList{"/data/rec/A.TS2", "/data/rec/a0.wav", "/data/rec/b.TS2"};
+}
+
+void TestRecordGridModel::sortsEveryColumnByItsComparison()
+{
+    QFETCH(int, column);
+    QFETCH(QStringList, cells);
+    QFETCH(QStringList, sorted);
+    RecordGridModel model;
+    QStringList rows;
+    for (const QString &cell : cells)
+        rows.append(RowWithCell(column, cell));
+    FillLikeSearch(&model, rows);
+
+    model.sort(column);
+    QCOMPARE(Column(model, column), sorted);
+    // Whole rows move: the path written for each value is still beside it.
+    if (column != RecordGridModel::RecordFile) {
+        for (int row = 0; row < model.rowCount(); ++row)
+            QCOMPARE(model.recordPath(row), QStringLiteral("/rec/") + sorted.at(row));
+    }
+}
+
+void TestRecordGridModel::channelSortIsTotalOrderOverMixedCells()
+{
+    RecordGridModel model;
+    FillLikeSearch(&model, {Row({"10"}), Row({"1a"}), Row({"2"}), Row({""}), Row({"B"}),
+                            Row({" 3 "}), Row({"a"})});
+    model.sort(RecordGridModel::Channel);
+    QCOMPARE(Column(model, 0), QStringList({"", "2", " 3 ", "10", "1a", "B", "a"}));
+}
+
+void TestRecordGridModel::sortBlockLeavesOtherRows()
+{
+    RecordGridModel model;
+    FillLikeSearch(&model, {Row({"1"}), Row({"5"}), Row({"2"}), Row({"4"}), Row({"3"})});
+    QCOMPARE(Column(model, 0), QStringList({"3", "4", "2", "5", "1"}));
+    model.sortRows(RecordGridModel::Channel, 1, 3);
+    QCOMPARE(Column(model, 0), QStringList({"3", "2", "4", "5", "1"}));
+    model.sortRows(RecordGridModel::Channel, 2, 2); // one row: nothing to do
+    model.sortRows(RecordGridModel::ColumnCount, 0, 4);
+    QCOMPARE(Column(model, 0), QStringList({"3", "2", "4", "5", "1"}));
+}
+
+void TestRecordGridModel::sortKeepsPersistentIndexesOnTheirRecords()
+{
+    RecordGridModel model;
+    FillLikeSearch(&model, {Row({"1", "x1"}), Row({"3", "x3"}), Row({"2", "x2"})});
+    const QPersistentModelIndex tracked = model.index(0, 1); // channel 2
+    QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+    model.sort(RecordGridModel::Channel);
+    QCOMPARE(layout.count(), 1);
+    QCOMPARE(tracked.row(), 1);
+    QCOMPARE(tracked.data().toString(), QStringLiteral("x2"));
+}
+
+void TestRecordGridModel::descendingSortReverses()
+{
+    RecordGridModel model;
+    FillLikeSearch(&model, {Row({"9"}), Row({"10"}), Row({"1"})});
+    model.sort(RecordGridModel::Channel, Qt::DescendingOrder);
+    QCOMPARE(Column(model, 0), QStringList({"10", "9", "1"}));
+}
+
+void TestRecordGridModel::sortRoleGivesRawValues()
+{
+    RecordGridModel model;
+    model.insertRowText(0, Row({"10", "AbC"}));
+    model.insertRowText(0, Row({"x"}));
+    const QVariant number = model.data(model.index(1, 0), RecordGridModel::SortRole);
+    QCOMPARE(number.typeId(), QMetaType::Double);
+    QCOMPARE(number.toDouble(), 10.0);
+    QCOMPARE(model.data(model.index(1, 1), RecordGridModel::SortRole).toString(),
+             QStringLiteral("abc"));
+    QCOMPARE(model.data(model.index(0, 0), RecordGridModel::SortRole).toString(),
+             QStringLiteral("x"));
+    QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("AbC"));
+}
+
+void TestRecordGridModel::alignmentAndHeadersReachTheView()
+{
+    RecordGridModel model;
+    model.emptyGrid();
+    QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
+    model.setColumnAlignment(4, Qt::AlignLeft | Qt::AlignBottom, Qt::AlignCenter);
+    model.setHeaderText(4, QStringLiteral("Dial"));
+    QCOMPARE(headers.count(), 2);
+    QCOMPARE(model.data(model.index(0, 4), Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignLeft | Qt::AlignBottom));
+    QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+             int(Qt::AlignCenter));
+    QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Dial"));
+}
+
+QTEST_APPLESS_MAIN(TestRecordGridModel)
+#include "test_recordgridmodel.moc"
