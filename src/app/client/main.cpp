@@ -1,11 +1,22 @@
+#include "desktop/ui/qtdesktop.h"
+#include "shell/ui/frmsplash.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QScreen>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Melkrado Record System Client"));
-    placeholder.resize(480, 120);
-    placeholder.show();
-    return app.exec();
+    QtDesktop qtDesktop;
+    setDesktop(&qtDesktop);
+
+    FrmSplash splash;
+    if (!splash.load(QCoreApplication::applicationDirPath()))
+        return 0;
+    if (const QScreen *screen = QGuiApplication::primaryScreen())
+        splash.move(screen->availableGeometry().center() - splash.rect().center());
+    splash.show();
+    const int status = app.exec();
+    setDesktop(nullptr);
+    return status;
 }

@@ -11,6 +11,12 @@ constexpr int Twips(int twips)
     return twips / kTwipsPerPixel;
 }
 
+/// Pixels enough to hold the twips figure, for minimum sizes that must not fall short of it.
+constexpr int TwipsRoundedUp(int twips)
+{
+    return (twips + kTwipsPerPixel - 1) / kTwipsPerPixel;
+}
+
 constexpr int ToTwips(int pixels)
 {
     return pixels * kTwipsPerPixel;

@@ -1,0 +1,20 @@
+#include "about/abouttexts.h"
+
+#include "shell/stringcatalogue.h"
+
+namespace {
+constexpr int kMakerOffset = 305;
+constexpr int kRightsOffset = 306;
+}
+
+QString VersionText()
+{
+    return QStringLiteral("Version ") + QString::number(MELKRADO_VERSION_MAJOR) + QLatin1Char('.')
+        + QString::number(MELKRADO_VERSION_MINOR) + QLatin1Char('.')
+        + QString::number(MELKRADO_VERSION_PATCH);
+}
+
+QString DescriptionText()
+{
+    return CatalogueText(kMakerOffset) + QLatin1Char(' ') + CatalogueText(kRightsOffset);
+}

@@ -1,0 +1,62 @@
+#include "about/sysinfo.h"
+
+#include "about/keystore.h"
+#include "desktop/desktop.h"
+#include "shell/settingsstore.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+void ShowUnavailable()
+{
+    desktop().messageBox(SysInfo::kUnavailableMessage, Desktop::NoIcon,
+                         SettingsStore::kProgramTitle, Desktop::OkOnly);
+}
+
+void StartOrTell(const QString &program)
+{
+    if (!desktop().startProgram(program, {}))
+        ShowUnavailable();
+}
+
+QString FirstProgramOnPath()
+{
+    for (const QString &name : SysInfo::PathPrograms()) {
+        const QString path = desktop().findProgram(name);
+        if (!path.isEmpty())
+            return path;
+    }
+    return {};
+}
+
+}
+
+QStringList SysInfo::PathPrograms()
+{
+    return { QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
+             QStringLiteral("gnome-system-monitor") };
+}
+
+void StartSysInfo(const KeyStore &store)
+{
+    QString value;
+    // A stored path is used as read, even when no file is there.
+    if (GetKeyValue(store, kMachineRoot, SysInfo::kPathKey, SysInfo::kPathValue, value)) {
+        StartOrTell(value);
+        return;
+    }
+    if (GetKeyValue(store, kMachineRoot, SysInfo::kLocationKey, SysInfo::kLocationValue, value)) {
+        const QString program = QDir(value).filePath(SysInfo::kProgramFile);
+        if (QFileInfo::exists(program)) {
+            StartOrTell(program);
+            return;
+        }
+    }
+    const QString program = FirstProgramOnPath();
+    if (program.isEmpty())
+        ShowUnavailable();
+    else
+        StartOrTell(program);
+}

@@ -1,0 +1,59 @@
+#include "shell/ui/startupvalues.h"
+
+#include "desktop/desktop.h"
+#include "desktop/localeidentifier.h"
+#include "shell/appstate.h"
+#include "shell/settingkeys.h"
+#include "shell/settingsstore.h"
+#include "shell/stringcatalogue.h"
+
+LanguageChoice ChooseLanguage(const QString &settingsValue, int localeIdentifier)
+{
+    if (settingsValue == QLatin1String("Chinese(Simplified)"))
+        return { settingsValue, kSimplifiedChineseBase };
+    if (settingsValue == QLatin1String("Chinese(Traditional)"))
+        return { settingsValue, kTraditionalChineseBase };
+    if (settingsValue == QLatin1String("English"))
+        return { settingsValue, kEnglishBase };
+
+    const QString automatic = QStringLiteral("Auto");
+    switch (localeIdentifier) {
+    case 2052:
+        return { automatic, kSimplifiedChineseBase };
+    case 1028:
+    case 3076:
+    case 5124:
+        return { automatic, kTraditionalChineseBase };
+    default:
+        return { automatic, kEnglishBase };
+    }
+}
+
+void LoadLanguage()
+{
+    const QString value =
+        SettingsStore::ReadIniText(SettingKeys::kLanguageSection, SettingKeys::kLanguageKey, "",
+                                   SettingKeys::kLanguageCapacity);
+    const LanguageChoice choice =
+        ChooseLanguage(value, LocaleIdentifier(desktop().systemLocaleName()));
+    AppState &state = appState();
+    state.languageSetting = choice.languageSetting;
+    state.languageBase = choice.languageBase;
+    state.uiFontCharset = 0;
+    state.uiFontName = QStringLiteral("Arial");
+}
+
+void LoadPlayerSettings()
+{
+    AppState &state = appState();
+    state.playerType = SettingsStore::ReadIniInt(SettingKeys::kPlayerTypeSection,
+                                                 SettingKeys::kValueKey, 0);
+    QString path = SettingsStore::ReadIniText(SettingKeys::kOtherPlayerSection,
+                                              SettingKeys::kValueKey, "",
+                                              SettingKeys::kOtherPlayerCapacity);
+    // The buffer's text ends at its first NUL.
+    const int nul = path.indexOf(QChar(0));
+    if (nul >= 0)
+        path.truncate(nul);
+    state.otherPlayerPath = path.trimmed();
+}
