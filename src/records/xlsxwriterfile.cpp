@@ -1,0 +1,143 @@
+#include "records/xlsxwriterfile.h"
+
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
+
+namespace {
+
+const char *const kNumberFormats[XlsxWriterFile::CellFormatCount] = {
+    nullptr, "@", "yyyy-mm-dd hh:mm:ss", "hh:mm:ss"};
+
+// The library prints numbers with the C runtime, so a decimal comma would corrupt the file.
+class CNumericLocale {
+public:
+    CNumericLocale() : m_previous(uselocale(cLocale())) {}
+    ~CNumericLocale() { uselocale(m_previous); }
+
+private:
+    static locale_t cLocale()
+    {
+        static const locale_t locale = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+        return locale;
+    }
+    locale_t m_previous;
+};
+
+bool isFileError(int error)
+{
+    return error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
+        || error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION
+        || error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+}
+
+} // namespace
+
+XlsxWriterFile::XlsxWriterFile(const QString &path, const QString &workFolder)
+    : m_workFolder(QFile::encodeName(workFolder))
+{
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = m_workFolder.isEmpty() ? nullptr : m_workFolder.data();
+    options.use_zip64 = LXW_TRUE;
+    m_workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    if (!m_workbook) {
+        m_errorText = QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        return;
+    }
+    for (int format = Text; format < CellFormatCount; ++format) {
+        m_formats[format] = workbook_add_format(m_workbook);
+        format_set_num_format(m_formats[format], kNumberFormats[format]);
+    }
+}
+
+XlsxWriterFile::~XlsxWriterFile()
+{
+    // A workbook that was never closed is dropped without writing anything.
+    if (m_workbook)
+        lxw_workbook_free(m_workbook);
+}
+
+int XlsxWriterFile::maxRows()
+{
+    return LXW_ROW_MAX;
+}
+
+bool XlsxWriterFile::addSheet()
+{
+    if (!m_workbook || !checkSheet())
+        return false;
+    errno = 0;
+    m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+    if (m_sheet)
+        return true;
+    return check(LXW_ERROR_CREATING_TMPFILE);
+}
+
+bool XlsxWriterFile::setColumn(int column, double width, CellFormat format)
+{
+    CNumericLocale locale;
+    return check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width,
+                                      m_formats[format]));
+}
+
+bool XlsxWriterFile::writeText(int row, int column, const char *utf8, CellFormat format)
+{
+    CNumericLocale locale;
+    return check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8,
+                                        m_formats[format]));
+}
+
+bool XlsxWriterFile::writeNumber(int row, int column, double value, CellFormat format)
+{
+    CNumericLocale locale;
+    return check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value,
+                                        m_formats[format]));
+}
+
+bool XlsxWriterFile::close()
+{
+    if (!m_workbook || !checkSheet())
+        return false;
+    CNumericLocale locale;
+    errno = 0;
+    const lxw_error error = workbook_close(m_workbook);
+    m_workbook = nullptr;
+    m_sheet = nullptr;
+    return check(error);
+}
+
+bool XlsxWriterFile::checkSheet()
+{
+    FILE *const stream = m_sheet ? m_sheet->optimize_tmpfile : nullptr;
+    if (!stream)
+        return true;
+    errno = 0;
+    const int flushError = std::fflush(stream) == 0 ? 0 : errno;
+    if (flushError == 0 && !std::ferror(stream))
+        return true;
+    m_errorText = QStringLiteral("Cannot write the worksheet's work file");
+    if (flushError != 0)
+        m_errorText += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(flushError));
+    return false;
+}
+
+bool XlsxWriterFile::check(int error)
+{
+    if (error == LXW_NO_ERROR)
+        return true;
+    const int systemError = errno;
+    m_errorText = QString::fromUtf8(lxw_strerror(lxw_error(error)));
+    if (isFileError(error) && systemError != 0) {
+        if (m_errorText.endsWith(QLatin1Char('.')))
+            m_errorText.chop(1);
+        m_errorText += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
+    }
+    return false;
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+
+struct lxw_workbook;
+struct lxw_worksheet;
+struct lxw_format;
+
+/// One .xlsx workbook written through libxlsxwriter in constant-memory mode: cells must be
+/// written row by row, in order, on the current (last added) worksheet.
+class XlsxWriterFile {
+public:
+    enum CellFormat { General, Text, DateTime, Time, CellFormatCount };
+
+    /// Starts a workbook that close() writes to path; its work files go to workFolder.
+    XlsxWriterFile(const QString &path, const QString &workFolder);
+    ~XlsxWriterFile();
+    XlsxWriterFile(const XlsxWriterFile &) = delete;
+    XlsxWriterFile &operator=(const XlsxWriterFile &) = delete;
+
+    bool addSheet();
+    /// Sets a column's width in characters of the standard font and its default format.
+    bool setColumn(int column, double width, CellFormat format);
+    /// Writes a NUL-terminated UTF-8 text.
+    bool writeText(int row, int column, const char *utf8, CellFormat format);
+    bool writeNumber(int row, int column, double value, CellFormat format);
+    /// Whether the rows of the current worksheet have reached its work file so far; the library
+    /// itself does not notice a failed write there (a full disk).
+    bool checkSheet();
+    /// Writes the file; afterwards no other call is allowed.
+    bool close();
+    /// The description of the last failure.
+    QString errorText() const { return m_errorText; }
+
+    static int maxRows();
+
+private:
+    bool check(int error);
+
+    lxw_workbook *m_workbook = nullptr;
+    lxw_worksheet *m_sheet = nullptr;
+    lxw_format *m_formats[CellFormatCount] = {};
+    QByteArray m_workFolder;
+    QString m_errorText;
+};
