@@ -32,8 +32,8 @@ std::optional<QByteArray> Base64Decode(const QString &text)
     if (text.size() % 4 != 0)
         return std::nullopt;
     const QByteArray ascii = text.toLatin1();
-    const auto decoded =
-        QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded
+        = QByteArray::fromBase64Encoding(ascii, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     // Only the one canonical spelling is accepted, which also rejects non-Latin-1 characters.

@@ -10,8 +10,7 @@ namespace {
 QString ReadChannel(const QString &fallback)
 {
     return SettingsStore::ReadUserSetting(SettingsStore::kPasswordApplication,
-                                          SettingsStore::kSettingsSection,
-                                          SettingKeys::kChannelKey, fallback);
+        SettingsStore::kSettingsSection, SettingKeys::kChannelKey, fallback);
 }
 
 } // namespace
@@ -34,8 +33,7 @@ ChannelSaveResult SaveDesignatedChannel(const QString &channel)
     state.designatedChannel = TrimBlanks(channel);
     state.channelLocked = !state.designatedChannel.isEmpty();
     SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-                                    SettingsStore::kSettingsSection, SettingKeys::kChannelKey,
-                                    state.designatedChannel);
+        SettingsStore::kSettingsSection, SettingKeys::kChannelKey, state.designatedChannel);
     ChannelSaveResult result;
     // The store reports no errors; a value that does not read back was not written. The store
     // trims the values it reads, so the comparison does too.

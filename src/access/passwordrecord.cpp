@@ -41,9 +41,12 @@ bool ParseParameters(const QString &text, quint64 &opsLimit, quint64 &memLimitBy
 
 } // namespace
 
-PasswordRecord::PasswordRecord(quint64 opsLimit, quint64 memLimitBytes, const QByteArray &salt,
-                               const QByteArray &hash)
-    : m_opsLimit(opsLimit), m_memLimitBytes(memLimitBytes), m_salt(salt), m_hash(hash)
+PasswordRecord::PasswordRecord(
+    quint64 opsLimit, quint64 memLimitBytes, const QByteArray &salt, const QByteArray &hash)
+    : m_opsLimit(opsLimit)
+    , m_memLimitBytes(memLimitBytes)
+    , m_salt(salt)
+    , m_hash(hash)
 {
 }
 
@@ -59,8 +62,7 @@ PasswordRecordResult PasswordRecord::create(const QString &password)
     const quint64 ops = SodiumHash::InteractiveOpsLimit();
     const quint64 memory = SodiumHash::InteractiveMemLimitBytes();
     QByteArray secret = password.toUtf8();
-    const auto hashed =
-        SodiumHash::Argon2idHash(secret, salt, ops, memory, SodiumHash::kHashBytes);
+    const auto hashed = SodiumHash::Argon2idHash(secret, salt, ops, memory, SodiumHash::kHashBytes);
     SodiumHash::Wipe(secret);
     if (hashed.code != SodiumHash::HashResult::Ok) {
         result.message = hashed.message;
@@ -103,8 +105,8 @@ QString PasswordRecord::toText() const
 bool PasswordRecord::matches(const QString &password) const
 {
     QByteArray secret = password.toUtf8();
-    const auto hashed = SodiumHash::Argon2idHash(secret, m_salt, m_opsLimit, m_memLimitBytes,
-                                                 int(m_hash.size()));
+    const auto hashed
+        = SodiumHash::Argon2idHash(secret, m_salt, m_opsLimit, m_memLimitBytes, int(m_hash.size()));
     SodiumHash::Wipe(secret);
     return hashed.code == SodiumHash::HashResult::Ok
         && SodiumHash::ConstantTimeEqual(hashed.hash, m_hash);

@@ -32,8 +32,8 @@ public:
     const QByteArray &hash() const { return m_hash; }
 
 private:
-    PasswordRecord(quint64 opsLimit, quint64 memLimitBytes, const QByteArray &salt,
-                   const QByteArray &hash);
+    PasswordRecord(
+        quint64 opsLimit, quint64 memLimitBytes, const QByteArray &salt, const QByteArray &hash);
 
     quint64 m_opsLimit;
     quint64 m_memLimitBytes;

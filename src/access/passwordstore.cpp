@@ -14,18 +14,17 @@ const QString kAbsent = QStringLiteral("\n");
 QString ReadPass(const QString &fallback)
 {
     return SettingsStore::ReadUserSetting(SettingsStore::kPasswordApplication,
-                                          SettingsStore::kSettingsSection, SettingKeys::kPassKey,
-                                          fallback);
+        SettingsStore::kSettingsSection, SettingKeys::kPassKey, fallback);
 }
 
 } // namespace
 
 QString InitialPassword()
 {
-    const QString configured = TrimBlanks(SettingsStore::ReadIniText(
-        QLatin1String(PasswordSettings::kInitialPasswordSection),
-        QLatin1String(PasswordSettings::kInitialPasswordKey), QString(),
-        PasswordSettings::kInitialPasswordCapacity));
+    const QString configured = TrimBlanks(
+        SettingsStore::ReadIniText(QLatin1String(PasswordSettings::kInitialPasswordSection),
+            QLatin1String(PasswordSettings::kInitialPasswordKey), QString(),
+            PasswordSettings::kInitialPasswordCapacity));
     return configured.isEmpty() ? QLatin1String(PasswordSettings::kShippedInitialPassword)
                                 : configured;
 }
@@ -40,8 +39,8 @@ StoredPassword ReadStoredPassword()
         return stored;
     }
     stored.text = TrimBlanks(value);
-    stored.kind = PasswordRecord::hasMarker(stored.text) ? StoredPassword::Record
-                                                         : StoredPassword::Plain;
+    stored.kind
+        = PasswordRecord::hasMarker(stored.text) ? StoredPassword::Record : StoredPassword::Plain;
     return stored;
 }
 
@@ -71,7 +70,7 @@ PasswordStoreResult StorePassword(const QString &newPassword)
     }
     const QString text = created.record->toText();
     SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-                                    SettingsStore::kSettingsSection, SettingKeys::kPassKey, text);
+        SettingsStore::kSettingsSection, SettingKeys::kPassKey, text);
     // The store reports no errors, so reading back is how a failed write shows.
     if (ReadPass(kAbsent) != text) {
         result.code = PasswordStoreResult::WriteFailed;

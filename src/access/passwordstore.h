@@ -6,8 +6,8 @@
 struct StoredPassword {
     enum Kind {
         Initial, // nothing stored: the installation's initial password applies
-        Plain,   // a plain text left by an earlier installation, valid until the next change
-        Record,  // a PasswordRecord (possibly damaged: then it matches nothing)
+        Plain, // a plain text left by an earlier installation, valid until the next change
+        Record, // a PasswordRecord (possibly damaged: then it matches nothing)
     };
     Kind kind = Initial;
     QString text; // trimmed; the record's text, the plain password or the initial password

@@ -47,7 +47,7 @@ QByteArray RandomBytes(int count)
 }
 
 HashResult Argon2idHash(const QByteArray &password, const QByteArray &salt, quint64 opsLimit,
-                        quint64 memLimitBytes, int hashBytes)
+    quint64 memLimitBytes, int hashBytes)
 {
     HashResult result;
     if (!Ready()) {
@@ -61,10 +61,10 @@ HashResult Argon2idHash(const QByteArray &password, const QByteArray &salt, quin
         return result;
     }
     QByteArray hash(hashBytes, '\0');
-    const int status = crypto_pwhash(
-        reinterpret_cast<unsigned char *>(hash.data()), size_t(hashBytes), password.constData(),
-        size_t(password.size()), reinterpret_cast<const unsigned char *>(salt.constData()),
-        opsLimit, size_t(memLimitBytes), crypto_pwhash_ALG_ARGON2ID13);
+    const int status = crypto_pwhash(reinterpret_cast<unsigned char *>(hash.data()),
+        size_t(hashBytes), password.constData(), size_t(password.size()),
+        reinterpret_cast<const unsigned char *>(salt.constData()), opsLimit, size_t(memLimitBytes),
+        crypto_pwhash_ALG_ARGON2ID13);
     if (status != 0) {
         result.code = HashResult::Failed;
         result.message = QStringLiteral("The password could not be hashed (out of memory).");

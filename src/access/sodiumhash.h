@@ -37,7 +37,7 @@ QByteArray RandomBytes(int count);
 
 /// Argon2id (version 1.3) of `password` with `salt`; refuses parameters outside the bounds above.
 HashResult Argon2idHash(const QByteArray &password, const QByteArray &salt, quint64 opsLimit,
-                        quint64 memLimitBytes, int hashBytes);
+    quint64 memLimitBytes, int hashBytes);
 
 /// Equality of two byte strings in time that depends only on their length.
 bool ConstantTimeEqual(const QByteArray &left, const QByteArray &right);

@@ -51,8 +51,8 @@ inline void WhenModalOpens(const QString &objectName, std::function<void(QDialog
         if (found)
             action(dialog);
         else
-            QTest::qFail(qPrintable(objectName + QStringLiteral(" never opened")), __FILE__,
-                         __LINE__);
+            QTest::qFail(
+                qPrintable(objectName + QStringLiteral(" never opened")), __FILE__, __LINE__);
         if (QTest::currentTestFailed()) {
             for (int left = 10; left > 0; --left) {
                 if (auto *open = qobject_cast<QDialog *>(QApplication::activeModalWidget()))

@@ -22,14 +22,13 @@ namespace {
 QString Stored(const QString &key)
 {
     return SettingsStore::ReadUserSetting(SettingsStore::kPasswordApplication,
-                                          SettingsStore::kSettingsSection, key,
-                                          QStringLiteral("<absent>"));
+        SettingsStore::kSettingsSection, key, QStringLiteral("<absent>"));
 }
 
 void Store(const QString &key, const QString &value)
 {
-    SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-                                    SettingsStore::kSettingsSection, key, value);
+    SettingsStore::WriteUserSetting(
+        SettingsStore::kPasswordApplication, SettingsStore::kSettingsSection, key, value);
 }
 
 // Types into the login form and presses Enter, which the OK button takes as the default.
@@ -127,7 +126,7 @@ void TestAccessForms::loginFormLooksAsDesigned()
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("Shape1")));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("Frame1")));
     QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Label1"))->property("text").toString(),
-             QStringLiteral("Password:"));
+        QStringLiteral("Password:"));
     QCOMPARE(form.Command1(0)->text(), QStringLiteral("OK"));
     QCOMPARE(form.Command1(1)->text(), QStringLiteral("Cancel"));
     QVERIFY(form.Command1(0)->isDefault());
@@ -166,7 +165,7 @@ void TestAccessForms::loginFromTheMainWindow()
     appState().designatedChannel = QStringLiteral("07");
     m_typed << QStringLiteral("plumb");
     WhenModalOpens(QStringLiteral("frmLog"),
-                   [](QDialog *dialog) { TypeAndEnter(dialog, QStringLiteral("  plumb ")); });
+        [](QDialog *dialog) { TypeAndEnter(dialog, QStringLiteral("  plumb ")); });
     OpenLoginOrLogout(&m_loginButton, nullptr);
     QVERIFY(appState().loginFromMain);
     QVERIFY(appState().adminLoggedIn);
@@ -278,12 +277,18 @@ void TestAccessForms::channelSaveAppliesTheLock_data()
     QTest::addColumn<bool>("loggedIn");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("stored");
-    QTest::newRow("logged out, picked") << false << "05" << "05";
-    QTest::newRow("logged out, blanks around") << false << "  7 " << "7";
-    QTest::newRow("logged out, cleared") << false << "" << "";
-    QTest::newRow("logged out, only blanks") << false << "   " << "";
-    QTest::newRow("logged in, picked") << true << "05" << "05";
-    QTest::newRow("logged in, cleared") << true << "" << "";
+    QTest::newRow("logged out, picked") << false << "05"
+                                        << "05";
+    QTest::newRow("logged out, blanks around") << false << "  7 "
+                                               << "7";
+    QTest::newRow("logged out, cleared") << false << ""
+                                         << "";
+    QTest::newRow("logged out, only blanks") << false << "   "
+                                             << "";
+    QTest::newRow("logged in, picked") << true << "05"
+                                       << "05";
+    QTest::newRow("logged in, cleared") << true << ""
+                                        << "";
 }
 
 void TestAccessForms::channelSaveAppliesTheLock()
@@ -308,8 +313,8 @@ void TestAccessForms::channelSaveAppliesTheLock()
 void TestAccessForms::failedChannelWriteIsNotReportedAsSaved()
 {
     // Permissions do not stop root, so a plain file takes the place of the store's folder.
-    const QString folder =
-        QFileInfo(UserStore(SettingsStore::kPasswordApplication).filePath()).absolutePath();
+    const QString folder
+        = QFileInfo(UserStore(SettingsStore::kPasswordApplication).filePath()).absolutePath();
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
     frmChannel form;
@@ -340,8 +345,8 @@ void TestAccessForms::passwordChangeFormLooksAsDesigned()
     QVERIFY(form.Command1(0)->isDefault());
     form.show();
     QCOMPARE(form.focusWidget(), form.Text1(0));
-    const QList<QWidget *> order = { form.Text1(1), form.Text1(2), form.Command1(0),
-                                     form.Command1(1) };
+    const QList<QWidget *> order
+        = { form.Text1(1), form.Text1(2), form.Command1(0), form.Command1(1) };
     QWidget *current = form.Text1(0);
     for (QWidget *next : order) {
         while (current->nextInFocusChain()->focusPolicy() == Qt::NoFocus)
@@ -358,15 +363,30 @@ void TestAccessForms::passwordChangeChecksInOrder_data()
     QTest::addColumn<QString>("again");
     QTest::addColumn<int>("message");
     QTest::addColumn<int>("field");
-    QTest::newRow("wrong current beats empty new") << "plumbx" << "" << "" << 252 << 0;
-    QTest::newRow("current with capital") << "Plumb" << "new" << "new" << 252 << 0;
-    QTest::newRow("empty new") << "plumb" << "" << "x" << 228 << 1;
-    QTest::newRow("new only blanks") << " plumb " << "    " << "    " << 228 << 1;
-    QTest::newRow("confirmation in capitals") << "plumb" << "secret" << "SECRET" << 230 << 2;
-    QTest::newRow("confirmation missing") << "plumb" << "secret" << "" << 230 << 2;
-    QTest::newRow("blanks around, confirmed without") << "plumb" << "  secret " << "secret"
-                                                     << 229 << -1;
-    QTest::newRow("same as current") << "plumb" << "plumb" << "plumb " << 229 << -1;
+    QTest::newRow("wrong current beats empty new") << "plumbx"
+                                                   << ""
+                                                   << "" << 252 << 0;
+    QTest::newRow("current with capital") << "Plumb"
+                                          << "new"
+                                          << "new" << 252 << 0;
+    QTest::newRow("empty new") << "plumb"
+                               << ""
+                               << "x" << 228 << 1;
+    QTest::newRow("new only blanks") << " plumb "
+                                     << "    "
+                                     << "    " << 228 << 1;
+    QTest::newRow("confirmation in capitals") << "plumb"
+                                              << "secret"
+                                              << "SECRET" << 230 << 2;
+    QTest::newRow("confirmation missing") << "plumb"
+                                          << "secret"
+                                          << "" << 230 << 2;
+    QTest::newRow("blanks around, confirmed without") << "plumb"
+                                                      << "  secret "
+                                                      << "secret" << 229 << -1;
+    QTest::newRow("same as current") << "plumb"
+                                     << "plumb"
+                                     << "plumb " << 229 << -1;
 }
 
 void TestAccessForms::passwordChangeChecksInOrder()
@@ -444,8 +464,10 @@ void TestAccessForms::storedValueKinds_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<bool>("logsIn");
     const QString damaged = QStringLiteral("$argon2id$v=19$m=64,t=2$AAAA$AAAA");
-    QTest::newRow("legacy plain value") << "Legacy 1" << "Legacy 1" << true;
-    QTest::newRow("legacy value, initial typed") << "Legacy 1" << "plumb" << false;
+    QTest::newRow("legacy plain value") << "Legacy 1"
+                                        << "Legacy 1" << true;
+    QTest::newRow("legacy value, initial typed") << "Legacy 1"
+                                                 << "plumb" << false;
     QTest::newRow("damaged record, initial typed") << damaged << "plumb" << false;
     QTest::newRow("damaged record, its own text") << damaged << damaged << false;
 }

@@ -74,8 +74,8 @@ void TestBase64::agreesWithQtOnEveryLength()
 
 void TestBase64::decodeRoundTrip()
 {
-    for (const QByteArray &bytes : {QByteArray(), QByteArray("a"), QByteArray("\0\xfe\x7f", 3),
-                                    QByteArray(31, '\x5a')}) {
+    for (const QByteArray &bytes :
+        { QByteArray(), QByteArray("a"), QByteArray("\0\xfe\x7f", 3), QByteArray(31, '\x5a') }) {
         const auto decoded = Base64Decode(Base64Encode(bytes));
         QVERIFY(decoded.has_value());
         QCOMPARE(*decoded, bytes);

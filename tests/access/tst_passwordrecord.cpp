@@ -8,17 +8,18 @@ namespace {
 
 // Made with the reference Argon2 library (argon2id_hash_raw, t=2, m=64 KiB, p=1, salt 00..0f),
 // so they pin the algorithm, its version, the parameter units and the text layout.
-const QString kReferenceRecord = QStringLiteral(
-    "$argon2id$v=19$m=64,t=2$AAECAwQFBgcICQoLDA0ODw==$nIfAaJi8GFFmabVKi5XTbmIpRklNelXCbzkaBAYGjBk=");
+const QString kReferenceRecord = QStringLiteral("$argon2id$v=19$m=64,t=2$AAECAwQFBgcICQoLDA0ODw==$"
+                                                "nIfAaJi8GFFmabVKi5XTbmIpRklNelXCbzkaBAYGjBk=");
 const QString kReferencePassword = QStringLiteral("correct horse");
-const QString kReferenceUtf8Record = QStringLiteral(
-    "$argon2id$v=19$m=64,t=2$AAECAwQFBgcICQoLDA0ODw==$Mrq2NP1Zrk+p+x7RC4OaglVh2ZOsKG7yVBFJDw1ebe4=");
+const QString kReferenceUtf8Record
+    = QStringLiteral("$argon2id$v=19$m=64,t=2$AAECAwQFBgcICQoLDA0ODw==$Mrq2NP1Zrk+p+"
+                     "x7RC4OaglVh2ZOsKG7yVBFJDw1ebe4=");
 
 const QString kSalt = QStringLiteral("AAECAwQFBgcICQoLDA0ODw==");
 const QString kHash = QStringLiteral("nIfAaJi8GFFmabVKi5XTbmIpRklNelXCbzkaBAYGjBk=");
 
-QString Record(const QString &version, const QString &parameters, const QString &salt,
-               const QString &hash)
+QString Record(
+    const QString &version, const QString &parameters, const QString &salt, const QString &hash)
 {
     return QStringLiteral("$argon2id$%1$%2$%3$%4").arg(version, parameters, salt, hash);
 }
@@ -104,8 +105,8 @@ void TestPasswordRecord::damagedRecordIsRefused_data()
         << Record(v, QStringLiteral("m=262145,t=1"), kSalt, kHash);
     QTest::newRow("four TiB of memory")
         << Record(v, QStringLiteral("m=4294967295,t=1"), kSalt, kHash);
-    QTest::newRow("memory overflowing") << Record(v, QStringLiteral("m=999999999999,t=1"), kSalt,
-                                                  kHash);
+    QTest::newRow("memory overflowing")
+        << Record(v, QStringLiteral("m=999999999999,t=1"), kSalt, kHash);
     QTest::newRow("operations beyond cap")
         << Record(v, QStringLiteral("m=64,t=4294967295"), kSalt, kHash);
     QTest::newRow("salt not Base64") << Record(v, p, QStringLiteral("!!!!!!!!"), kHash);
@@ -153,11 +154,11 @@ void TestPasswordRecord::hashRefusesParametersBeyondTheCaps_data()
     QTest::addColumn<int>("saltBytes");
     QTest::addColumn<int>("hashBytes");
     const quint64 kib = 1024;
-    QTest::newRow("memory above the cap") << quint64(1) << SodiumHash::kMaxMemLimitBytes + kib
-                                          << 16 << 32;
+    QTest::newRow("memory above the cap")
+        << quint64(1) << SodiumHash::kMaxMemLimitBytes + kib << 16 << 32;
     QTest::newRow("gigabytes of memory") << quint64(1) << (quint64(4) << 30) << 16 << 32;
-    QTest::newRow("operations above the cap") << SodiumHash::kMaxOpsLimit + 1 << 64 * kib << 16
-                                              << 32;
+    QTest::newRow("operations above the cap")
+        << SodiumHash::kMaxOpsLimit + 1 << 64 * kib << 16 << 32;
     QTest::newRow("no operations") << quint64(0) << 64 * kib << 16 << 32;
     QTest::newRow("short salt") << quint64(1) << 64 * kib << 8 << 32;
     QTest::newRow("hash too short") << quint64(1) << 64 * kib << 16 << 8;
@@ -170,8 +171,8 @@ void TestPasswordRecord::hashRefusesParametersBeyondTheCaps()
     QFETCH(quint64, memory);
     QFETCH(int, saltBytes);
     QFETCH(int, hashBytes);
-    const auto result = SodiumHash::Argon2idHash("pw", QByteArray(saltBytes, 's'), ops, memory,
-                                                 hashBytes);
+    const auto result
+        = SodiumHash::Argon2idHash("pw", QByteArray(saltBytes, 's'), ops, memory, hashBytes);
     QCOMPARE(result.code, SodiumHash::HashResult::BadParameters);
     QVERIFY(result.hash.isEmpty());
 }

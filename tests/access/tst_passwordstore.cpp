@@ -54,7 +54,7 @@ void TestPasswordStore::init()
 void TestPasswordStore::writePass(const QString &value)
 {
     SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-                                    SettingsStore::kSettingsSection, SettingKeys::kPassKey, value);
+        SettingsStore::kSettingsSection, SettingKeys::kPassKey, value);
 }
 
 QString TestPasswordStore::storeFilePath() const
@@ -152,10 +152,10 @@ void TestPasswordStore::damagedRecordMatchesNothing_data()
 {
     QTest::addColumn<QString>("value");
     QTest::newRow("marker only") << "$argon2id$";
-    QTest::newRow("salt not Base64")
-        << "$argon2id$v=19$m=64,t=2$????????????????????????$nIfAaJi8GFFmabVKi5XTbmIpRklNelXCbzkaBAYGjBk=";
-    QTest::newRow("huge memory")
-        << "$argon2id$v=19$m=99999999999,t=1$AAECAwQFBgcICQoLDA0ODw==$nIfAaJi8GFFmabVKi5XTbmIpRklNelXCbzkaBAYGjBk=";
+    QTest::newRow("salt not Base64") << "$argon2id$v=19$m=64,t=2$????????????????????????$"
+                                        "nIfAaJi8GFFmabVKi5XTbmIpRklNelXCbzkaBAYGjBk=";
+    QTest::newRow("huge memory") << "$argon2id$v=19$m=99999999999,t=1$AAECAwQFBgcICQoLDA0ODw==$"
+                                    "nIfAaJi8GFFmabVKi5XTbmIpRklNelXCbzkaBAYGjBk=";
 }
 
 void TestPasswordStore::damagedRecordMatchesNothing()
@@ -164,7 +164,7 @@ void TestPasswordStore::damagedRecordMatchesNothing()
     writePass(value);
     const StoredPassword stored = ReadStoredPassword();
     QCOMPARE(stored.kind, StoredPassword::Record);
-    for (const QString &typed : {QString(), QStringLiteral("plumb"), value})
+    for (const QString &typed : { QString(), QStringLiteral("plumb"), value })
         QVERIFY(!PasswordMatches(stored, typed));
 }
 
@@ -175,7 +175,7 @@ void TestPasswordStore::storeFileIsPrivateAndHoldsNoPassword()
     QFile file(storeFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
-             QFile::ReadOwner | QFile::WriteOwner);
+        QFile::ReadOwner | QFile::WriteOwner);
     const QByteArray content = file.readAll();
     QVERIFY(content.contains(PasswordRecord::kMarker));
     QVERIFY(!content.contains(password.toUtf8()));

@@ -25,7 +25,8 @@ QStringList ChannelList()
 
 } // namespace
 
-frmChannel::frmChannel(QWidget *parent) : QDialog(parent)
+frmChannel::frmChannel(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmChannel"));
     setModal(true);
@@ -93,7 +94,7 @@ void frmChannel::modifyPasswordClicked()
 void frmChannel::saveClicked()
 {
     const ChannelSaveResult saved = SaveDesignatedChannel(m_combo1->currentText());
-    const QString message =
-        saved.code == ChannelSaveResult::Ok ? QStringLiteral("Save OK!") : saved.message;
+    const QString message
+        = saved.code == ChannelSaveResult::Ok ? QStringLiteral("Save OK!") : saved.message;
     desktop().messageBox(message, Desktop::Information, QString());
 }

@@ -15,7 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmLog::frmLog(QWidget *parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+frmLog::frmLog(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("frmLog"));
     setModal(true);

@@ -12,7 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-frmpass::frmpass(QWidget *parent) : QDialog(parent)
+frmpass::frmpass(QWidget *parent)
+    : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmpass"));
     setModal(true);
