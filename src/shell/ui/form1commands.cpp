@@ -1,4 +1,6 @@
 #include "about/ui/frmabout.h"
+#include "records/ui/spreadsheetexport.h"
+#include "access/ui/accessroutes.h"
 #include "shell/ui/form1.h"
 
 // The actions behind the command buttons and the grid's record events. Each subsystem fills in
@@ -17,7 +19,7 @@ void Form1::openQueryForm()
 
 void Form1::openLoginOrLogout()
 {
-    // Logs out, or opens the login form frmLog modal; filled in with access control.
+    OpenLoginOrLogout(Command1[2], this);
 }
 
 void Form1::openSettingsForm()
@@ -27,7 +29,7 @@ void Form1::openSettingsForm()
 
 void Form1::exportToSpreadsheet()
 {
-    // Exports the grid to a spreadsheet; filled in with the export.
+    SpreadsheetExport(*MSHFlexGrid1, *this).run();
 }
 
 void Form1::onRecordClicked(int row)
