@@ -1,0 +1,118 @@
+#include "records/ui/spreadsheetexport.h"
+
+#include "desktop/desktop.h"
+#include "records/recordgridmodel.h"
+#include "records/ui/recordgridview.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProgressDialog>
+#include <QTemporaryFile>
+
+namespace {
+
+constexpr int kYieldMilliseconds = 40;
+constexpr int kShowProgressAfterMilliseconds = 400;
+
+QString noProgramText(const QString &path)
+{
+    return QStringLiteral("No program could be started to open the workbook %1.")
+        .arg(QDir::toNativeSeparators(path));
+}
+
+} // namespace
+
+SpreadsheetExport::SpreadsheetExport(RecordGridView &grid, QWidget &window)
+    : m_grid(grid), m_window(window)
+{
+}
+
+SpreadsheetExport::~SpreadsheetExport() = default;
+
+void SpreadsheetExport::run()
+{
+    if (!hasRecords())
+        return;
+    // A name of its own in the temporary folder, kept after the program ends for the reader.
+    QTemporaryFile reserved(QDir::tempPath() + QStringLiteral("/records-XXXXXX.xlsx"));
+    reserved.setAutoRemove(false);
+    if (!reserved.open()) {
+        desktop().messageBox(reserved.errorString() + QStringLiteral(": ")
+                                 + QDir::toNativeSeparators(QDir::tempPath()),
+                             Desktop::Critical, QString());
+        return;
+    }
+    const QString path = reserved.fileName();
+    reserved.close();
+    const XlsxExportResult result = writeGrid(path);
+    if (!result.ok())
+        QFile::remove(path);
+    if (result.code == XlsxExportResult::Written) {
+        if (!desktop().openWithDefaultProgram(path))
+            desktop().messageBox(noProgramText(path), Desktop::Critical, QString());
+    } else if (result.code != XlsxExportResult::Cancelled) {
+        desktop().messageBox(result.message, Desktop::Critical, QString());
+    }
+}
+
+bool SpreadsheetExport::hasRecords() const
+{
+    // Like the original grid, a grid without a current row stands on its first row.
+    const int row = std::max(m_grid.currentRecordRow(), 0);
+    return !m_grid.gridModel()->recordPath(row).trimmed().isEmpty();
+}
+
+XlsxExportResult SpreadsheetExport::writeGrid(const QString &path)
+{
+    const RecordGridModel &model = *m_grid.gridModel();
+    int next = 0;
+    XlsxExport exporter(XlsxExport::headerTexts(appState().languageBase));
+    exporter.setProgress([this](XlsxExport::Stage stage, qint64 rows) {
+        return reportProgress(stage, rows);
+    });
+    setBusy(true);
+    const XlsxExportResult result = exporter.write(path, [&](QString *rowText) {
+        if (next >= model.rowCount())
+            return false;
+        *rowText = model.rowText(next++);
+        return true;
+    });
+    setBusy(false);
+    return result;
+}
+
+bool SpreadsheetExport::reportProgress(XlsxExport::Stage stage, qint64 rowsWritten)
+{
+    if (m_sinceYield.elapsed() >= kYieldMilliseconds) {
+        if (stage == XlsxExport::Finishing)
+            m_progress->setRange(0, 0);
+        else
+            m_progress->setValue(int(rowsWritten));
+        QCoreApplication::processEvents();
+        m_sinceYield.restart();
+    }
+    // The stop controls clear the flag, as they would stop a search.
+    return appState().searchRunning && !m_progress->wasCanceled();
+}
+
+void SpreadsheetExport::setBusy(bool busy)
+{
+    appState().searchRunning = busy;
+    m_grid.setEnabled(!busy);
+    desktop().setPointer({&m_grid}, busy ? Desktop::Hourglass : Desktop::DefaultPointer);
+    if (!busy) {
+        m_progress.reset();
+        return;
+    }
+    m_progress = std::make_unique<QProgressDialog>(
+        QString(), CatalogueText(247), 0, m_grid.gridModel()->rowCount(), &m_window);
+    m_progress->setWindowTitle(CatalogueText(385));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setMinimumDuration(kShowProgressAfterMilliseconds);
+    m_progress->setAutoReset(false);
+    m_progress->setValue(0);
+    m_sinceYield.start();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "records/xlsxexport.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+class QProgressDialog;
+class QWidget;
+class RecordGridView;
+
+/// The main window's ExportExcel command: the grid's rows, in their current order, go into a
+/// new workbook in the temporary folder, which then opens in the desktop's default program.
+/// While it runs the grid is locked and the search-running flag is set, so nothing can change
+/// the list; the stop controls and the progress box's button cancel it.
+class SpreadsheetExport {
+public:
+    SpreadsheetExport(RecordGridView &grid, QWidget &window);
+    ~SpreadsheetExport();
+
+    void run();
+
+private:
+    bool hasRecords() const;
+    XlsxExportResult writeGrid(const QString &path);
+    bool reportProgress(XlsxExport::Stage stage, qint64 rowsWritten);
+    void setBusy(bool busy);
+
+    RecordGridView &m_grid;
+    QWidget &m_window;
+    std::unique_ptr<QProgressDialog> m_progress;
+    QElapsedTimer m_sinceYield;
+};
