@@ -2,25 +2,54 @@
 
 #include "search/callrecord.h"
 
+#include <QByteArray>
+#include <QStringEncoder>
+
+#include <cstring>
+
+namespace {
+constexpr qsizetype kBlockSize = 1 << 20;
+}
+
+FoundRows::FoundRows() = default;
+FoundRows::~FoundRows() = default;
+FoundRows::FoundRows(FoundRows &&other) noexcept = default;
+FoundRows &FoundRows::operator=(FoundRows &&other) noexcept = default;
+
+char *FoundRows::reserve(qsizetype length)
+{
+    if (m_blocks.empty() || m_blockUsed + length > m_blockSize) {
+        m_blockSize = qMax(kBlockSize, length);
+        m_blocks.emplace_back(new char[size_t(m_blockSize)]);
+        m_blockUsed = 0;
+    }
+    char *start = m_blocks.back().get() + m_blockUsed;
+    m_blockUsed += length;
+    return start;
+}
+
 void FoundRows::append(const CallRecord &record, const QByteArray &rawPath)
 {
-    QByteArray row = RowText(record).toUtf8();
-    qsizetype pathStart = row.size() - rawPath.size();
-    if (!QByteArrayView(rawPath).isValidUtf8()) {
-        // The decoded path in the row lost bytes; put the path back as the file system has it.
-        const QByteArray decodedPath = (record.FolderPath + record.RecordFileName).toUtf8();
-        pathStart = row.size() - decodedPath.size();
-        row.truncate(pathStart);
-        row.append(rawPath);
-    }
-    m_rows.push_back(Row { m_text.size(), quint32(row.size()), quint32(pathStart) });
-    m_text.append(row);
+    const QString text = RowText(record);
+    const qsizetype decodedPathLength = record.FolderPath.size() + record.RecordFileName.size();
+    const QStringView cells = QStringView(text).chopped(decodedPathLength);
+    // The cells go in as UTF-8 and the path as the file system has it, which a decoded path
+    // may not give back.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype room = encoder.requiredSpace(cells.size()) + rawPath.size();
+    char *start = reserve(room);
+    char *end = encoder.appendToBuffer(start, cells);
+    const qsizetype pathStart = end - start;
+    std::memcpy(end, rawPath.constData(), size_t(rawPath.size()));
+    end += rawPath.size();
+    m_blockUsed -= room - (end - start); // give back what the worst case did not use
+    m_rows.push_back(Row { start, quint32(end - start), quint32(pathStart) });
 }
 
 QByteArrayView FoundRows::rowBytes(qsizetype gridIndex) const
 {
     const Row &row = rowAt(gridIndex);
-    return QByteArrayView(m_text.constData() + row.offset, row.length);
+    return QByteArrayView(row.data, row.length);
 }
 
 QString FoundRows::rowText(qsizetype gridIndex) const
@@ -31,6 +60,5 @@ QString FoundRows::rowText(qsizetype gridIndex) const
 QByteArrayView FoundRows::rawPath(qsizetype gridIndex) const
 {
     const Row &row = rowAt(gridIndex);
-    return QByteArrayView(m_text.constData() + row.offset + row.pathStart,
-                          row.length - row.pathStart);
+    return QByteArrayView(row.data + row.pathStart, row.length - row.pathStart);
 }
