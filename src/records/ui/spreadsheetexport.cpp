@@ -23,6 +23,12 @@ QString noProgramText(const QString &path)
         .arg(QDir::toNativeSeparators(path));
 }
 
+QString missingFolderText()
+{
+    return QStringLiteral("The temporary folder %1 does not exist.")
+        .arg(qEnvironmentVariable("TMPDIR"));
+}
+
 } // namespace
 
 SpreadsheetExport::SpreadsheetExport(RecordGridView &grid, QWidget &window)
@@ -36,12 +42,18 @@ void SpreadsheetExport::run()
 {
     if (!hasRecords())
         return;
-    // A name of its own in the temporary folder, kept after the program ends for the reader.
-    QTemporaryFile reserved(QDir::tempPath() + QStringLiteral("/records-XXXXXX.xlsx"));
+    // Qt gives an empty temporary folder when TMPDIR names a missing one.
+    const QString folder = QDir::tempPath();
+    if (folder.isEmpty()) {
+        desktop().messageBox(missingFolderText(), Desktop::Critical, QString());
+        return;
+    }
+    // A name of its own, kept after the program ends for the program that shows it.
+    QTemporaryFile reserved(folder + QStringLiteral("/records-XXXXXX.xlsx"));
     reserved.setAutoRemove(false);
     if (!reserved.open()) {
         desktop().messageBox(reserved.errorString() + QStringLiteral(": ")
-                                 + QDir::toNativeSeparators(QDir::tempPath()),
+                                 + QDir::toNativeSeparators(folder),
                              Desktop::Critical, QString());
         return;
     }
@@ -86,7 +98,7 @@ XlsxExportResult SpreadsheetExport::writeGrid(const QString &path)
 
 bool SpreadsheetExport::reportProgress(XlsxExport::Stage stage, qint64 rowsWritten)
 {
-    if (m_sinceYield.elapsed() >= kYieldMilliseconds) {
+    if (!m_sinceYield.isValid() || m_sinceYield.elapsed() >= kYieldMilliseconds) {
         if (stage == XlsxExport::Finishing)
             m_progress->setRange(0, 0);
         else
@@ -114,5 +126,5 @@ void SpreadsheetExport::setBusy(bool busy)
     m_progress->setMinimumDuration(kShowProgressAfterMilliseconds);
     m_progress->setAutoReset(false);
     m_progress->setValue(0);
-    m_sinceYield.start();
+    m_sinceYield.invalidate();
 }
