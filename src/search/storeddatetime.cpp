@@ -1,0 +1,34 @@
+#include "search/storeddatetime.h"
+
+namespace {
+const QDate kZeroDate(1899, 12, 30); // the day a time alone stands on
+}
+
+QString StoredDateTimeText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString StoredTimeText(const QDateTime &value)
+{
+    return value.toString(QStringLiteral("HH:mm:ss"));
+}
+
+QDateTime ReadStoredDateTime(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    for (const char *format : { "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd H:mm:ss", "yyyy-M-d H:mm:ss" }) {
+        const QDateTime value = QDateTime::fromString(trimmed, QLatin1String(format));
+        if (value.isValid())
+            return value;
+    }
+    const QDate date = QDate::fromString(trimmed, QStringLiteral("yyyy-MM-dd"));
+    if (date.isValid())
+        return QDateTime(date, QTime(0, 0, 0));
+    for (const char *format : { "HH:mm:ss", "H:mm:ss" }) {
+        const QTime time = QTime::fromString(trimmed, QLatin1String(format));
+        if (time.isValid())
+            return QDateTime(kZeroDate, time);
+    }
+    return QDateTime::fromString(trimmed, Qt::ISODate);
+}
