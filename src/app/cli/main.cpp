@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"search", "search [--path DIR] [--type PATTERN] [conditions...] [--progress]",
      RunSearchCommand},
     {"convert", "convert [--packing rfc3551|aal2] RECORDING WAV", RunConvertCommand},
+    {"save-wav", "save-wav DIR [--packing rfc3551|aal2] [search options...]", RunSaveWavCommand},
     {"help", "help", nullptr}, // keeps the table non-empty; handled below
 };
 

@@ -1,0 +1,155 @@
+#include "recordplayback.h"
+
+#include "desktop/desktop.h"
+#include "playbackhost.h"
+#include "posixfile.h"
+#include "recordingdecode.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kNonentityOffset = 272;
+constexpr int kCaptionOffset = 101;
+const QString kWorkFileName = QStringLiteral("Ts.lam");
+
+// Only the space counts as a blank, as the grid's cells are trimmed.
+QString TrimSpaces(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+bool IsExistingFile(const QString &path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+} // namespace
+
+const QString RecordPlayback::kMissingFileMarker = QStringLiteral("c:\\dsafkdsjf.wad");
+const QString RecordPlayback::kPlaybackWavName = QStringLiteral("Test.wav");
+
+ConvertResult RemoveFileIfPresent(const QString &path)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return ConvertResult::success();
+    return ConvertResult::failure(ConvertResult::WorkFileNotDeleted,
+        QStringLiteral("Cannot delete \"%1\": %2").arg(path, SystemErrorText(errno)));
+}
+
+RecordPlayback::RecordPlayback(PlaybackHost &host)
+    : m_host(host)
+{
+}
+
+QString RecordPlayback::SizeText(qint64 bytes)
+{
+    return QLocale().toString(double(bytes) / 1024.0, 'f', 0) + QStringLiteral("KB");
+}
+
+void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
+{
+    if (appState().searchRunning || !listHasRecords)
+        return;
+    const QString path = TrimSpaces(recordPath);
+    if (path == m_lastClickedFile)
+        return;
+    if (m_host.isPlayerPlaying())
+        m_host.stopPlayer();
+    m_lastClickedFile = path;
+    appState().currentPlayFile = path;
+    m_host.setWindowCaption(CatalogueText(kCaptionOffset) + QStringLiteral("  ") + path);
+    m_host.setBusyPointer(true);
+    const ConvertResult result = prepare(path);
+    m_host.setBusyPointer(false);
+    if (result.ok())
+        return;
+    // An unconverted TS2 or TS4 recording is no audio a player can play.
+    if (RecordingDecodeMode(path) != 0)
+        appState().currentPlayFile = kMissingFileMarker;
+    reportFailure(result.message);
+}
+
+ConvertResult RecordPlayback::prepare(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!IsExistingFile(path)) {
+        if (appState().playerType == 0)
+            markMissing();
+        return ConvertResult::success();
+    }
+    m_host.setSizeText(SizeText(file.size()));
+    ConvertResult result = RemoveFileIfPresent(appState().appFolder + kWorkFileName);
+    if (!result.ok())
+        return result;
+    if (const int mode = RecordingDecodeMode(path)) {
+        result = convertForPlayback(path, mode);
+        if (!result.ok())
+            return result;
+    }
+    if (appState().playerType == 0 && m_host.isPlayerPlaying())
+        m_host.stopPlayer();
+    return ConvertResult::success();
+}
+
+ConvertResult RecordPlayback::convertForPlayback(const QString &path, int mode)
+{
+    const QString wav = appState().appFolder + kPlaybackWavName;
+    m_host.setPlayerFileName(kMissingFileMarker);
+    ConvertResult result = RemoveFileIfPresent(wav);
+    if (!result.ok())
+        return result;
+    result = ConvertRecordingToWav(path, mode, wav);
+    if (result.ok())
+        appState().currentPlayFile = wav;
+    return result;
+}
+
+void RecordPlayback::markMissing()
+{
+    appState().currentPlayFile = kMissingFileMarker;
+    m_host.setSizeText(CatalogueText(kNonentityOffset));
+    m_lastClickedFile = kMissingFileMarker;
+}
+
+void RecordPlayback::reportFailure(const QString &description)
+{
+    desktop().messageBox(description, Desktop::Information, QString());
+}
+
+void RecordPlayback::doubleClick()
+{
+    if (appState().searchRunning)
+        return;
+    const QString file = appState().currentPlayFile;
+    if (!IsExistingFile(file))
+        return;
+    switch (appState().playerType) {
+    case 1:
+        if (!desktop().openWithDefaultProgram(file))
+            reportFailure(
+                QStringLiteral("Cannot open \"%1\" with the system's default program.").arg(file));
+        break;
+    case 2:
+        // The shell's answer is not examined: a player that will not start is not reported.
+        if (!appState().otherPlayerPath.isEmpty())
+            desktop().startProgram(appState().otherPlayerPath, { QStringLiteral("/play"), file });
+        break;
+    default:
+        m_host.setPlayerFileName(file);
+        break;
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "convertresult.h"
+
+#include <QString>
+
+class PlaybackHost;
+
+/// The grid's click and double click: a click prepares a record (caption, size box, and the
+/// conversion of a TS2 or TS4 recording into AppFolder "Test.wav"), a double click plays the
+/// prepared file with the player that appState().playerType names. A click never plays.
+class RecordPlayback {
+public:
+    /// Names no file: given to the embedded player to make it let go of its file, and kept as
+    /// the file to play when the clicked recording is missing.
+    static const QString kMissingFileMarker;
+    /// The playable WAV of the record clicked last, in AppFolder.
+    static const QString kPlaybackWavName;
+
+    explicit RecordPlayback(PlaybackHost &host);
+
+    /// The click on a row whose RecordFile cell is recordPath; listHasRecords is false when the
+    /// grid holds no row at all. Failures are shown with the information icon, empty caption.
+    void click(const QString &recordPath, bool listHasRecords);
+    /// The double click: plays appState().currentPlayFile when it names a file.
+    void doubleClick();
+
+    /// The recording the click processed last ("" before the first).
+    const QString &lastClickedFile() const { return m_lastClickedFile; }
+
+    /// The size box text for a file of this many bytes: kilobytes, no decimals, the locale's
+    /// digit grouping, then "KB".
+    static QString SizeText(qint64 bytes);
+
+private:
+    ConvertResult prepare(const QString &path);
+    ConvertResult convertForPlayback(const QString &path, int mode);
+    void markMissing();
+    void reportFailure(const QString &description);
+
+    PlaybackHost &m_host;
+    QString m_lastClickedFile;
+};
+
+/// Deletes the file when it exists; a failure comes back with the system's reason.
+ConvertResult RemoveFileIfPresent(const QString &path);

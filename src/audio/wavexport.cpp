@@ -1,0 +1,97 @@
+#include "wavexport.h"
+
+#include "converter.h"
+#include "recordingdecode.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// Only the space counts as a blank, as the grid's cells are trimmed.
+QString TrimSpaces(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}
+
+QString FileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+WavExportOutcome ExportOne(
+    const QString &recording, const QString &folder, const RecordingConverter &convert)
+{
+    WavExportOutcome outcome;
+    outcome.recording = recording;
+    if (!QFileInfo(recording).isFile()) {
+        outcome.status = WavExportOutcome::Missing;
+        return outcome;
+    }
+    outcome.output = WavExportTarget(recording, folder);
+    if (outcome.output.isEmpty())
+        return outcome;
+    const int mode = RecordingDecodeMode(recording);
+    if (mode == 0 && QFileInfo::exists(outcome.output)) {
+        outcome.status = WavExportOutcome::AlreadyPresent;
+        return outcome;
+    }
+    const ConvertResult result = mode == 0 ? CopyFileUnchanged(recording, outcome.output)
+                                           : convert(recording, mode, outcome.output);
+    outcome.status = !result.ok() ? WavExportOutcome::Failed
+        : mode == 0               ? WavExportOutcome::Copied
+                                  : WavExportOutcome::Converted;
+    outcome.message = result.message;
+    return outcome;
+}
+
+} // namespace
+
+QString WavExportFolder(const QString &picked)
+{
+    return picked.endsWith(QLatin1Char('/')) ? picked : picked + QLatin1Char('/');
+}
+
+QString WavExportTarget(const QString &recording, const QString &folder)
+{
+    const QString name = FileNameOf(recording);
+    if (recording.endsWith(QLatin1String("wav"), Qt::CaseSensitive))
+        return folder + name;
+    const int mode = RecordingDecodeMode(recording);
+    if (mode == 0)
+        return QString();
+    const QString extension = mode == kModeTs2 ? QStringLiteral(".TS2") : QStringLiteral(".TS4");
+    const qsizetype dot = name.indexOf(extension, 0, Qt::CaseSensitive);
+    // A name that ends in the type without its dot still gets a name of its own.
+    if (dot < 0)
+        return folder + name + QStringLiteral(".wav");
+    return folder + name.left(dot + 1) + QStringLiteral("wav");
+}
+
+QList<WavExportOutcome> ExportRecordingsAsWav(
+    const QStringList &recordings, const QString &folder, const RecordingConverter &convert)
+{
+    QList<WavExportOutcome> outcomes;
+    outcomes.reserve(recordings.size());
+    for (const QString &recording : recordings)
+        outcomes.append(ExportOne(TrimSpaces(recording), folder, convert));
+    return outcomes;
+}
+
+QList<WavExportOutcome> ExportRecordingsAsWav(const QStringList &recordings, const QString &folder)
+{
+    return ExportRecordingsAsWav(recordings, folder, ConvertRecordingToWav);
+}
+
+bool WavExportSucceeded(const QList<WavExportOutcome> &outcomes)
+{
+    return std::none_of(outcomes.begin(), outcomes.end(),
+        [](const WavExportOutcome &outcome) { return outcome.notSaved(); });
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "convertresult.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+/// What became of one recording in a WAV export.
+struct WavExportOutcome {
+    enum Status {
+        Converted, // a TS2 or TS4 recording decoded into output
+        Copied, // a "wav" recording copied to output
+        AlreadyPresent, // a "wav" recording whose name the folder holds already: left alone
+        Skipped, // any other type is not exported
+        Missing, // the recording file no longer exists
+        Failed // the conversion or the copy failed; message says why
+    };
+
+    QString recording;
+    QString output; // "" when skipped or missing
+    Status status = Skipped;
+    QString message;
+
+    bool saved() const { return status == Converted || status == Copied; }
+    /// Missing and failed recordings are the ones the user must be told about.
+    bool notSaved() const { return status == Missing || status == Failed; }
+};
+
+/// Turns a TS2 (mode 1) or TS4 (mode 2) recording into a WAV file.
+using RecordingConverter
+    = std::function<ConvertResult(const QString &recording, int mode, const QString &wav)>;
+
+/// The picked folder as the export writes into it: ending in "/".
+QString WavExportFolder(const QString &picked);
+
+/// The output path of a recording (spaces around it already removed) in folder (ending in "/"):
+/// a "wav" recording keeps its file name; a TS2 or TS4 one gets its name up to and including the
+/// dot of its first ".TS2" or ".TS4", then "wav"; "" for any other type.
+QString WavExportTarget(const QString &recording, const QString &folder);
+
+/// Exports the recordings in the order given into folder (ending in "/"). A missing recording
+/// or a failed conversion or copy is recorded and the export goes on with the next one.
+QList<WavExportOutcome> ExportRecordingsAsWav(
+    const QStringList &recordings, const QString &folder, const RecordingConverter &convert);
+
+/// The same with the client's converter, through the work file AppFolder "Ts.lam".
+QList<WavExportOutcome> ExportRecordingsAsWav(const QStringList &recordings, const QString &folder);
+
+/// Whether every recording was saved, left alone or skipped: the export then "succeeds".
+bool WavExportSucceeded(const QList<WavExportOutcome> &outcomes);
+
+/// The closing message of an export that did not succeed, in the language block given
+/// (1000, 2000 or 3000): how many were saved, then which were not, and why.
+QString WavExportReport(const QList<WavExportOutcome> &outcomes, int languageBase);
