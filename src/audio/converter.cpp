@@ -144,8 +144,7 @@ ConvertResult DecodeRecordingToWav(const QString &source, int mode, const QStrin
     std::vector<qint16> linear(kMaxBlockSamples);
     result = writeWaveFrom(out, [&](SoundFile &writer) {
         return decodeBlocks(in, codec, [&](const quint8 *alaw, int samples) {
-            for (int i = 0; i < samples; ++i)
-                linear[i] = G726Codec::alawToLinear(alaw[i]);
+            G726Codec::alawToLinear(alaw, samples, linear.data());
             return writer.write(linear.data(), samples);
         });
     });

@@ -1,5 +1,6 @@
 #include "g726codec.h"
 
+#include <array>
 #include <cstdint>
 #include <spandsp/telephony.h>
 #include <spandsp/bit_operations.h>
@@ -76,6 +77,18 @@ int G726Codec::encodeLinear(const qint16 *samples, int count, quint8 *data)
 qint16 G726Codec::alawToLinear(quint8 alaw)
 {
     return alaw_to_linear(alaw);
+}
+
+void G726Codec::alawToLinear(const quint8 *alaw, int count, qint16 *linear)
+{
+    static const auto table = [] {
+        std::array<qint16, 256> values {};
+        for (int code = 0; code < 256; ++code)
+            values[code] = alaw_to_linear(uint8_t(code));
+        return values;
+    }();
+    for (int i = 0; i < count; ++i)
+        linear[i] = table[alaw[i]];
 }
 
 quint8 G726Codec::linearToAlaw(qint16 sample)

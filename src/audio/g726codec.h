@@ -32,6 +32,8 @@ public:
     int encodeLinear(const qint16 *samples, int count, quint8 *data);
 
     static qint16 alawToLinear(quint8 alaw);
+    /// Expands a block of A-law bytes through a table, as the one-pass conversion does per sample.
+    static void alawToLinear(const quint8 *alaw, int count, qint16 *linear);
     static quint8 linearToAlaw(qint16 sample);
 
 private:

@@ -1,0 +1,74 @@
+// melkrado-bench-audio: the pieces of bench/audio/run.sh that need the project's own code.
+//   make SECONDS MODE FILE        a speech-like G.726 recording (mode 1 = TS2, 2 = TS4, RFC 3551)
+//   twostep RECORDING WAV FOLDER  the client's two-step conversion through FOLDER/Ts.lam
+//   compare A.wav B.wav           SNR in dB of B against A, both 16-bit PCM WAV
+#include "audio/converter.h"
+#include "audio/recordingdecode.h"
+#include "audiotestsupport.h"
+#include "voicesynth.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+int makeRecording(int seconds, int mode, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return 1;
+    VoiceSynth voice(42);
+    G726Codec encoder(mode == kModeTs2 ? 4 : 2, G726Packing::Rfc3551);
+    std::vector<qint16> samples(8000);
+    std::vector<quint8> data(8000);
+    for (int second = 0; second < seconds; ++second) {
+        voice.generate(samples.data(), 8000);
+        const int bytes = encoder.encodeLinear(samples.data(), 8000, data.data());
+        if (file.write(reinterpret_cast<const char *>(data.data()), bytes) != bytes)
+            return 1;
+    }
+    return 0;
+}
+
+int twoSteps(const QString &recording, const QString &wav, const QString &folder)
+{
+    const ConvertResult result = ConvertRecordingViaWorkFile(
+            recording, RecordingDecodeMode(recording), wav,
+            QDir(folder).filePath(QStringLiteral("Ts.lam")), G726Packing::Rfc3551);
+    if (!result.ok())
+        std::fprintf(stderr, "%s\n", qPrintable(result.message));
+    return result.ok() ? 0 : 1;
+}
+
+int compare(const QString &first, const QString &second)
+{
+    const auto a = AudioTestSupport::readWave(first);
+    const auto b = AudioTestSupport::readWave(second);
+    if (!a.error.isEmpty() || !b.error.isEmpty() || a.samples.size() != b.samples.size()) {
+        std::printf("not comparable: %s %s, %lld vs %lld samples\n", qPrintable(a.error),
+                    qPrintable(b.error), qlonglong(a.samples.size()), qlonglong(b.samples.size()));
+        return 1;
+    }
+    std::printf("%.1f\n", AudioTestSupport::snrDb(a.samples, b.samples, 0));
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 4 && args[0] == QLatin1String("make"))
+        return makeRecording(args[1].toInt(), args[2].toInt(), args[3]);
+    if (args.size() == 4 && args[0] == QLatin1String("twostep"))
+        return twoSteps(args[1], args[2], args[3]);
+    if (args.size() == 3 && args[0] == QLatin1String("compare"))
+        return compare(args[1], args[2]);
+    std::fprintf(stderr, "usage: melkrado-bench-audio make|twostep|compare ...\n");
+    return 2;
+}
