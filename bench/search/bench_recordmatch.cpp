@@ -38,14 +38,14 @@ QString GeneratedName(std::mt19937 &random)
     const QString user = QString::number(6000 + line * 17);
     const QString direction = (random() % 2) ? QStringLiteral("A") : QStringLiteral("B");
     const QString dial = ((random() % 3) ? QStringLiteral("8") : QStringLiteral("0"))
-            + QString::number(1000000 + random() % 9000000);
+        + QString::number(1000000 + random() % 9000000);
     const QString trunk = QString::number(random() % 16);
     const int month = (kind == 1) ? 13 : int(1 + random() % 12);
     const QString time = QStringLiteral("2008") + TwoDigits(month) + TwoDigits(1 + random() % 28)
-            + TwoDigits(random() % 24) + TwoDigits(random() % 60) + TwoDigits(random() % 60);
+        + TwoDigits(random() % 24) + TwoDigits(random() % 60) + TwoDigits(random() % 60);
     const QString type = (random() % 2) ? QStringLiteral(".TS2") : QStringLiteral(".TS4");
     return channel + u'-' + user + u'-' + direction + u'-' + dial + u'-' + trunk + u'-' + user
-            + u'-' + time + type;
+        + u'-' + time + type;
 }
 
 const std::vector<NamedFile> &Names()
@@ -73,23 +73,37 @@ SearchCriteria MonthCriteria(const QString &channel)
     return MakeCriteria(input);
 }
 
-void RunSearchWork(benchmark::State &state, const SearchCriteria &criteria, bool withRows)
+enum class Building { Refill, Fresh };
+
+// One record refilled for every name, as a folder scan does, or a fresh record per name.
+bool BuildAndMatch(Building building, const SearchCriteria &criteria, const QString &folder,
+    const NamedFile &file, CallRecord &reused)
+{
+    if (building == Building::Refill) {
+        return FillCallRecord(reused, folder, file.name, file.size, nullptr) == CallRecordResult::Ok
+            && CriteriaMatch(criteria, reused);
+    }
+    const CallRecordResult result = BuildCallRecord(folder, file.name, file.size);
+    return result.ok() && CriteriaMatch(criteria, result.record);
+}
+
+void RunSearchWork(
+    benchmark::State &state, Building building, const SearchCriteria &criteria, bool withRows)
 {
     appState().languageBase = 3000;
     const QString folder = QStringLiteral("/srv/recordings/2008/11/");
     const std::vector<NamedFile> &names = Names();
+    CallRecord record;
     qint64 listed = 0;
     for (auto _ : state) {
         listed = 0;
         for (const NamedFile &file : names) {
-            if (!IsRecordingName(file.name))
+            if (!IsRecordingName(file.name)
+                || !BuildAndMatch(building, criteria, folder, file, record))
                 continue;
-            const CallRecordResult result = BuildCallRecord(folder, file.name, file.size);
-            if (result.ok() && CriteriaMatch(criteria, result.record)) {
-                ++listed;
-                if (withRows)
-                    benchmark::DoNotOptimize(RowText(result.record));
-            }
+            ++listed;
+            if (withRows)
+                benchmark::DoNotOptimize(RowText(record));
         }
         benchmark::DoNotOptimize(listed);
     }
@@ -97,25 +111,31 @@ void RunSearchWork(benchmark::State &state, const SearchCriteria &criteria, bool
     state.counters["listed"] = double(listed);
 }
 
-void BM_AcceptBuildMatch(benchmark::State &state)
+void BM_AcceptFillMatch(benchmark::State &state)
 {
-    RunSearchWork(state, MonthCriteria(QString()), false);
+    RunSearchWork(state, Building::Refill, MonthCriteria(QString()), false);
 }
 
-void BM_AcceptBuildMatchOneChannel(benchmark::State &state)
+void BM_AcceptFillMatchOneChannel(benchmark::State &state)
 {
-    RunSearchWork(state, MonthCriteria(QStringLiteral("03")), false);
+    RunSearchWork(state, Building::Refill, MonthCriteria(QStringLiteral("03")), false);
 }
 
-void BM_AcceptBuildMatchWithRows(benchmark::State &state)
+void BM_AcceptFillMatchWithRows(benchmark::State &state)
 {
-    RunSearchWork(state, MonthCriteria(QString()), true);
+    RunSearchWork(state, Building::Refill, MonthCriteria(QString()), true);
+}
+
+void BM_AcceptBuildFreshMatch(benchmark::State &state)
+{
+    RunSearchWork(state, Building::Fresh, MonthCriteria(QString()), false);
 }
 
 } // namespace
 
-BENCHMARK(BM_AcceptBuildMatch)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AcceptBuildMatchOneChannel)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AcceptBuildMatchWithRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptFillMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptFillMatchOneChannel)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptFillMatchWithRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AcceptBuildFreshMatch)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

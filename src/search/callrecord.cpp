@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
@@ -85,29 +85,53 @@ bool ReadCallTimeKey(QStringView digits, qint64 *key)
         return false;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         return false;
-    *key = ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100
-            + second;
+    *key
+        = ((((qint64(year) * 100 + month) * 100 + day) * 100 + hour) * 100 + minute) * 100 + second;
     return true;
 }
 
 namespace {
 
+// Copies text into target's own buffer, which a reused record already has, so that refilling a
+// record allocates nothing and touches no shared reference count.
+void AssignText(QString &target, QStringView text)
+{
+    if (text.isEmpty()) {
+        if (!target.isEmpty())
+            target.truncate(0);
+        return;
+    }
+    if (!target.isDetached() || target.capacity() < text.size()) {
+        target = text.toString();
+        return;
+    }
+    target.resize(text.size());
+    std::copy(text.begin(), text.end(), target.data());
+}
+
+// Shares source unless target already holds the very same text.
+void ShareText(QString &target, const QString &source)
+{
+    if (target.constData() != source.constData() || target.size() != source.size())
+        target = source;
+}
+
 // "yyyy-MM-dd HH:mm:ss" from fixed positions; a short field leaves the missing parts empty.
-QString CallTimeText(const QString &digits)
+void WriteCallTime(QStringView digits, QString &target)
 {
     static constexpr int kStart[6] = { 0, 4, 6, 8, 10, 12 };
     static constexpr int kLength[6] = { 4, 2, 2, 2, 2, 2 };
     static constexpr char16_t kJoin[6] = { 0, u'-', u'-', u' ', u':', u':' };
-    QString text(19, Qt::Uninitialized);
-    QChar *out = text.data();
+    target.resize(19);
+    QChar *const begin = target.data();
+    QChar *out = begin;
     for (int part = 0; part < 6; ++part) {
         if (part > 0)
             *out++ = QChar(kJoin[part]);
         for (int i = kStart[part]; i < kStart[part] + kLength[part] && i < digits.size(); ++i)
-            *out++ = digits.at(i);
+            *out++ = digits[i];
     }
-    text.truncate(out - text.constData());
-    return text;
+    target.truncate(out - begin);
 }
 
 void PutTwoDigits(QChar *out, qint64 value)
@@ -116,124 +140,101 @@ void PutTwoDigits(QChar *out, qint64 value)
     out[1] = QChar(u'0' + char16_t(value % 10));
 }
 
-// Channels, users, trunks and extensions repeat across millions of names, so short fields are
-// shared through a small direct-mapped cache rather than allocated for each record.
-QString SharedShortText(QStringView piece)
+void WriteDurationText(qint64 seconds, QString &target)
 {
-    constexpr qsizetype kLongestShared = 8;
-    constexpr quint32 kCacheSize = 1024;
-    if (piece.isEmpty())
-        return QString();
-    if (piece.size() > kLongestShared)
-        return piece.toString();
-    thread_local std::array<QString, kCacheSize> cache;
-    quint32 hash = 0;
-    for (const QChar c : piece)
-        hash = hash * 31 + c.unicode();
-    QString &shared = cache[(hash ^ (hash >> 10)) % kCacheSize];
-    if (shared != piece)
-        shared = piece.toString();
-    return shared;
-}
-
-// A search lists one file type at a time, so the last type seen is nearly always the next one.
-QString SharedFileType(QStringView type)
-{
-    thread_local QString last;
-    if (last != type)
-        last = type.toString();
-    return last;
-}
-
-// Cuts the six hyphen-separated fields; the rest of the name is field 7.
-void SplitFields(const QString &name, CallRecord *record, qsizetype *field7Start)
-{
-    QString *const fields[6] = { &record->Channel, &record->UserNumber, &record->DirectionCode,
-                                 &record->DialNumber, &record->Trk, &record->Ext };
-    qsizetype start = 0;
-    for (QString *field : fields) {
-        qsizetype end = name.indexOf(u'-', start);
-        if (end < 0)
-            end = name.size();
-        *field = SharedShortText(QStringView(name).mid(start, end - start));
-        start = qMin(end + 1, name.size());
-    }
-    *field7Start = start;
-}
-
-void FillCallTime(const QString &name, qsizetype field7Start, CallRecord *record)
-{
-    const qsizetype digitCount = qMax<qsizetype>(0, name.size() - field7Start - 4);
-    record->CallTimeDigits = name.mid(field7Start, digitCount);
-    record->CallTime = CallTimeText(record->CallTimeDigits);
-    record->CallTimeValid = ReadCallTimeKey(record->CallTimeDigits, &record->CallTimeKey);
-    if (!record->CallTimeValid)
-        record->CallTimeKey = 0;
-}
-
-CallRecordResult Failure(CallRecordResult::Code code, const QString &message)
-{
-    CallRecordResult result;
-    result.code = code;
-    result.message = message;
-    return result;
-}
-
-} // namespace
-
-int SizeWeight(const QString &fileType)
-{
-    if (fileType.size() != 3 || fileType.at(0) != u'T' || fileType.at(1) != u'S')
-        return 1;
-    if (fileType.at(2) == u'2')
-        return 2;
-    return fileType.at(2) == u'4' ? 4 : 1;
-}
-
-QString DurationText(qint64 seconds)
-{
-    if (seconds >= kSecondsPerDay)
-        seconds = kSecondsPerDay - 1;
-    if (seconds < 0)
-        seconds = 0;
-    QString text(8, Qt::Uninitialized);
-    QChar *out = text.data();
+    seconds = qBound<qint64>(0, seconds, kSecondsPerDay - 1);
+    target.resize(8);
+    QChar *out = target.data();
     PutTwoDigits(out, seconds / 3600);
     out[2] = u':';
     PutTwoDigits(out + 3, seconds % 3600 / 60);
     out[5] = u':';
     PutTwoDigits(out + 6, seconds % 60);
+}
+
+// Cuts the six hyphen-separated fields and gives where field 7 starts.
+qsizetype SplitFields(QStringView name, CallRecord &record)
+{
+    QString *const fields[6] = { &record.Channel, &record.UserNumber, &record.DirectionCode,
+        &record.DialNumber, &record.Trk, &record.Ext };
+    qsizetype start = 0;
+    for (QString *field : fields) {
+        qsizetype end = name.indexOf(u'-', start);
+        if (end < 0)
+            end = name.size();
+        AssignText(*field, name.mid(start, end - start));
+        start = qMin(end + 1, name.size());
+    }
+    return start;
+}
+
+void FillCallTime(QStringView field7, CallRecord &record)
+{
+    AssignText(record.CallTimeDigits, field7.left(qMax<qsizetype>(0, field7.size() - 4)));
+    WriteCallTime(record.CallTimeDigits, record.CallTime);
+    record.CallTimeValid = ReadCallTimeKey(record.CallTimeDigits, &record.CallTimeKey);
+    if (!record.CallTimeValid)
+        record.CallTimeKey = 0;
+}
+
+void FillTexts(CallRecord &record)
+{
+    const RecordTexts &texts = CurrentTexts();
+    const bool incoming = record.DirectionCode.size() == 1 && record.DirectionCode.at(0) == u'A';
+    ShareText(record.DirectionText, incoming ? texts.incoming : texts.dialOut);
+    const bool longDistance = record.DialNumber.startsWith(u'0');
+    ShareText(record.TypeText, longDistance ? texts.longDistance : texts.local);
+}
+
+} // namespace
+
+int SizeWeight(QStringView fileType)
+{
+    if (fileType.size() != 3 || fileType[0] != u'T' || fileType[1] != u'S')
+        return 1;
+    if (fileType[2] == u'2')
+        return 2;
+    return fileType[2] == u'4' ? 4 : 1;
+}
+
+QString DurationText(qint64 seconds)
+{
+    QString text;
+    WriteDurationText(seconds, text);
     return text;
+}
+
+CallRecordResult::Code FillCallRecord(CallRecord &record, const QString &folder,
+    const QString &name, qint64 sizeBytes, QString *message)
+{
+    const QStringView fileType = QStringView(name).right(3);
+    const int weight = SizeWeight(fileType);
+    if (sizeBytes < 0 || sizeBytes > std::numeric_limits<qint32>::max() / weight) {
+        if (message) {
+            *message = QStringLiteral("The weighted size of %1 (%2 bytes times %3) does not "
+                                      "fit a signed 32-bit integer")
+                           .arg(folder + name)
+                           .arg(sizeBytes)
+                           .arg(weight);
+        }
+        return CallRecordResult::SizeOutOfRange;
+    }
+    ShareText(record.FolderPath, folder);
+    AssignText(record.RecordFileName, name);
+    AssignText(record.FileType, fileType);
+    const qsizetype field7Start = SplitFields(name, record);
+    FillCallTime(QStringView(name).mid(field7Start), record);
+    record.WeightedSize = qint32(sizeBytes * weight);
+    record.DurationSeconds = record.WeightedSize / kWeightedBytesPerSecond;
+    WriteDurationText(record.DurationSeconds, record.DurationText);
+    FillTexts(record);
+    return CallRecordResult::Ok;
 }
 
 CallRecordResult BuildCallRecord(const QString &folder, const QString &name, qint64 sizeBytes)
 {
-    const QString fileType = SharedFileType(QStringView(name).right(3));
-    const int weight = SizeWeight(fileType);
-    if (sizeBytes < 0 || sizeBytes > std::numeric_limits<qint32>::max() / weight) {
-        return Failure(CallRecordResult::SizeOutOfRange,
-                       QStringLiteral("The weighted size of %1 (%2 bytes times %3) does not fit "
-                                      "a signed 32-bit integer")
-                               .arg(folder + name)
-                               .arg(sizeBytes)
-                               .arg(weight));
-    }
     CallRecordResult result;
-    CallRecord &record = result.record;
-    record.FolderPath = folder;
-    record.RecordFileName = name;
-    record.FileType = fileType;
-    qsizetype field7Start = 0;
-    SplitFields(name, &record, &field7Start);
-    FillCallTime(name, field7Start, &record);
-    record.WeightedSize = qint32(sizeBytes * weight);
-    record.DurationSeconds = record.WeightedSize / kWeightedBytesPerSecond;
-    record.DurationText = DurationText(record.DurationSeconds);
-    const RecordTexts &texts = CurrentTexts();
-    const bool incoming = record.DirectionCode.size() == 1 && record.DirectionCode.at(0) == u'A';
-    record.DirectionText = incoming ? texts.incoming : texts.dialOut;
-    const bool longDistance = record.DialNumber.startsWith(u'0');
-    record.TypeText = longDistance ? texts.longDistance : texts.local;
+    result.code = FillCallRecord(result.record, folder, name, sizeBytes, &result.message);
     return result;
 }
 
@@ -243,24 +244,26 @@ CallRecordResult BuildCallRecordFromFile(const QString &folder, const QString &n
     struct stat info;
     if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
         const int error = errno;
-        return Failure(CallRecordResult::SizeUnreadable,
-                       QStringLiteral("Cannot read the size of %1: %2")
-                               .arg(path, qt_error_string(error)));
+        CallRecordResult result;
+        result.code = CallRecordResult::SizeUnreadable;
+        result.message
+            = QStringLiteral("Cannot read the size of %1: %2").arg(path, qt_error_string(error));
+        return result;
     }
     if (!S_ISREG(info.st_mode)) {
-        return Failure(CallRecordResult::SizeUnreadable,
-                       QStringLiteral("Cannot read the size of %1: it is not a file").arg(path));
+        CallRecordResult result;
+        result.code = CallRecordResult::SizeUnreadable;
+        result.message = QStringLiteral("Cannot read the size of %1: it is not a file").arg(path);
+        return result;
     }
     return BuildCallRecord(folder, name, qint64(info.st_size));
 }
 
 QString RowText(const CallRecord &record)
 {
-    const QString *const cells[9] = { &record.Channel,      &record.UserNumber,
-                                      &record.CallTime,     &record.DurationText,
-                                      &record.DialNumber,   &record.DirectionText,
-                                      &record.Trk,          &record.Ext,
-                                      &record.TypeText };
+    const QString *const cells[9] = { &record.Channel, &record.UserNumber, &record.CallTime,
+        &record.DurationText, &record.DialNumber, &record.DirectionText, &record.Trk, &record.Ext,
+        &record.TypeText };
     qsizetype length = record.FolderPath.size() + record.RecordFileName.size() + 9;
     for (const QString *cell : cells)
         length += cell->size();
@@ -280,8 +283,8 @@ QDateTime CallDateTime(const CallRecord &record)
     if (!record.CallTimeValid)
         return QDateTime();
     const qint64 key = record.CallTimeKey;
-    const QDate date(int(key / 10000000000LL), int(key / 100000000 % 100),
-                     int(key / 1000000 % 100));
+    const QDate date(
+        int(key / 10000000000LL), int(key / 100000000 % 100), int(key / 1000000 % 100));
     const QTime time(int(key / 10000 % 100), int(key / 100 % 100), int(key % 100));
     return QDateTime(date, time);
 }

@@ -7,24 +7,24 @@
 
 /// One recording file as the search lists it, built from its name and size.
 struct CallRecord {
-    QString FolderPath;      // always ends in "/"
-    QString RecordFileName;  // the name as the directory listing gives it
+    QString FolderPath; // always ends in "/"
+    QString RecordFileName; // the name as the directory listing gives it
     QString Channel;
     QString UserNumber;
-    QString DirectionCode;   // "A" incoming, "B" outgoing, anything else as written
+    QString DirectionCode; // "A" incoming, "B" outgoing, anything else as written
     QString DialNumber;
     QString Trk;
     QString Ext;
-    QString CallTimeDigits;  // field 7 without its last four characters
-    QString FileType;        // last three characters of the name
-    QString CallTime;        // "yyyy-MM-dd HH:mm:ss" from the digits as written; may be invalid
+    QString CallTimeDigits; // field 7 without its last four characters
+    QString FileType; // last three characters of the name
+    QString CallTime; // "yyyy-MM-dd HH:mm:ss" from the digits as written; may be invalid
     qint32 WeightedSize = 0;
     qint32 DurationSeconds = 0;
-    QString DurationText;    // "HH:mm:ss", capped at "23:59:59"
+    QString DurationText; // "HH:mm:ss", capped at "23:59:59"
     QString DirectionText;
     QString TypeText;
     bool CallTimeValid = false;
-    qint64 CallTimeKey = 0;  // yyyyMMddHHmmss as a number; orders like the date-time when valid
+    qint64 CallTimeKey = 0; // yyyyMMddHHmmss as a number; orders like the date-time when valid
 };
 
 /// Outcome of building a record: on failure the record is empty and message says why.
@@ -41,12 +41,19 @@ struct CallRecordResult {
 /// file's size in bytes; fails when the weighted size does not fit a signed 32-bit integer.
 CallRecordResult BuildCallRecord(const QString &folder, const QString &name, qint64 sizeBytes);
 
-/// Same, reading the size of folder + name from the file system at this moment; a file that
-/// vanished, cannot be examined or is not a regular file fails with a description.
+/// Refills record in place for folder + name, reusing its buffers so that a scan of millions of
+/// files allocates next to nothing. On failure the record is left as it was and *message (when
+/// given) says why.
+CallRecordResult::Code FillCallRecord(CallRecord &record, const QString &folder,
+    const QString &name, qint64 sizeBytes, QString *message);
+
+/// Same as BuildCallRecord, reading the size of folder + name from the file system at this
+/// moment; a file that vanished, cannot be examined or is not a regular file fails with a
+/// description.
 CallRecordResult BuildCallRecordFromFile(const QString &folder, const QString &name);
 
 /// Size weight of a file type: "TS2" 2, "TS4" 4, anything else 1 (exact, case-sensitive).
-int SizeWeight(const QString &fileType);
+int SizeWeight(QStringView fileType);
 
 /// "HH:mm:ss" of a duration below one day; "23:59:59" from 86,400 seconds on.
 QString DurationText(qint64 seconds);

@@ -70,7 +70,7 @@ bool PassesIncludeBoxes(const SearchCriteria &criteria, const CallRecord &record
         && !IsTicked(criteria[SearchCriteria::IncludeOutgoingSlot]))
         return false;
     return !IsCode(record.DirectionCode, u'A')
-            || IsTicked(criteria[SearchCriteria::IncludeIncomingSlot]);
+        || IsTicked(criteria[SearchCriteria::IncludeIncomingSlot]);
 }
 
 bool EqualsUnlessEmpty(const QString &slot, const QString &field)
@@ -108,7 +108,7 @@ bool PassesTimes(const SearchCriteria &criteria, const CallRecord &record)
 bool CriteriaMatch(const SearchCriteria &criteria, const CallRecord &record)
 {
     return PassesIncludeBoxes(criteria, record) && PassesTextSlots(criteria, record)
-            && PassesTimes(criteria, record);
+        && PassesTimes(criteria, record);
 }
 
 bool IsChannelNumber(const QString &text)
@@ -150,8 +150,8 @@ SearchCriteria MakeCriteria(const CriteriaInput &input)
     criteria[SearchCriteria::UserNumberSlot] = TrimSpaces(input.userNumber);
     criteria[SearchCriteria::ExtensionSlot] = TrimSpaces(input.extension);
     criteria[SearchCriteria::DialPartSlot] = TrimSpaces(input.dialPart);
-    criteria[SearchCriteria::MinimumDurationSlot] =
-            input.minimumDuration.toString(QStringLiteral("HH:mm:ss"));
+    criteria[SearchCriteria::MinimumDurationSlot]
+        = input.minimumDuration.toString(QStringLiteral("HH:mm:ss"));
     criteria[SearchCriteria::TrunkSlot] = TrimSpaces(input.trunk);
     criteria[SearchCriteria::RangeStartSlot] = input.rangeStart.toString(kDateTimeFormat);
     criteria[SearchCriteria::RangeEndSlot] = input.rangeEnd.toString(kDateTimeFormat);

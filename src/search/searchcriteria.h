@@ -11,14 +11,14 @@ struct CallRecord;
 /// The twelve text slots of one search's conditions, numbered 0 to 11.
 struct SearchCriteria {
     enum Slot {
-        ChannelSlot = 0,         // exact channel, and the channel must be a number
-        UserNumberSlot = 1,      // exact user/number
-        ExtensionSlot = 2,       // exact extension
-        DialPartSlot = 3,        // part of the dialled number
+        ChannelSlot = 0, // exact channel, and the channel must be a number
+        UserNumberSlot = 1, // exact user/number
+        ExtensionSlot = 2, // exact extension
+        DialPartSlot = 3, // part of the dialled number
         MinimumDurationSlot = 4, // "HH:mm:ss", inclusive
-        TrunkSlot = 5,           // exact trunk
-        RangeStartSlot = 6,      // "yyyy-MM-dd HH:mm:ss", inclusive
-        RangeEndSlot = 7,        // "yyyy-MM-dd HH:mm:ss", inclusive
+        TrunkSlot = 5, // exact trunk
+        RangeStartSlot = 6, // "yyyy-MM-dd HH:mm:ss", inclusive
+        RangeEndSlot = 7, // "yyyy-MM-dd HH:mm:ss", inclusive
         IncludeLongDistanceSlot = 8, // "1" when ticked
         IncludeLocalSlot = 9,
         IncludeOutgoingSlot = 10,

@@ -10,6 +10,15 @@ namespace {
 const QString kFolder = QStringLiteral("/rec/2008/");
 const QString kSample = QStringLiteral("03-8001-A-075512345678-2-8001-20081128093015.TS2");
 
+// Every field of a record, so that two records compare as a whole.
+QStringList AllFields(const CallRecord &r)
+{
+    return { r.FolderPath, r.RecordFileName, r.Channel, r.UserNumber, r.DirectionCode, r.DialNumber,
+        r.Trk, r.Ext, r.CallTimeDigits, r.FileType, r.CallTime, QString::number(r.WeightedSize),
+        QString::number(r.DurationSeconds), r.DurationText, r.DirectionText, r.TypeText,
+        QString::number(r.CallTimeValid), QString::number(r.CallTimeKey) };
+}
+
 CallRecord Build(const QString &name, qint64 size = 480000)
 {
     const CallRecordResult result = BuildCallRecord(kFolder, name, size);
@@ -44,6 +53,8 @@ private slots:
     void vanishedFileFails();
     void folderWithRecordingNameFails();
     void callDateTime();
+    void refilledRecordEqualsFreshOne();
+    void failedRefillKeepsRecord();
 };
 
 void TestCallRecord::fields_data()
@@ -51,28 +62,31 @@ void TestCallRecord::fields_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("fields"); // Channel ... Ext, CallTimeDigits, FileType, CallTime
 
-    QTest::newRow("incoming long distance") << kSample
-            << QStringList { "03", "8001", "A", "075512345678", "2", "8001", "20081128093015",
-                             "TS2", "2008-11-28 09:30:15" };
-    QTest::newRow("outgoing local")
-            << "12-6025-B-88123456-1-6025-20081201174502.TS4"
-            << QStringList { "12", "6025", "B", "88123456", "1", "6025", "20081201174502", "TS4",
-                             "2008-12-01 17:45:02" };
-    QTest::newRow("fields 1 to 6 empty") << "------20081128093015.TS2"
-            << QStringList { "", "", "", "", "", "", "20081128093015", "TS2",
-                             "2008-11-28 09:30:15" };
-    QTest::newRow("fields kept as written") << " 3 -x8001-AY- 0755-T2-e-20081128093015.ts2"
-            << QStringList { " 3 ", "x8001", "AY", " 0755", "T2", "e", "20081128093015", "ts2",
-                             "2008-11-28 09:30:15" };
+    QTest::newRow("incoming long distance")
+        << kSample
+        << QStringList { "03", "8001", "A", "075512345678", "2", "8001", "20081128093015", "TS2",
+               "2008-11-28 09:30:15" };
+    QTest::newRow("outgoing local") << "12-6025-B-88123456-1-6025-20081201174502.TS4"
+                                    << QStringList { "12", "6025", "B", "88123456", "1", "6025",
+                                           "20081201174502", "TS4", "2008-12-01 17:45:02" };
+    QTest::newRow("fields 1 to 6 empty")
+        << "------20081128093015.TS2"
+        << QStringList { "", "", "", "", "", "", "20081128093015", "TS2", "2008-11-28 09:30:15" };
+    QTest::newRow("fields kept as written")
+        << " 3 -x8001-AY- 0755-T2-e-20081128093015.ts2"
+        << QStringList { " 3 ", "x8001", "AY", " 0755", "T2", "e", "20081128093015", "ts2",
+               "2008-11-28 09:30:15" };
     QTest::newRow("digits beyond the 14th ignored")
-            << "03-8001-A-0755-2-8001-20081128093015123.TS2"
-            << QStringList { "03", "8001", "A", "0755", "2", "8001", "20081128093015123", "TS2",
-                             "2008-11-28 09:30:15" };
-    QTest::newRow("short time field leaves empty parts") << "aa-bb-A-dd-ee-ff-200811280930.TS2"
-            << QStringList { "aa", "bb", "A", "dd", "ee", "ff", "200811280930", "TS2",
-                             "2008-11-28 09:30:" };
-    QTest::newRow("empty seventh field") << "abcdefghijklmnopqrstuvw------"
-            << QStringList { "abcdefghijklmnopqrstuvw", "", "", "", "", "", "", "---", "-- ::" };
+        << "03-8001-A-0755-2-8001-20081128093015123.TS2"
+        << QStringList { "03", "8001", "A", "0755", "2", "8001", "20081128093015123", "TS2",
+               "2008-11-28 09:30:15" };
+    QTest::newRow("short time field leaves empty parts")
+        << "aa-bb-A-dd-ee-ff-200811280930.TS2"
+        << QStringList { "aa", "bb", "A", "dd", "ee", "ff", "200811280930", "TS2",
+               "2008-11-28 09:30:" };
+    QTest::newRow("empty seventh field")
+        << "abcdefghijklmnopqrstuvw------"
+        << QStringList { "abcdefghijklmnopqrstuvw", "", "", "", "", "", "", "---", "-- ::" };
 }
 
 void TestCallRecord::fields()
@@ -81,8 +95,8 @@ void TestCallRecord::fields()
     QFETCH(QStringList, fields);
     const CallRecord r = Build(name);
     QCOMPARE(QStringList({ r.Channel, r.UserNumber, r.DirectionCode, r.DialNumber, r.Trk, r.Ext,
-                           r.CallTimeDigits, r.FileType, r.CallTime }),
-             fields);
+                 r.CallTimeDigits, r.FileType, r.CallTime }),
+        fields);
     QCOMPARE(r.FolderPath, kFolder);
     QCOMPARE(r.RecordFileName, name);
 }
@@ -140,22 +154,22 @@ void TestCallRecord::sizeAndDuration_data()
     QTest::addColumn<QString>("text");
 
     QTest::newRow("TS2") << "TS2" << qint64(480000) << 960000 << 120 << "00:02:00";
-    QTest::newRow("lower-case ts2 weighs 1") << "ts2" << qint64(480000) << 480000 << 60
-                                             << "00:01:00";
+    QTest::newRow("lower-case ts2 weighs 1")
+        << "ts2" << qint64(480000) << 480000 << 60 << "00:01:00";
     QTest::newRow("wav weighs 1") << "wav" << qint64(480000) << 480000 << 60 << "00:01:00";
     QTest::newRow("TS4") << "TS4" << qint64(240000) << 960000 << 120 << "00:02:00";
     QTest::newRow("7,999 weighted bytes") << "WAV" << qint64(7999) << 7999 << 0 << "00:00:00";
     QTest::newRow("empty file") << "TS2" << qint64(0) << 0 << 0 << "00:00:00";
-    QTest::newRow("just under a day") << "TS2" << qint64(345599999) << 691199998 << 86399
-                                      << "23:59:59";
-    QTest::newRow("a day is capped") << "TS2" << qint64(345600000) << 691200000 << 86400
-                                     << "23:59:59";
+    QTest::newRow("just under a day")
+        << "TS2" << qint64(345599999) << 691199998 << 86399 << "23:59:59";
+    QTest::newRow("a day is capped")
+        << "TS2" << qint64(345600000) << 691200000 << 86400 << "23:59:59";
     QTest::newRow("largest TS2") << "TS2" << qint64(1073741823) << 2147483646 << 268435
                                  << "23:59:59";
     QTest::newRow("largest TS4") << "TS4" << qint64(536870911) << 2147483644 << 268435
                                  << "23:59:59";
-    QTest::newRow("largest other") << "wav" << qint64(2147483647) << 2147483647 << 268435
-                                   << "23:59:59";
+    QTest::newRow("largest other")
+        << "wav" << qint64(2147483647) << 2147483647 << 268435 << "23:59:59";
 }
 
 void TestCallRecord::sizeAndDuration()
@@ -222,12 +236,30 @@ void TestCallRecord::directionAndTypeTexts_data()
     QTest::addColumn<QString>("directionText");
     QTest::addColumn<QString>("typeText");
 
-    QTest::newRow("A, leading 0") << "A" << "075512345678" << "Incoming" << "DDD";
-    QTest::newRow("B, local") << "B" << "88123456" << "DialOut" << "City";
-    QTest::newRow("AY is not A") << "AY" << "0" << "DialOut" << "DDD";
-    QTest::newRow("lower-case a is not A") << "a" << "8" << "DialOut" << "City";
-    QTest::newRow("empty direction and number") << "" << "" << "DialOut" << "City";
-    QTest::newRow("0 not first") << "A" << " 0755" << "Incoming" << "City";
+    QTest::newRow("A, leading 0") << "A"
+                                  << "075512345678"
+                                  << "Incoming"
+                                  << "DDD";
+    QTest::newRow("B, local") << "B"
+                              << "88123456"
+                              << "DialOut"
+                              << "City";
+    QTest::newRow("AY is not A") << "AY"
+                                 << "0"
+                                 << "DialOut"
+                                 << "DDD";
+    QTest::newRow("lower-case a is not A") << "a"
+                                           << "8"
+                                           << "DialOut"
+                                           << "City";
+    QTest::newRow("empty direction and number") << ""
+                                                << ""
+                                                << "DialOut"
+                                                << "City";
+    QTest::newRow("0 not first") << "A"
+                                 << " 0755"
+                                 << "Incoming"
+                                 << "City";
 }
 
 void TestCallRecord::directionAndTypeTexts()
@@ -237,8 +269,8 @@ void TestCallRecord::directionAndTypeTexts()
     QFETCH(QString, directionText);
     QFETCH(QString, typeText);
     appState().languageBase = 3000;
-    const CallRecord r = Build("03-8001-" + direction + "-" + dialNumber + "-2-8001-"
-                               + "20081128093015.TS2");
+    const CallRecord r
+        = Build("03-8001-" + direction + "-" + dialNumber + "-2-8001-" + "20081128093015.TS2");
     QCOMPARE(r.DirectionText, directionText);
     QCOMPARE(r.TypeText, typeText);
 }
@@ -264,15 +296,15 @@ void TestCallRecord::rowText()
     const CallRecord r = Build(kSample);
     const QString row = RowText(r);
     QCOMPARE(row,
-             QStringLiteral("03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t"
-                            "8001\tDDD\t/rec/2008/")
-                     + kSample);
+        QStringLiteral("03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t"
+                       "8001\tDDD\t/rec/2008/")
+            + kSample);
 
     const QStringList cells = RowText(Build("------20081128093015.TS2", 0)).split(u'\t');
     QCOMPARE(cells.size(), 10);
     QCOMPARE(cells,
-             QStringList({ "", "", "2008-11-28 09:30:15", "00:00:00", "", "DialOut", "", "",
-                           "City", "/rec/2008/------20081128093015.TS2" }));
+        QStringList({ "", "", "2008-11-28 09:30:15", "00:00:00", "", "DialOut", "", "", "City",
+            "/rec/2008/------20081128093015.TS2" }));
 }
 
 void TestCallRecord::sizeFromFile()
@@ -320,9 +352,38 @@ void TestCallRecord::folderWithRecordingNameFails()
 
 void TestCallRecord::callDateTime()
 {
-    QCOMPARE(CallDateTime(Build(kSample)),
-             QDateTime(QDate(2008, 11, 28), QTime(9, 30, 15)));
+    QCOMPARE(CallDateTime(Build(kSample)), QDateTime(QDate(2008, 11, 28), QTime(9, 30, 15)));
     QVERIFY(!CallDateTime(Build("03-8001-A-0755-2-8001-20081328093015.TS2")).isValid());
+}
+
+void TestCallRecord::refilledRecordEqualsFreshOne()
+{
+    // Long fields first, then empty and shorter ones, so that stale characters would show.
+    const QStringList names = { "130-80011234-AY-075512345678901-15-80011234-20081128093015999.TS4",
+        "------20080229235959.ts2", kSample, "3-1-B-8-2-1-20081328093015.wav" };
+    CallRecord record;
+    QList<CallRecord> kept;
+    for (const QString &name : names) {
+        const QString folder = (name == kSample) ? QStringLiteral("/other/") : kFolder;
+        QString message;
+        QCOMPARE(FillCallRecord(record, folder, name, 480001, &message), CallRecordResult::Ok);
+        QCOMPARE(AllFields(record), AllFields(BuildCallRecord(folder, name, 480001).record));
+        kept.append(record); // shares the buffers that the next refill must not overwrite
+    }
+    for (int i = 0; i < names.size(); ++i)
+        QCOMPARE(kept.at(i).RecordFileName, names.at(i));
+    QCOMPARE(kept.first().DialNumber, QStringLiteral("075512345678901"));
+}
+
+void TestCallRecord::failedRefillKeepsRecord()
+{
+    CallRecord record = Build(kSample);
+    const QStringList before = AllFields(record);
+    QString message;
+    QCOMPARE(FillCallRecord(record, kFolder, "------20081128093015.TS4", 536870912, &message),
+        CallRecordResult::SizeOutOfRange);
+    QVERIFY(message.contains("------20081128093015.TS4"));
+    QCOMPARE(AllFields(record), before);
 }
 
 QTEST_APPLESS_MAIN(TestCallRecord)

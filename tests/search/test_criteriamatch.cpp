@@ -58,9 +58,9 @@ void TestCriteriaMatch::match_data()
     QTest::newRow("channel 03 matches 03") << 0 << "03" << kSample << two << true;
     QTest::newRow("channel 3 misses 03") << 0 << "3" << kSample << two << false;
     QTest::newRow("channel A1 is no number") << 0 << "A1" << odd << two << false;
-    QTest::newRow("signed decimal channel") << 0 << "+3.5"
-                                            << "+3.5-8001-A-0755-2-8001-20081128093015.TS2"
-                                            << two << true;
+    QTest::newRow("signed decimal channel")
+        << 0 << "+3.5"
+        << "+3.5-8001-A-0755-2-8001-20081128093015.TS2" << two << true;
     QTest::newRow("channel slot is not trimmed here") << 0 << " 03" << kSample << two << false;
     QTest::newRow("user equal") << 1 << "8001" << kSample << two << true;
     QTest::newRow("user prefix") << 1 << "800" << kSample << two << false;
@@ -73,23 +73,23 @@ void TestCriteriaMatch::match_data()
     QTest::newRow("dial part absent") << 3 << "5513" << kSample << two << false;
     QTest::newRow("duration equal to minimum") << 4 << "00:02:00" << kSample << two << true;
     QTest::newRow("duration 1 s short") << 4 << "00:02:00" << kSample << two - 1 << false;
-    QTest::newRow("day-long call is 23:59:59") << 4 << "23:59:59" << kSample << qint64(345600000)
-                                               << true;
+    QTest::newRow("day-long call is 23:59:59")
+        << 4 << "23:59:59" << kSample << qint64(345600000) << true;
     QTest::newRow("minimum not a time") << 4 << "" << kSample << two << false;
     QTest::newRow("call at range start") << 6 << "2008-11-28 09:30:15" << kSample << two << true;
     QTest::newRow("call before range") << 6 << "2008-11-28 09:30:16" << kSample << two << false;
     QTest::newRow("call at range end") << 7 << "2008-11-28 09:30:15" << kSample << two << true;
     QTest::newRow("call after range") << 7 << "2008-11-28 09:30:14" << kSample << two << false;
     QTest::newRow("range from last month") << 6 << "2008-10-31 23:59:59" << kSample << two << true;
-    QTest::newRow("range start not a date") << 6 << "2008-11-31 00:00:00" << kSample << two
-                                            << false;
+    QTest::newRow("range start not a date")
+        << 6 << "2008-11-31 00:00:00" << kSample << two << false;
     QTest::newRow("range end without time") << 7 << "2008-11-28" << kSample << two << false;
-    QTest::newRow("month 13 never listed") << 6 << "0001-01-01 00:00:00"
-                                           << "03-8001-A-0755-2-8001-20081328093015.TS2" << two
-                                           << false;
-    QTest::newRow("hour 25 never listed") << 7 << "9999-12-31 23:59:59"
-                                          << "03-8001-A-0755-2-8001-20081128253015.TS2" << two
-                                          << false;
+    QTest::newRow("month 13 never listed")
+        << 6 << "0001-01-01 00:00:00"
+        << "03-8001-A-0755-2-8001-20081328093015.TS2" << two << false;
+    QTest::newRow("hour 25 never listed")
+        << 7 << "9999-12-31 23:59:59"
+        << "03-8001-A-0755-2-8001-20081128253015.TS2" << two << false;
     QTest::newRow("without long distance") << 8 << "0" << kSample << two << false;
     QTest::newRow("without long distance, local") << 8 << "0" << local << two << true;
     QTest::newRow("without local") << 9 << "0" << local << two << false;
@@ -157,10 +157,8 @@ void TestCriteriaMatch::makeCriteria()
     input.includeIncoming = true;
 
     const SearchCriteria criteria = MakeCriteria(input);
-    const std::array<QString, SearchCriteria::SlotCount> expected = {
-        "03", "8001", "8001\t", "0755", "00:02:00", "2", "2008-11-28 09:30:15",
-        "2008-11-28 23:59:59", "1", "0", "0", "1"
-    };
+    const std::array<QString, SearchCriteria::SlotCount> expected = { "03", "8001", "8001\t",
+        "0755", "00:02:00", "2", "2008-11-28 09:30:15", "2008-11-28 23:59:59", "1", "0", "0", "1" };
     QCOMPARE(criteria.texts, expected);
 
     SearchCriteria withoutTab = criteria;
@@ -180,6 +178,13 @@ void TestCriteriaMatch::makeCriteriaWithoutChoicesListsNothing()
     input.includeLongDistance = true;
     QVERIFY(!CriteriaMatch(MakeCriteria(input), record));
     input.includeIncoming = true;
+    QVERIFY(CriteriaMatch(MakeCriteria(input), record));
+
+    // The widest range that dates can be written in still lists the record.
+    input.rangeStart = QDateTime(QDate(1, 1, 1), QTime(0, 0, 0));
+    input.rangeEnd = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+    QCOMPARE(MakeCriteria(input)[SearchCriteria::RangeStartSlot],
+             QStringLiteral("0001-01-01 00:00:00"));
     QVERIFY(CriteriaMatch(MakeCriteria(input), record));
 }
 

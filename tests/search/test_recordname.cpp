@@ -18,14 +18,22 @@ void TestRecordName::countChar_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("count");
 
-    QTest::newRow("empty text") << "-" << "" << -1;
-    QTest::newRow("no separator") << "-" << "abc" << 0;
-    QTest::newRow("six hyphens") << "-" << "03-8001-A-0755-2-8001-20081128093015.TS2" << 6;
-    QTest::newRow("only hyphens") << "-" << "------" << 6;
-    QTest::newRow("other dash is not a hyphen") << "-" << "a\u2013b" << 0;
-    QTest::newRow("longer separator, non-overlapping") << "--" << "-----" << 2;
-    QTest::newRow("case-sensitive") << "ab" << "ABabAb" << 1;
-    QTest::newRow("empty separator keeps text whole") << "" << "a-b" << 0;
+    QTest::newRow("empty text") << "-"
+                                << "" << -1;
+    QTest::newRow("no separator") << "-"
+                                  << "abc" << 0;
+    QTest::newRow("six hyphens") << "-"
+                                 << "03-8001-A-0755-2-8001-20081128093015.TS2" << 6;
+    QTest::newRow("only hyphens") << "-"
+                                  << "------" << 6;
+    QTest::newRow("other dash is not a hyphen") << "-"
+                                                << "a\u2013b" << 0;
+    QTest::newRow("longer separator, non-overlapping") << "--"
+                                                       << "-----" << 2;
+    QTest::newRow("case-sensitive") << "ab"
+                                    << "ABabAb" << 1;
+    QTest::newRow("empty separator keeps text whole") << ""
+                                                      << "a-b" << 0;
 }
 
 void TestRecordName::countChar()
