@@ -4,7 +4,8 @@
 
 // Each subcommand takes the arguments after its name and returns the process exit status.
 
-/// melkrado search [search options]: the rows the query form would list, then the totals.
+/// melkrado search [search options] [--xlsx FILE]: the rows the query form would list, then the
+/// totals; with --xlsx the rows go into FILE as the client's spreadsheet export writes them.
 int RunSearchCommand(const QStringList &arguments);
 /// melkrado convert [--packing rfc3551|aal2] RECORDING WAV: a recording as the client plays it.
 int RunConvertCommand(const QStringList &arguments);

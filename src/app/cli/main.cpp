@@ -16,7 +16,7 @@ struct Command {
 
 // One line per subcommand; each lives in its own file.
 const Command kCommands[] = {
-    {"search", "search [--path DIR] [--type PATTERN] [conditions...] [--progress]",
+    {"search", "search [--path DIR] [--type PATTERN] [conditions...] [--progress] [--xlsx FILE]",
      RunSearchCommand},
     {"convert", "convert [--packing rfc3551|aal2] RECORDING WAV", RunConvertCommand},
     {"save-wav", "save-wav DIR [--packing rfc3551|aal2] [search options...]", RunSaveWavCommand},

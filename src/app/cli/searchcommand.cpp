@@ -1,5 +1,6 @@
 #include "commands.h"
 #include "searchoptions.h"
+#include "xlsxcommand.h"
 
 #include <QElapsedTimer>
 
@@ -61,9 +62,14 @@ void WriteRows(const SearchResult &result)
 
 int RunSearchCommand(const QStringList &arguments)
 {
-    const SearchOptionsParse parse = ParseSearchOptions(arguments);
-    QString error = parse.error;
-    if (parse.ok && !parse.rest.isEmpty())
+    QStringList searchArguments = arguments;
+    QString xlsxFile;
+    QString error;
+    const bool xlsxOk = TakeXlsxOption(&searchArguments, &xlsxFile, &error);
+    const SearchOptionsParse parse = ParseSearchOptions(searchArguments);
+    if (xlsxOk)
+        error = parse.error;
+    if (xlsxOk && parse.ok && !parse.rest.isEmpty())
         error = QStringLiteral("unknown search option '%1'").arg(parse.rest.first());
     if (!error.isEmpty()) {
         std::fprintf(stderr, "melkrado search: %s\n", error.toLocal8Bit().constData());
@@ -82,6 +88,8 @@ int RunSearchCommand(const QStringList &arguments)
     const SearchResult result = RunSearch(request, observer);
     progress.update(result.foldersWalked, result.totals.recordCount, true);
     progress.breakLine();
+    if (!xlsxFile.isEmpty())
+        return WriteSearchXlsx(xlsxFile, result);
     WriteRows(result);
     return 0;
 }
