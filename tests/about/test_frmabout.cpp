@@ -1,0 +1,128 @@
+#include "about/keystore.h"
+#include "about/ui/frmabout.h"
+#include "desktop/fakedesktop.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTextLayout>
+#include <QtTest>
+
+class TestFrmAbout : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void textsInEveryLanguage_data();
+    void textsInEveryLanguage();
+    void enterAndEscCloseTheBox_data();
+    void enterAndEscCloseTheBox();
+    void sysInfoButtonStartsTheToolAndTheBoxStaysOpen();
+
+private:
+    FakeDesktop m_desktop;
+    EmptyKeyStore m_store;
+};
+
+namespace {
+
+bool HasEveryGlyph(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (run.glyphIndexes().contains(0))
+            return false;
+    }
+    return true;
+}
+
+}
+
+void TestFrmAbout::init()
+{
+    resetAppState();
+    m_desktop.clearCalls();
+    setDesktop(&m_desktop);
+}
+
+void TestFrmAbout::cleanup()
+{
+    setDesktop(nullptr);
+}
+
+void TestFrmAbout::textsInEveryLanguage_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::newRow("Simplified Chinese") << 1000;
+    QTest::newRow("Traditional Chinese") << 2000;
+    QTest::newRow("English") << 3000;
+}
+
+void TestFrmAbout::textsInEveryLanguage()
+{
+    QFETCH(int, base);
+    appState().languageBase = base;
+    FrmAbout about(m_store);
+    QCOMPARE(about.windowTitle(), CatalogueTextIn(base, 286));
+    QCOMPARE(about.lblTitle->text(), CatalogueTextIn(base, 101));
+    QCOMPARE(about.lblVersion->text(), QString("Version 2.2.3"));
+    QCOMPARE(about.lblDescription->text(),
+             CatalogueTextIn(base, 305) + ' ' + CatalogueTextIn(base, 306));
+    QCOMPARE(about.lblDisclaimer->text(), CatalogueTextIn(base, 421));
+    QCOMPARE(about.cmdOK->text(), CatalogueTextIn(base, 183));
+    QCOMPARE(about.cmdSysInfo->text(), QString("系统信息(&S)..."));
+    QCOMPARE(about.font().family(), QString("Arial"));
+    for (const QLabel *label : { about.lblTitle, about.lblDescription, about.lblDisclaimer }) {
+        QVERIFY(!label->text().isEmpty());
+        QVERIFY2(HasEveryGlyph(label->text(), label->font()), qPrintable(label->text()));
+    }
+    QVERIFY(HasEveryGlyph(about.cmdSysInfo->text(), about.cmdSysInfo->font()));
+    QVERIFY(!about.picIcon->pixmap().isNull());
+}
+
+void TestFrmAbout::enterAndEscCloseTheBox_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("Esc") << int(Qt::Key_Escape);
+}
+
+void TestFrmAbout::enterAndEscCloseTheBox()
+{
+    QFETCH(int, key);
+    FrmAbout about(m_store);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&about));
+    QVERIFY(about.cmdOK->isDefault());
+    QTest::keyClick(&about, Qt::Key(key));
+    QVERIFY(!about.isVisible());
+}
+
+void TestFrmAbout::sysInfoButtonStartsTheToolAndTheBoxStaysOpen()
+{
+    m_desktop.setProgramsOnPath({ { "gnome-system-monitor", "/usr/bin/gnome-system-monitor" } });
+    FrmAbout about(m_store);
+    about.show();
+    QVERIFY(QTest::qWaitForWindowActive(&about));
+    QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
+    QCOMPARE(m_desktop.callsTo("startProgram").size(), 1);
+    QCOMPARE(m_desktop.callsTo("startProgram")[0].arguments,
+             QStringList({ "/usr/bin/gnome-system-monitor" }));
+    QVERIFY(about.isVisible());
+
+    // S is the access key; with no tool on the PATH the user is told so.
+    QCOMPARE(QKeySequence::mnemonic(about.cmdSysInfo->text()),
+             QKeySequence(Qt::ALT | Qt::Key_S));
+    m_desktop.setProgramsOnPath({});
+    QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
+    QCOMPARE(m_desktop.countOf("messageBox"), 1);
+    QVERIFY(about.isVisible());
+}
+
+QTEST_MAIN(TestFrmAbout)
+#include "test_frmabout.moc"

@@ -1,0 +1,348 @@
+#include "desktop/fakedesktop.h"
+#include "desktop/ui/twips.h"
+#include "records/recordgridmodel.h"
+#include "records/ui/recordgridview.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+#include "shell/ui/form1.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextLayout>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void captionsInEveryLanguageShowFully_data();
+    void captionsInEveryLanguageShowFully();
+    void layoutFollowsTheResizeRules_data();
+    void layoutFollowsTheResizeRules();
+    void minimizeAndRestoreKeepTheLayout();
+    void dispatchDoesNothingWhileASearchRuns();
+    void dispatchOpensTheAboutBoxModal();
+    void closeIsRefusedWhileASearchRuns();
+    void closingClosesEveryOtherWindow();
+    void stopControlsClearTheSearchFlag();
+    void enterPressesTheQueryButtonUnlessAnotherButtonHasFocus();
+    void commandErrorShowsCriticalBoxWithoutCaption();
+    void sortSetsTheSizeBox();
+    void searchHostDrivesPanelTotalsAndPointer();
+
+private:
+    // Runs action; every modal window it opens is recorded by object name and closed.
+    QStringList modalWindowsOpenedBy(const std::function<void()> &action);
+
+    FakeDesktop m_desktop;
+};
+
+namespace {
+
+// A window that notes its close, also while hidden.
+struct CloseWatch : QWidget {
+    bool closed = false;
+    void closeEvent(QCloseEvent *event) override
+    {
+        closed = true;
+        QWidget::closeEvent(event);
+    }
+};
+
+// Texts whose glyphs the fonts do not hold come out as glyph 0, the "missing" box.
+bool HasEveryGlyph(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns()) {
+        if (run.glyphIndexes().contains(0))
+            return false;
+    }
+    return true;
+}
+
+}
+
+void TestForm1::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestForm1::init()
+{
+    resetAppState();
+    m_desktop.clearCalls();
+    setDesktop(&m_desktop);
+}
+
+void TestForm1::cleanup()
+{
+    appState().searchRunning = false;
+    setDesktop(nullptr);
+}
+
+QStringList TestForm1::modalWindowsOpenedBy(const std::function<void()> &action)
+{
+    QStringList opened;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&opened] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            opened.append(modal->objectName());
+            modal->close();
+        }
+    });
+    closer.start(20);
+    action();
+    return opened;
+}
+
+void TestForm1::captionsInEveryLanguageShowFully_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::newRow("Simplified Chinese") << 1000;
+    QTest::newRow("Traditional Chinese") << 2000;
+    QTest::newRow("English") << 3000;
+}
+
+void TestForm1::captionsInEveryLanguageShowFully()
+{
+    QFETCH(int, base);
+    appState().languageBase = base;
+    Form1 form;
+    QCOMPARE(form.windowTitle(), CatalogueTextIn(base, 101));
+    const QList<QPair<QString, int>> expected = {
+        { form.Command1[2]->text(), 434 }, { form.Command1[1]->text(), 175 },
+        { form.Command1[6]->text(), 385 }, { form.Command1[0]->text(), 286 },
+        { form.Command1[7]->text(), 291 }, { form.Label1[0]->text(), 170 },
+        { form.Label1[1]->text(), 171 },   { form.Label1[2]->text(), 172 },
+        { form.Command1[3]->text(), 107 }, { form.Command2->text(), 247 },
+        { form.Label2->text(), 422 },      { form.Label3->text(), 423 },
+    };
+    for (const auto &[shown, offset] : expected) {
+        QCOMPARE(shown, CatalogueTextIn(base, offset));
+        QVERIFY2(!shown.isEmpty(), qPrintable(QString::number(offset)));
+        QVERIFY2(HasEveryGlyph(shown, form.font()), qPrintable(shown));
+    }
+    QVERIFY(HasEveryGlyph(form.windowTitle(), form.font()));
+    QCOMPARE(form.font().family(), QString("Arial"));
+    for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
+        const QString header =
+            form.MSHFlexGrid1->model()->headerData(column, Qt::Horizontal).toString();
+        QVERIFY(!header.isEmpty());
+        QVERIFY2(HasEveryGlyph(header, form.MSHFlexGrid1->font()), qPrintable(header));
+    }
+}
+
+void TestForm1::layoutFollowsTheResizeRules_data()
+{
+    // Outer sizes, frame included. 11235 x 8500 twips is 749 x 566.7 pixels: the minimum holds
+    // the whole height.
+    QTest::addColumn<QSize>("requested");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("below the minimum snaps back") << QSize(300, 200) << QSize(749, 567);
+    QTest::newRow("narrow only") << QSize(600, 700) << QSize(749, 700);
+    QTest::newRow("larger") << QSize(1000, 760) << QSize(1000, 760);
+}
+
+void TestForm1::layoutFollowsTheResizeRules()
+{
+    QFETCH(QSize, requested);
+    QFETCH(QSize, expected);
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    const QSize frame = form.frameGeometry().size() - form.size();
+    form.resize(requested - frame);
+    QTRY_COMPARE(form.frameGeometry().size(), expected);
+
+    const int outerWidth = ToTwips(expected.width());
+    const int outerHeight = ToTwips(expected.height());
+    QCOMPARE(form.MSHFlexGrid1->width(), Twips(outerWidth - 400));
+    QCOMPARE(form.MSHFlexGrid1->columnWidth(9),
+             Twips(ToTwips(form.MSHFlexGrid1->width()) - 9600));
+    QCOMPARE(form.Frame2->y(), Twips(outerHeight - 2600));
+    QCOMPARE(form.MSHFlexGrid1->height(), Twips(outerHeight - 2600 - 100));
+    QCOMPARE(form.Picture2->y(), Twips(outerHeight - 2600 - 100 - 860));
+    // Nothing else moves.
+    QCOMPARE(form.MSHFlexGrid1->pos(), QPoint(Twips(120), Twips(120)));
+    QCOMPARE(form.Picture2->geometry().size(), QSize(Twips(10855), Twips(975)));
+    QCOMPARE(form.Frame2->x(), 0);
+    QCOMPARE(form.Command1[7]->geometry(), TwipsRect(8880, 240, 1575, 975));
+}
+
+void TestForm1::minimizeAndRestoreKeepTheLayout()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(900, 700);
+    QTRY_COMPARE(form.size(), QSize(900, 700));
+    const QRect grid = form.MSHFlexGrid1->geometry();
+    const QPoint panel = form.Picture2->pos();
+    form.showMinimized();
+    QCoreApplication::processEvents();
+    form.showNormal();
+    QCoreApplication::processEvents();
+    QCOMPARE(form.MSHFlexGrid1->geometry(), grid);
+    QCOMPARE(form.Picture2->pos(), panel);
+}
+
+void TestForm1::dispatchDoesNothingWhileASearchRuns()
+{
+    Form1 form;
+    form.show();
+    appState().searchRunning = true;
+    const QStringList opened = modalWindowsOpenedBy([&form] {
+        for (int index : { 0, 1, 2, 3, 6, 7 })
+            form.Command1[index]->click();
+        QTest::qWait(100);
+    });
+    QVERIFY(opened.isEmpty());
+    QVERIFY(form.isVisible());
+    QVERIFY(appState().searchRunning);
+    QVERIFY(m_desktop.calls().isEmpty());
+}
+
+void TestForm1::dispatchOpensTheAboutBoxModal()
+{
+    Form1 form;
+    form.show();
+    const QStringList opened = modalWindowsOpenedBy([&form] { form.Command1[0]->click(); });
+    QCOMPARE(opened, QStringList({ "frmAbout" }));
+    QVERIFY(form.isVisible());
+    form.Command1_Click(7);
+    QVERIFY(!form.isVisible());
+}
+
+void TestForm1::closeIsRefusedWhileASearchRuns()
+{
+    Form1 form;
+    form.show();
+    appState().searchRunning = true;
+    QVERIFY(!form.close());
+    form.Command1_Click(7);
+    QVERIFY(form.isVisible());
+    QVERIFY(m_desktop.calls().isEmpty());
+    appState().searchRunning = false;
+    QVERIFY(form.close());
+}
+
+void TestForm1::closingClosesEveryOtherWindow()
+{
+    CloseWatch hiddenSplash;
+    hiddenSplash.setObjectName("frmSplash");
+    QWidget other;
+    other.show();
+    Form1 form;
+    form.show();
+    QVERIFY(form.close());
+    QVERIFY(hiddenSplash.closed);
+    QVERIFY(!other.isVisible());
+}
+
+void TestForm1::stopControlsClearTheSearchFlag()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // Esc without a search does nothing, and does not press the button.
+    QSignalSpy clicks(form.Command1[3], &QPushButton::clicked);
+    QTest::keyClick(form.Command1[3], Qt::Key_Escape);
+    QVERIFY(!appState().searchRunning);
+    QCOMPARE(clicks.count(), 0);
+
+    appState().searchRunning = true;
+    QTest::keyClick(form.Command1[3], Qt::Key_A);
+    QVERIFY(appState().searchRunning);
+    QTest::keyClick(form.Command1[6], Qt::Key_Escape);
+    QVERIFY(!appState().searchRunning);
+
+    appState().searchRunning = true;
+    form.setProgressPanelVisible(true);
+    QTest::mouseClick(form.Command2, Qt::LeftButton);
+    QVERIFY(!appState().searchRunning);
+    form.Command2_Click();
+    QVERIFY(!appState().searchRunning);
+}
+
+void TestForm1::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
+{
+    Form1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QSignalSpy query(form.Command1[1], &QPushButton::clicked);
+    QSignalSpy settings(form.Command1[3], &QPushButton::clicked);
+    form.MSHFlexGrid1->setFocus();
+    QTest::keyClick(form.MSHFlexGrid1, Qt::Key_Return);
+    QCOMPARE(query.count(), 1);
+    form.Command1[3]->setFocus();
+    QTest::keyClick(form.Command1[3], Qt::Key_Return);
+    QCOMPARE(settings.count(), 1);
+    QCOMPARE(query.count(), 1);
+}
+
+void TestForm1::commandErrorShowsCriticalBoxWithoutCaption()
+{
+    Form1 form;
+    form.reportCommandError("Disk full");
+    QCOMPARE(m_desktop.calls().size(), 1);
+    QCOMPARE(m_desktop.calls()[0].arguments, QStringList({ "Disk full", "16", "", "0" }));
+}
+
+void TestForm1::sortSetsTheSizeBox()
+{
+    Form1 form;
+    form.Text2[2]->setText("12.50KB");
+    appState().currentPlayFile = "/rec/a.TS2";
+    form.MSHFlexGrid1->Ms_Sort(3);
+    QCOMPARE(form.Text2[2]->text(), QString("0.00KB"));
+    QCOMPARE(appState().currentPlayFile, QString());
+}
+
+void TestForm1::searchHostDrivesPanelTotalsAndPointer()
+{
+    Form1 form;
+    form.show();
+    SearchHost &host = form;
+    QVERIFY(!form.Picture2->isVisible());
+    QCOMPARE(form.Text2[0]->text(), QString("0"));
+    QCOMPARE(form.Text2[1]->text(), QString("00:00:00"));
+    QCOMPARE(form.Text2[2]->text(), QString("0"));
+
+    host.setProgressPanelVisible(true);
+    QVERIFY(form.Picture2->isVisible());
+    host.setProgressFolderLine("/srv/rec/2024");
+    host.setRunningCount("17");
+    QCOMPARE(form.Picture1->text(), QString("/srv/rec/2024"));
+    QCOMPARE(form.Label4->text(), QString("17"));
+    host.setTotalsTexts("3", "00:01:02", "1.50KB");
+    QCOMPARE(form.Text2[1]->text(), QString("00:01:02"));
+    QCOMPARE(&host.gridModel(), form.MSHFlexGrid1->gridModel());
+
+    host.setSearchPointer(true);
+    QCOMPARE(m_desktop.pointerOf(form.MSHFlexGrid1), Desktop::Hourglass);
+    QCOMPARE(m_desktop.pointerOf(form.Frame1[0]), Desktop::Hourglass);
+    QCOMPARE(m_desktop.pointerOf(form.Frame2), Desktop::Hourglass);
+    host.setSearchPointer(false);
+    QCOMPARE(m_desktop.callsTo("setPointer").last().widgets,
+             QList<QWidget *>({ &form, form.MSHFlexGrid1, form.Frame1[0], form.Frame2 }));
+    QCOMPARE(m_desktop.pointerOf(form.Frame2), Desktop::DefaultPointer);
+    host.setProgressPanelVisible(false);
+    QVERIFY(!form.Picture2->isVisible());
+}
+
+QTEST_MAIN(TestForm1)
+#include "test_form1.moc"

@@ -1,0 +1,125 @@
+#include "desktop/fakedesktop.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+#include "shell/ui/form1.h"
+#include "shell/ui/frmsplash.h"
+#include "shell/ui/singleinstance.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+class TestSplash : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void loadSettlesValuesAndStartsTheTimer();
+    void timerLoadsRunsProgressThenShowsMainWindow();
+    void secondCopyShowsMessageInTheFilesLanguageAndEnds_data();
+    void secondCopyShowsMessageInTheFilesLanguageAndEnds();
+
+private:
+    QString lockPath() const { return m_dir.filePath(QStringLiteral("client.lock")); }
+    void writeIni(const QByteArray &contents);
+
+    QTemporaryDir m_dir;
+    FakeDesktop m_desktop;
+};
+
+void TestSplash::init()
+{
+    resetAppState();
+    QFile::remove(m_dir.filePath(QStringLiteral("RECini.ini")));
+    m_desktop.clearCalls();
+    m_desktop.setSystemLocaleName(QStringLiteral("en_US"));
+    setDesktop(&m_desktop);
+}
+
+void TestSplash::cleanup()
+{
+    setDesktop(nullptr);
+}
+
+void TestSplash::writeIni(const QByteArray &contents)
+{
+    QFile file(m_dir.filePath(QStringLiteral("RECini.ini")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(contents);
+}
+
+void TestSplash::loadSettlesValuesAndStartsTheTimer()
+{
+    writeIni("[Language]\nAuto=Chinese(Simplified)\n[Mp_palyFileType]\nValue=1\n");
+    FrmSplash splash(lockPath());
+    QVERIFY(!splash.Timer1->isActive());
+    QCOMPARE(splash.Timer1->interval(), 400);
+    QVERIFY(splash.load(m_dir.path()));
+    QCOMPARE(appState().appFolder, m_dir.path() + QLatin1Char('/'));
+    QCOMPARE(appState().languageBase, 1000);
+    QCOMPARE(appState().languageSetting, QString("Chinese(Simplified)"));
+    QCOMPARE(appState().playerType, 1);
+    QCOMPARE(splash.font().family(), QString("Arial"));
+    QVERIFY(splash.Timer1->isActive());
+    QCOMPARE(m_desktop.countOf("messageBox"), 0);
+}
+
+void TestSplash::timerLoadsRunsProgressThenShowsMainWindow()
+{
+    FrmSplash splash(lockPath());
+    QVERIFY(splash.load(m_dir.path()));
+    splash.show();
+    QList<int> progressSeen;
+    connect(splash.ProgressBar1, &QProgressBar::valueChanged, this,
+            [&](int value) { progressSeen.append(value); });
+
+    QTRY_VERIFY_WITH_TIMEOUT(splash.mainWindow() && splash.mainWindow()->isVisible(), 5000);
+    QVERIFY(!splash.Timer1->isActive());
+    QVERIFY(splash.isHidden());
+    QCOMPARE(splash.ProgressBar1->minimum(), 0);
+    QCOMPARE(splash.ProgressBar1->maximum(), 100);
+    QCOMPARE(progressSeen.size(), 100);
+    QCOMPARE(progressSeen.first(), 1);
+    QCOMPARE(progressSeen.last(), 100);
+    QCOMPARE(splash.mainWindow()->windowTitle(), CatalogueTextIn(3000, 101));
+
+    // Closing the main window closes the hidden splash with it.
+    QVERIFY(splash.mainWindow()->close());
+    QVERIFY(!splash.isVisible());
+}
+
+void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<int>("base");
+    QTest::newRow("English") << QByteArray("[Language]\nAuto=English\n") << 3000;
+    QTest::newRow("Traditional") << QByteArray("[Language]\nAuto=Chinese(Traditional)\n") << 2000;
+}
+
+void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(int, base);
+    writeIni(ini);
+    SingleInstance running(lockPath());
+    QVERIFY(running.acquire());
+
+    FrmSplash splash(lockPath());
+    QVERIFY(!splash.load(m_dir.path()));
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes[0].arguments,
+             QStringList({ CatalogueTextIn(base, 284), "64", "Melkrado", "0" }));
+    QVERIFY(!splash.Timer1->isActive());
+    QVERIFY(!splash.isVisible());
+    QTest::qWait(600);
+    QVERIFY(!splash.mainWindow());
+    QVERIFY(running.isHeld());
+    QVERIFY(QFile::exists(lockPath()));
+}
+
+QTEST_MAIN(TestSplash)
+#include "test_splash.moc"
