@@ -1,0 +1,409 @@
+#include "searchfixture.h"
+
+#include "search/callrecord.h"
+#include "search/folderlisting.h"
+#include "search/searchrunner.h"
+#include "search/searchwalk.h"
+#include "search/searchwalksink.h"
+#include "search/wildcard.h"
+#include "shell/appstate.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace SearchFixture;
+
+namespace {
+
+// Every condition open: all records with a valid call time pass.
+SearchCriteria OpenCriteria()
+{
+    CriteriaInput input;
+    input.rangeStart = QDateTime(QDate(1, 1, 1), QTime(0, 0, 0));
+    input.rangeEnd = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
+    input.includeLongDistance = input.includeLocal = true;
+    input.includeOutgoing = input.includeIncoming = true;
+    return MakeCriteria(input);
+}
+
+// Logs what the walk reports, in order; hooks let a test act at the walk's questions.
+class LoggingSink : public SearchWalkSink {
+public:
+    bool folderStarted(const QByteArray &folder) override
+    {
+        events.append("folder " + folder);
+        return !stopped;
+    }
+    bool continueScan() override
+    {
+        if (beforeEntry)
+            beforeEntry();
+        return !stopped;
+    }
+    void recordFound(const CallRecord &record, const QByteArray &rawPath) override
+    {
+        events.append("record " + rawPath);
+        rows.append(RowText(record));
+        if (stopAfterRecords > 0 && rows.size() == stopAfterRecords)
+            stopped = true;
+    }
+    void scanFailed(const QString &description) override
+    {
+        events.append("error");
+        errors.append(description);
+    }
+
+    QByteArrayList events;
+    QStringList rows;
+    QStringList errors;
+    bool stopped = false;
+    int stopAfterRecords = 0;
+    std::function<void()> beforeEntry;
+};
+
+QByteArrayList Records(const QByteArrayList &events)
+{
+    QByteArrayList records;
+    for (const QByteArray &event : events) {
+        if (event.startsWith("record "))
+            records.append(event.mid(7));
+    }
+    return records;
+}
+
+} // namespace
+
+class TestSearchWalk : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void exampleTreeInGridOrderWithTotals();
+    void listingOrderIgnoresCaseAndVisitsOwnFilesFirst();
+    void hiddenFoldersLinksAndPipes();
+    void scanErrorEndsOnlyThatFolder_data();
+    void scanErrorEndsOnlyThatFolder();
+    void fileVanishingBeforeItsSize();
+    void failedListingIsEmpty();
+    void namesThatAreNotUtf8();
+    void hundredThousandFilesInOneFolder();
+    void emptyFileTypeFindsNothing();
+    void stopTakesEffectBeforeTheNextEntry();
+    void criteriaFilterRecords();
+    void otherVolumeIsLeftAlone();
+    void totalsTexts_data();
+    void totalsTexts();
+    void totalsAreSummedExactly();
+
+private:
+    QByteArray root() const { return QFile::encodeName(m_dir->path()); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSearchWalk::init()
+{
+    resetAppState();
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestSearchWalk::exampleTreeInGridOrderWithTotals()
+{
+    QVERIFY(MakeExampleTree(root()));
+    SearchRequest request;
+    request.path = m_dir->path();
+    request.criteria = OpenCriteria();
+    const SearchResult result = RunSearch(request);
+
+    QCOMPARE(result.rows.size(), 2);
+    const QString base = m_dir->path() + u'/';
+    QCOMPARE(result.rows.rowText(0),
+             "12\t6025\t2008-12-01 17:45:02\t00:02:00\t88123456\tDialOut\t1\t6025\tCity\t" + base
+                     + "sub/" + QString::fromLatin1(kTs4Name));
+    QCOMPARE(result.rows.rowText(1),
+             "03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t8001\tDDD\t"
+                     + base + QString::fromLatin1(kTs2Name));
+    QCOMPARE(result.totals.recordCount, 2);
+    QCOMPARE(result.totals.totalWeightedSize, 1920000);
+    QCOMPARE(result.totals.countText(), QStringLiteral("2"));
+    QCOMPARE(result.totals.durationText(), QStringLiteral("00:04:00"));
+    QCOMPARE(result.totals.sizeText(), QStringLiteral("1.83 MB"));
+    QCOMPARE(result.foldersWalked, 2);
+}
+
+void TestSearchWalk::listingOrderIgnoresCaseAndVisitsOwnFilesFirst()
+{
+    const QByteArray r = root() + '/';
+    const QByteArray time = "20081128093015";
+    for (const QByteArray &channel : { "b", "a", "A" })
+        QVERIFY(MakeFile(r + RecordingName(channel, time)));
+    // Upper-case folding puts "_" after the letters, as the original file system lists it.
+    for (const QByteArray &folder : { "beta", "_under", "Alpha" }) {
+        QVERIFY(MakeFolder(r + folder));
+        QVERIFY(MakeFile(r + folder + '/' + RecordingName("1", time)));
+    }
+    QVERIFY(MakeFolder(r + "Alpha/deep"));
+    QVERIFY(MakeFile(r + "Alpha/deep/" + RecordingName("2", time)));
+
+    LoggingSink sink;
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    const QByteArrayList expected = {
+        "folder " + r,
+        "record " + r + RecordingName("A", time),
+        "record " + r + RecordingName("a", time),
+        "record " + r + RecordingName("b", time),
+        "folder " + r + "Alpha/",
+        "record " + r + "Alpha/" + RecordingName("1", time),
+        "folder " + r + "Alpha/deep/",
+        "record " + r + "Alpha/deep/" + RecordingName("2", time),
+        "folder " + r + "beta/",
+        "record " + r + "beta/" + RecordingName("1", time),
+        "folder " + r + "_under/",
+        "record " + r + "_under/" + RecordingName("1", time),
+    };
+    QCOMPARE(sink.events, expected);
+}
+
+void TestSearchWalk::hiddenFoldersLinksAndPipes()
+{
+    const QByteArray r = root() + '/';
+    QVERIFY(MakeFolder(r + ".hidden"));
+    QVERIFY(MakeFile(r + ".hidden/" + kTs2Name, 8000));
+    QVERIFY(MakeFolder(r + "sub"));
+    QVERIFY(MakeFile(r + "sub/" + kTs4Name, 8000));
+    QVERIFY(::symlink("sub", (r + "linked").constData()) == 0);
+    QVERIFY(::symlink(".", (r + "sub/loop").constData()) == 0);
+    QVERIFY(::symlink(("sub/" + kTs4Name).constData(), (r + RecordingName("7", "20081128093015", "TS4")).constData()) == 0);
+    QVERIFY(::mkfifo((r + RecordingName("8", "20081128093015")).constData(), 0644) == 0);
+
+    LoggingSink sink;
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    QCOMPARE(sink.errors, QStringList());
+    const QByteArrayList expected = {
+        r + RecordingName("7", "20081128093015", "TS4"), // a link to a file is that file
+        r + "sub/" + kTs4Name,
+    };
+    QCOMPARE(Records(sink.events), expected);
+    QVERIFY(sink.rows.first().contains(QStringLiteral("\t00:00:04\t"))); // the target's size
+    QCOMPARE(sink.events.count("folder " + r + "sub/"), 1);
+}
+
+void TestSearchWalk::scanErrorEndsOnlyThatFolder_data()
+{
+    QTest::addColumn<bool>("dangling");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("link to nothing") << true << "Cannot read the size of";
+    QTest::newRow("weighted size beyond 32 bits") << false << "does not fit";
+}
+
+void TestSearchWalk::scanErrorEndsOnlyThatFolder()
+{
+    QFETCH(bool, dangling);
+    QFETCH(QString, message);
+    const QByteArray r = root() + '/';
+    const QByteArray bad = RecordingName("05", "20081128093015");
+    if (dangling)
+        QVERIFY(::symlink("nowhere", (r + bad).constData()) == 0);
+    else
+        QVERIFY(MakeFile(r + bad, 1073741824)); // twice that does not fit a signed 32-bit
+    QVERIFY(MakeFile(r + RecordingName("01", "20081128093015"), 800));
+    QVERIFY(MakeFile(r + RecordingName("09", "20081128093015"), 800));
+    QVERIFY(MakeFolder(r + "sub"));
+    QVERIFY(MakeFile(r + "sub/" + kTs4Name, 800));
+
+    LoggingSink sink;
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    QCOMPARE(sink.errors.size(), 1);
+    QVERIFY2(sink.errors.first().contains(message), qPrintable(sink.errors.first()));
+    const QByteArrayList expected = { r + RecordingName("01", "20081128093015"),
+                                      r + "sub/" + kTs4Name };
+    QCOMPARE(Records(sink.events), expected);
+}
+
+void TestSearchWalk::fileVanishingBeforeItsSize()
+{
+    const QByteArray r = root() + '/';
+    const QByteArray first = RecordingName("01", "20081128093015");
+    const QByteArray second = RecordingName("02", "20081128093015");
+    QVERIFY(MakeFile(r + first, 100));
+    QVERIFY(MakeFile(r + second, 100));
+    LoggingSink sink;
+    int entries = 0;
+    // The second entry's file goes away while the walk yields before it.
+    sink.beforeEntry = [&] {
+        if (++entries == 2)
+            QVERIFY(::unlink((r + second).constData()) == 0);
+    };
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    QCOMPARE(Records(sink.events), QByteArrayList { r + first });
+    QCOMPARE(sink.errors.size(), 1);
+    QVERIFY(sink.errors.first().contains(QString::fromLatin1(second)));
+}
+
+void TestSearchWalk::failedListingIsEmpty()
+{
+    const QByteArray r = root() + '/';
+    for (const QByteArray &folder : { "a", "bad", "c" }) {
+        QVERIFY(MakeFolder(r + folder));
+        QVERIFY(MakeFile(r + folder + '/' + kTs2Name, 100));
+    }
+    QVERIFY(MakeFolder(r + "bad/below"));
+    QVERIFY(MakeFile(r + "bad/below/" + kTs4Name, 100));
+
+    LoggingSink sink;
+    SearchWalk walk(OpenCriteria(), QStringLiteral("*.*"), sink);
+    walk.setListingFailure([&](const QByteArray &folder) { return folder == r + "bad/"; });
+    walk.walk(root());
+    const QByteArrayList expected = { r + "a/" + kTs2Name, r + "c/" + kTs2Name };
+    QCOMPARE(Records(sink.events), expected);
+    QCOMPARE(sink.errors, QStringList());
+
+    LoggingSink rootSink;
+    SearchWalk rootWalk(OpenCriteria(), QStringLiteral("*.*"), rootSink);
+    rootWalk.setListingFailure([](const QByteArray &) { return true; });
+    rootWalk.walk(root());
+    QCOMPARE(rootSink.events, QByteArrayList { "folder " + r });
+}
+
+void TestSearchWalk::namesThatAreNotUtf8()
+{
+    const QByteArray folder = root() + "/\xff\xfe";
+    const QByteArray name = "03-80\xe9" "1-A-075512345678-2-8001-20081128093015.TS2";
+    QVERIFY(MakeFolder(folder));
+    QVERIFY(MakeFile(folder + '/' + name, 480000));
+
+    SearchRequest request;
+    request.path = m_dir->path();
+    request.criteria = OpenCriteria();
+    const SearchResult result = RunSearch(request);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(result.rows.rawPath(0).toByteArray(), folder + '/' + name);
+    QVERIFY(result.rows.rowBytes(0).toByteArray().endsWith("\t" + folder + '/' + name));
+    QVERIFY(result.rows.rowText(0).startsWith(QString::fromUtf8("03\t80\xef\xbf\xbd" "1\t")));
+    struct stat info;
+    QCOMPARE(::stat(result.rows.rawPath(0).toByteArray().constData(), &info), 0);
+}
+
+void TestSearchWalk::hundredThousandFilesInOneFolder()
+{
+    const QByteArray r = root() + '/';
+    constexpr int kFiles = 100000;
+    for (int i = 0; i < kFiles; ++i) {
+        const QByteArray channel = QByteArray::number(i);
+        QVERIFY(MakeFile(r + RecordingName(channel, "20081128093015")));
+    }
+    SearchRequest request;
+    request.path = m_dir->path();
+    request.criteria = OpenCriteria();
+    const SearchResult result = RunSearch(request);
+    QCOMPARE(result.rows.size(), kFiles);
+    QCOMPARE(result.totals.recordCount, kFiles);
+    // Found in name order, so the grid shows them in the reverse of it.
+    for (qsizetype i = 1; i < result.rows.size(); ++i)
+        QVERIFY(result.rows.rawPath(i - 1).toByteArray() > result.rows.rawPath(i).toByteArray());
+}
+
+void TestSearchWalk::emptyFileTypeFindsNothing()
+{
+    QVERIFY(MakeExampleTree(root()));
+    LoggingSink sink;
+    SearchWalk(OpenCriteria(), QString(), sink).walk(root());
+    const QByteArrayList expected = { "folder " + root() + '/', "folder " + root() + "/sub/" };
+    QCOMPARE(sink.events, expected);
+}
+
+void TestSearchWalk::stopTakesEffectBeforeTheNextEntry()
+{
+    const QByteArray r = root() + '/';
+    for (const QByteArray &channel : { "01", "02", "03" })
+        QVERIFY(MakeFile(r + RecordingName(channel, "20081128093015")));
+    for (const QByteArray &folder : { "x", "y" }) {
+        QVERIFY(MakeFolder(r + folder));
+        QVERIFY(MakeFile(r + folder + '/' + kTs2Name));
+    }
+    LoggingSink sink;
+    sink.stopAfterRecords = 2;
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    QCOMPARE(sink.rows.size(), 2);
+    // The remaining sub-folders still begin their visit, and each ends it at once.
+    const QByteArrayList expected = {
+        "folder " + r,
+        "record " + r + RecordingName("01", "20081128093015"),
+        "record " + r + RecordingName("02", "20081128093015"),
+        "folder " + r + "x/",
+        "folder " + r + "y/",
+    };
+    QCOMPARE(sink.events, expected);
+}
+
+void TestSearchWalk::criteriaFilterRecords()
+{
+    QVERIFY(MakeExampleTree(root()));
+    SearchCriteria criteria = OpenCriteria();
+    criteria[SearchCriteria::ChannelSlot] = QStringLiteral("12");
+    LoggingSink sink;
+    SearchWalk(criteria, QStringLiteral("*.TS4"), sink).walk(root());
+    QCOMPARE(Records(sink.events), QByteArrayList { root() + "/sub/" + kTs4Name });
+    LoggingSink typed;
+    SearchWalk(OpenCriteria(), QStringLiteral("*.ts2"), typed).walk(root());
+    QCOMPARE(Records(typed.events), QByteArrayList { root() + '/' + kTs2Name });
+}
+
+void TestSearchWalk::otherVolumeIsLeftAlone()
+{
+    QVERIFY(MakeExampleTree(root()));
+    const WildcardPattern pattern(QStringLiteral("*.*"));
+    struct stat info;
+    QCOMPARE(::stat(root().constData(), &info), 0);
+    FolderListing same;
+    QVERIFY(same.read(root() + '/', { &pattern, true, info.st_dev }));
+    QCOMPARE(same.folderCount(), 1);
+    QCOMPARE(same.fileCount(), 1);
+    // A sub-folder whose device differs from the walk's is the root of another volume.
+    FolderListing other;
+    QVERIFY(other.read(root() + '/', { &pattern, true, dev_t(info.st_dev + 1) }));
+    QCOMPARE(other.folderCount(), 0);
+    QCOMPARE(other.fileCount(), 1);
+}
+
+void TestSearchWalk::totalsTexts_data()
+{
+    QTest::addColumn<qint64>("weighted");
+    QTest::addColumn<QString>("duration");
+    QTest::addColumn<QString>("size");
+    QTest::newRow("nothing") << qint64(0) << "00:00:00" << "0.00 KB";
+    QTest::newRow("one TS2 of 480,000 bytes") << qint64(960000) << "00:02:00" << "937.50 KB";
+    QTest::newRow("two 6,000-byte TS2 last 3 seconds") << qint64(24000) << "00:00:03" << "23.44 KB";
+    QTest::newRow("just below a megabyte") << qint64(1048575) << "00:02:11" << "1024.00 KB";
+    QTest::newRow("hours grow past a day") << qint64(120000) * 8000 << "33:20:00" << "915.53 MB";
+    QTest::newRow("gigabytes") << qint64(3) * 1024 * 1024 * 1024 << "111:50:53" << "3.00 GB";
+}
+
+void TestSearchWalk::totalsTexts()
+{
+    QFETCH(qint64, weighted);
+    QFETCH(QString, duration);
+    QFETCH(QString, size);
+    QCOMPARE(SearchTotals::TotalDurationText(weighted), duration);
+    QCOMPARE(SearchTotals::TotalSizeText(weighted), size);
+}
+
+void TestSearchWalk::totalsAreSummedExactly()
+{
+    // Single precision stops growing at 2^24; every added unit must count.
+    SearchTotals totals;
+    totals.add(16777216);
+    for (int i = 0; i < 8000; ++i)
+        totals.add(1);
+    QCOMPARE(totals.totalWeightedSize, qint64(16785216));
+    QCOMPARE(totals.durationText(), QStringLiteral("00:34:58"));
+    QCOMPARE(totals.recordCount, 8001);
+}
+
+QTEST_APPLESS_MAIN(TestSearchWalk)
+#include "test_searchwalk.moc"
