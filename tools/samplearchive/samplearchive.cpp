@@ -97,6 +97,8 @@ ConvertResult SampleArchive::writeRecording(qint64 index)
 
 ConvertResult SampleArchive::writeFile(const QString &path, const QString &type, int seconds)
 {
+    // Drawn for every file, so the names of a tree do not depend on its content kind.
+    const quint32 voiceSeed = m_random.generate();
     PosixFile file;
     ConvertResult result = file.openForWriting(path);
     if (!result.ok())
@@ -111,9 +113,9 @@ ConvertResult SampleArchive::writeFile(const QString &path, const QString &type,
             result = ConvertResult::failure(ConvertResult::WriteFailed,
                                             QStringLiteral("Cannot size \"%1\"").arg(path));
     } else if (m_options.content == SampleArchiveOptions::Content::Audio) {
-        result = bytesPerSecond == 8000 ? writeWave(file.descriptor(), path, seconds)
-                                        : writeEncoded(file.descriptor(), path,
-                                                       bytesPerSecond / 1000, seconds);
+        result = bytesPerSecond == 8000
+                ? writeWave(file.descriptor(), path, seconds, voiceSeed)
+                : writeEncoded(file.descriptor(), path, bytesPerSecond / 1000, seconds, voiceSeed);
     }
     if (result.ok())
         result = file.close();
@@ -124,9 +126,9 @@ ConvertResult SampleArchive::writeFile(const QString &path, const QString &type,
 }
 
 ConvertResult SampleArchive::writeEncoded(int descriptor, const QString &path, int bits,
-                                          int seconds)
+                                          int seconds, quint32 seed)
 {
-    VoiceSynth voice(m_random.generate());
+    VoiceSynth voice(seed);
     G726Codec encoder(bits, m_options.packing);
     std::vector<qint16> samples(kBlock);
     std::vector<quint8> data(kBlock);
@@ -142,9 +144,10 @@ ConvertResult SampleArchive::writeEncoded(int descriptor, const QString &path, i
 }
 
 // WAV recordings are A-law at 8000 bytes a second, the rate the call list assumes for them.
-ConvertResult SampleArchive::writeWave(int descriptor, const QString &path, int seconds)
+ConvertResult SampleArchive::writeWave(int descriptor, const QString &path, int seconds,
+                                       quint32 seed)
 {
-    VoiceSynth voice(m_random.generate());
+    VoiceSynth voice(seed);
     SoundFile wave;
     ConvertResult result = wave.openWaveWriter(descriptor, path, SoundFile::WaveEncoding::Alaw);
     std::vector<qint16> samples(kRate);
