@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class PlayerControls;
+class QAudioOutput;
+class QMediaPlayer;
+
+/// The media player embedded in the main window, MediaPlayer1: a QMediaPlayer with its audio
+/// output, driven by the intents of its PlayerControls.
+class EmbeddedPlayer : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit EmbeddedPlayer(QWidget *parent = nullptr);
+    ~EmbeddedPlayer() override;
+
+    /// Opens the file and starts playing it at once, replacing what played before; a path that
+    /// names no file only makes the player let go of the file it holds.
+    void setFileName(const QString &path);
+    /// The file the player holds; "" when it holds none.
+    QString fileName() const;
+    bool isPlaying() const;
+    void stop();
+
+    QMediaPlayer *mediaPlayer() const { return m_player; }
+    QAudioOutput *audioOutput() const { return m_audioOutput; }
+    PlayerControls *controls() const { return m_controls; }
+
+private:
+    void connectControls();
+    void jump(qint64 milliseconds);
+    void reportError();
+
+    QMediaPlayer *m_player = nullptr;
+    QAudioOutput *m_audioOutput = nullptr;
+    PlayerControls *m_controls = nullptr;
+};

@@ -1,0 +1,72 @@
+#include "audio/ui/mainwindowplayback.h"
+
+#include "audio/ui/embeddedplayer.h"
+#include "audio/ui/wavexportcommand.h"
+#include "desktop/desktop.h"
+#include "records/recordgridmodel.h"
+#include "records/ui/recordgridview.h"
+
+#include <QLineEdit>
+
+MainWindowPlayback::MainWindowPlayback(const PlaybackWindowControls &controls, QObject *parent)
+    : QObject(parent)
+    , m_controls(controls)
+    , m_player(new EmbeddedPlayer)
+    , m_playback(*this)
+{
+}
+
+// The window owns the player once it is installed; one never installed is deleted here.
+MainWindowPlayback::~MainWindowPlayback()
+{
+    if (m_player && !m_player->parent())
+        delete m_player;
+}
+
+void MainWindowPlayback::recordClicked(int row)
+{
+    const RecordGridModel *model = m_controls.grid->gridModel();
+    m_playback.click(model->recordPath(row), model->recordCount() > 0);
+}
+
+void MainWindowPlayback::recordDoubleClicked(int row)
+{
+    Q_UNUSED(row);
+    m_playback.doubleClick();
+}
+
+void MainWindowPlayback::saveAsWav()
+{
+    SaveSelectedRecordsAsWav(m_controls);
+}
+
+bool MainWindowPlayback::isPlayerPlaying() const
+{
+    return m_player->isPlaying();
+}
+
+void MainWindowPlayback::stopPlayer()
+{
+    m_player->stop();
+}
+
+void MainWindowPlayback::setPlayerFileName(const QString &path)
+{
+    m_player->setFileName(path);
+}
+
+void MainWindowPlayback::setWindowCaption(const QString &caption)
+{
+    m_controls.window->setWindowTitle(caption);
+}
+
+void MainWindowPlayback::setSizeText(const QString &text)
+{
+    m_controls.sizeBox->setText(text);
+}
+
+void MainWindowPlayback::setBusyPointer(bool busy)
+{
+    desktop().setPointer(
+        m_controls.busyWidgets(), busy ? Desktop::Hourglass : Desktop::DefaultPointer);
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "audio/playbackhost.h"
+#include "audio/recordplayback.h"
+#include "audio/ui/playbackwindowcontrols.h"
+
+#include <QObject>
+
+class EmbeddedPlayer;
+
+/// Playback and the WAV export on the main window: the grid's click and double click, the
+/// popup's "Save as WAV", and the embedded player MediaPlayer1 that they drive.
+class MainWindowPlayback : public QObject, public PlaybackHost {
+    Q_OBJECT
+
+public:
+    /// The player is made without a parent; the window puts it in the place of its placeholder.
+    MainWindowPlayback(const PlaybackWindowControls &controls, QObject *parent = nullptr);
+    ~MainWindowPlayback() override;
+
+    EmbeddedPlayer *player() const { return m_player; }
+    const RecordPlayback &playback() const { return m_playback; }
+
+    /// Prepares the record of the clicked row; does nothing while a search runs.
+    void recordClicked(int row);
+    /// Plays the prepared record; the row plays no part, the click chose the file.
+    void recordDoubleClicked(int row);
+    void saveAsWav();
+
+    // PlaybackHost
+    bool isPlayerPlaying() const override;
+    void stopPlayer() override;
+    void setPlayerFileName(const QString &path) override;
+    void setWindowCaption(const QString &caption) override;
+    void setSizeText(const QString &text) override;
+    void setBusyPointer(bool busy) override;
+
+private:
+    PlaybackWindowControls m_controls;
+    EmbeddedPlayer *m_player = nullptr;
+    RecordPlayback m_playback;
+};

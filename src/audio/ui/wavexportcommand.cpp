@@ -1,0 +1,66 @@
+#include "audio/ui/wavexportcommand.h"
+
+#include "audio/ui/playbackwindowcontrols.h"
+#include "audio/wavexport.h"
+#include "desktop/desktop.h"
+#include "records/recordgridmodel.h"
+#include "records/ui/recordgridview.h"
+#include "shell/appstate.h"
+#include "shell/settingsstore.h"
+#include "shell/stringcatalogue.h"
+
+#include <QLineEdit>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kFolderTitleOffset = 146;
+constexpr int kSucceedsOffset = 412;
+
+// The export's failures have no icon and the program's title as caption.
+void ReportExportFailure(const QString &text)
+{
+    desktop().messageBox(text, Desktop::NoIcon, SettingsStore::kProgramTitle);
+}
+
+QStringList SelectedRecordingsBottomUp(const RecordGridView &grid)
+{
+    QList<int> rows = grid.selectedRecordRows();
+    std::reverse(rows.begin(), rows.end());
+    QStringList recordings;
+    for (int row : rows)
+        recordings.append(grid.gridModel()->recordPath(row));
+    return recordings;
+}
+
+}
+
+void SaveSelectedRecordsAsWav(const PlaybackWindowControls &controls)
+{
+    bool isNumber = false;
+    const qlonglong count = controls.countBox->text().trimmed().toLongLong(&isNumber);
+    if (!isNumber) {
+        ReportExportFailure(QStringLiteral("Type mismatch: the record count \"%1\" is not a number")
+                                .arg(controls.countBox->text()));
+        return;
+    }
+    if (count == 0)
+        return;
+    const QString picked
+        = desktop().pickFolder(CatalogueText(kFolderTitleOffset) + QStringLiteral("( *.wav )"),
+            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    if (picked.isEmpty())
+        return;
+    const QStringList recordings = SelectedRecordingsBottomUp(*controls.grid);
+    desktop().setPointer(controls.busyWidgets(), Desktop::Hourglass);
+    const QList<WavExportOutcome> outcomes
+        = ExportRecordingsAsWav(recordings, WavExportFolder(picked));
+    desktop().setPointer(controls.busyWidgets(), Desktop::DefaultPointer);
+    if (WavExportSucceeded(outcomes))
+        desktop().messageBox(
+            CatalogueText(kSucceedsOffset), Desktop::Information, QStringLiteral("FileName"));
+    else
+        ReportExportFailure(WavExportReport(outcomes, appState().languageBase));
+}
