@@ -59,9 +59,17 @@ XlsxWriterFile::XlsxWriterFile(const QString &path, const QString &workFolder)
 
 XlsxWriterFile::~XlsxWriterFile()
 {
-    // A workbook that was never closed is dropped without writing anything.
-    if (m_workbook)
-        lxw_workbook_free(m_workbook);
+    // A workbook that was never closed is dropped without writing anything; the library would
+    // keep the sheets' work files open, and their disk space taken, until the program ends.
+    if (!m_workbook)
+        return;
+    for (lxw_worksheet *sheet : std::as_const(m_sheets)) {
+        if (sheet->optimize_tmpfile)
+            std::fclose(sheet->optimize_tmpfile);
+        sheet->optimize_tmpfile = nullptr;
+        sheet->file = nullptr;
+    }
+    lxw_workbook_free(m_workbook);
 }
 
 int XlsxWriterFile::maxRows()
@@ -75,8 +83,10 @@ bool XlsxWriterFile::addSheet()
         return false;
     errno = 0;
     m_sheet = workbook_add_worksheet(m_workbook, nullptr);
-    if (m_sheet)
+    if (m_sheet) {
+        m_sheets.append(m_sheet);
         return true;
+    }
     return check(LXW_ERROR_CREATING_TMPFILE);
 }
 
@@ -110,6 +120,7 @@ bool XlsxWriterFile::close()
     const lxw_error error = workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
+    m_sheets.clear();
     return check(error);
 }
 

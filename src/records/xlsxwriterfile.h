@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 struct lxw_workbook;
@@ -39,6 +40,7 @@ private:
 
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
+    QList<lxw_worksheet *> m_sheets;
     lxw_format *m_formats[CellFormatCount] = {};
     QByteArray m_workFolder;
     QString m_errorText;

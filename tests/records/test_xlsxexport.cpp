@@ -36,6 +36,11 @@ QString rowWithCell(int column, const QString &text)
     return cells.join('\t');
 }
 
+QStringList openFiles()
+{
+    return QDir("/proc/self/fd").entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+}
+
 QString numberedRow(int number)
 {
     return QStringLiteral("%1\tu%1\t2009-01-02 03:04:05\t00:00:07\t0%1\tDialOut\t1\t8001\tDDD\t/r/%1.TS2")
@@ -380,9 +385,12 @@ void TestXlsxExport::cancelLeavesNoFile()
     QStringList rows;
     for (int number = 1; number <= 2000; ++number)
         rows << numberedRow(number);
+    const QStringList openFilesBefore = openFiles();
     const auto result = exporter.write(m_dir->filePath("out.xlsx"), rowsOf(rows));
     QCOMPARE(result.code, XlsxExportResult::Cancelled);
     QCOMPARE(reported, QList<qint64>({256, 512}));
+    // The work file of the sheet, already unlinked, must not stay open and keep its space.
+    QCOMPARE(openFiles(), openFilesBefore);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
