@@ -36,8 +36,8 @@ int makeRecording(int seconds, int mode, const QString &path)
 
 int twoSteps(const QString &recording, const QString &wav, const QString &folder)
 {
-    const ConvertResult result = ConvertRecordingViaWorkFile(
-            recording, RecordingDecodeMode(recording), wav,
+    const ConvertResult result
+        = ConvertRecordingViaWorkFile(recording, RecordingDecodeMode(recording), wav,
             QDir(folder).filePath(QStringLiteral("Ts.lam")), G726Packing::Rfc3551);
     if (!result.ok())
         std::fprintf(stderr, "%s\n", qPrintable(result.message));
@@ -50,7 +50,7 @@ int compare(const QString &first, const QString &second)
     const auto b = AudioTestSupport::readWave(second);
     if (!a.error.isEmpty() || !b.error.isEmpty() || a.samples.size() != b.samples.size()) {
         std::printf("not comparable: %s %s, %lld vs %lld samples\n", qPrintable(a.error),
-                    qPrintable(b.error), qlonglong(a.samples.size()), qlonglong(b.samples.size()));
+            qPrintable(b.error), qlonglong(a.samples.size()), qlonglong(b.samples.size()));
         return 1;
     }
     std::printf("%.1f\n", AudioTestSupport::snrDb(a.samples, b.samples, 0));

@@ -20,13 +20,13 @@ int bitsForMode(int mode)
 
 ConvertResult invalidMode(int mode)
 {
-    return ConvertResult::failure(ConvertResult::InvalidMode,
-                                  QStringLiteral("Unknown conversion mode %1").arg(mode));
+    return ConvertResult::failure(
+        ConvertResult::InvalidMode, QStringLiteral("Unknown conversion mode %1").arg(mode));
 }
 
 // Opens the source first so that a missing recording never empties the destination.
-ConvertResult openPair(PosixFile &in, const QString &source, PosixFile &out,
-                       const QString &destination)
+ConvertResult openPair(
+    PosixFile &in, const QString &source, PosixFile &out, const QString &destination)
 {
     ConvertResult result = in.openForReading(source);
     return result.ok() ? out.openForWriting(destination) : result;
@@ -42,8 +42,7 @@ ConvertResult finish(ConvertResult result, PosixFile &out)
 }
 
 // Feeds every block of the G.726 source through the codec to `sink(alaw, samples)`.
-template<typename Sink>
-ConvertResult decodeBlocks(PosixFile &in, G726Codec &codec, Sink sink)
+template <typename Sink> ConvertResult decodeBlocks(PosixFile &in, G726Codec &codec, Sink sink)
 {
     std::vector<char> block(kBlockBytes);
     std::vector<quint8> alaw(kMaxBlockSamples);
@@ -52,8 +51,8 @@ ConvertResult decodeBlocks(PosixFile &in, G726Codec &codec, Sink sink)
         const qint64 count = in.read(block.data(), kBlockBytes, &result);
         if (count <= 0)
             return result;
-        const int samples = codec.decodeToAlaw(reinterpret_cast<const quint8 *>(block.data()),
-                                               int(count), alaw.data());
+        const int samples = codec.decodeToAlaw(
+            reinterpret_cast<const quint8 *>(block.data()), int(count), alaw.data());
         result = sink(alaw.data(), samples);
         if (!result.ok())
             return result;
@@ -100,8 +99,8 @@ ConvertResult writeWaveFrom(PosixFile &out, const std::function<ConvertResult(So
 
 } // namespace
 
-ConvertResult BF_G726ToG711(const QString &source, int mode, const QString &destination,
-                            G726Packing packing)
+ConvertResult BF_G726ToG711(
+    const QString &source, int mode, const QString &destination, G726Packing packing)
 {
     G726Codec codec(bitsForMode(mode), packing);
     if (!codec.isValid())
@@ -125,14 +124,13 @@ ConvertResult BF_AlawToWave(const QString &source, const QString &destination)
     SoundFile reader;
     result = reader.openRawAlawReader(in.descriptor(), source);
     if (result.ok())
-        result = writeWaveFrom(out, [&reader](SoundFile &writer) {
-            return transcodeSamples(reader, writer);
-        });
+        result = writeWaveFrom(
+            out, [&reader](SoundFile &writer) { return transcodeSamples(reader, writer); });
     return finish(result, out);
 }
 
-ConvertResult DecodeRecordingToWav(const QString &source, int mode, const QString &destination,
-                                   G726Packing packing)
+ConvertResult DecodeRecordingToWav(
+    const QString &source, int mode, const QString &destination, G726Packing packing)
 {
     G726Codec codec(bitsForMode(mode), packing);
     if (!codec.isValid())

@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <spandsp/telephony.h>
 #include <spandsp/bit_operations.h>
 #include <spandsp/g711.h>
 #include <spandsp/g726.h>
+#include <spandsp/telephony.h>
 
 namespace {
 
@@ -68,8 +68,8 @@ int G726Codec::encodeLinear(const qint16 *samples, int count, quint8 *data)
         const int chunk = qMin(kEncodeChunk, count - done);
         for (int i = 0; i < chunk; ++i)
             alaw[i] = linear_to_alaw(samples[done + i]);
-        written += g726_encode(m_state, data + written, reinterpret_cast<const int16_t *>(alaw),
-                               chunk);
+        written
+            += g726_encode(m_state, data + written, reinterpret_cast<const int16_t *>(alaw), chunk);
     }
     return written;
 }

@@ -6,12 +6,13 @@ struct g726_state_s;
 
 /// How G.726 code words share a byte.
 enum class G726Packing {
-    Rfc3551,  // the first code word in the least significant bits (the default)
-    Aal2,     // the first code word in the most significant bits
-    Unpacked  // one code word in the low bits of each byte
+    Rfc3551, // the first code word in the least significant bits (the default)
+    Aal2, // the first code word in the most significant bits
+    Unpacked // one code word in the low bits of each byte
 };
 
-/// spandsp's G.726 codec with A-law on the outside; one instance serves one stream in one direction.
+/// spandsp's G.726 codec with A-law on the outside; one instance serves one stream in one
+/// direction.
 class G726Codec {
 public:
     /// `bitsPerCode` is 4 (32 kbit/s) or 2 (16 kbit/s); any other value gives an invalid codec.

@@ -44,12 +44,12 @@ ConvertResult PosixFile::openForReading(const QString &path)
                                                                 : ConvertResult::SourceUnreadable;
         return ConvertResult::failure(code, describe(QStringLiteral("Cannot open"), path, error));
     }
-    struct stat info {};
+    struct stat info { };
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
-        return ConvertResult::failure(ConvertResult::SourceNotFile,
-                                      QStringLiteral("\"%1\" is not a regular file").arg(path));
+        return ConvertResult::failure(
+            ConvertResult::SourceNotFile, QStringLiteral("\"%1\" is not a regular file").arg(path));
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     return ConvertResult::success();
@@ -58,15 +58,16 @@ ConvertResult PosixFile::openForReading(const QString &path)
 ConvertResult PosixFile::openForWriting(const QString &path)
 {
     m_path = path;
-    m_fd = ::open(nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC,
-                  0666);
+    m_fd = ::open(
+        nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         const int error = errno;
-        const auto code = (error == ENOSPC || error == EDQUOT) ? ConvertResult::DiskFull
-                                                               : ConvertResult::DestinationNotWritable;
+        const auto code = (error == ENOSPC || error == EDQUOT)
+            ? ConvertResult::DiskFull
+            : ConvertResult::DestinationNotWritable;
         return ConvertResult::failure(code, describe(QStringLiteral("Cannot write"), path, error));
     }
-    struct stat info {};
+    struct stat info { };
     m_removable = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
     return ConvertResult::success();
 }
@@ -80,7 +81,7 @@ qint64 PosixFile::read(char *buffer, qint64 capacity, ConvertResult *result)
         if (errno == EINTR)
             continue;
         *result = ConvertResult::failure(ConvertResult::SourceUnreadable,
-                                         describe(QStringLiteral("Cannot read"), m_path, errno));
+            describe(QStringLiteral("Cannot read"), m_path, errno));
         return -1;
     }
 }

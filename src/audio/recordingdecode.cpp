@@ -18,9 +18,8 @@ ConvertResult removeWorkFile(const QString &workFile)
 {
     if (::unlink(QFile::encodeName(workFile).constData()) == 0 || errno == ENOENT)
         return ConvertResult::success();
-    return ConvertResult::failure(
-            ConvertResult::WorkFileNotDeleted,
-            QStringLiteral("Cannot delete \"%1\": %2").arg(workFile, SystemErrorText(errno)));
+    return ConvertResult::failure(ConvertResult::WorkFileNotDeleted,
+        QStringLiteral("Cannot delete \"%1\": %2").arg(workFile, SystemErrorText(errno)));
 }
 
 } // namespace
@@ -36,19 +35,19 @@ int RecordingDecodeMode(const QString &path)
 
 G726Packing ConfiguredPacking()
 {
-    const QString value = SettingsStore::ReadIniText(QStringLiteral("Decode"),
-                                                     QStringLiteral("Packing"), QString(), 255);
+    const QString value = SettingsStore::ReadIniText(
+        QStringLiteral("Decode"), QStringLiteral("Packing"), QString(), 255);
     return value == QLatin1String("AAL2") ? G726Packing::Aal2 : G726Packing::Rfc3551;
 }
 
 ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav)
 {
-    return ConvertRecordingViaWorkFile(recording, mode, wav, appState().appFolder + kWorkFileName,
-                                       ConfiguredPacking());
+    return ConvertRecordingViaWorkFile(
+        recording, mode, wav, appState().appFolder + kWorkFileName, ConfiguredPacking());
 }
 
 ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,
-                                          const QString &workFile, G726Packing packing)
+    const QString &workFile, G726Packing packing)
 {
     ConvertResult result = BF_G726ToG711(recording, mode, workFile, packing);
     if (result.ok())

@@ -19,4 +19,4 @@ ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QS
 /// The same two steps through the given work file and packing, which is removed at the end
 /// whether or not anything was written to it.
 ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,
-                                          const QString &workFile, G726Packing packing);
+    const QString &workFile, G726Packing packing);

@@ -83,13 +83,13 @@ ConvertResult SoundFile::close()
     if (status == 0)
         return ConvertResult::success();
     return failure(m_writing ? writeCode(error) : ConvertResult::SourceUnreadable,
-                   QStringLiteral("Cannot finish"), error);
+        QStringLiteral("Cannot finish"), error);
 }
 
 ConvertResult SoundFile::failure(ConvertResult::Code code, const QString &what, int error) const
 {
     // libsndfile's own text names format problems; errno names the system's.
-    const QString reason = error != 0 ? SystemErrorText(error)
-                                      : QString::fromLocal8Bit(sf_strerror(m_file));
+    const QString reason
+        = error != 0 ? SystemErrorText(error) : QString::fromLocal8Bit(sf_strerror(m_file));
     return ConvertResult::failure(code, QStringLiteral("%1 \"%2\": %3").arg(what, m_path, reason));
 }

@@ -20,8 +20,8 @@ public:
     /// Reads headerless A-law bytes, one sample each, as 16-bit linear samples.
     ConvertResult openRawAlawReader(int descriptor, const QString &path);
     /// Writes a RIFF WAVE file at 8000 Hz, mono; the header is completed by close().
-    ConvertResult openWaveWriter(int descriptor, const QString &path,
-                                 WaveEncoding encoding = WaveEncoding::Pcm16);
+    ConvertResult openWaveWriter(
+        int descriptor, const QString &path, WaveEncoding encoding = WaveEncoding::Pcm16);
     /// Reads up to `count` samples: the number read, 0 at the end, or -1 with `*result` set.
     qint64 read(qint16 *samples, qint64 count, ConvertResult *result);
     ConvertResult write(const qint16 *samples, qint64 count);

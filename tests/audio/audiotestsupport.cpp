@@ -35,8 +35,8 @@ QByteArray encodeG726(const QVector<qint16> &signal, int bitsPerCode, G726Packin
         padded.append(0);
     G726Codec encoder(bitsPerCode, packing);
     QByteArray data(padded.size(), '\0');
-    const int bytes = encoder.encodeLinear(padded.constData(), padded.size(),
-                                           reinterpret_cast<quint8 *>(data.data()));
+    const int bytes = encoder.encodeLinear(
+        padded.constData(), padded.size(), reinterpret_cast<quint8 *>(data.data()));
     data.truncate(bytes);
     return data;
 }
@@ -46,7 +46,7 @@ QVector<qint16> decodeReference(const QByteArray &g726, int bitsPerCode, G726Pac
     G726Codec decoder(bitsPerCode, packing);
     QByteArray alaw(int(decoder.samplesFor(g726.size())), '\0');
     const int samples = decoder.decodeToAlaw(reinterpret_cast<const quint8 *>(g726.constData()),
-                                             g726.size(), reinterpret_cast<quint8 *>(alaw.data()));
+        g726.size(), reinterpret_cast<quint8 *>(alaw.data()));
     QVector<qint16> linear(samples);
     for (int i = 0; i < samples; ++i)
         linear[i] = G726Codec::alawToLinear(quint8(alaw[i]));
@@ -84,14 +84,14 @@ WaveContents readWave(const QString &path)
     const QByteArray file = readFile(path);
     if (file.size() < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE"
         || le32(file.constData() + 4) != quint32(file.size() - 8))
-        return {QStringLiteral("not a complete RIFF WAVE file"), {}};
+        return { QStringLiteral("not a complete RIFF WAVE file"), {} };
     QString format = QStringLiteral("no fmt chunk");
     bool haveData = false;
     for (int at = 12; at + 8 <= file.size();) {
         const QByteArray id = file.mid(at, 4);
         const int size = int(le32(file.constData() + at + 4));
         if (size < 0 || at + 8 + size > file.size())
-            return {QStringLiteral("chunk runs past the end"), {}};
+            return { QStringLiteral("chunk runs past the end"), {} };
         const QByteArray body = file.mid(at + 8, size);
         if (id == "fmt ")
             format = checkFormat(body);

@@ -17,7 +17,8 @@ struct Run {
 Run runConvert(const QStringList &arguments)
 {
     QProcess process;
-    process.start(QStringLiteral(MELKRADO_CLI), QStringList{QStringLiteral("convert")} + arguments);
+    process.start(
+        QStringLiteral(MELKRADO_CLI), QStringList { QStringLiteral("convert") } + arguments);
     Run run;
     if (!process.waitForFinished(60000))
         return run;
@@ -57,10 +58,10 @@ void TestConvertCommand::convertsWithChosenPacking_data()
     QTest::addColumn<QString>("option");
     QTest::addColumn<int>("bits");
     QTest::addColumn<int>("packing");
-    QTest::newRow("TS2, rfc3551") << "9-1-A-0-1-1-20081128093015.TS2" << "rfc3551" << 4
-                                  << int(G726Packing::Rfc3551);
-    QTest::newRow("TS4, aal2") << "9-1-A-0-1-1-20081128093015.TS4" << "aal2" << 2
-                               << int(G726Packing::Aal2);
+    QTest::newRow("TS2, rfc3551") << "9-1-A-0-1-1-20081128093015.TS2"
+                                  << "rfc3551" << 4 << int(G726Packing::Rfc3551);
+    QTest::newRow("TS4, aal2") << "9-1-A-0-1-1-20081128093015.TS4"
+                               << "aal2" << 2 << int(G726Packing::Aal2);
 }
 
 void TestConvertCommand::convertsWithChosenPacking()
@@ -71,7 +72,7 @@ void TestConvertCommand::convertsWithChosenPacking()
     QFETCH(int, packing);
     const QByteArray recording = encodeG726(speechLikeSignal(4000, 2), bits, G726Packing(packing));
     QVERIFY(writeFile(path(name), recording));
-    const Run run = runConvert({"--packing", option, path(name), path("out.wav")});
+    const Run run = runConvert({ "--packing", option, path(name), path("out.wav") });
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.errorOutput.isEmpty());
     const WaveContents wave = readWave(path("out.wav"));
@@ -84,7 +85,7 @@ void TestConvertCommand::otherTypesAreCopied()
 {
     const QByteArray contents = encodeG726(speechLikeSignal(2000, 3), 4, G726Packing::Rfc3551);
     QVERIFY(writeFile(path("9-1-A-0-1-1-20081128093015.ts2"), contents));
-    const Run run = runConvert({path("9-1-A-0-1-1-20081128093015.ts2"), path("out.wav")});
+    const Run run = runConvert({ path("9-1-A-0-1-1-20081128093015.ts2"), path("out.wav") });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readFile(path("out.wav")), contents);
 }
@@ -93,11 +94,11 @@ void TestConvertCommand::failuresGiveOneLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("missing recording") << QStringList{"gone.TS2", "out.wav"} << 1;
-    QTest::newRow("disk full") << QStringList{"call.TS4", "/dev/full"} << 1;
-    QTest::newRow("folder as recording") << QStringList{".", "out.wav"} << 1;
-    QTest::newRow("unknown packing") << QStringList{"--packing", "le", "call.TS4", "o.wav"} << 2;
-    QTest::newRow("one path") << QStringList{"call.TS4"} << 2;
+    QTest::newRow("missing recording") << QStringList { "gone.TS2", "out.wav" } << 1;
+    QTest::newRow("disk full") << QStringList { "call.TS4", "/dev/full" } << 1;
+    QTest::newRow("folder as recording") << QStringList { ".", "out.wav" } << 1;
+    QTest::newRow("unknown packing") << QStringList { "--packing", "le", "call.TS4", "o.wav" } << 2;
+    QTest::newRow("one path") << QStringList { "call.TS4" } << 2;
 }
 
 void TestConvertCommand::failuresGiveOneLine()

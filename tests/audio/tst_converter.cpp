@@ -28,7 +28,7 @@ ConvertResult oneStep(const QString &source, const QString &destination)
 }
 
 ConvertResult twoSteps(const QString &source, int mode, const QString &wav, G726Packing packing,
-                       const QString &workFile)
+    const QString &workFile)
 {
     ConvertResult result = BF_G726ToG711(source, mode, workFile, packing);
     return result.ok() ? BF_AlawToWave(workFile, wav) : result;
@@ -110,8 +110,8 @@ void TestConverter::roundTrip()
     const QByteArray recording = encodeG726(signal, bits, packing);
     QVERIFY(writeFile(path("call.TS"), recording));
 
-    const ConvertResult result = twoSteps(path("call.TS"), mode, path("call.wav"), packing,
-                                          path("Ts.lam"));
+    const ConvertResult result
+        = twoSteps(path("call.TS"), mode, path("call.wav"), packing, path("Ts.lam"));
     QVERIFY2(result.ok(), qPrintable(result.message));
     QCOMPARE(QFileInfo(path("Ts.lam")).size(), qint64(signal.size()));
     const WaveContents wave = readWave(path("call.wav"));
@@ -139,12 +139,12 @@ void TestConverter::oneStepMatchesTwoSteps()
     QFETCH(int, mode);
     const QByteArray recording = randomBytes(100 * 1000 + 1, 3);
     QVERIFY(writeFile(path("call.TS"), recording));
-    QVERIFY(twoSteps(path("call.TS"), mode, path("two.wav"), G726Packing::Aal2, path("Ts.lam"))
-                    .ok());
+    QVERIFY(
+        twoSteps(path("call.TS"), mode, path("two.wav"), G726Packing::Aal2, path("Ts.lam")).ok());
     QVERIFY(DecodeRecordingToWav(path("call.TS"), mode, path("one.wav"), G726Packing::Aal2).ok());
     QCOMPARE(readFile(path("one.wav")), readFile(path("two.wav")));
-    const QVector<qint16> reference = decodeReference(recording, mode == kModeTs2 ? 4 : 2,
-                                                      G726Packing::Aal2);
+    const QVector<qint16> reference
+        = decodeReference(recording, mode == kModeTs2 ? 4 : 2, G726Packing::Aal2);
     QCOMPARE(readWave(path("two.wav")).samples, reference);
 }
 
@@ -166,13 +166,13 @@ void TestConverter::damagedRecordingStillDecodes()
     QFETCH(int, mode);
     QVERIFY(writeFile(path("call.TS"), recording));
     const int expected = recording.size() * (mode == kModeTs2 ? 2 : 4);
-    const ConvertResult two = twoSteps(path("call.TS"), mode, path("two.wav"),
-                                       G726Packing::Rfc3551, path("Ts.lam"));
+    const ConvertResult two
+        = twoSteps(path("call.TS"), mode, path("two.wav"), G726Packing::Rfc3551, path("Ts.lam"));
     QVERIFY2(two.ok(), qPrintable(two.message));
-    const ConvertResult one = DecodeRecordingToWav(path("call.TS"), mode, path("one.wav"),
-                                                   G726Packing::Rfc3551);
+    const ConvertResult one
+        = DecodeRecordingToWav(path("call.TS"), mode, path("one.wav"), G726Packing::Rfc3551);
     QVERIFY2(one.ok(), qPrintable(one.message));
-    for (const QString &name : {QStringLiteral("two.wav"), QStringLiteral("one.wav")}) {
+    for (const QString &name : { QStringLiteral("two.wav"), QStringLiteral("one.wav") }) {
         const WaveContents wave = readWave(path(name));
         QVERIFY2(wave.error.isEmpty(), qPrintable(wave.error));
         QCOMPARE(wave.samples.size(), expected);
@@ -201,11 +201,11 @@ void TestConverter::badSource()
     QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.TS2")).constData(), 0600), 0);
     QVERIFY(writeFile(path("out"), "kept"));
     const QList<QPair<QString, ConvertResult::Code>> cases = {
-        {path("missing.TS2"), ConvertResult::SourceMissing},
-        {path("missing/inner.TS2"), ConvertResult::SourceMissing},
-        {path("folder.TS2"), ConvertResult::SourceNotFile},
-        {path("pipe.TS2"), ConvertResult::SourceNotFile},
-        {QStringLiteral("/dev/zero"), ConvertResult::SourceNotFile},
+        { path("missing.TS2"), ConvertResult::SourceMissing },
+        { path("missing/inner.TS2"), ConvertResult::SourceMissing },
+        { path("folder.TS2"), ConvertResult::SourceNotFile },
+        { path("pipe.TS2"), ConvertResult::SourceNotFile },
+        { QStringLiteral("/dev/zero"), ConvertResult::SourceNotFile },
     };
     for (const auto &[source, code] : cases) {
         const ConvertResult result = operation(source, path("out"));
@@ -226,9 +226,9 @@ void TestConverter::badDestination()
     QVERIFY(writeFile(path("call.TS2"), randomBytes(70000, 4)));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.wav")));
     const QList<QPair<QString, ConvertResult::Code>> cases = {
-        {path("missing/out.wav"), ConvertResult::DestinationNotWritable},
-        {path("folder.wav"), ConvertResult::DestinationNotWritable},
-        {QStringLiteral("/dev/full"), ConvertResult::DiskFull},
+        { path("missing/out.wav"), ConvertResult::DestinationNotWritable },
+        { path("folder.wav"), ConvertResult::DestinationNotWritable },
+        { QStringLiteral("/dev/full"), ConvertResult::DiskFull },
     };
     for (const auto &[destination, code] : cases) {
         const ConvertResult result = operation(path("call.TS2"), destination);
@@ -252,11 +252,11 @@ void TestConverter::unreadableSource()
 void TestConverter::invalidMode()
 {
     QVERIFY(writeFile(path("call.TS2"), "abc"));
-    for (int mode : {0, 3, -1}) {
+    for (int mode : { 0, 3, -1 }) {
         QCOMPARE(BF_G726ToG711(path("call.TS2"), mode, path("out"), G726Packing::Rfc3551).code,
-                 ConvertResult::InvalidMode);
+            ConvertResult::InvalidMode);
         QCOMPARE(DecodeRecordingToWav(path("call.TS2"), mode, path("out"), G726Packing::Aal2).code,
-                 ConvertResult::InvalidMode);
+            ConvertResult::InvalidMode);
     }
     QVERIFY(!QFile::exists(path("out")));
 }

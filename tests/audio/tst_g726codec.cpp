@@ -34,7 +34,7 @@ QByteArray decode(const QByteArray &data, int bits, G726Packing packing)
     G726Codec codec(bits, packing);
     QByteArray alaw(int(codec.samplesFor(data.size())), '\0');
     const int samples = codec.decodeToAlaw(reinterpret_cast<const quint8 *>(data.constData()),
-                                           data.size(), reinterpret_cast<quint8 *>(alaw.data()));
+        data.size(), reinterpret_cast<quint8 *>(alaw.data()));
     alaw.truncate(samples);
     return alaw;
 }
@@ -80,7 +80,7 @@ void TestG726Codec::packingOrder()
 // spandsp has no flush: samples that do not fill a byte are held back, so callers pad.
 void TestG726Codec::encoderHoldsHalfFilledByte()
 {
-    const qint16 samples[4] = {1000, -1000, 2000, -2000};
+    const qint16 samples[4] = { 1000, -1000, 2000, -2000 };
     quint8 data[4] = {};
     G726Codec wide(4, G726Packing::Rfc3551);
     QCOMPARE(wide.encodeLinear(samples, 3, data), 1);
@@ -96,7 +96,7 @@ void TestG726Codec::invalidRate()
     G726Codec codec(3, G726Packing::Rfc3551);
     QVERIFY(!codec.isValid());
     quint8 out[8] = {};
-    const quint8 in[2] = {0x12, 0x34};
+    const quint8 in[2] = { 0x12, 0x34 };
     QCOMPARE(codec.decodeToAlaw(in, 2, out), 0);
 }
 

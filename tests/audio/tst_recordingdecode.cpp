@@ -91,8 +91,10 @@ void TestRecordingDecode::convertFollowsPackingSetting_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<G726Packing>("packing");
     QTest::addColumn<QString>("setting");
-    QTest::newRow("TS2, RFC 3551") << "c-1-A-0-1-1-20081128093015.TS2" << G726Packing::Rfc3551 << "";
-    QTest::newRow("TS4, RFC 3551") << "c-1-A-0-1-1-20081128093015.TS4" << G726Packing::Rfc3551 << "";
+    QTest::newRow("TS2, RFC 3551")
+        << "c-1-A-0-1-1-20081128093015.TS2" << G726Packing::Rfc3551 << "";
+    QTest::newRow("TS4, RFC 3551")
+        << "c-1-A-0-1-1-20081128093015.TS4" << G726Packing::Rfc3551 << "";
     QTest::newRow("TS2, AAL2") << "c-1-A-0-1-1-20081128093015.TS2" << G726Packing::Aal2 << "AAL2";
     QTest::newRow("TS4, AAL2") << "c-1-A-0-1-1-20081128093015.TS4" << G726Packing::Aal2 << "AAL2";
 }

@@ -45,12 +45,12 @@ private slots:
     void sparseAndEmptyContent();
 
 private:
-    SampleArchiveCounts generate(const QString &root, SampleArchiveOptions::Content content,
-                                 quint32 seed = 5);
+    SampleArchiveCounts generate(
+        const QString &root, SampleArchiveOptions::Content content, quint32 seed = 5);
 };
 
-SampleArchiveCounts TestSampleArchive::generate(const QString &root,
-                                                SampleArchiveOptions::Content content, quint32 seed)
+SampleArchiveCounts TestSampleArchive::generate(
+    const QString &root, SampleArchiveOptions::Content content, quint32 seed)
 {
     SampleArchiveOptions options;
     options.root = root;
@@ -80,17 +80,17 @@ void TestSampleArchive::recordingsDecodeToSpeechLevels()
         if (!info.fileName().contains(QLatin1String("-2008110")))
             continue;
         QVERIFY2(IsRecordingName(info.fileName()), qPrintable(file));
-        const CallRecordResult built = BuildCallRecord(info.path() + '/', info.fileName(),
-                                                       info.size());
+        const CallRecordResult built
+            = BuildCallRecord(info.path() + '/', info.fileName(), info.size());
         QVERIFY(built.ok() && built.record.CallTimeValid);
         QVERIFY2(built.record.DurationSeconds >= 2 && built.record.DurationSeconds <= 3,
-                 qPrintable(file));
+            qPrintable(file));
         const int mode = RecordingDecodeMode(file);
         if (mode == 0)
             continue;
-        QVERIFY(DecodeRecordingToWav(info.filePath(), mode, dir.filePath("out.wav"),
-                                     G726Packing::Rfc3551)
-                        .ok());
+        QVERIFY(DecodeRecordingToWav(
+            info.filePath(), mode, dir.filePath("out.wav"), G726Packing::Rfc3551)
+                    .ok());
         const double level = rms(readWave(dir.filePath("out.wav")).samples);
         QVERIFY2(level > 500 && level < 12000, qPrintable(QString::number(level)));
         ++decoded;
@@ -147,7 +147,8 @@ void TestSampleArchive::sparseAndEmptyContent()
     for (const QString &file : files) {
         const qint64 size = QFileInfo(sparse.filePath(file)).size();
         const int perSecond = file.endsWith(QLatin1String("TS2"), Qt::CaseInsensitive) ? 4000
-                : file.endsWith(QLatin1String("TS4")) ? 2000 : 8000;
+            : file.endsWith(QLatin1String("TS4"))                                      ? 2000
+                                                                                       : 8000;
         if (!file.endsWith(QLatin1String(".txt")))
             QVERIFY2(size % perSecond == 0 && size > 0, qPrintable(file));
         if (!file.endsWith(QLatin1String(".txt")))

@@ -24,24 +24,24 @@ std::optional<SampleArchiveOptions::Content> ContentNamed(const QString &name)
 void AddOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral(
-            "Writes recordings with valid names (TS2, TS4, WAV) and a few odd names into FOLDER.\n"
-            "content: audio = G.726 speech-like signal, sparse = right size but silent and "
-            "taking no disk, empty = zero bytes."));
+        "Writes recordings with valid names (TS2, TS4, WAV) and a few odd names into FOLDER.\n"
+        "content: audio = G.726 speech-like signal, sparse = right size but silent and "
+        "taking no disk, empty = zero bytes."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("FOLDER"), QStringLiteral("where to write"));
     parser.addOptions({
-            {QStringLiteral("recordings"), QStringLiteral("number of recordings"),
-             QStringLiteral("N"), QStringLiteral("60")},
-            {QStringLiteral("folders"), QStringLiteral("number of folders"), QStringLiteral("N"),
-             QStringLiteral("8")},
-            {QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"),
-             QStringLiteral("1")},
-            {QStringLiteral("content"), QStringLiteral("audio, sparse or empty"),
-             QStringLiteral("KIND"), QStringLiteral("audio")},
-            {QStringLiteral("seconds"), QStringLiteral("call length range"),
-             QStringLiteral("MIN-MAX"), QStringLiteral("4-30")},
-            {QStringLiteral("packing"), QStringLiteral("rfc3551 or aal2"), QStringLiteral("P"),
-             QStringLiteral("rfc3551")},
+        { QStringLiteral("recordings"), QStringLiteral("number of recordings"), QStringLiteral("N"),
+            QStringLiteral("60") },
+        { QStringLiteral("folders"), QStringLiteral("number of folders"), QStringLiteral("N"),
+            QStringLiteral("8") },
+        { QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"),
+            QStringLiteral("1") },
+        { QStringLiteral("content"), QStringLiteral("audio, sparse or empty"),
+            QStringLiteral("KIND"), QStringLiteral("audio") },
+        { QStringLiteral("seconds"), QStringLiteral("call length range"), QStringLiteral("MIN-MAX"),
+            QStringLiteral("4-30") },
+        { QStringLiteral("packing"), QStringLiteral("rfc3551 or aal2"), QStringLiteral("P"),
+            QStringLiteral("rfc3551") },
     });
 }
 
@@ -93,7 +93,7 @@ int main(int argc, char *argv[])
     const SampleArchiveCounts &counts = archive.counts();
     std::printf("%s: %lld TS2, %lld TS4, %lld WAV recordings, %lld special names, %d folders, "
                 "%lld bytes\n",
-                qPrintable(options.root), counts.ts2, counts.ts4, counts.wav, counts.otherFiles,
-                counts.folders, counts.bytes);
+        qPrintable(options.root), counts.ts2, counts.ts4, counts.wav, counts.otherFiles,
+        counts.folders, counts.bytes);
     return 0;
 }

@@ -18,7 +18,7 @@ constexpr int kBlock = 8000; // one second of samples, a multiple of four so cod
 ConvertResult failedFolder(const QString &path)
 {
     return ConvertResult::failure(ConvertResult::DestinationNotWritable,
-                                  QStringLiteral("Cannot create folder \"%1\"").arg(path));
+        QStringLiteral("Cannot create folder \"%1\"").arg(path));
 }
 
 } // namespace
@@ -46,8 +46,10 @@ ConvertResult SampleArchive::makeFolders()
     const QDir root(m_options.root);
     for (int i = 0; i < count; ++i) {
         const QString name = i < top
-                ? QStringLiteral("Recorder%1").arg(i + 1, 2, 10, QLatin1Char('0'))
-                : QStringLiteral("%1/day-%2").arg(m_folders.at(i % top)).arg(i, 5, 10, QLatin1Char('0'));
+            ? QStringLiteral("Recorder%1").arg(i + 1, 2, 10, QLatin1Char('0'))
+            : QStringLiteral("%1/day-%2")
+                  .arg(m_folders.at(i % top))
+                  .arg(i, 5, 10, QLatin1Char('0'));
         if (!root.mkpath(name))
             return failedFolder(root.filePath(name));
         m_folders.append(name);
@@ -66,32 +68,32 @@ QString SampleArchive::recordingName(const QString &type)
     const int channel = 1 + m_random.bounded(32);
     const bool longDistance = m_random.bounded(2) == 0;
     const QString number = longDistance
-            ? QStringLiteral("0%1").arg(m_random.bounded(100000000, 999999999) * 10LL + 5)
-            : QString::number(m_random.bounded(20000000, 89999999));
+        ? QStringLiteral("0%1").arg(m_random.bounded(100000000, 999999999) * 10LL + 5)
+        : QString::number(m_random.bounded(20000000, 89999999));
     return QStringLiteral("%1-%2-%3-%4-%5-%6-%7.%8")
-            .arg(channel, 2, 10, QLatin1Char('0'))
-            .arg(8000 + channel)
-            .arg(m_random.bounded(2) == 0 ? QLatin1Char('A') : QLatin1Char('B'))
-            .arg(number)
-            .arg(1 + m_random.bounded(4))
-            .arg(8000 + channel)
-            .arg(m_clock.toString(QStringLiteral("yyyyMMddHHmmss")), type);
+        .arg(channel, 2, 10, QLatin1Char('0'))
+        .arg(8000 + channel)
+        .arg(m_random.bounded(2) == 0 ? QLatin1Char('A') : QLatin1Char('B'))
+        .arg(number)
+        .arg(1 + m_random.bounded(4))
+        .arg(8000 + channel)
+        .arg(m_clock.toString(QStringLiteral("yyyyMMddHHmmss")), type);
 }
 
 ConvertResult SampleArchive::writeRecording(qint64 index)
 {
     const int pick = m_random.bounded(20);
     const QString type = pick < 11 ? QStringLiteral("TS2")
-            : pick < 18            ? QStringLiteral("TS4")
+        : pick < 18                ? QStringLiteral("TS4")
                                    : QStringLiteral("WAV");
     const QString &folder = m_folders.at(int(index % m_folders.size()));
     const int seconds = m_options.minSeconds
-            + m_random.bounded(qMax(1, m_options.maxSeconds - m_options.minSeconds + 1));
-    const QString path = QDir(m_options.root).filePath(folder + QLatin1Char('/')
-                                                       + recordingName(type));
-    (type == QLatin1String("TS2") ? m_counts.ts2
-     : type == QLatin1String("TS4") ? m_counts.ts4
-                                    : m_counts.wav)++;
+        + m_random.bounded(qMax(1, m_options.maxSeconds - m_options.minSeconds + 1));
+    const QString path
+        = QDir(m_options.root).filePath(folder + QLatin1Char('/') + recordingName(type));
+    (type == QLatin1String("TS2")          ? m_counts.ts2
+            : type == QLatin1String("TS4") ? m_counts.ts4
+                                           : m_counts.wav)++;
     return writeFile(path, type, seconds);
 }
 
@@ -105,28 +107,27 @@ ConvertResult SampleArchive::writeFile(const QString &path, const QString &type,
         return result;
     // A lower-case "ts2" still holds 32 kbit/s audio: only its name keeps it from conversion.
     const int bytesPerSecond = type.compare(QLatin1String("TS2"), Qt::CaseInsensitive) == 0 ? 4000
-            : type.compare(QLatin1String("TS4"), Qt::CaseInsensitive) == 0                  ? 2000
+        : type.compare(QLatin1String("TS4"), Qt::CaseInsensitive) == 0                      ? 2000
                                                                                             : 8000;
     const qint64 size = qint64(bytesPerSecond) * seconds;
     if (m_options.content == SampleArchiveOptions::Content::Sparse) {
         if (::ftruncate(file.descriptor(), size) != 0)
-            result = ConvertResult::failure(ConvertResult::WriteFailed,
-                                            QStringLiteral("Cannot size \"%1\"").arg(path));
+            result = ConvertResult::failure(
+                ConvertResult::WriteFailed, QStringLiteral("Cannot size \"%1\"").arg(path));
     } else if (m_options.content == SampleArchiveOptions::Content::Audio) {
         result = bytesPerSecond == 8000
-                ? writeWave(file.descriptor(), path, seconds, voiceSeed)
-                : writeEncoded(file.descriptor(), path, bytesPerSecond / 1000, seconds, voiceSeed);
+            ? writeWave(file.descriptor(), path, seconds, voiceSeed)
+            : writeEncoded(file.descriptor(), path, bytesPerSecond / 1000, seconds, voiceSeed);
     }
     if (result.ok())
         result = file.close();
-    m_counts.bytes += result.ok() && m_options.content != SampleArchiveOptions::Content::Empty
-            ? size
-            : 0;
+    m_counts.bytes
+        += result.ok() && m_options.content != SampleArchiveOptions::Content::Empty ? size : 0;
     return result;
 }
 
-ConvertResult SampleArchive::writeEncoded(int descriptor, const QString &path, int bits,
-                                          int seconds, quint32 seed)
+ConvertResult SampleArchive::writeEncoded(
+    int descriptor, const QString &path, int bits, int seconds, quint32 seed)
 {
     VoiceSynth voice(seed);
     G726Codec encoder(bits, m_options.packing);
@@ -137,15 +138,15 @@ ConvertResult SampleArchive::writeEncoded(int descriptor, const QString &path, i
         const int bytes = encoder.encodeLinear(samples.data(), kBlock, data.data());
         const ssize_t written = ::write(descriptor, data.data(), size_t(bytes));
         if (written != bytes)
-            return ConvertResult::failure(ConvertResult::WriteFailed,
-                                          QStringLiteral("Cannot write \"%1\"").arg(path));
+            return ConvertResult::failure(
+                ConvertResult::WriteFailed, QStringLiteral("Cannot write \"%1\"").arg(path));
     }
     return ConvertResult::success();
 }
 
 // WAV recordings are A-law at 8000 bytes a second, the rate the call list assumes for them.
-ConvertResult SampleArchive::writeWave(int descriptor, const QString &path, int seconds,
-                                       quint32 seed)
+ConvertResult SampleArchive::writeWave(
+    int descriptor, const QString &path, int seconds, quint32 seed)
 {
     VoiceSynth voice(seed);
     SoundFile wave;
@@ -165,12 +166,12 @@ ConvertResult SampleArchive::writeOddFiles()
 {
     const QDir folder(QDir(m_options.root).filePath(m_folders.first()));
     const QList<QPair<QString, QString>> odd = {
-        {QStringLiteral("03-8001-A-0755-1234-2-8001-20081128093015.TS2"), QStringLiteral("TS2")},
-        {QStringLiteral("03-8001-A-0755-2-20081128093015.TS2"), QStringLiteral("TS2")},
-        {QStringLiteral("-----20081128093015.TS2"), QStringLiteral("TS2")},
-        {QStringLiteral("05-8005-A-88123456-1-8005-20081128101500.ts2"), QStringLiteral("ts2")},
-        {QStringLiteral("------20081128093015.TS2"), QStringLiteral("TS2")},
-        {QStringLiteral("07-8007-B-88123456-1-8007-20081328093015.TS4"), QStringLiteral("TS4")},
+        { QStringLiteral("03-8001-A-0755-1234-2-8001-20081128093015.TS2"), QStringLiteral("TS2") },
+        { QStringLiteral("03-8001-A-0755-2-20081128093015.TS2"), QStringLiteral("TS2") },
+        { QStringLiteral("-----20081128093015.TS2"), QStringLiteral("TS2") },
+        { QStringLiteral("05-8005-A-88123456-1-8005-20081128101500.ts2"), QStringLiteral("ts2") },
+        { QStringLiteral("------20081128093015.TS2"), QStringLiteral("TS2") },
+        { QStringLiteral("07-8007-B-88123456-1-8007-20081328093015.TS4"), QStringLiteral("TS4") },
     };
     for (const auto &[name, type] : odd) {
         const ConvertResult result = writeFile(folder.filePath(name), type, 3);

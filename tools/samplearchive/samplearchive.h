@@ -41,8 +41,8 @@ private:
     ConvertResult writeOddFiles();
     QString recordingName(const QString &type);
     ConvertResult writeFile(const QString &path, const QString &type, int seconds);
-    ConvertResult writeEncoded(int descriptor, const QString &path, int bits, int seconds,
-                               quint32 seed);
+    ConvertResult writeEncoded(
+        int descriptor, const QString &path, int bits, int seconds, quint32 seed);
     ConvertResult writeWave(int descriptor, const QString &path, int seconds, quint32 seed);
 
     SampleArchiveOptions m_options;

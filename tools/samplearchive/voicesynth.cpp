@@ -8,11 +8,15 @@ constexpr double kRate = 8000.0;
 
 // First three formants (Hz) of a few vowels, enough for a speech-like spectrum that moves.
 constexpr double kVowels[][3] = {
-    {730, 1090, 2440}, {270, 2290, 3010}, {300, 870, 2240},
-    {530, 1840, 2480}, {570, 840, 2410}, {660, 1720, 2410},
+    { 730, 1090, 2440 },
+    { 270, 2290, 3010 },
+    { 300, 870, 2240 },
+    { 530, 1840, 2480 },
+    { 570, 840, 2410 },
+    { 660, 1720, 2410 },
 };
 
-constexpr double kTalkerPitch[2] = {115, 205};
+constexpr double kTalkerPitch[2] = { 115, 205 };
 
 } // namespace
 

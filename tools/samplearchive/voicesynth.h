@@ -28,10 +28,10 @@ private:
     Resonator m_fricative;
     int m_talker = 0;
     bool m_speaking = false;
-    int m_segmentLeft = 0;   // samples left in the current talk spurt or pause
+    int m_segmentLeft = 0; // samples left in the current talk spurt or pause
     int m_syllableLength = 0;
     int m_syllableAt = 0;
-    int m_burstLength = 0;   // unvoiced consonant at the syllable's start
+    int m_burstLength = 0; // unvoiced consonant at the syllable's start
     double m_pitch = 120;
     double m_phase = 0;
     double m_level = 0;

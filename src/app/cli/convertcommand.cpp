@@ -43,7 +43,7 @@ ConvertOptions ParseConvertOptions(QStringList arguments)
         options.packing = PackingNamed(arguments.first());
         if (!options.packing) {
             options.error = QStringLiteral("--packing takes rfc3551 or aal2, not '%1'")
-                                    .arg(arguments.first());
+                                .arg(arguments.first());
             return options;
         }
         arguments.removeFirst();
@@ -71,7 +71,7 @@ int RunConvertCommand(const QStringList &arguments)
     const ConvertOptions options = ParseConvertOptions(arguments);
     if (!options.error.isEmpty()) {
         std::fprintf(stderr, "melkrado convert: %s\nusage: melkrado %s\n",
-                     options.error.toLocal8Bit().constData(), kSynopsis);
+            options.error.toLocal8Bit().constData(), kSynopsis);
         return 2;
     }
     const QString &recording = options.paths.at(0);
@@ -79,8 +79,8 @@ int RunConvertCommand(const QStringList &arguments)
     const int mode = RecordingDecodeMode(recording);
     // One pass without the shared work file, so this never collides with a running client.
     const ConvertResult result = mode == 0
-            ? CopyFileUnchanged(recording, wav)
-            : DecodeRecordingToWav(recording, mode, wav, PackingToUse(options));
+        ? CopyFileUnchanged(recording, wav)
+        : DecodeRecordingToWav(recording, mode, wav, PackingToUse(options));
     if (result.ok())
         return 0;
     std::fprintf(stderr, "melkrado convert: %s\n", result.message.toLocal8Bit().constData());
