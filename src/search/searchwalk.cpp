@@ -75,12 +75,13 @@ bool SearchWalk::scanFile(const QByteArray &folder, const QString &folderText,
     // A link may lead to a folder or a pipe, which are not recordings.
     if (!S_ISREG(info.st_mode))
         return true;
-    const CallRecordResult built = BuildCallRecord(folderText, nameText, qint64(info.st_size));
-    if (!built.ok()) {
-        m_sink.scanFailed(built.message);
+    QString message;
+    if (FillCallRecord(m_record, folderText, nameText, qint64(info.st_size), &message)
+        != CallRecordResult::Ok) {
+        m_sink.scanFailed(message);
         return false;
     }
-    if (CriteriaMatch(m_criteria, built.record))
-        m_sink.recordFound(built.record, folder + QByteArray(name, nameLength));
+    if (CriteriaMatch(m_criteria, m_record))
+        m_sink.recordFound(m_record, folder + QByteArray(name, nameLength));
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/callrecord.h"
 #include "search/searchcriteria.h"
 #include "search/wildcard.h"
 
@@ -43,6 +44,7 @@ private:
     SearchCriteria m_criteria;
     WildcardPattern m_pattern;
     SearchWalkSink &m_sink;
+    CallRecord m_record; // refilled for every file, so its buffers are reused
     bool m_stayOnDevice = false;
     std::function<bool(const QByteArray &)> m_listingFails;
 };
