@@ -8,21 +8,16 @@ namespace {
 
 constexpr char kWideMarker = '\xff';
 
-bool IsAscii(const QString &text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
+// Writes an all-ASCII text byte for byte; gives a null array as soon as a character is not ASCII.
 QByteArray EncodeAscii(const QString &text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char *out = bytes.data();
-    for (const QChar c : text)
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80)
+            return QByteArray();
         *out++ = char(c.unicode());
+    }
     return bytes;
 }
 
@@ -65,8 +60,9 @@ void CellSpan(const Unit *units, qsizetype size, int column, int lastColumn, qsi
 
 QByteArray Encode(const QString &text)
 {
-    if (IsAscii(text))
-        return EncodeAscii(text);
+    QByteArray ascii = EncodeAscii(text);
+    if (!ascii.isNull())
+        return ascii;
     if (!text.isValidUtf16())
         return EncodeWide(text);
     const QByteArray utf8 = text.toUtf8();
@@ -74,12 +70,12 @@ QByteArray Encode(const QString &text)
     return QByteArray(utf8.constData(), utf8.size());
 }
 
-bool IsWide(const QByteArray &row)
+bool IsWide(QByteArrayView row)
 {
     return !row.isEmpty() && row.at(0) == kWideMarker;
 }
 
-QString Decode(const QByteArray &row)
+QString Decode(QByteArrayView row)
 {
     if (!IsWide(row))
         return QString::fromUtf8(row);
@@ -89,15 +85,25 @@ QString Decode(const QByteArray &row)
     return text;
 }
 
-QByteArrayView CellBytes(const QByteArray &row, int column, int lastColumn)
+QByteArrayView CellBytes(QByteArrayView row, int column, int lastColumn)
 {
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    CellSpan(row.constData(), row.size(), column, lastColumn, &begin, &end);
-    return QByteArrayView(row.constData() + begin, end - begin);
+    // memchr scans many bytes at a time; sorting reads one cell of every row.
+    const char *begin = row.constData();
+    const char *const rowEnd = begin + row.size();
+    for (int i = 0; i < column; ++i) {
+        const void *tab = begin ? std::memchr(begin, '\t', size_t(rowEnd - begin)) : nullptr;
+        if (!tab)
+            return QByteArrayView();
+        begin = static_cast<const char *>(tab) + 1;
+    }
+    const void *tab = column == lastColumn || !begin
+        ? nullptr
+        : std::memchr(begin, '\t', size_t(rowEnd - begin));
+    const char *end = tab ? static_cast<const char *>(tab) : rowEnd;
+    return QByteArrayView(begin, end - begin);
 }
 
-QString CellText(const QByteArray &row, int column, int lastColumn)
+QString CellText(QByteArrayView row, int column, int lastColumn)
 {
     if (!IsWide(row))
         return QString::fromUtf8(CellBytes(row, column, lastColumn));

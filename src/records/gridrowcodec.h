@@ -11,16 +11,16 @@
 namespace GridRowCodec {
 
 QByteArray Encode(const QString &text);
-QString Decode(const QByteArray &row);
+QString Decode(QByteArrayView row);
 
 /// Whether the row is kept as UTF-16 code units rather than UTF-8.
-bool IsWide(const QByteArray &row);
+bool IsWide(QByteArrayView row);
 
 /// The UTF-8 bytes of one cell of a row that is not wide; the last cell runs to the row's end,
 /// a missing cell is empty.
-QByteArrayView CellBytes(const QByteArray &row, int column, int lastColumn);
+QByteArrayView CellBytes(QByteArrayView row, int column, int lastColumn);
 
 /// The text of one cell of any row, with the same rule for the last cell.
-QString CellText(const QByteArray &row, int column, int lastColumn);
+QString CellText(QByteArrayView row, int column, int lastColumn);
 
 } // namespace GridRowCodec

@@ -3,25 +3,36 @@
 #include "records/gridrowcodec.h"
 
 #include <QString>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace GridRowSort {
 
 namespace {
 
-enum KeyClass { EmptyCell, NumberCell, TextCell };
+enum KeyClass : quint8 { EmptyCell, NumberCell, TextCell };
 
-// One row's sort key; prefix holds the first eight bytes big-endian so most comparisons end
-// without touching the row's memory.
+// Rows lie scattered over memory; fetching this many ahead hides most of the latency.
+constexpr int kAhead = 8;
+
+// Bytes of text held in a key; longer texts are compared a chunk at a time (see SortLevel).
+constexpr int kChunkBytes = 24;
+
+// One row's sort key. The chunk holds the text's bytes from the current offset big-endian, so
+// comparisons stay inside the key array instead of reaching into a million scattered rows.
 struct Key {
-    quint64 prefix = 0;
+    quint64 chunk[3] = {0, 0, 0};
     const char *data = nullptr;
     qint32 size = 0;
     qint32 position = 0;
-    double number = 0;
-    qint32 cellClass = TextCell;
+    KeyClass cellClass = TextCell;
+    // Bytes left from the offset, capped at kChunkBytes + 1 ("more than the chunk").
+    quint8 rest = 0;
+    // data is ASCII whose capitals still have to be folded as it is loaded.
+    bool foldAscii = false;
 };
 
 bool ParseNumber(QByteArrayView cell, double *value)
@@ -54,148 +65,210 @@ bool ParseNumber(QByteArrayView cell, double *value)
     return digits > 0;
 }
 
-bool NeedsFolding(QByteArrayView cell)
+bool IsAscii(QByteArrayView cell)
 {
     for (const char c : cell) {
-        if ((c >= 'A' && c <= 'Z') || (static_cast<unsigned char>(c) & 0x80))
-            return true;
+        if (static_cast<unsigned char>(c) & 0x80)
+            return false;
     }
-    return false;
+    return true;
 }
 
-QByteArray Folded(QByteArrayView cell)
+// Doubles as unsigned integers that order like the numbers.
+quint64 OrderedBits(double number)
 {
-    bool ascii = true;
-    for (const char c : cell)
-        ascii = ascii && !(static_cast<unsigned char>(c) & 0x80);
-    if (!ascii)
-        return QString::fromUtf8(cell).toCaseFolded().toUtf8();
-    QByteArray folded(cell.constData(), cell.size());
-    for (char &c : folded) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return folded;
+    quint64 bits = 0;
+    std::memcpy(&bits, &number, sizeof bits);
+    return (bits & (quint64(1) << 63)) ? ~bits : bits | (quint64(1) << 63);
 }
 
-quint64 Prefix(const char *data, qint32 size)
+// Turns the ASCII capitals among eight bytes into small letters, all bytes at once.
+quint64 FoldAsciiWord(quint64 word)
 {
-    quint64 prefix = 0;
-    for (int i = 0; i < 8; ++i) {
-        const quint64 byte = i < size ? static_cast<unsigned char>(data[i]) : 0;
-        prefix = (prefix << 8) | byte;
+    constexpr quint64 kOnes = 0x0101010101010101ULL;
+    constexpr quint64 kHighBits = 0x8080808080808080ULL;
+    const quint64 low = word & ~kHighBits;
+    const quint64 fromA = low + (0x80 - 'A') * kOnes;
+    const quint64 pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+    const quint64 capitals = (fromA ^ pastZ) & ~word & kHighBits;
+    return word | (capitals >> 2);
+}
+
+void LoadChunk(Key *key, int offset)
+{
+    const int available = std::max(0, key->size - offset);
+    const int count = std::min(available, kChunkBytes);
+    quint64 words[3] = {0, 0, 0};
+    if (count > 0)
+        std::memcpy(words, key->data + offset, size_t(count));
+    for (int word = 0; word < 3; ++word) {
+        const quint64 value = key->foldAscii ? FoldAsciiWord(words[word]) : words[word];
+        key->chunk[word] = qFromBigEndian(value);
     }
-    return prefix;
+    key->rest = quint8(std::min(available, kChunkBytes + 1));
 }
 
 bool Less(const Key &a, const Key &b)
 {
     if (a.cellClass != b.cellClass)
         return a.cellClass < b.cellClass;
-    if (a.cellClass == NumberCell)
-        return a.number < b.number;
-    if (a.prefix != b.prefix)
-        return a.prefix < b.prefix;
-    const qint32 common = std::min(a.size, b.size);
-    if (common > 8) {
-        const int order = std::memcmp(a.data + 8, b.data + 8, size_t(common - 8));
-        if (order != 0)
-            return order < 0;
+    for (int word = 0; word < 3; ++word) {
+        if (a.chunk[word] != b.chunk[word])
+            return a.chunk[word] < b.chunk[word];
     }
-    return a.size < b.size;
+    // A text that ends within the chunk is a prefix of the other, so it goes first.
+    return a.rest < b.rest;
 }
 
-// Builds the keys; texts that must change for comparing go to the arena, and their keys take
-// the arena's address once it has stopped growing.
-class KeyBuilder {
+bool Same(const Key &a, const Key &b)
+{
+    return !Less(a, b) && !Less(b, a);
+}
+
+// Equal keys keep their positions' order, so an unstable sort needs no buffer yet is stable.
+template <bool descending>
+struct Before {
+    bool operator()(const Key &a, const Key &b) const
+    {
+        const Key &low = descending ? b : a;
+        const Key &high = descending ? a : b;
+        if (Less(low, high))
+            return true;
+        return !Less(high, low) && a.position < b.position;
+    }
+};
+
+using KeyList = std::vector<Key, GridMemory::Allocator<Key>>;
+
+// Sorts by the chunk at offset, then each run that ties and goes on past the chunk by the next
+// chunk; equal texts keep their order.
+void SortLevel(KeyList::iterator begin, KeyList::iterator end, int offset,
+               bool descending)
+{
+    if (descending)
+        std::sort(begin, end, Before<true>());
+    else
+        std::sort(begin, end, Before<false>());
+    for (auto run = begin; run != end;) {
+        auto runEnd = run + 1;
+        while (runEnd != end && Same(*run, *runEnd))
+            ++runEnd;
+        if (runEnd - run > 1 && run->rest > kChunkBytes) {
+            for (auto key = run; key != runEnd; ++key) {
+                if (runEnd - key > kAhead)
+                    __builtin_prefetch((key + kAhead)->data + offset + kChunkBytes);
+                LoadChunk(&*key, offset + kChunkBytes);
+            }
+            SortLevel(run, runEnd, offset + kChunkBytes, descending);
+        }
+        run = runEnd;
+    }
+}
+
+// Holds texts that differ from the row's bytes (folded non-ASCII, decoded wide rows) in blocks
+// that never move, so keys can point into them.
+class TextArena {
 public:
-    KeyBuilder(int column, int lastColumn, Comparison comparison)
-        : m_column(column), m_lastColumn(lastColumn), m_comparison(comparison)
+    const char *keep(QByteArrayView text)
     {
-    }
-
-    void add(const QByteArray &row, int position)
-    {
-        Key key;
-        key.position = position;
-        QByteArray wide;
-        QByteArrayView cell;
-        if (GridRowCodec::IsWide(row)) {
-            wide = GridRowCodec::CellText(row, m_column, m_lastColumn).toUtf8();
-            cell = wide;
-        } else {
-            cell = GridRowCodec::CellBytes(row, m_column, m_lastColumn);
+        const size_t size = size_t(text.size());
+        if (m_blocks.empty() || m_used + size > m_capacity) {
+            m_capacity = std::max(kBlockBytes, size);
+            m_blocks.push_back(std::make_unique<char[]>(m_capacity));
+            m_used = 0;
         }
-        if (m_comparison == Comparison::Generic)
-            addGeneric(&key, cell, !wide.isNull());
-        else
-            addTextNoCase(&key, cell, !wide.isNull());
-        m_keys.push_back(key);
-    }
-
-    std::vector<Key> finish()
-    {
-        for (size_t i = 0; i < m_keys.size(); ++i) {
-            Key &key = m_keys[i];
-            if (m_arenaOffsets[i] >= 0)
-                key.data = m_arena.data() + m_arenaOffsets[i];
-            key.prefix = Prefix(key.data, key.size);
-        }
-        return std::move(m_keys);
+        char *place = m_blocks.back().get() + m_used;
+        std::memcpy(place, text.constData(), size);
+        m_used += size;
+        return place;
     }
 
 private:
-    void addGeneric(Key *key, QByteArrayView cell, bool copy)
+    static constexpr size_t kBlockBytes = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    size_t m_used = 0;
+    size_t m_capacity = 0;
+};
+
+class KeyBuilder {
+public:
+    KeyBuilder(int column, int lastColumn, Comparison comparison, size_t count)
+        : m_column(column), m_lastColumn(lastColumn), m_comparison(comparison)
     {
-        if (cell.isEmpty())
-            key->cellClass = EmptyCell;
-        else if (ParseNumber(cell, &key->number))
-            key->cellClass = NumberCell;
-        setText(key, cell, copy);
+        m_keys.reserve(count);
     }
 
-    void addTextNoCase(Key *key, QByteArrayView cell, bool copy)
+    void add(QByteArrayView row, int position)
     {
-        if (NeedsFolding(cell))
-            setText(key, Folded(cell), true);
-        else
-            setText(key, cell, copy);
-    }
-
-    void setText(Key *key, QByteArrayView text, bool copy)
-    {
-        key->size = qint32(text.size());
-        if (copy) {
-            m_arenaOffsets.push_back(qsizetype(m_arena.size()));
-            m_arena.insert(m_arena.end(), text.begin(), text.end());
+        Key key;
+        key.position = position;
+        if (GridRowCodec::IsWide(row)) {
+            const QString cell = GridRowCodec::CellText(row, m_column, m_lastColumn);
+            const QString compared =
+                m_comparison == Comparison::TextNoCase ? cell.toCaseFolded() : cell;
+            addText(&key, compared.toUtf8(), true);
         } else {
-            m_arenaOffsets.push_back(-1);
-            key->data = text.constData();
+            addText(&key, GridRowCodec::CellBytes(row, m_column, m_lastColumn), false);
         }
+        m_keys.push_back(key);
+    }
+
+    KeyList &keys() { return m_keys; }
+
+private:
+    void addText(Key *key, QByteArrayView cell, bool transient)
+    {
+        double number = 0;
+        if (m_comparison == Comparison::Generic) {
+            if (cell.isEmpty()) {
+                key->cellClass = EmptyCell;
+            } else if (ParseNumber(cell, &number)) {
+                key->cellClass = NumberCell;
+                key->chunk[0] = OrderedBits(number);
+                return;
+            }
+        }
+        QByteArray folded;
+        if (m_comparison == Comparison::TextNoCase && !transient) {
+            if (IsAscii(cell)) {
+                key->foldAscii = true;
+            } else {
+                folded = QString::fromUtf8(cell).toCaseFolded().toUtf8();
+                cell = folded;
+                transient = true;
+            }
+        }
+        key->data = cell.constData();
+        key->size = qint32(cell.size());
+        LoadChunk(key, 0);
+        // Only texts longer than one chunk are read again, by the refining levels.
+        if (transient)
+            key->data = key->size > kChunkBytes ? m_arena.keep(cell) : nullptr;
     }
 
     int m_column;
     int m_lastColumn;
     Comparison m_comparison;
-    std::vector<Key> m_keys;
-    std::vector<qsizetype> m_arenaOffsets;
-    std::vector<char> m_arena;
+    KeyList m_keys;
+    TextArena m_arena;
 };
 
 } // namespace
 
-std::vector<int> SortedOrder(const std::deque<QByteArray> &rows, int first, int last, int column,
-                             int lastColumn, Comparison comparison, bool descending)
+GridRowStore::Order SortedOrder(const GridRowStore &rows, int first, int last, int column,
+                                int lastColumn, Comparison comparison, bool descending)
 {
-    KeyBuilder builder(column, lastColumn, comparison);
-    for (int position = first; position <= last; ++position)
-        builder.add(rows[size_t(position)], position);
-    std::vector<Key> keys = builder.finish();
-    if (descending)
-        std::stable_sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) { return Less(b, a); });
-    else
-        std::stable_sort(keys.begin(), keys.end(), Less);
-    std::vector<int> order;
+    if (last < first)
+        return {};
+    KeyBuilder builder(column, lastColumn, comparison, size_t(last - first + 1));
+    for (int position = first; position <= last; ++position) {
+        if (position + kAhead <= last)
+            __builtin_prefetch(rows.row(position + kAhead).data());
+        builder.add(rows.row(position), position);
+    }
+    KeyList &keys = builder.keys();
+    SortLevel(keys.begin(), keys.end(), 0, descending);
+    GridRowStore::Order order;
     order.reserve(keys.size());
     for (const Key &key : keys)
         order.push_back(key.position);
@@ -206,9 +279,8 @@ QVariant SortValue(const QString &cell, Comparison comparison)
 {
     if (comparison == Comparison::TextNoCase)
         return cell.toCaseFolded();
-    const QByteArray utf8 = cell.toUtf8();
     double number = 0;
-    if (!cell.isEmpty() && ParseNumber(utf8, &number))
+    if (!cell.isEmpty() && ParseNumber(cell.toUtf8(), &number))
         return number;
     return cell;
 }

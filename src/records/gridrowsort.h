@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QByteArray>
-#include <QVariant>
+#include "records/gridrowstore.h"
 
-#include <deque>
-#include <vector>
+#include <QVariant>
 
 /// How the grid's sort compares one column's cells.
 namespace GridRowSort {
@@ -15,8 +13,8 @@ enum class Comparison { Generic, TextNoCase };
 
 /// The positions first..last of rows reordered by the cells of column, ascending or descending;
 /// rows that compare equal keep their order.
-std::vector<int> SortedOrder(const std::deque<QByteArray> &rows, int first, int last, int column,
-                             int lastColumn, Comparison comparison, bool descending);
+GridRowStore::Order SortedOrder(const GridRowStore &rows, int first, int last, int column,
+                                int lastColumn, Comparison comparison, bool descending);
 
 /// The value a sort compares for one cell text: a double for a number under Generic, otherwise
 /// the text (case-folded under TextNoCase).

@@ -27,7 +27,7 @@ RecordGridModel::~RecordGridModel() = default;
 
 int RecordGridModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : m_rows.size();
 }
 
 int RecordGridModel::columnCount(const QModelIndex &parent) const
@@ -68,7 +68,7 @@ bool RecordGridModel::removeRows(int row, int count, const QModelIndex &parent)
     if (parent.isValid() || row < 0 || count <= 0 || row + count > rowCount())
         return false;
     beginRemoveRows(QModelIndex(), row, row + count - 1);
-    m_rows.erase(m_rows.begin() + row, m_rows.begin() + row + count);
+    m_rows.remove(row, count);
     endRemoveRows();
     return true;
 }
@@ -82,7 +82,7 @@ void RecordGridModel::emptyGrid()
 {
     beginResetModel();
     m_rows.clear();
-    m_rows.emplace_back();
+    m_rows.insert(0, QString());
     endResetModel();
     for (int column = 0; column < ColumnCount; ++column)
         m_headers[size_t(column)] = CatalogueText(headerCatalogueOffset(column));
@@ -92,12 +92,8 @@ void RecordGridModel::emptyGrid()
 void RecordGridModel::insertRowText(int row, const QString &rowText)
 {
     row = qBound(0, row, rowCount());
-    QByteArray stored = GridRowCodec::Encode(rowText);
     beginInsertRows(QModelIndex(), row, row);
-    if (row == 0)
-        m_rows.push_front(std::move(stored));
-    else
-        m_rows.insert(m_rows.begin() + row, std::move(stored));
+    m_rows.insert(row, rowText);
     endInsertRows();
 }
 
@@ -107,27 +103,24 @@ void RecordGridModel::sortRows(int column, int first, int last, Qt::SortOrder or
     last = qMin(last, rowCount() - 1);
     if (!IsColumn(column) || last - first < 1)
         return;
-    const std::vector<int> sorted =
+    const GridRowStore::Order sorted =
         GridRowSort::SortedOrder(m_rows, first, last, column, kLastColumn, comparisonFor(column),
                                  order == Qt::DescendingOrder);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    applyOrder(first, sorted);
+    m_rows.reorder(first, sorted);
+    movePersistentIndexes(first, sorted);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
-void RecordGridModel::applyOrder(int first, const std::vector<int> &sorted)
+void RecordGridModel::movePersistentIndexes(int first, const GridRowStore::Order &sorted)
 {
-    std::vector<QByteArray> moved;
-    moved.reserve(sorted.size());
-    for (const int position : sorted)
-        moved.push_back(std::move(m_rows[size_t(position)]));
-    // Persistent indexes (the view's selection and current cell) follow their rows.
+    // The view's selection and current cell follow their rows.
+    const QModelIndexList before = persistentIndexList();
+    if (before.isEmpty())
+        return;
     std::vector<int> newPosition(sorted.size());
     for (size_t i = 0; i < sorted.size(); ++i)
         newPosition[size_t(sorted[i] - first)] = first + int(i);
-    for (size_t i = 0; i < moved.size(); ++i)
-        m_rows[size_t(first) + i] = std::move(moved[i]);
-    const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex &index : before) {
@@ -142,14 +135,14 @@ QString RecordGridModel::rowText(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return GridRowCodec::Decode(m_rows[size_t(row)]);
+    return GridRowCodec::Decode(m_rows.row(row));
 }
 
 QString RecordGridModel::cellText(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || !IsColumn(column))
         return {};
-    return GridRowCodec::CellText(m_rows[size_t(row)], column, kLastColumn);
+    return GridRowCodec::CellText(m_rows.row(row), column, kLastColumn);
 }
 
 QString RecordGridModel::recordPath(int row) const

@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 #include "records/gridrowsort.h"
+#include "records/gridrowstore.h"
 
 #include <array>
-#include <deque>
-#include <vector>
 
 /// The record list behind the grid MSHFlexGrid1: ten columns, one compact row per recording.
 ///
@@ -84,9 +82,9 @@ public:
     static Comparison comparisonFor(int column);
 
 private:
-    void applyOrder(int first, const std::vector<int> &sorted);
+    void movePersistentIndexes(int first, const GridRowStore::Order &sorted);
 
-    std::deque<QByteArray> m_rows;
+    GridRowStore m_rows;
     std::array<QString, ColumnCount> m_headers;
     std::array<Qt::Alignment, ColumnCount> m_cellAlignment;
     std::array<Qt::Alignment, ColumnCount> m_headerAlignment;
