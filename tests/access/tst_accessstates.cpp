@@ -1,0 +1,177 @@
+#include "access/ui/accessroutes.h"
+#include "access/ui/frmchannel.h"
+#include "desktop/fakedesktop.h"
+#include "modaldriver.h"
+#include "search/ui/frmfor.h"
+#include "shell/appstate.h"
+#include "shell/settingkeys.h"
+#include "shell/settingsstore.h"
+#include "shell/ui/form1.h"
+#include "shell/userstore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The login state table walked end to end: the main window's login button, the settings form's
+// designated-channel route and saves of the channel, with what the shared state and the query
+// form then say.
+class TestAccessStates : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void startFollowsTheStoredChannel_data();
+    void startFollowsTheStoredChannel();
+    void stateTableWalk();
+
+private:
+    void login(Form1 &window);
+    void logout(Form1 &window);
+    void saveChannelThroughSettings(const QString &channel);
+    void verifyState(Form1 &window, bool loggedIn, bool locked, const QString &channel);
+
+    QTemporaryDir m_config;
+    QTemporaryDir m_appFolder;
+    FakeDesktop m_desktop;
+};
+
+void TestAccessStates::initTestCase()
+{
+    QVERIFY(m_config.isValid() && m_appFolder.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
+    setDesktop(&m_desktop);
+}
+
+void TestAccessStates::init()
+{
+    resetAppState();
+    appState().appFolder = m_appFolder.path() + QLatin1Char('/');
+    QFile::remove(UserStore(SettingsStore::kPasswordApplication).filePath());
+    m_desktop.clearCalls();
+}
+
+void TestAccessStates::cleanup()
+{
+    QVERIFY2(!StopPendingDrivers(), "a form that the test drives never opened");
+}
+
+void TestAccessStates::login(Form1 &window)
+{
+    WhenModalOpens(QStringLiteral("frmLog"), [](QDialog *dialog) {
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QTest::keyClicks(field, QStringLiteral("plumb"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    window.Command1[2]->click();
+}
+
+void TestAccessStates::logout(Form1 &window)
+{
+    m_desktop.clearCalls();
+    window.Command1[2]->click();
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
+    QCOMPARE(m_desktop.callsTo(QStringLiteral("messageBox"))[0].arguments[0],
+        QStringLiteral("Logout OK!"));
+}
+
+void TestAccessStates::saveChannelThroughSettings(const QString &channel)
+{
+    WhenModalOpens(QStringLiteral("frmLog"), [channel](QDialog *dialog) {
+        WhenModalOpens(QStringLiteral("frmChannel"), [channel](QDialog *form) {
+            auto *channelForm = static_cast<frmChannel *>(form);
+            channelForm->Combo1()->setEditText(channel);
+            channelForm->Command1(1)->click();
+            channelForm->Command1(2)->click();
+        });
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        QTest::keyClicks(field, QStringLiteral("plumb"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    OpenDesignatedChannelRoute(nullptr);
+}
+
+void TestAccessStates::verifyState(
+    Form1 &window, bool loggedIn, bool locked, const QString &channel)
+{
+    QCOMPARE(appState().adminLoggedIn, loggedIn);
+    QCOMPARE(appState().channelLocked, locked);
+    QCOMPARE(appState().designatedChannel, channel);
+    QCOMPARE(window.Command1[2]->text(),
+        loggedIn ? QStringLiteral("Logout admin") : QStringLiteral("Login admin"));
+    // The query form opened now from the main window forces the designated channel while the
+    // channel is locked.
+    bool enabled = false;
+    QString shown;
+    WhenModalOpens(QStringLiteral("Frmfor"), [&](QDialog *dialog) {
+        auto *query = static_cast<Frmfor *>(dialog);
+        enabled = query->Combo1[0]->isEnabled();
+        shown = query->Combo1[0]->currentText();
+        query->reject();
+    });
+    window.Command1[1]->click();
+    QVERIFY(!StopPendingDrivers());
+    QCOMPARE(enabled, !locked);
+    if (locked)
+        QCOMPARE(shown, channel);
+}
+
+void TestAccessStates::startFollowsTheStoredChannel_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<QString>("channel");
+    QTest::newRow("nothing stored") << QString() << false << "";
+    QTest::newRow("empty value") << "" << false << "";
+    QTest::newRow("blanks only") << "   " << false << "";
+    QTest::newRow("channel") << " 05 " << true << "05";
+}
+
+void TestAccessStates::startFollowsTheStoredChannel()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, locked);
+    QFETCH(QString, channel);
+    if (!stored.isNull())
+        SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
+            SettingsStore::kSettingsSection, SettingKeys::kChannelKey, stored);
+    Form1 window;
+    verifyState(window, false, locked, channel);
+}
+
+void TestAccessStates::stateTableWalk()
+{
+    Form1 window;
+    verifyState(window, false, false, QString());
+
+    login(window); // logged out, free -> logged in, free
+    verifyState(window, true, false, QString());
+    saveChannelThroughSettings(QStringLiteral("05")); // -> logged in, locked
+    verifyState(window, true, true, QStringLiteral("05"));
+    saveChannelThroughSettings(QString()); // -> logged in, free
+    verifyState(window, true, false, QString());
+    logout(window); // -> logged out, locked, although no channel is designated
+    verifyState(window, false, true, QString());
+    saveChannelThroughSettings(QStringLiteral("  ")); // -> logged out, free
+    verifyState(window, false, false, QString());
+    saveChannelThroughSettings(QStringLiteral("08")); // -> logged out, locked
+    verifyState(window, false, true, QStringLiteral("08"));
+    login(window); // -> logged in, free
+    verifyState(window, true, false, QStringLiteral("08"));
+    saveChannelThroughSettings(QStringLiteral("09")); // -> logged in, locked
+    verifyState(window, true, true, QStringLiteral("09"));
+    logout(window); // -> logged out, locked
+    verifyState(window, false, true, QStringLiteral("09"));
+
+    // Nothing of the login survives a restart; the channel does.
+    resetAppState();
+    Form1 restarted;
+    verifyState(restarted, false, true, QStringLiteral("09"));
+}
+
+QTEST_MAIN(TestAccessStates)
+#include "tst_accessstates.moc"
