@@ -2,10 +2,14 @@
 
 #include <array>
 #include <cstdint>
+
+// spandsp's headers depend on each other in this order.
+// clang-format off
+#include <spandsp/telephony.h>
 #include <spandsp/bit_operations.h>
 #include <spandsp/g711.h>
 #include <spandsp/g726.h>
-#include <spandsp/telephony.h>
+// clang-format on
 
 namespace {
 
