@@ -30,14 +30,13 @@ QString MakeRow(qint64 i)
     const int seconds = int(i * 7919 % 86400);
     const int duration = int(i * 31 % 3600);
     std::snprintf(text, sizeof text,
-                  "%02d\t%04d\t2008-%02d-%02d %02d:%02d:%02d\t00:%02d:%02d\t0755%08lld\t%s\t%d\t"
-                  "%04d\t%s\t/srv/recordings/2008/%02d/%02d-%04d-A-0755%08lld-%d-%04d-20081128%06d.TS2",
-                  int(i % 64), int(i % 9000 + 1000), int(i % 12 + 1), int(i % 28 + 1),
-                  seconds / 3600, seconds / 60 % 60, seconds % 60, duration / 60, duration % 60,
-                  i % 100000000, i % 2 ? "Incoming" : "DialOut", int(i % 4 + 1),
-                  int(i % 9000 + 1000), i % 3 ? "DDD" : "City", int(i % 12 + 1), int(i % 64),
-                  int(i % 9000 + 1000), i % 100000000, int(i % 4 + 1), int(i % 9000 + 1000),
-                  int(i % 1000000));
+        "%02d\t%04d\t2008-%02d-%02d %02d:%02d:%02d\t00:%02d:%02d\t0755%08lld\t%s\t%d\t"
+        "%04d\t%s\t/srv/recordings/2008/%02d/%02d-%04d-A-0755%08lld-%d-%04d-20081128%06d.TS2",
+        int(i % 64), int(i % 9000 + 1000), int(i % 12 + 1), int(i % 28 + 1), seconds / 3600,
+        seconds / 60 % 60, seconds % 60, duration / 60, duration % 60, i % 100000000,
+        i % 2 ? "Incoming" : "DialOut", int(i % 4 + 1), int(i % 9000 + 1000),
+        i % 3 ? "DDD" : "City", int(i % 12 + 1), int(i % 64), int(i % 9000 + 1000), i % 100000000,
+        int(i % 4 + 1), int(i % 9000 + 1000), int(i % 1000000));
     return QString::fromLatin1(text);
 }
 
@@ -98,8 +97,8 @@ int main(int argc, char *argv[])
     double rowsMaxMb = startMb;
 
     QTemporaryDir folder;
-    const QString path = out >= 0 ? options.value(out + 1)
-                                  : folder.filePath(QStringLiteral("bench.xlsx"));
+    const QString path
+        = out >= 0 ? options.value(out + 1) : folder.filePath(QStringLiteral("bench.xlsx"));
     XlsxExport exporter(XlsxExport::headerTexts(3000));
     qint64 rowsMs = 0;
     exporter.setProgress([&](XlsxExport::Stage stage, qint64) {
@@ -125,15 +124,14 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("rows %lld (%s), %.1f MB file, mean row %lld chars\n", rows,
-                fromGrid ? "from the grid model" : "made on the fly",
-                double(QFileInfo(path).size()) / (1024.0 * 1024.0),
-                rows ? madeLength / rows : 0);
+        fromGrid ? "from the grid model" : "made on the fly",
+        double(QFileInfo(path).size()) / (1024.0 * 1024.0), rows ? madeLength / rows : 0);
     std::printf("export %lld ms (rows written by %lld ms, then the file assembled); "
                 "making the rows alone %lld ms\n",
-                totalMs, rowsMs, makeMs);
+        totalMs, rowsMs, makeMs);
     std::printf("CPU time: export %.2f s, of which making the rows %.2f s\n", cpu, makeCpu);
     std::printf("resident memory: %.1f MB before, at most %.1f MB while writing rows, "
                 "peak of the process %.1f MB\n",
-                startMb, rowsMaxMb, PeakMegabytes());
+        startMb, rowsMaxMb, PeakMegabytes());
     return 0;
 }

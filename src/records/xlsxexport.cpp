@@ -68,7 +68,8 @@ QString cannotWrite(const QString &path, const QString &reason)
 } // namespace
 
 XlsxExport::XlsxExport(const QStringList &headers)
-    : m_headers(headers), m_rowsPerSheet(XlsxWriterFile::maxRows() - 1)
+    : m_headers(headers)
+    , m_rowsPerSheet(XlsxWriterFile::maxRows() - 1)
 {
 }
 
@@ -84,12 +85,12 @@ XlsxExportResult XlsxExport::write(const QString &path, const RowSource &rows) c
 {
     const QFileInfo target(path);
     const QString folder = target.absolutePath();
-    QTemporaryFile part(folder + QStringLiteral("/.") + target.fileName()
-                        + QStringLiteral(".XXXXXX"));
+    QTemporaryFile part(
+        folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
     part.setAutoRemove(false);
     if (!part.open()) {
         return failure(XlsxExportResult::CannotCreate,
-                       cannotWrite(target.absoluteFilePath(), part.errorString()), 0);
+            cannotWrite(target.absoluteFilePath(), part.errorString()), 0);
     }
     const QString partPath = part.fileName();
     part.close();
@@ -105,8 +106,8 @@ XlsxExportResult XlsxExport::write(const QString &path, const RowSource &rows) c
     return result;
 }
 
-XlsxExportResult XlsxExport::writeWorkbook(const QString &partPath, const QString &workFolder,
-                                           const RowSource &rows) const
+XlsxExportResult XlsxExport::writeWorkbook(
+    const QString &partPath, const QString &workFolder, const RowSource &rows) const
 {
     XlsxWriterFile file(partPath, workFolder);
     XlsxRowWriter writer(file, m_headers);

@@ -42,8 +42,8 @@ public:
     static QStringList headerTexts(int languageBase);
 
 private:
-    XlsxExportResult writeWorkbook(const QString &partPath, const QString &workFolder,
-                                   const RowSource &rows) const;
+    XlsxExportResult writeWorkbook(
+        const QString &partPath, const QString &workFolder, const RowSource &rows) const;
     XlsxExportResult finish(XlsxWriterFile &file, qint64 written) const;
     bool reportProgress(Stage stage, qint64 rowsWritten) const;
 

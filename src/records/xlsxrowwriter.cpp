@@ -17,16 +17,16 @@ struct ColumnLayout {
 constexpr int kColumnCount = 10;
 
 const ColumnLayout kColumns[kColumnCount] = {
-    {5, XlsxWriterFile::Text, CellKind::Text},
-    {10.13, XlsxWriterFile::Text, CellKind::Text},
-    {16.88, XlsxWriterFile::General, CellKind::DateTime},
-    {9, XlsxWriterFile::General, CellKind::Time},
-    {13.75, XlsxWriterFile::Text, CellKind::Text},
-    {5.63, XlsxWriterFile::General, CellKind::Text},
-    {6.13, XlsxWriterFile::General, CellKind::Number},
-    {28.75, XlsxWriterFile::Text, CellKind::Text},
-    {0, XlsxWriterFile::General, CellKind::Text},
-    {69.88, XlsxWriterFile::Text, CellKind::Text},
+    { 5, XlsxWriterFile::Text, CellKind::Text },
+    { 10.13, XlsxWriterFile::Text, CellKind::Text },
+    { 16.88, XlsxWriterFile::General, CellKind::DateTime },
+    { 9, XlsxWriterFile::General, CellKind::Time },
+    { 13.75, XlsxWriterFile::Text, CellKind::Text },
+    { 5.63, XlsxWriterFile::General, CellKind::Text },
+    { 6.13, XlsxWriterFile::General, CellKind::Number },
+    { 28.75, XlsxWriterFile::Text, CellKind::Text },
+    { 0, XlsxWriterFile::General, CellKind::Text },
+    { 69.88, XlsxWriterFile::Text, CellKind::Text },
 };
 
 // Digits at text[first..first+count) as a number, or -1 when any of them is not a digit.
@@ -101,7 +101,8 @@ bool parseWholeNumber(const char *text, int length, double *number)
 
 } // namespace
 
-XlsxRowWriter::XlsxRowWriter(XlsxWriterFile &file, const QStringList &headers) : m_file(file)
+XlsxRowWriter::XlsxRowWriter(XlsxWriterFile &file, const QStringList &headers)
+    : m_file(file)
 {
     for (int column = 0; column < kColumnCount; ++column)
         m_headers.append(headers.value(column).toUtf8());

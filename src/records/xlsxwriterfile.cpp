@@ -5,20 +5,23 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <clocale>
+#include <cstdio>
 #include <cstring>
 #include <locale.h>
 
 namespace {
 
-const char *const kNumberFormats[XlsxWriterFile::CellFormatCount] = {
-    nullptr, "@", "yyyy-mm-dd hh:mm:ss", "hh:mm:ss"};
+const char *const kNumberFormats[XlsxWriterFile::CellFormatCount]
+    = { nullptr, "@", "yyyy-mm-dd hh:mm:ss", "hh:mm:ss" };
 
 // The library prints numbers with the C runtime, so a decimal comma would corrupt the file.
 class CNumericLocale {
 public:
-    CNumericLocale() : m_previous(uselocale(cLocale())) {}
+    CNumericLocale()
+        : m_previous(uselocale(cLocale()))
+    {
+    }
     ~CNumericLocale() { uselocale(m_previous); }
 
 private:
@@ -93,22 +96,22 @@ bool XlsxWriterFile::addSheet()
 bool XlsxWriterFile::setColumn(int column, double width, CellFormat format)
 {
     CNumericLocale locale;
-    return check(worksheet_set_column(m_sheet, lxw_col_t(column), lxw_col_t(column), width,
-                                      m_formats[format]));
+    return check(worksheet_set_column(
+        m_sheet, lxw_col_t(column), lxw_col_t(column), width, m_formats[format]));
 }
 
 bool XlsxWriterFile::writeText(int row, int column, const char *utf8, CellFormat format)
 {
     CNumericLocale locale;
-    return check(worksheet_write_string(m_sheet, lxw_row_t(row), lxw_col_t(column), utf8,
-                                        m_formats[format]));
+    return check(worksheet_write_string(
+        m_sheet, lxw_row_t(row), lxw_col_t(column), utf8, m_formats[format]));
 }
 
 bool XlsxWriterFile::writeNumber(int row, int column, double value, CellFormat format)
 {
     CNumericLocale locale;
-    return check(worksheet_write_number(m_sheet, lxw_row_t(row), lxw_col_t(column), value,
-                                        m_formats[format]));
+    return check(worksheet_write_number(
+        m_sheet, lxw_row_t(row), lxw_col_t(column), value, m_formats[format]));
 }
 
 bool XlsxWriterFile::close()

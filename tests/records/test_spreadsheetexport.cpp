@@ -105,7 +105,7 @@ void TestSpreadsheetExport::guardStartsNothing_data()
     QTest::addColumn<int>("currentRow");
     QTest::newRow("empty list") << QStringList() << -1;
     QTest::newRow("current row's file only blanks")
-        << QStringList({recordRow("03", "/r/a.TS2"), recordRow("04", "  ")}) << 0;
+        << QStringList({ recordRow("03", "/r/a.TS2"), recordRow("04", "  ") }) << 0;
 }
 
 void TestSpreadsheetExport::guardStartsNothing()
@@ -132,7 +132,7 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook()
 {
     QFETCH(int, languageBase);
     appState().languageBase = languageBase;
-    fillGrid({recordRow("03", "/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2")});
+    fillGrid({ recordRow("03", "/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2") });
     SpreadsheetExport(*m_grid, *m_window).run();
 
     QCOMPARE(m_fake->countOf("messageBox"), 0);
@@ -149,8 +149,8 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook()
     QCOMPARE(book.cell("J1").text, CatalogueTextIn(languageBase, 168));
     QCOMPARE(book.cell("A2").text, QString("03"));
     QCOMPARE(book.cell("C2").type, QString("n"));
-    QCOMPARE(book.cell("J2").text,
-             QString("/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2"));
+    QCOMPARE(
+        book.cell("J2").text, QString("/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2"));
     QVERIFY(!appState().searchRunning);
     QVERIFY(m_grid->isEnabled());
     QCOMPARE(m_fake->pointerOf(m_grid), Desktop::DefaultPointer);
@@ -158,7 +158,8 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook()
 
 void TestSpreadsheetExport::rowsFollowSortedGrid()
 {
-    fillGrid({recordRow("10", "/r/a.TS2"), recordRow("9", "/r/b.TS2"), recordRow("2", "/r/c.TS2")});
+    fillGrid(
+        { recordRow("10", "/r/a.TS2"), recordRow("9", "/r/b.TS2"), recordRow("2", "/r/c.TS2") });
     m_grid->Ms_Sort(0);
     SpreadsheetExport(*m_grid, *m_window).run();
     const auto opened = m_fake->callsTo("openWithDefaultProgram");
@@ -173,12 +174,13 @@ void TestSpreadsheetExport::rowsFollowSortedGrid()
 void TestSpreadsheetExport::noProgramShowsCriticalMessage()
 {
     m_fake->setOpenWithDefaultProgramResult(false);
-    fillGrid({recordRow("03", "/r/a.TS2")});
+    fillGrid({ recordRow("03", "/r/a.TS2") });
     SpreadsheetExport(*m_grid, *m_window).run();
     const auto boxes = m_fake->callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
     const QString path = m_fake->callsTo("openWithDefaultProgram").first().arguments.value(0);
-    QVERIFY2(boxes.first().arguments.value(0).contains(path), qPrintable(boxes.first().arguments.value(0)));
+    QVERIFY2(boxes.first().arguments.value(0).contains(path),
+        qPrintable(boxes.first().arguments.value(0)));
     QCOMPARE(boxes.first().arguments.value(1), QString::number(Desktop::Critical));
     QCOMPARE(boxes.first().arguments.value(2), QString());
     // The workbook is complete, so it stays where the message says.

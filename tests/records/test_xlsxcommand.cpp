@@ -43,7 +43,7 @@ int TestXlsxCommand::runSearch(const QStringList &arguments, QByteArray *output)
 {
     QProcess melkrado;
     melkrado.start(QStringLiteral(MELKRADO_CLI),
-                   QStringList{"search", "--path", m_dir.filePath("archive")} + arguments);
+        QStringList { "search", "--path", m_dir.filePath("archive") } + arguments);
     if (!melkrado.waitForFinished(60000))
         return -1;
     if (output)
@@ -64,10 +64,10 @@ void TestXlsxCommand::workbookHoldsTheSearchRows()
     QFETCH(QString, language);
     QFETCH(int, languageBase);
     QByteArray printed;
-    QCOMPARE(runSearch({"--lang", language}, &printed), 0);
+    QCOMPARE(runSearch({ "--lang", language }, &printed), 0);
     const QString workbook = m_dir.filePath("found.xlsx");
     QByteArray totals;
-    QCOMPARE(runSearch({"--lang", language, "--xlsx", workbook}, &totals), 0);
+    QCOMPARE(runSearch({ "--lang", language, "--xlsx", workbook }, &totals), 0);
 
     QStringList lines = QString::fromUtf8(printed).split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 4);
@@ -82,11 +82,11 @@ void TestXlsxCommand::workbookHoldsTheSearchRows()
         const QStringList cells = lines.at(row).split('\t');
         const QStringList sheet = book.rowTexts(row + 2);
         // Columns A, B, E, F, H, I and J are text and must match the printed row exactly.
-        for (int column : {0, 1, 4, 5, 7, 8, 9})
+        for (int column : { 0, 1, 4, 5, 7, 8, 9 })
             QCOMPARE(sheet.at(column), cells.at(column));
         const bool numericTrunk = cells.at(6) != "T1";
         QCOMPARE(book.cell(QStringLiteral("G%1").arg(row + 2)).type,
-                 QString(numericTrunk ? "n" : "inlineStr"));
+            QString(numericTrunk ? "n" : "inlineStr"));
         QCOMPARE(sheet.at(6), cells.at(6));
     }
 }
@@ -94,9 +94,9 @@ void TestXlsxCommand::workbookHoldsTheSearchRows()
 void TestXlsxCommand::badOptionWritesNothing_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("no file") << QStringList({"--xlsx"});
-    QTest::newRow("empty file") << QStringList({"--xlsx="});
-    QTest::newRow("missing folder") << QStringList({"--xlsx", "missing/out.xlsx"});
+    QTest::newRow("no file") << QStringList({ "--xlsx" });
+    QTest::newRow("empty file") << QStringList({ "--xlsx=" });
+    QTest::newRow("missing folder") << QStringList({ "--xlsx", "missing/out.xlsx" });
 }
 
 void TestXlsxCommand::badOptionWritesNothing()

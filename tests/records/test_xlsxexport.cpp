@@ -43,7 +43,8 @@ QStringList openFiles()
 
 QString numberedRow(int number)
 {
-    return QStringLiteral("%1\tu%1\t2009-01-02 03:04:05\t00:00:07\t0%1\tDialOut\t1\t8001\tDDD\t/r/%1.TS2")
+    return QStringLiteral(
+        "%1\tu%1\t2009-01-02 03:04:05\t00:00:07\t0%1\tDialOut\t1\t8001\tDDD\t/r/%1.TS2")
         .arg(number);
 }
 
@@ -110,18 +111,18 @@ void TestXlsxExport::headers()
 {
     QFETCH(int, languageBase);
     XlsxExport exporter(XlsxExport::headerTexts(languageBase));
-    QVERIFY(exporter.write(m_dir->filePath("out.xlsx"), rowsOf({kSampleRow})).ok());
+    QVERIFY(exporter.write(m_dir->filePath("out.xlsx"), rowsOf({ kSampleRow })).ok());
     XlsxTestBook book;
     openSheet(book);
-    const int offsets[] = {161, 162, 163, 164, 165, 166, 399, 400, 167, 168};
+    const int offsets[] = { 161, 162, 163, 164, 165, 166, 399, 400, 167, 168 };
     QStringList expected;
     for (int offset : offsets)
         expected << CatalogueTextIn(languageBase, offset);
     QCOMPARE(book.rowTexts(1), expected);
     if (languageBase == kEnglishBase) {
-        QCOMPARE(expected, QStringList({"Channel", "User/number", "CallTime", "Duration",
-                                        "DialNumber", "Direction", "TRK", "EXT", "Type",
-                                        "RecordFile"}));
+        QCOMPARE(expected,
+            QStringList({ "Channel", "User/number", "CallTime", "Duration", "DialNumber",
+                "Direction", "TRK", "EXT", "Type", "RecordFile" }));
     } else {
         QVERIFY(expected != XlsxExport::headerTexts(kEnglishBase));
     }
@@ -149,13 +150,12 @@ void TestXlsxExport::columnLayout()
     QFETCH(int, column);
     QFETCH(double, width);
     QFETCH(QString, format);
-    QVERIFY(exportRows({kSampleRow}).ok());
+    QVERIFY(exportRows({ kSampleRow }).ok());
     XlsxTestBook book;
     openSheet(book);
     const auto &columns = book.columns();
-    auto found = std::find_if(columns.begin(), columns.end(), [column](const auto &c) {
-        return c.first <= column && column <= c.last;
-    });
+    auto found = std::find_if(columns.begin(), columns.end(),
+        [column](const auto &c) { return c.first <= column && column <= c.last; });
     if (width == 0) {
         QVERIFY(found == columns.end());
         return;
@@ -163,7 +163,7 @@ void TestXlsxExport::columnLayout()
     QVERIFY(found != columns.end());
     // The sheet keeps widths to the pixel: 1/7 of a character.
     QVERIFY2(qAbs(XlsxTestBook::widthInCharacters(found->width) - width) < 1.0 / 7,
-             qPrintable(QString::number(found->width)));
+        qPrintable(QString::number(found->width)));
     QCOMPARE(book.numberFormat(found->style), format);
 }
 
@@ -175,36 +175,75 @@ void TestXlsxExport::cellTypes_data()
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("value");
     const QString dateTime = "yyyy-mm-dd hh:mm:ss";
-    QTest::newRow("channel keeps its leading zero") << 0 << "03" << "inlineStr" << "@" << "03";
-    QTest::newRow("user number is text") << 1 << "8001" << "inlineStr" << "@" << "8001";
+    QTest::newRow("channel keeps its leading zero") << 0 << "03"
+                                                    << "inlineStr"
+                                                    << "@"
+                                                    << "03";
+    QTest::newRow("user number is text") << 1 << "8001"
+                                         << "inlineStr"
+                                         << "@"
+                                         << "8001";
     QTest::newRow("call time is a date-time")
-        << 2 << "2008-11-28 09:30:15" << "n" << dateTime << QString::number(39780 + 34215 / 86400.0, 'g', 16);
-    QTest::newRow("call time on 1 March 1900") << 2 << "1900-03-01 12:00:00" << "n" << dateTime << "61.5";
-    QTest::newRow("call time before the sheet's leap day")
-        << 2 << "1900-01-01 00:00:00" << "n" << dateTime << "1";
-    QTest::newRow("invalid call time stays text")
-        << 2 << "2008-13-28 09:30:15" << "inlineStr" << "General" << "2008-13-28 09:30:15";
-    QTest::newRow("call time before 1900 stays text")
-        << 2 << "1899-12-31 00:00:00" << "inlineStr" << "General" << "1899-12-31 00:00:00";
-    QTest::newRow("duration is a time")
-        << 3 << "00:02:00" << "n" << "hh:mm:ss" << QString::number(120 / 86400.0, 'g', 16);
-    QTest::newRow("longest duration")
-        << 3 << "23:59:59" << "n" << "hh:mm:ss" << QString::number(86399 / 86400.0, 'g', 16);
-    QTest::newRow("dial number keeps its leading zero")
-        << 4 << "075512345678" << "inlineStr" << "@" << "075512345678";
-    QTest::newRow("long digit string stays exact")
-        << 4 << "12345678901234567890" << "inlineStr" << "@" << "12345678901234567890";
-    QTest::newRow("direction is plain text") << 5 << "<&>\"" << "inlineStr" << "General" << "<&>\"";
-    QTest::newRow("numeric trunk is a number") << 6 << "2" << "n" << "General" << "2";
-    QTest::newRow("trunk with zeros reads as typed") << 6 << "007" << "n" << "General" << "7";
-    QTest::newRow("other trunk is text") << 6 << "T1" << "inlineStr" << "General" << "T1";
-    QTest::newRow("trunk too long for a number")
-        << 6 << "1234567890123456" << "inlineStr" << "General" << "1234567890123456";
-    QTest::newRow("extension keeps its zero") << 7 << "0801" << "inlineStr" << "@" << "0801";
-    QTest::newRow("path keeps its characters")
-        << 9 << "/rec/a b\\c/通话 03-8001.TS2" << "inlineStr" << "@" << "/rec/a b\\c/通话 03-8001.TS2";
-    QTest::newRow("path holding a TAB")
-        << 9 << "/rec/a\tb.TS2" << "inlineStr" << "@" << "/rec/a\tb.TS2";
+        << 2 << "2008-11-28 09:30:15"
+        << "n" << dateTime << QString::number(39780 + 34215 / 86400.0, 'g', 16);
+    QTest::newRow("call time on 1 March 1900") << 2 << "1900-03-01 12:00:00"
+                                               << "n" << dateTime << "61.5";
+    QTest::newRow("call time before the sheet's leap day") << 2 << "1900-01-01 00:00:00"
+                                                           << "n" << dateTime << "1";
+    QTest::newRow("invalid call time stays text") << 2 << "2008-13-28 09:30:15"
+                                                  << "inlineStr"
+                                                  << "General"
+                                                  << "2008-13-28 09:30:15";
+    QTest::newRow("call time before 1900 stays text") << 2 << "1899-12-31 00:00:00"
+                                                      << "inlineStr"
+                                                      << "General"
+                                                      << "1899-12-31 00:00:00";
+    QTest::newRow("duration is a time") << 3 << "00:02:00"
+                                        << "n"
+                                        << "hh:mm:ss" << QString::number(120 / 86400.0, 'g', 16);
+    QTest::newRow("longest duration") << 3 << "23:59:59"
+                                      << "n"
+                                      << "hh:mm:ss" << QString::number(86399 / 86400.0, 'g', 16);
+    QTest::newRow("dial number keeps its leading zero") << 4 << "075512345678"
+                                                        << "inlineStr"
+                                                        << "@"
+                                                        << "075512345678";
+    QTest::newRow("long digit string stays exact") << 4 << "12345678901234567890"
+                                                   << "inlineStr"
+                                                   << "@"
+                                                   << "12345678901234567890";
+    QTest::newRow("direction is plain text") << 5 << "<&>\""
+                                             << "inlineStr"
+                                             << "General"
+                                             << "<&>\"";
+    QTest::newRow("numeric trunk is a number") << 6 << "2"
+                                               << "n"
+                                               << "General"
+                                               << "2";
+    QTest::newRow("trunk with zeros reads as typed") << 6 << "007"
+                                                     << "n"
+                                                     << "General"
+                                                     << "7";
+    QTest::newRow("other trunk is text") << 6 << "T1"
+                                         << "inlineStr"
+                                         << "General"
+                                         << "T1";
+    QTest::newRow("trunk too long for a number") << 6 << "1234567890123456"
+                                                 << "inlineStr"
+                                                 << "General"
+                                                 << "1234567890123456";
+    QTest::newRow("extension keeps its zero") << 7 << "0801"
+                                              << "inlineStr"
+                                              << "@"
+                                              << "0801";
+    QTest::newRow("path keeps its characters") << 9 << "/rec/a b\\c/通话 03-8001.TS2"
+                                               << "inlineStr"
+                                               << "@"
+                                               << "/rec/a b\\c/通话 03-8001.TS2";
+    QTest::newRow("path holding a TAB") << 9 << "/rec/a\tb.TS2"
+                                        << "inlineStr"
+                                        << "@"
+                                        << "/rec/a\tb.TS2";
 }
 
 void TestXlsxExport::cellTypes()
@@ -214,7 +253,7 @@ void TestXlsxExport::cellTypes()
     QFETCH(QString, type);
     QFETCH(QString, format);
     QFETCH(QString, value);
-    QVERIFY(exportRows({rowWithCell(column, cellText)}).ok());
+    QVERIFY(exportRows({ rowWithCell(column, cellText) }).ok());
     XlsxTestBook book;
     openSheet(book);
     const XlsxTestBook::Cell cell = book.cell(QString(QChar('A' + column)) + "2");
@@ -228,13 +267,13 @@ void TestXlsxExport::cellTypes()
 
 void TestXlsxExport::blankCellsStayBlank()
 {
-    QVERIFY(exportRows({"\t\t\t\t\t\t\t\t\t/rec/x.TS2", "05"}).ok());
+    QVERIFY(exportRows({ "\t\t\t\t\t\t\t\t\t/rec/x.TS2", "05" }).ok());
     XlsxTestBook book;
     openSheet(book);
     for (int column = 0; column < 9; ++column)
         QVERIFY(!book.hasCell(QString(QChar('A' + column)) + "2"));
     QCOMPARE(book.cell("J2").text, QString("/rec/x.TS2"));
-    QCOMPARE(book.rowTexts(3), QStringList({"05", "", "", "", "", "", "", "", "", ""}));
+    QCOMPARE(book.rowTexts(3), QStringList({ "05", "", "", "", "", "", "", "", "", "" }));
     QVERIFY(!book.hasCell("B3"));
 }
 
@@ -242,8 +281,8 @@ void TestXlsxExport::rowsFollowSortedGrid_data()
 {
     QTest::addColumn<int>("sortColumn");
     QTest::addColumn<QStringList>("channels");
-    QTest::newRow("by channel, numbers by value") << 0 << QStringList({"2", "9", "10"});
-    QTest::newRow("by user, as text") << 1 << QStringList({"10", "2", "9"});
+    QTest::newRow("by channel, numbers by value") << 0 << QStringList({ "2", "9", "10" });
+    QTest::newRow("by user, as text") << 1 << QStringList({ "10", "2", "9" });
 }
 
 void TestXlsxExport::rowsFollowSortedGrid()
@@ -252,7 +291,7 @@ void TestXlsxExport::rowsFollowSortedGrid()
     QFETCH(QStringList, channels);
     RecordGridModel grid;
     grid.emptyGrid();
-    for (const QString &channel : {"9", "10", "2"}) {
+    for (const QString &channel : { "9", "10", "2" }) {
         QStringList cells = kSampleRow.split('\t');
         cells[0] = cells[1] = channel;
         grid.insertRowText(0, cells.join('\t'));
@@ -299,7 +338,7 @@ void TestXlsxExport::everyRowBeyond32767()
     openSheet(book);
     QCOMPARE(book.rowCount(), 40001);
     QCOMPARE(book.lastRow(), 40001);
-    for (int number : {32766, 32767, 32768, 40000})
+    for (int number : { 32766, 32767, 32768, 40000 })
         QCOMPARE(book.rowTexts(number + 1).at(0), QString::number(number));
     QCOMPARE(book.cell("J40001").text, QString("/r/40000.TS2"));
 }
@@ -316,8 +355,8 @@ void TestXlsxExport::rowsBeyondASheetContinueOnNextSheet()
     QString error;
     QVERIFY(book.open(m_dir->filePath("out.xlsx"), &error));
     QCOMPARE(book.sheetCount(), 3);
-    const int firstOnSheet[] = {1, 4, 7};
-    const int rowsOnSheet[] = {4, 4, 2};
+    const int firstOnSheet[] = { 1, 4, 7 };
+    const int rowsOnSheet[] = { 4, 4, 2 };
     for (int sheet = 1; sheet <= 3; ++sheet) {
         QVERIFY(book.loadSheet(sheet, &error));
         QCOMPARE(book.rowCount(), rowsOnSheet[sheet - 1]);
@@ -330,15 +369,15 @@ void TestXlsxExport::rowsBeyondASheetContinueOnNextSheet()
 void TestXlsxExport::failureLeavesNoFile()
 {
     XlsxExport exporter(XlsxExport::headerTexts(kEnglishBase));
-    const auto missing = exporter.write(m_dir->filePath("no/such/folder/out.xlsx"),
-                                        rowsOf({kSampleRow}));
+    const auto missing
+        = exporter.write(m_dir->filePath("no/such/folder/out.xlsx"), rowsOf({ kSampleRow }));
     QCOMPARE(missing.code, XlsxExportResult::CannotCreate);
     QVERIFY(missing.message.contains("out.xlsx"));
 
     // A folder in the way of the file: the workbook is written, but cannot take its name.
     QVERIFY(QDir(m_dir->path()).mkdir("taken.xlsx"));
     QVERIFY(QFile::copy(QFINDTESTDATA("test_xlsxexport.cpp"), m_dir->filePath("taken.xlsx/x")));
-    const auto taken = exporter.write(m_dir->filePath("taken.xlsx"), rowsOf({kSampleRow}));
+    const auto taken = exporter.write(m_dir->filePath("taken.xlsx"), rowsOf({ kSampleRow }));
     QCOMPARE(taken.code, XlsxExportResult::WriteFailed);
     QVERIFY(!taken.message.isEmpty());
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -388,7 +427,7 @@ void TestXlsxExport::cancelLeavesNoFile()
     const QStringList openFilesBefore = openFiles();
     const auto result = exporter.write(m_dir->filePath("out.xlsx"), rowsOf(rows));
     QCOMPARE(result.code, XlsxExportResult::Cancelled);
-    QCOMPARE(reported, QList<qint64>({256, 512}));
+    QCOMPARE(reported, QList<qint64>({ 256, 512 }));
     // The work file of the sheet, already unlinked, must not stay open and keep its space.
     QCOMPARE(openFiles(), openFilesBefore);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
@@ -408,12 +447,12 @@ void TestXlsxExport::replacesExistingFileKeepingPermissions()
         finishing += stage == XlsxExport::Finishing;
         return true;
     });
-    QVERIFY(exporter.write(old.fileName(), rowsOf({kSampleRow})).ok());
+    QVERIFY(exporter.write(old.fileName(), rowsOf({ kSampleRow })).ok());
     XlsxTestBook book;
     openSheet(book);
     QCOMPARE(book.rowCount(), 2);
-    QCOMPARE(QFile::permissions(old.fileName()) & ~(QFile::ReadUser | QFile::WriteUser),
-             permissions);
+    QCOMPARE(
+        QFile::permissions(old.fileName()) & ~(QFile::ReadUser | QFile::WriteUser), permissions);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList("out.xlsx"));
 }
 

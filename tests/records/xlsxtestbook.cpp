@@ -17,7 +17,7 @@ QString columnLetter(int column)
 QByteArray XlsxTestBook::part(const QString &name, QString *error) const
 {
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-p"), m_path, name});
+    unzip.start(QStringLiteral("unzip"), { QStringLiteral("-p"), m_path, name });
     if (!unzip.waitForFinished(120000) || unzip.exitCode() != 0) {
         *error = QStringLiteral("unzip %1 %2 failed: %3")
                      .arg(m_path, name, QString::fromLocal8Bit(unzip.readAllStandardError()));
@@ -30,7 +30,7 @@ bool XlsxTestBook::open(const QString &path, QString *error)
 {
     m_path = path;
     QProcess unzip;
-    unzip.start(QStringLiteral("unzip"), {QStringLiteral("-Z1"), path});
+    unzip.start(QStringLiteral("unzip"), { QStringLiteral("-Z1"), path });
     if (!unzip.waitForFinished(60000) || unzip.exitCode() != 0) {
         *error = QStringLiteral("not a zip: ") + path;
         return false;
@@ -52,7 +52,7 @@ bool XlsxTestBook::loadStyles(QString *error)
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("numFmt")) {
             m_customFormats.insert(xml.attributes().value("numFmtId").toInt(),
-                                   xml.attributes().value("formatCode").toString());
+                xml.attributes().value("formatCode").toString());
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellFormats = xml.isStartElement();
         } else if (inCellFormats && xml.isStartElement() && xml.name() == QLatin1String("xf")) {
@@ -75,9 +75,8 @@ bool XlsxTestBook::loadSheet(int number, QString *error)
             continue;
         const QXmlStreamAttributes attributes = xml.attributes();
         if (xml.name() == QLatin1String("col")) {
-            m_columns.append({attributes.value("min").toInt(), attributes.value("max").toInt(),
-                              attributes.value("width").toDouble(),
-                              attributes.value("style").toInt()});
+            m_columns.append({ attributes.value("min").toInt(), attributes.value("max").toInt(),
+                attributes.value("width").toDouble(), attributes.value("style").toInt() });
         } else if (xml.name() == QLatin1String("row")) {
             ++m_rowCount;
             m_lastRow = attributes.value("r").toInt();

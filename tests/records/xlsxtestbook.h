@@ -10,9 +10,9 @@
 class XlsxTestBook {
 public:
     struct Cell {
-        QString type;  // "inlineStr", "s", "n" (number) ...
+        QString type; // "inlineStr", "s", "n" (number) ...
         int style = 0; // index into the workbook's cell formats
-        QString text;  // the string, or the number as written
+        QString text; // the string, or the number as written
     };
     struct Column {
         int first = 0; // 1-based, as the sheet stores it

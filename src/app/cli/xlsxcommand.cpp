@@ -60,8 +60,8 @@ int WriteSearchXlsx(const QString &file, const SearchResult &result)
         return 1;
     }
     const SearchTotals &totals = result.totals;
-    const QString line =
-        totals.countText() + u'\t' + totals.durationText() + u'\t' + totals.sizeText();
+    const QString line
+        = totals.countText() + u'\t' + totals.durationText() + u'\t' + totals.sizeText();
     std::printf("%s\n", line.toUtf8().constData());
     return 0;
 }

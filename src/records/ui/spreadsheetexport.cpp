@@ -32,7 +32,8 @@ QString missingFolderText()
 } // namespace
 
 SpreadsheetExport::SpreadsheetExport(RecordGridView &grid, QWidget &window)
-    : m_grid(grid), m_window(window)
+    : m_grid(grid)
+    , m_window(window)
 {
 }
 
@@ -52,9 +53,9 @@ void SpreadsheetExport::run()
     QTemporaryFile reserved(folder + QStringLiteral("/records-XXXXXX.xlsx"));
     reserved.setAutoRemove(false);
     if (!reserved.open()) {
-        desktop().messageBox(reserved.errorString() + QStringLiteral(": ")
-                                 + QDir::toNativeSeparators(folder),
-                             Desktop::Critical, QString());
+        desktop().messageBox(
+            reserved.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(folder),
+            Desktop::Critical, QString());
         return;
     }
     const QString path = reserved.fileName();
@@ -82,9 +83,8 @@ XlsxExportResult SpreadsheetExport::writeGrid(const QString &path)
     const RecordGridModel &model = *m_grid.gridModel();
     int next = 0;
     XlsxExport exporter(XlsxExport::headerTexts(appState().languageBase));
-    exporter.setProgress([this](XlsxExport::Stage stage, qint64 rows) {
-        return reportProgress(stage, rows);
-    });
+    exporter.setProgress(
+        [this](XlsxExport::Stage stage, qint64 rows) { return reportProgress(stage, rows); });
     setBusy(true);
     const XlsxExportResult result = exporter.write(path, [&](QString *rowText) {
         if (next >= model.rowCount())
@@ -114,7 +114,7 @@ void SpreadsheetExport::setBusy(bool busy)
 {
     appState().searchRunning = busy;
     m_grid.setEnabled(!busy);
-    desktop().setPointer({&m_grid}, busy ? Desktop::Hourglass : Desktop::DefaultPointer);
+    desktop().setPointer({ &m_grid }, busy ? Desktop::Hourglass : Desktop::DefaultPointer);
     if (!busy) {
         m_progress.reset();
         return;
