@@ -24,11 +24,15 @@ ConvertResult invalidMode(int mode)
         ConvertResult::InvalidMode, QStringLiteral("Unknown conversion mode %1").arg(mode));
 }
 
-// Opens the source first so that a missing recording never empties the destination.
+// Opens the source first so that a missing recording never empties the destination, and
+// refuses to write over the source itself, which emptying the destination would destroy.
 ConvertResult openPair(
     PosixFile &in, const QString &source, PosixFile &out, const QString &destination)
 {
     ConvertResult result = in.openForReading(source);
+    if (result.ok() && in.isSameFileAs(destination))
+        return ConvertResult::failure(ConvertResult::DestinationNotWritable,
+            QStringLiteral("Cannot write \"%1\": it is the source file itself").arg(destination));
     return result.ok() ? out.openForWriting(destination) : result;
 }
 

@@ -112,6 +112,15 @@ ConvertResult PosixFile::close()
     return ConvertResult::success();
 }
 
+bool PosixFile::isSameFileAs(const QString &path) const
+{
+    struct stat mine { };
+    struct stat other { };
+    return m_fd >= 0 && ::fstat(m_fd, &mine) == 0
+        && ::stat(nativePath(path).constData(), &other) == 0 && mine.st_dev == other.st_dev
+        && mine.st_ino == other.st_ino;
+}
+
 void PosixFile::discard()
 {
     if (m_fd >= 0) {

@@ -27,6 +27,8 @@ public:
 
     int descriptor() const { return m_fd; }
     bool isOpen() const { return m_fd >= 0; }
+    /// Whether `path` names this open file (the same device and inode), under any name.
+    bool isSameFileAs(const QString &path) const;
     const QString &path() const { return m_path; }
 
 private:

@@ -67,6 +67,8 @@ private slots:
     void badSource();
     void badDestination_data();
     void badDestination();
+    void sourceAsDestination_data();
+    void sourceAsDestination();
     void unreadableSource();
     void invalidMode();
     void copyReplacesDestination();
@@ -236,6 +238,25 @@ void TestConverter::badDestination()
         QVERIFY2(result.message.contains(destination), qPrintable(result.message));
     }
     QVERIFY(QFileInfo(path("folder.wav")).isDir());
+}
+
+// Writing over the source would empty it before it is read: refused, under any of its names.
+void TestConverter::sourceAsDestination_data()
+{
+    allOperations();
+}
+
+void TestConverter::sourceAsDestination()
+{
+    QFETCH(Operation, operation);
+    const QByteArray recording = randomBytes(5000, 6);
+    QVERIFY(writeFile(path("call.TS2"), recording));
+    QVERIFY(QFile::link(path("call.TS2"), path("link.wav")));
+    for (const QString &destination : { path("call.TS2"), path("link.wav"), path("./call.TS2") }) {
+        const ConvertResult result = operation(path("call.TS2"), destination);
+        QCOMPARE(result.code, ConvertResult::DestinationNotWritable);
+        QCOMPARE(readFile(path("call.TS2")), recording);
+    }
 }
 
 void TestConverter::unreadableSource()
