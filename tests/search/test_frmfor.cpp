@@ -1,0 +1,639 @@
+#include "searchfixture.h"
+
+#include "desktop/fakedesktop.h"
+#include "records/recordgridmodel.h"
+#include "search/searchhost.h"
+#include "search/searchrunner.h"
+#include "search/ui/frmfor.h"
+#include "shell/appstate.h"
+#include "shell/settingkeys.h"
+#include "shell/settingsstore.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace SearchFixture;
+using namespace SettingKeys;
+
+namespace {
+
+// The main window's side of a search, as a log of what the run asked of it.
+class FakeHost : public SearchHost {
+public:
+    FakeHost() { model.emptyGrid(); }
+
+    RecordGridModel &gridModel() override { return model; }
+    void resetGrid() override
+    {
+        log.append(QStringLiteral("reset"));
+        model.emptyGrid();
+    }
+    void setProgressPanelVisible(bool visible) override
+    {
+        log.append(QStringLiteral("panel %1").arg(visible));
+    }
+    void setProgressFolderLine(const QString &line) override { log.append("folder" + line); }
+    void setRunningCount(const QString &text) override
+    {
+        log.append("count " + text);
+        if (onCount)
+            onCount(text);
+    }
+    void setTotalsTexts(const QString &count, const QString &duration,
+                        const QString &size) override
+    {
+        log.append(QStringLiteral("totals %1|%2|%3").arg(count, duration, size));
+    }
+    void setSearchPointer(bool busy) override
+    {
+        log.append(busy ? QStringLiteral("pointer busy") : QStringLiteral("pointer default"));
+    }
+
+    QStringList rowTexts() const
+    {
+        QStringList rows;
+        for (int row = 0; row < model.rowCount(); ++row)
+            rows.append(model.rowText(row));
+        return rows;
+    }
+
+    RecordGridModel model;
+    QStringList log;
+    std::function<void(const QString &)> onCount;
+};
+
+QString ReadUser(const QString &key)
+{
+    return SettingsStore::ReadUserSetting(SettingsStore::kProgramTitle,
+                                          SettingsStore::kSettingsSection, key,
+                                          QStringLiteral("<absent>"));
+}
+
+void WriteUser(const QString &key, const QString &value)
+{
+    SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle,
+                                    SettingsStore::kSettingsSection, key, value);
+}
+
+QString ReadQuery(const QString &key)
+{
+    return SettingsStore::ReadIniText(kQuerySection, key, QStringLiteral("<absent>"), 30);
+}
+
+void TickAllIncludeBoxes()
+{
+    for (int i = 0; i < 4; ++i)
+        SettingsStore::WriteIniText(kQCheckSection, kCheckKeyPrefix + QString::number(i),
+                                    QStringLiteral("1"));
+}
+
+QByteArray ReadFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+} // namespace
+
+class TestFrmfor : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void loadWithoutStoredChoices();
+    void loadRestoresStoredChoices();
+    void rangeFollowsFtime_data();
+    void rangeFollowsFtime();
+    void choicesAreStoredWhenMade();
+    void pickersStoreWhenTheyLoseFocus();
+    void historyFilesAreReadAndExtendedNeverCreated();
+    void lockedChannel_data();
+    void lockedChannel();
+    void browseForFolder();
+    void pathThatIsNoFolderIsRefused_data();
+    void pathThatIsNoFolderIsRefused();
+    void exampleSearchFillsTheGrid();
+    void searchFindingNothingKeepsTheBlankRow();
+    void stopKeepsTheRowsFound();
+    void emptyPathWalksEveryDriveRoot();
+    void stopStartsNoFurtherDrive();
+    void scanErrorIsShownAndTheWalkGoesOn();
+    void searchFromTheModalForm();
+
+private:
+    QString root() const { return m_tree->path(); }
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_appFolder;
+    std::unique_ptr<QTemporaryDir> m_tree;
+    std::unique_ptr<FakeDesktop> m_desktop;
+};
+
+void TestFrmfor::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestFrmfor::init()
+{
+    resetAppState();
+    appState().languageBase = 3000;
+    m_appFolder = std::make_unique<QTemporaryDir>();
+    m_tree = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_appFolder->isValid() && m_tree->isValid());
+    appState().appFolder = m_appFolder->path() + u'/';
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+            .removeRecursively();
+    m_desktop = std::make_unique<FakeDesktop>();
+    setDesktop(m_desktop.get());
+}
+
+void TestFrmfor::cleanup()
+{
+    setDesktop(nullptr);
+}
+
+void TestFrmfor::loadWithoutStoredChoices()
+{
+    FakeHost host;
+    Frmfor form(host);
+    QCOMPARE(form.windowTitle(), QStringLiteral("GeneralEnquiry"));
+    QCOMPARE(form.findChild<QComboBox *>(QStringLiteral("Combo1_0")), form.Combo1[0]);
+    QCOMPARE(form.findChild<QPushButton *>(QStringLiteral("Command3_1")), form.Command3[1]);
+    for (QCheckBox *box : form.Check1)
+        QCOMPARE(box->checkState(), Qt::Unchecked);
+    QVERIFY(form.Check2->isChecked());
+    QCOMPARE(form.DTPicker1[0]->dateTime(), QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0)));
+    QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTime(QDate(2024, 1, 15), QTime(23, 59, 59)));
+    QCOMPARE(form.DTPicker2->time(), QTime(0, 0, 0));
+    for (QComboBox *channels : { form.Combo1[0], form.Combo2 }) {
+        QCOMPARE(channels->count(), 131);
+        QCOMPARE(channels->itemText(0), QStringLiteral("00"));
+        QCOMPARE(channels->itemText(99), QStringLiteral("99"));
+        QCOMPARE(channels->itemText(130), QStringLiteral("130"));
+        QCOMPARE(channels->currentText(), QString());
+    }
+    QCOMPARE(form.Combo3->count(), 4);
+    QCOMPARE(form.Combo3->itemText(2), QStringLiteral(" *.TS2"));
+    QCOMPARE(form.Combo3->currentText(), QString());
+    QCOMPARE(form.Text3->text(), QString());
+    QVERIFY(form.Combo1[0]->isEnabled());
+    QCOMPARE(form.Combo1[1]->count(), 0);
+    QCOMPARE(form.Label2[2]->text(), QStringLiteral("EXT"));
+    QCOMPARE(form.Label4->text(), QStringLiteral("TRK"));
+    QCOMPARE(form.Check1[3]->text(), QStringLiteral("Incoming"));
+    QCOMPARE(form.Label5->text(), QStringLiteral("Search path:"));
+    QCOMPARE(form.Command3[0]->text(), QStringLiteral("Show Result"));
+    QCOMPARE(form.Command3[1]->text(), QStringLiteral("Return"));
+    QCOMPARE(form.Command2->text(), QStringLiteral("Save"));
+    QCOMPARE(form.font().family(), QStringLiteral("Arial"));
+    QVERIFY(!QFile::exists(appState().appFolder + "Phone1.txt"));
+    // Nothing ticked: nothing can be listed.
+    const SearchCriteria criteria = form.fillCriteria();
+    QCOMPARE(criteria[SearchCriteria::IncludeLongDistanceSlot], QStringLiteral("0"));
+    QCOMPARE(criteria[SearchCriteria::RangeStartSlot], QStringLiteral("2024-01-15 00:00:00"));
+    QCOMPARE(criteria[SearchCriteria::RangeEndSlot], QStringLiteral("2024-01-15 23:59:59"));
+    QCOMPARE(criteria[SearchCriteria::MinimumDurationSlot], QStringLiteral("00:00:00"));
+}
+
+void TestFrmfor::loadRestoresStoredChoices()
+{
+    const int checks[4] = { 1, 0, 1, 1 };
+    for (int i = 0; i < 4; ++i)
+        SettingsStore::WriteIniText(kQCheckSection, kCheckKeyPrefix + QString::number(i),
+                                    QString::number(checks[i]));
+    SettingsStore::WriteIniText(kQuerySection, kUDatatimeKey, QStringLiteral("00:02:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-11-30 18:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    WriteUser(QStringLiteral("hatp"), QStringLiteral("/records/"));
+
+    FakeHost host;
+    Frmfor form(host);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(form.Check1[i]->isChecked(), checks[i] == 1);
+    QVERIFY(!form.Check2->isChecked());
+    QCOMPARE(form.DTPicker2->time(), QTime(0, 2, 0));
+    QCOMPARE(form.DTPicker1[0]->dateTime(), QDateTime(QDate(2008, 11, 1), QTime(8, 0, 0)));
+    QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTime(QDate(2008, 11, 30), QTime(18, 0, 0)));
+    QCOMPARE(form.Combo3->currentText(), QStringLiteral("*.TS2"));
+    QCOMPARE(form.Text3->text(), QStringLiteral("/records/"));
+    const SearchCriteria criteria = form.fillCriteria();
+    QCOMPARE(criteria[SearchCriteria::MinimumDurationSlot], QStringLiteral("00:02:00"));
+    QCOMPARE(criteria[SearchCriteria::IncludeLocalSlot], QStringLiteral("0"));
+    QCOMPARE(criteria[SearchCriteria::IncludeIncomingSlot], QStringLiteral("1"));
+}
+
+void TestFrmfor::rangeFollowsFtime_data()
+{
+    QTest::addColumn<QString>("ftime");
+    QTest::addColumn<bool>("today");
+    QTest::newRow("0 restores the stored range") << "0" << false;
+    QTest::newRow("1 means today") << "1" << true;
+    QTest::newRow("empty means today") << "" << true;
+    QTest::newRow("anything else means today") << "00" << true;
+    QTest::newRow("absent means today") << "<absent>" << true;
+}
+
+void TestFrmfor::rangeFollowsFtime()
+{
+    QFETCH(QString, ftime);
+    QFETCH(bool, today);
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
+    // An unreadable stored end leaves that picker as it was.
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("garbage"));
+    if (ftime != QLatin1String("<absent>"))
+        WriteUser(kFtimeKey, ftime);
+    FakeHost host;
+    Frmfor form(host);
+    QCOMPARE(form.Check2->isChecked(), today);
+    const QDateTime start = today ? QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0))
+                                  : QDateTime(QDate(2008, 11, 1), QTime(8, 0, 0));
+    QCOMPARE(form.DTPicker1[0]->dateTime(), start);
+    if (today)
+        QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTime(QDate(2024, 1, 15), QTime(23, 59, 59)));
+    else
+        QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTimeEdit().dateTime());
+}
+
+void TestFrmfor::choicesAreStoredWhenMade()
+{
+    FakeHost host;
+    Frmfor form(host);
+    form.Check1[2]->click();
+    QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 1);
+    QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check0"), -1), -1);
+    form.Check1[2]->click();
+    QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 0);
+
+    const QDateTime picked(QDate(2008, 5, 5), QTime(5, 5, 5));
+    form.DTPicker1[0]->setDateTime(picked);
+    form.Check2->click(); // cleared: the pickers keep their values
+    QCOMPARE(ReadUser(kFtimeKey), QStringLiteral("0"));
+    QCOMPARE(form.DTPicker1[0]->dateTime(), picked);
+    form.Check2->click(); // ticked: today again
+    QCOMPARE(ReadUser(kFtimeKey), QStringLiteral("1"));
+    QCOMPARE(form.DTPicker1[0]->dateTime(), QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0)));
+
+    form.Combo3->setEditText(QStringLiteral("  *.TS4 "));
+    QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("<absent>"));
+    form.Command2->click();
+    QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("*.TS4"));
+    const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().arguments.mid(0, 3),
+             (QStringList { QStringLiteral("Save OK!"), QStringLiteral("64"),
+                            QStringLiteral("Save") }));
+    QCOMPARE(ReadUser(kHatpKey), QStringLiteral("<absent>"));
+}
+
+void TestFrmfor::pickersStoreWhenTheyLoseFocus()
+{
+    {
+        FakeHost host;
+        Frmfor form(host);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        form.DTPicker1[0]->setDateTime(QDateTime(QDate(2008, 11, 2), QTime(1, 2, 3)));
+        form.DTPicker1[1]->setDateTime(QDateTime(QDate(2008, 11, 3), QTime(4, 5, 6)));
+        form.DTPicker2->setTime(QTime(0, 1, 30));
+        for (QWidget *picker : { static_cast<QWidget *>(form.DTPicker1[0]),
+                                 static_cast<QWidget *>(form.DTPicker1[1]),
+                                 static_cast<QWidget *>(form.DTPicker2) }) {
+            picker->setFocus(Qt::TabFocusReason);
+            form.Text1->setFocus(Qt::TabFocusReason);
+        }
+        QVERIFY(ReadQuery(kDatatime1Key) != QLatin1String("<absent>"));
+        QVERIFY(ReadQuery(kUDatatimeKey) != QLatin1String("<absent>"));
+    }
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    FakeHost host;
+    Frmfor reopened(host);
+    QCOMPARE(reopened.DTPicker1[0]->dateTime(), QDateTime(QDate(2008, 11, 2), QTime(1, 2, 3)));
+    QCOMPARE(reopened.DTPicker1[1]->dateTime(), QDateTime(QDate(2008, 11, 3), QTime(4, 5, 6)));
+    QCOMPARE(reopened.DTPicker2->time(), QTime(0, 1, 30));
+}
+
+void TestFrmfor::historyFilesAreReadAndExtendedNeverCreated()
+{
+    const QString phone1 = appState().appFolder + "Phone1.txt";
+    const QString phone2 = appState().appFolder + "Phone2.txt";
+    {
+        QFile file(phone1);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("8001\r\n 8002 \n6025");
+    }
+    FakeHost host;
+    Frmfor form(host);
+    QCOMPARE(form.Combo1[1]->count(), 3);
+    QCOMPARE(form.Combo1[1]->itemText(1), QStringLiteral(" 8002 "));
+    QCOMPARE(form.Combo1[1]->currentText(), QString());
+    QCOMPARE(form.Combo1[2]->count(), 0);
+
+    form.Combo1[1]->setEditText(QStringLiteral("8002  "));
+    form.Combo1_LostFocus(1);
+    QCOMPARE(ReadFile(phone1), QByteArray("8001\r\n 8002 \n6025"));
+    form.Combo1[1]->setEditText(QStringLiteral(" 9000"));
+    form.Combo1_LostFocus(1);
+    form.Combo1[1]->setEditText(QStringLiteral("9000 "));
+    form.Combo1_LostFocus(1);
+    QCOMPARE(ReadFile(phone1), QByteArray("8001\r\n 8002 \n6025\n 9000\n"));
+    QCOMPARE(form.Combo1[1]->count(), 3); // the new value shows at the next opening
+    form.Combo1[1]->setEditText(QStringLiteral("   "));
+    form.Combo1_LostFocus(1);
+    QCOMPARE(ReadFile(phone1), QByteArray("8001\r\n 8002 \n6025\n 9000\n"));
+
+    form.Combo1[2]->setEditText(QStringLiteral("7000"));
+    form.Combo1_LostFocus(2);
+    QVERIFY(!QFile::exists(phone2));
+
+    Frmfor reopened(host);
+    QCOMPARE(reopened.Combo1[1]->itemText(3), QStringLiteral(" 9000"));
+}
+
+void TestFrmfor::lockedChannel_data()
+{
+    QTest::addColumn<QString>("designated");
+    QTest::addColumn<int>("records");
+    QTest::newRow("designated channel 12") << "12" << 1;
+    QTest::newRow("designated channel 03") << "03" << 1;
+    QTest::newRow("no designated channel") << "" << 2;
+}
+
+void TestFrmfor::lockedChannel()
+{
+    QFETCH(QString, designated);
+    QFETCH(int, records);
+    QVERIFY(MakeExampleTree(QFile::encodeName(root())));
+    TickAllIncludeBoxes();
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    appState().channelLocked = true;
+    appState().designatedChannel = designated;
+    FakeHost host;
+    Frmfor form(host);
+    QCOMPARE(form.Combo1[0]->currentText(), designated);
+    QVERIFY(!form.Combo1[0]->isEnabled());
+    form.Text3->setText(root());
+    form.Combo3->setEditText(QStringLiteral(" *.*"));
+    form.Command3_Click(0);
+    QCOMPARE(host.model.rowCount(), records);
+    for (const QString &row : host.rowTexts()) {
+        if (!designated.isEmpty())
+            QVERIFY(row.startsWith(designated + u'\t'));
+    }
+}
+
+void TestFrmfor::browseForFolder()
+{
+    FakeHost host;
+    Frmfor form(host);
+    form.Text3->setText(QStringLiteral("/before"));
+    m_desktop->queueFolderPick(QStringLiteral("/picked/folder"));
+    form.Command1->click();
+    QCOMPARE(form.Text3->text(), QStringLiteral("/picked/folder"));
+    QCOMPARE(m_desktop->callsTo(QStringLiteral("pickFolder")).first().arguments.first(),
+             QStringLiteral("MemoryPath"));
+    form.Command1->click(); // cancelled
+    QCOMPARE(form.Text3->text(), QStringLiteral("/picked/folder"));
+}
+
+void TestFrmfor::pathThatIsNoFolderIsRefused_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("a file") << "file";
+    QTest::newRow("a pipe") << "fifo";
+    QTest::newRow("a dangling link") << "dangling";
+}
+
+void TestFrmfor::pathThatIsNoFolderIsRefused()
+{
+    QFETCH(QString, kind);
+    const QByteArray path = QFile::encodeName(root()) + "/target";
+    if (kind == QLatin1String("file"))
+        QVERIFY(MakeFile(path, 10));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(path.constData(), 0644), 0);
+    else if (kind == QLatin1String("dangling"))
+        QCOMPARE(::symlink("nowhere", path.constData()), 0);
+    FakeHost host;
+    Frmfor form(host);
+    form.show();
+    form.Text3->setText(QFile::decodeName(path) + QStringLiteral("  "));
+    form.Command3[0]->click();
+    const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().arguments.mid(0, 3),
+             (QStringList { QStringLiteral("The path can not finds!"), QStringLiteral("48"),
+                            QString() }));
+    QCOMPARE(form.Text3->selectedText(), form.Text3->text());
+    QVERIFY(form.isVisible());
+    QCOMPARE(host.log, QStringList());
+    QCOMPARE(ReadUser(kHatpKey), QStringLiteral("<absent>"));
+    QVERIFY(!appState().searchRunning);
+}
+
+void TestFrmfor::exampleSearchFillsTheGrid()
+{
+    QVERIFY(MakeExampleTree(QFile::encodeName(root())));
+    TickAllIncludeBoxes();
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    FakeHost host;
+    Frmfor form(host);
+    form.show();
+    form.Text3->setText(QStringLiteral("  ") + root());
+    form.Combo3->setCurrentIndex(0); // " *.*"
+    const SearchCriteria criteria = form.fillCriteria();
+    form.Command3[0]->click();
+
+    const QStringList expectedLog = {
+        "panel 1", "reset", "count 0", "pointer busy",
+        " Searching " + root() + "/", "count 1",
+        " Searching " + root() + "/sub/", "count 2",
+        "panel 0", "totals 2|00:04:00|1.83 MB", "pointer default",
+    };
+    QStringList log = host.log;
+    for (QString &entry : log)
+        entry.remove(QRegularExpression(QStringLiteral("^folder")));
+    QCOMPARE(log, expectedLog);
+    QCOMPARE(host.model.rowCount(), 2);
+    QVERIFY(host.model.rowText(0).endsWith("/sub/" + QString::fromLatin1(kTs4Name)));
+    QVERIFY(host.model.rowText(1).endsWith(root() + u'/' + QString::fromLatin1(kTs2Name)));
+    QCOMPARE(ReadUser(kHatpKey), root() + u'/');
+    QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("<absent>"));
+    QVERIFY(!appState().searchRunning);
+    QVERIFY(!form.isVisible());
+
+    // The command line's search lists the very same rows for the same conditions.
+    SearchRequest request;
+    request.path = root();
+    request.criteria = criteria;
+    const SearchResult same = RunSearch(request);
+    QStringList cliRows;
+    for (qsizetype i = 0; i < same.rows.size(); ++i)
+        cliRows.append(same.rows.rowText(i));
+    QCOMPARE(cliRows, host.rowTexts());
+}
+
+void TestFrmfor::searchFindingNothingKeepsTheBlankRow()
+{
+    QVERIFY(MakeExampleTree(QFile::encodeName(root())));
+    FakeHost host;
+    Frmfor form(host); // nothing ticked
+    form.Text3->setText(root());
+    form.Combo3->setCurrentIndex(0);
+    form.Command3_Click(0);
+    QCOMPARE(host.model.rowCount(), 1);
+    QCOMPARE(host.model.rowText(0), QString());
+    QCOMPARE(host.log.at(host.log.size() - 2), QStringLiteral("totals 0|00:00:00|0.00 KB"));
+}
+
+void TestFrmfor::stopKeepsTheRowsFound()
+{
+    const QByteArray r = QFile::encodeName(root()) + '/';
+    for (const QByteArray &channel : { "01", "02", "03" })
+        QVERIFY(MakeFile(r + RecordingName(channel, "20081128093015"), 16000));
+    QVERIFY(MakeFolder(r + "sub"));
+    QVERIFY(MakeFile(r + "sub/" + kTs4Name, 16000));
+    TickAllIncludeBoxes();
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    FakeHost host;
+    Frmfor form(host);
+    form.show();
+    form.Text3->setText(root());
+    form.Combo3->setCurrentIndex(0);
+    int stopPresses = 0;
+    // A second press of the search button while the search runs only asks it to stop.
+    host.onCount = [&](const QString &count) {
+        if (count == QLatin1String("2")) {
+            ++stopPresses;
+            form.Command3_Click(0);
+        }
+    };
+    form.Command3_Click(0);
+    QCOMPARE(stopPresses, 1);
+    QCOMPARE(host.model.rowCount(), 2);
+    QVERIFY(host.model.rowText(0).contains(RecordingName("02", "20081128093015")));
+    QVERIFY(host.log.contains(QStringLiteral("totals 2|00:00:08|62.50 KB")));
+    QVERIFY(!appState().searchRunning);
+    QVERIFY(!form.isVisible());
+}
+
+void TestFrmfor::emptyPathWalksEveryDriveRoot()
+{
+    QTemporaryDir driveA;
+    QTemporaryDir driveB;
+    QVERIFY(MakeFile(QFile::encodeName(driveA.path()) + '/' + kTs2Name, 800));
+    QVERIFY(MakeFile(QFile::encodeName(driveB.path()) + '/' + kTs4Name, 800));
+    m_desktop->setDriveRoots({ driveA.path() + u'/', driveB.path() });
+    TickAllIncludeBoxes();
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    WriteUser(QStringLiteral("hatp"), QStringLiteral("/old/"));
+    FakeHost host;
+    Frmfor form(host);
+    form.Text3->setText(QStringLiteral("   "));
+    form.Combo3->setCurrentIndex(0);
+    form.Command3_Click(0);
+    QCOMPARE(host.model.rowCount(), 2);
+    QVERIFY(host.model.rowText(0).startsWith(QStringLiteral("12\t")));
+    QVERIFY(host.model.rowText(1).startsWith(QStringLiteral("03\t")));
+    QCOMPARE(ReadUser(kHatpKey), QString());
+}
+
+void TestFrmfor::stopStartsNoFurtherDrive()
+{
+    QTemporaryDir driveA;
+    QTemporaryDir driveB;
+    QVERIFY(MakeFile(QFile::encodeName(driveA.path()) + '/' + kTs2Name, 800));
+    QVERIFY(MakeFile(QFile::encodeName(driveB.path()) + '/' + kTs4Name, 800));
+    m_desktop->setDriveRoots({ driveA.path(), driveB.path() });
+    TickAllIncludeBoxes();
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    FakeHost host;
+    Frmfor form(host);
+    form.Combo3->setCurrentIndex(0);
+    // The main window's stop button clears the flag.
+    host.onCount = [](const QString &count) {
+        if (count == QLatin1String("1"))
+            appState().searchRunning = false;
+    };
+    form.Command3_Click(0);
+    QCOMPARE(host.model.rowCount(), 1);
+    for (const QString &entry : host.log)
+        QVERIFY2(!entry.contains(driveB.path()), qPrintable(entry));
+}
+
+void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
+{
+    const QByteArray r = QFile::encodeName(root()) + '/';
+    QCOMPARE(::symlink("nowhere", (r + RecordingName("01", "20081128093015")).constData()), 0);
+    QVERIFY(MakeFolder(r + "sub"));
+    QVERIFY(MakeFile(r + "sub/" + kTs4Name, 800));
+    TickAllIncludeBoxes();
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    FakeHost host;
+    Frmfor form(host);
+    form.Text3->setText(root());
+    form.Combo3->setCurrentIndex(0);
+    form.Command3_Click(0);
+    const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first().arguments.at(0).contains(QStringLiteral("Cannot read the size of")));
+    QCOMPARE(boxes.first().arguments.mid(1, 2), (QStringList { QStringLiteral("64"), QString() }));
+    QCOMPARE(host.model.rowCount(), 1);
+    QVERIFY(host.model.rowText(0).startsWith(QStringLiteral("12\t")));
+}
+
+void TestFrmfor::searchFromTheModalForm()
+{
+    QVERIFY(MakeExampleTree(QFile::encodeName(root())));
+    TickAllIncludeBoxes();
+    WriteUser(kFtimeKey, QStringLiteral("0"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    SettingsStore::WriteIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
+    WriteUser(QStringLiteral("hatp"), root());
+    FakeHost host;
+    Frmfor form(host);
+    QTimer::singleShot(0, form.Command3[0], &QPushButton::click);
+    QTimer::singleShot(5000, &form, &Frmfor::reject); // a hung search must not hang the test
+    form.exec();
+    QCOMPARE(host.model.rowCount(), 1);
+    QVERIFY(host.model.rowText(0).endsWith(QString::fromLatin1(kTs2Name)));
+    QVERIFY(host.log.contains(QStringLiteral("pointer default")));
+}
+
+QTEST_MAIN(TestFrmfor)
+#include "test_frmfor.moc"

@@ -1,0 +1,193 @@
+#include "searchfixture.h"
+
+#include "shell/stringcatalogue.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace SearchFixture;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run Melkrado(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(MELKRADO_BINARY), arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QByteArrayList Lines(const QByteArray &out)
+{
+    QByteArrayList lines = out.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+} // namespace
+
+class TestSearchCli : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void rowsNewestFirstThenTotals();
+    void badInputExitsWithTwo_data();
+    void badInputExitsWithTwo();
+    void nothingFoundIsNoError();
+    void conditions_data();
+    void conditions();
+    void languageOfTheTexts();
+    void rawBytesOfPathsThatAreNotUtf8();
+    void progressGoesToStandardError();
+
+private:
+    QString root() const { return m_tree->path(); }
+    std::unique_ptr<QTemporaryDir> m_tree;
+};
+
+void TestSearchCli::init()
+{
+    m_tree = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_tree->isValid());
+    QVERIFY(MakeExampleTree(QFile::encodeName(root())));
+}
+
+void TestSearchCli::rowsNewestFirstThenTotals()
+{
+    const Run run = Melkrado({ "search", "--path", root(), "--lang", "en" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QByteArray base = QFile::encodeName(root()) + '/';
+    const QByteArrayList expected = {
+        "12\t6025\t2008-12-01 17:45:02\t00:02:00\t88123456\tDialOut\t1\t6025\tCity\t" + base
+                + "sub/" + kTs4Name,
+        "03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t8001\tDDD\t" + base
+                + kTs2Name,
+        "2\t00:04:00\t1.83 MB",
+    };
+    QCOMPARE(Lines(run.out), expected);
+}
+
+void TestSearchCli::badInputExitsWithTwo_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("path that does not exist") << QStringList { "--path", "/no/such/folder" };
+    QTest::newRow("path that is a file") << QStringList { "--path", "FILE" };
+    QTest::newRow("unknown option") << QStringList { "--colour", "red" };
+    QTest::newRow("option without its value") << QStringList { "--channel" };
+    QTest::newRow("duration not HH:MM:SS") << QStringList { "--min-duration", "2:00" };
+    QTest::newRow("date that is no date") << QStringList { "--from", "2008-13-01 00:00:00" };
+    QTest::newRow("unknown language") << QStringList { "--lang", "fr" };
+    QTest::newRow("flag with a value") << QStringList { "--local=yes" };
+}
+
+void TestSearchCli::badInputExitsWithTwo()
+{
+    QFETCH(QStringList, arguments);
+    arguments.replaceInStrings(QStringLiteral("FILE"), root() + u'/' + QString::fromLatin1(kTs2Name));
+    const Run run = Melkrado(QStringList { "search" } + arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestSearchCli::nothingFoundIsNoError()
+{
+    const Run run = Melkrado({ "search", "--path", root(), "--channel", "3", "--lang", "en" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("0\t00:00:00\t0.00 KB\n"));
+}
+
+void TestSearchCli::conditions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArrayList>("channels");
+    const QByteArrayList both = { "12", "03" };
+    const QByteArrayList ts2 = { "03" };
+    const QByteArrayList ts4 = { "12" };
+    QTest::newRow("no conditions") << QStringList() << both;
+    QTest::newRow("file type") << QStringList { "--type", " *.ts4 " } << ts4;
+    QTest::newRow("empty file type") << QStringList { "--type", "" } << QByteArrayList();
+    QTest::newRow("channel as written") << QStringList { "--channel", "03" } << ts2;
+    QTest::newRow("user") << QStringList { "--user=6025" } << ts4;
+    QTest::newRow("extension") << QStringList { "--ext", "8001" } << ts2;
+    QTest::newRow("trunk") << QStringList { "--trunk", "1" } << ts4;
+    QTest::newRow("part of the number") << QStringList { "--number", "5512" } << ts2;
+    QTest::newRow("duration is inclusive") << QStringList { "--min-duration", "00:02:00" } << both;
+    QTest::newRow("longer than both") << QStringList { "--min-duration", "00:02:01" }
+                                      << QByteArrayList();
+    QTest::newRow("range start is inclusive") << QStringList { "--from", "2008-12-01 17:45:02" }
+                                              << ts4;
+    QTest::newRow("range end is inclusive") << QStringList { "--to", "2008-11-28 09:30:15" }
+                                            << ts2;
+    QTest::newRow("incoming only") << QStringList { "--incoming", "--local", "--long-distance" }
+                                   << ts2;
+    QTest::newRow("local only") << QStringList { "--local", "--incoming", "--outgoing" } << ts4;
+    QTest::newRow("a type box without a direction box") << QStringList { "--local" }
+                                                        << QByteArrayList();
+}
+
+void TestSearchCli::conditions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArrayList, channels);
+    const Run run = Melkrado(QStringList { "search", "--path", root(), "--lang", "en" } + arguments);
+    QCOMPARE(run.exitCode, 0);
+    QByteArrayList lines = Lines(run.out);
+    QVERIFY(!lines.isEmpty());
+    QCOMPARE(lines.takeLast().split('\t').first(), QByteArray::number(channels.size()));
+    QByteArrayList found;
+    for (const QByteArray &line : lines)
+        found.append(line.split('\t').first());
+    QCOMPARE(found, channels);
+}
+
+void TestSearchCli::languageOfTheTexts()
+{
+    const Run run = Melkrado({ "search", "--path", root(), "--lang", "zh-TW" });
+    QCOMPARE(run.exitCode, 0);
+    const QByteArrayList lines = Lines(run.out);
+    QCOMPARE(lines.size(), 3);
+    const QByteArrayList cells = lines.first().split('\t');
+    QCOMPARE(QString::fromUtf8(cells.at(5)), CatalogueTextIn(kTraditionalChineseBase, 188));
+    QCOMPARE(QString::fromUtf8(cells.at(8)), CatalogueTextIn(kTraditionalChineseBase, 187));
+}
+
+void TestSearchCli::rawBytesOfPathsThatAreNotUtf8()
+{
+    const QByteArray folder = QFile::encodeName(root()) + "/\xff\xfe";
+    QVERIFY(MakeFolder(folder));
+    QVERIFY(MakeFile(folder + "/" + RecordingName("07", "20081128093015"), 800));
+    const Run run = Melkrado({ "search", "--path", root(), "--channel", "07" });
+    QCOMPARE(run.exitCode, 0);
+    const QByteArrayList lines = Lines(run.out);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.first().endsWith("\t" + folder + "/" + RecordingName("07", "20081128093015")));
+}
+
+void TestSearchCli::progressGoesToStandardError()
+{
+    const Run quiet = Melkrado({ "search", "--path", root(), "--lang", "en" });
+    const Run run = Melkrado({ "search", "--progress", "--path", root(), "--lang", "en" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, quiet.out);
+    QVERIFY2(run.err.contains("\rfolders walked: 2, records found: 2"), run.err.constData());
+    QVERIFY(run.err.endsWith('\n'));
+}
+
+QTEST_APPLESS_MAIN(TestSearchCli)
+#include "test_searchcli.moc"
