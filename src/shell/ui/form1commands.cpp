@@ -2,6 +2,7 @@
 #include "records/ui/spreadsheetexport.h"
 #include "access/ui/accessroutes.h"
 #include "shell/ui/form1.h"
+#include "search/ui/frmfor.h"
 
 // The actions behind the command buttons and the grid's record events. Each subsystem fills in
 // the one function that opens its window.
@@ -14,7 +15,8 @@ void Form1::openAboutBox()
 
 void Form1::openQueryForm()
 {
-    // Opens the query form Frmfor modal; filled in with the search.
+    Frmfor query(*this, this);
+    query.exec();
 }
 
 void Form1::openLoginOrLogout()
