@@ -37,7 +37,10 @@ FileContents ReadWholeFile(const QString &path)
         contents.error = file.errorString();
         return contents;
     }
-    contents.bytes = file.read(IniProfile::kMaxFileSize + 1);
+    // Asks for what the file holds, so a small file never costs a buffer of the whole limit.
+    contents.bytes = file.read(info.size() + 1);
+    if (contents.bytes.size() > info.size()) // grown since it was examined
+        contents.bytes += file.read(IniProfile::kMaxFileSize + 1 - contents.bytes.size());
     contents.state = contents.bytes.size() > IniProfile::kMaxFileSize ? FileContents::TooLarge
                                                                       : FileContents::Read;
     return contents;
