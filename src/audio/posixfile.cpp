@@ -58,8 +58,9 @@ ConvertResult PosixFile::openForReading(const QString &path)
 ConvertResult PosixFile::openForWriting(const QString &path)
 {
     m_path = path;
-    m_fd = ::open(
-        nativePath(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666);
+    // O_NONBLOCK makes a pipe without a reader fail at once instead of waiting for one.
+    m_fd = ::open(nativePath(path).constData(),
+        O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
     if (m_fd < 0) {
         const int error = errno;
         const auto code = (error == ENOSPC || error == EDQUOT)
@@ -67,6 +68,7 @@ ConvertResult PosixFile::openForWriting(const QString &path)
             : ConvertResult::DestinationNotWritable;
         return ConvertResult::failure(code, describe(QStringLiteral("Cannot write"), path, error));
     }
+    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     struct stat info { };
     m_removable = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
     return ConvertResult::success();

@@ -227,7 +227,9 @@ void TestConverter::badDestination()
     QFETCH(Operation, operation);
     QVERIFY(writeFile(path("call.TS2"), randomBytes(70000, 4)));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder.wav")));
+    QCOMPARE(::mkfifo(QFile::encodeName(path("pipe.wav")).constData(), 0600), 0);
     const QList<QPair<QString, ConvertResult::Code>> cases = {
+        { path("pipe.wav"), ConvertResult::DestinationNotWritable },
         { path("missing/out.wav"), ConvertResult::DestinationNotWritable },
         { path("folder.wav"), ConvertResult::DestinationNotWritable },
         { QStringLiteral("/dev/full"), ConvertResult::DiskFull },
