@@ -6,10 +6,10 @@
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
 
-#include <QAbstractButton>
 #include <QPointer>
+#include <QPushButton>
 
-void OpenLoginOrLogout(QAbstractButton *loginButton, QWidget *parent)
+void OpenLoginOrLogout(QPushButton *loginButton, QWidget *parent)
 {
     if (appState().adminLoggedIn) {
         Logout(loginButton);
@@ -17,7 +17,7 @@ void OpenLoginOrLogout(QAbstractButton *loginButton, QWidget *parent)
     }
     appState().loginFromMain = true;
     frmLog form(parent);
-    const QPointer<QAbstractButton> button(loginButton);
+    const QPointer<QPushButton> button(loginButton);
     QObject::connect(&form, &frmLog::loggedIn, &form, [button] {
         if (button)
             button->setText(CatalogueText(435));
@@ -32,7 +32,7 @@ void OpenDesignatedChannelRoute(QWidget *parent)
     form.exec();
 }
 
-void Logout(QAbstractButton *loginButton)
+void Logout(QPushButton *loginButton)
 {
     LoginState::ApplyLogout();
     if (loginButton)
