@@ -73,7 +73,7 @@ void SpreadsheetExport::run()
 
 bool SpreadsheetExport::hasRecords() const
 {
-    // Like the original grid, a grid without a current row stands on its first row.
+    // A grid without a current row stands on its first record.
     const int row = std::max(m_grid.currentRecordRow(), 0);
     return !m_grid.gridModel()->recordPath(row).trimmed().isEmpty();
 }
