@@ -14,6 +14,7 @@
 #include <QStringList>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <ctime>
@@ -67,6 +68,19 @@ double CpuSeconds()
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
+// Resident memory of this process in bytes.
+size_t ResidentBytes()
+{
+    size_t pages = 0;
+    size_t resident = 0;
+    if (FILE *statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%zu %zu", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
+    }
+    return resident * size_t(sysconf(_SC_PAGESIZE));
+}
+
 size_t HeapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -108,6 +122,7 @@ int main(int argc, char **argv)
     model->emptyGrid();
 
     const size_t heapBefore = HeapInUse();
+    const size_t residentBefore = ResidentBytes();
     QElapsedTimer timer;
     timer.start();
     double cpu = CpuSeconds();
@@ -119,12 +134,15 @@ int main(int argc, char **argv)
     const double insertCpu = CpuSeconds() - cpu;
     const qint64 insertNs = timer.nsecsElapsed();
     const size_t heapAfter = HeapInUse();
+    const size_t residentAfter = ResidentBytes();
 
     std::printf("rows: %d (average row text %.1f characters)%s\n", rows,
                 double(textBytes) / rows, withView ? ", view attached" : "");
     std::printf("insert at top: %.3f s CPU (%.3f s wall), %.0f rows/s\n", insertCpu,
                 insertNs / 1e9, rows / insertCpu);
-    std::printf("model heap (malloc in use + mapped): %.1f bytes/row\n", double(heapAfter - heapBefore) / rows);
+    std::printf("model memory: %.1f bytes/row resident (%.1f bytes/row reserved from malloc)\n",
+                double(residentAfter - residentBefore) / rows,
+                double(heapAfter - heapBefore) / rows);
     for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
         timer.restart();
         cpu = CpuSeconds();

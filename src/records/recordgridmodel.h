@@ -1,11 +1,10 @@
 #pragma once
 
-#include <QAbstractTableModel>
-#include <QString>
-#include <QStringList>
-
 #include "records/gridrowsort.h"
 #include "records/gridrowstore.h"
+
+#include <QAbstractTableModel>
+#include <QString>
 
 #include <array>
 
@@ -16,9 +15,10 @@
 /// with insertRowText(0, ...) (grid index 1) and, after its first record, drops the blank row of
 /// the emptying with removeRow(1) (grid index 2). Inserting at the top never moves other rows.
 ///
-/// Each row keeps the ten cells as given (TAB-separated); the last cell is the remainder of the
-/// text after the ninth TAB, so a path that itself holds a TAB survives. Every row text comes
-/// back exactly as it went in, including texts that are not valid UTF-16.
+/// Each row keeps the ten cells as given (TAB-separated) in UTF-8; the last cell is the remainder
+/// of the text after the ninth TAB, so a path that itself holds a TAB survives. Every row text
+/// comes back exactly as it went in, including texts that are not valid UTF-16. Sorting is
+/// stable and moves persistent indexes (the view's selection) along with their rows.
 class RecordGridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -60,9 +60,11 @@ public:
     /// The emptying: the ten header texts from the catalogue and a single blank row, which
     /// counts as one record.
     void emptyGrid();
-    /// Inserts one row text (ten cells joined by TAB) before model row row (0 = at the top).
+    /// Inserts one row text (ten cells joined by TAB) before model row row (0 = at the top);
+    /// a row outside 0..rowCount() is taken as the nearest end.
     void insertRowText(int row, const QString &rowText);
-    /// Sorts the rows first..last (inclusive) by column with that column's comparison.
+    /// Sorts the rows first..last (inclusive, cut to the rows held) by column with that column's
+    /// comparison; nothing happens for a bad column or fewer than two rows.
     void sortRows(int column, int first, int last, Qt::SortOrder order = Qt::AscendingOrder);
 
     /// Rows held, the blank row of an emptying included.

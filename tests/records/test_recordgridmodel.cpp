@@ -133,10 +133,16 @@ void TestRecordGridModel::searchInsertsAtTopAndDropsBlankRow()
     QCOMPARE(inserted.at(2).at(1).toInt(), 0);
     QCOMPARE(model.recordCount(), 3);
 
+
     model.insertRowText(2, Row({"mid"}));
-    QCOMPARE(Column(model, 0), QStringList({"3", "2", "mid", "1"}));
-    QVERIFY(!model.removeRow(4));
-    QVERIFY(!model.removeRows(3, 2));
+    model.insertRowText(99, Row({"end"}));
+    QCOMPARE(Column(model, 0), QStringList({"3", "2", "mid", "1", "end"}));
+    QVERIFY(model.removeRows(1, 2));
+    QCOMPARE(Column(model, 0), QStringList({"3", "1", "end"}));
+    QVERIFY(!model.removeRow(3));
+    QVERIFY(!model.removeRows(2, 2));
+    model.insertRowText(0, Row({"4"}));
+    QCOMPARE(Column(model, 0), QStringList({"4", "3", "1", "end"}));
 }
 
 void TestRecordGridModel::rowTextRoundTrips_data()
@@ -156,6 +162,9 @@ void TestRecordGridModel::rowTextRoundTrips_data()
     QTest::newRow("lone surrogates") << Row({"1", "", "", "", "", "", "", "", "", escaped})
                                      << escaped;
     const QString replaced = QStringLiteral("/rec/a\uFFFD\uFFFDb.TS2");
+    const QString longPath = QStringLiteral("/rec/") + QString(3 << 20, QLatin1Char('n'));
+    QTest::newRow("row longer than a text block")
+        << Row({"1", "", "", "", "", "", "", "", "", longPath}) << longPath;
     QTest::newRow("replacement characters") << Row({"1", "", "", "", "", "", "", "", "", replaced})
                                             << replaced;
 }
