@@ -8,7 +8,9 @@
 #include <cstring>
 
 namespace {
-constexpr qsizetype kBlockSize = 1 << 20;
+// Blocks start small, for the many short-lived row sets of single folders, and grow.
+constexpr qsizetype kFirstBlockSize = 16 * 1024;
+constexpr qsizetype kLargestBlockSize = 1024 * 1024;
 }
 
 FoundRows::FoundRows() = default;
@@ -19,7 +21,9 @@ FoundRows &FoundRows::operator=(FoundRows &&other) noexcept = default;
 char *FoundRows::reserve(qsizetype length)
 {
     if (m_blocks.empty() || m_blockUsed + length > m_blockSize) {
-        m_blockSize = qMax(kBlockSize, length);
+        const qsizetype next = m_blocks.empty() ? kFirstBlockSize
+                                                : qMin(m_blockSize * 2, kLargestBlockSize);
+        m_blockSize = qMax(next, length);
         m_blocks.emplace_back(new char[size_t(m_blockSize)]);
         m_blockUsed = 0;
     }
@@ -44,6 +48,15 @@ void FoundRows::append(const CallRecord &record, const QByteArray &rawPath)
     end += rawPath.size();
     m_blockUsed -= room - (end - start); // give back what the worst case did not use
     m_rows.push_back(Row { start, quint32(end - start), quint32(pathStart) });
+}
+
+void FoundRows::append(const FoundRows &other)
+{
+    for (const Row &row : other.m_rows) {
+        char *start = reserve(row.length);
+        std::memcpy(start, row.data, row.length);
+        m_rows.push_back(Row { start, row.length, row.pathStart });
+    }
 }
 
 QByteArrayView FoundRows::rowBytes(qsizetype gridIndex) const

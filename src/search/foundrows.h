@@ -23,6 +23,8 @@ public:
     FoundRows &operator=(FoundRows &&other) noexcept;
 
     void append(const CallRecord &record, const QByteArray &rawPath);
+    /// Appends the rows of other after the rows held, keeping their found order.
+    void append(const FoundRows &other);
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }

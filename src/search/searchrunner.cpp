@@ -1,18 +1,23 @@
 #include "search/searchrunner.h"
 
-#include "search/callrecord.h"
+#include "search/folderlisting.h"
+#include "search/parallelfilescans.h"
 #include "search/searchpath.h"
 #include "search/searchwalk.h"
 #include "search/searchwalksink.h"
 
-#include <QFile>
+#include <algorithm>
+#include <thread>
 
 namespace {
 
-class CollectingSink : public SearchWalkSink {
+constexpr unsigned kMostScanThreads = 8;
+
+// Hears of folder visits on the walking thread; the files are scanned by ParallelFileScans.
+class WalkSink : public SearchWalkSink {
 public:
-    CollectingSink(SearchResult &result, const SearchObserver &observer)
-        : m_result(result), m_observer(observer)
+    WalkSink(SearchResult &result, const SearchObserver &observer, ParallelFileScans &scans)
+        : m_result(result), m_observer(observer), m_scans(scans)
     {
     }
 
@@ -24,39 +29,61 @@ public:
         return !stopRequested();
     }
     bool continueScan() override { return !stopRequested(); }
-    void recordFound(const CallRecord &record, const QByteArray &rawPath) override
+    void recordFound(const CallRecord &, const QByteArray &) override { }
+    void scanFailed(const QString &) override { }
+
+    bool stopRequested()
     {
-        m_result.totals.add(record.WeightedSize);
-        m_result.rows.append(record, rawPath);
+        if (m_stopped || !m_observer.stopRequested || !m_observer.stopRequested())
+            return m_stopped;
+        m_stopped = true;
+        m_scans.stop();
+        return true;
     }
-    void scanFailed(const QString &description) override
-    {
-        if (m_observer.scanFailed)
-            m_observer.scanFailed(description);
-    }
-    bool stopRequested() const { return m_observer.stopRequested && m_observer.stopRequested(); }
 
 private:
     SearchResult &m_result;
     const SearchObserver &m_observer;
+    ParallelFileScans &m_scans;
+    bool m_stopped = false;
 };
+
+int ScanThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostScanThreads));
+}
 
 } // namespace
 
 SearchResult RunSearch(const SearchRequest &request, const SearchObserver &observer)
 {
     SearchResult result;
-    CollectingSink sink(result, observer);
+    ParallelFileScans scans(request.criteria, ScanThreads(),
+                            [&](const ParallelFileScans::Outcome &outcome) {
+                                result.rows.append(outcome.rows);
+                                result.totals.recordCount += outcome.totals.recordCount;
+                                result.totals.totalWeightedSize += outcome.totals.totalWeightedSize;
+                                for (const QString &error : outcome.errors) {
+                                    if (observer.scanFailed)
+                                        observer.scanFailed(error);
+                                }
+                            });
+    WalkSink sink(result, observer, scans);
     SearchWalk walk(request.criteria, request.filePattern, sink);
+    walk.setFileScanHandoff([&scans](const QByteArray &folder,
+                                     std::unique_ptr<FolderListing> listing) {
+        scans.submit(folder, std::move(listing));
+    });
     if (!request.path.isEmpty()) {
         walk.walk(WalkStartFolder(request.path));
-        return result;
+    } else {
+        walk.setStayOnDevice(true);
+        for (const QString &root : request.driveRoots) {
+            if (sink.stopRequested())
+                break;
+            walk.walk(WalkStartFolder(root));
+        }
     }
-    walk.setStayOnDevice(true);
-    for (const QString &root : request.driveRoots) {
-        if (sink.stopRequested())
-            break;
-        walk.walk(WalkStartFolder(root));
-    }
+    scans.finish();
     return result;
 }

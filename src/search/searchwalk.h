@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/callrecord.h"
+#include "search/filescanner.h"
 #include "search/searchcriteria.h"
 #include "search/wildcard.h"
 
@@ -10,6 +10,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <memory>
 
 class FolderListing;
 class SearchWalkSink;
@@ -21,7 +22,12 @@ class SearchWalkSink;
 /// meet the criteria go to the sink.
 class SearchWalk {
 public:
+    /// Takes a folder's listing of files to be scanned elsewhere, in the order of the walk.
+    using FileScanHandoff =
+            std::function<void(const QByteArray &folder, std::unique_ptr<FolderListing> listing)>;
+
     SearchWalk(const SearchCriteria &criteria, const QString &filePattern, SearchWalkSink &sink);
+    ~SearchWalk();
 
     /// Keeps the walk on the volume of the folder it starts from: another volume mounted
     /// inside is left for its own turn among the drive roots.
@@ -31,20 +37,21 @@ public:
     {
         m_listingFails = std::move(fails);
     }
+    /// Hands each folder's files to handoff instead of scanning them here; the sink then hears
+    /// only of folder visits.
+    void setFileScanHandoff(FileScanHandoff handoff) { m_handoff = std::move(handoff); }
 
     /// Walks folder (raw bytes) and everything below it; "/" is appended when missing.
     void walk(QByteArray folder);
 
 private:
     void searchFolder(const QByteArray &folder, dev_t device);
-    void searchFiles(const QByteArray &folder, const FolderListing &listing);
-    bool scanFile(const QByteArray &folder, const QString &folderText,
-                  const FolderListing &listing, int index);
 
     SearchCriteria m_criteria;
     WildcardPattern m_pattern;
     SearchWalkSink &m_sink;
-    CallRecord m_record; // refilled for every file, so its buffers are reused
+    FileScanner m_scanner;
     bool m_stayOnDevice = false;
     std::function<bool(const QByteArray &)> m_listingFails;
+    FileScanHandoff m_handoff;
 };

@@ -96,6 +96,8 @@ private slots:
     void stopTakesEffectBeforeTheNextEntry();
     void criteriaFilterRecords();
     void otherVolumeIsLeftAlone();
+    void threadedScansListWhatOneThreadLists();
+    void threadedSearchStops();
     void totalsTexts_data();
     void totalsTexts();
     void totalsAreSummedExactly();
@@ -369,6 +371,61 @@ void TestSearchWalk::otherVolumeIsLeftAlone()
     QVERIFY(other.read(root() + '/', { &pattern, true, dev_t(info.st_dev + 1) }));
     QCOMPARE(other.folderCount(), 0);
     QCOMPARE(other.fileCount(), 1);
+}
+
+// A tree of many small folders, some with a file that ends their scan.
+static void MakeWideTree(const QByteArray &root)
+{
+    for (int folder = 0; folder < 150; ++folder) {
+        const QByteArray path = root + "/f" + QByteArray::number(folder);
+        QVERIFY(MakeFolder(path));
+        for (int file = 0; file < 12; ++file) {
+            const QByteArray channel = QByteArray::number(file * 7 % 12);
+            QVERIFY(MakeFile(path + '/' + RecordingName(channel, "20081128093015"), file * 100));
+        }
+        if (folder % 40 == 3)
+            QCOMPARE(::symlink("gone", (path + '/' + RecordingName("5x", "20081128093015")).constData()), 0);
+    }
+}
+
+void TestSearchWalk::threadedScansListWhatOneThreadLists()
+{
+    MakeWideTree(root());
+    LoggingSink sink;
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+
+    SearchRequest request;
+    request.path = m_dir->path();
+    request.criteria = OpenCriteria();
+    QStringList errors;
+    SearchObserver observer;
+    observer.scanFailed = [&](const QString &description) { errors.append(description); };
+    const SearchResult result = RunSearch(request, observer);
+
+    QStringList gridOrder;
+    for (qsizetype i = 0; i < result.rows.size(); ++i)
+        gridOrder.append(result.rows.rowText(i));
+    std::reverse(sink.rows.begin(), sink.rows.end());
+    QCOMPARE(gridOrder, sink.rows);
+    QCOMPARE(errors, sink.errors);
+    QCOMPARE(errors.size(), 4);
+    QCOMPARE(result.foldersWalked, 151);
+}
+
+void TestSearchWalk::threadedSearchStops()
+{
+    MakeWideTree(root());
+    SearchRequest request;
+    request.path = m_dir->path();
+    request.criteria = OpenCriteria();
+    SearchObserver observer;
+    qint64 folders = 0;
+    observer.progress = [&](qint64 walked, qint32) { folders = walked; };
+    observer.stopRequested = [&] { return folders >= 20; };
+    const SearchResult result = RunSearch(request, observer);
+    // Folders after the stop still begin their visit, and end it before listing anything.
+    QVERIFY(result.rows.size() <= 20 * 12);
+    QCOMPARE(result.totals.recordCount, result.rows.size());
 }
 
 void TestSearchWalk::totalsTexts_data()

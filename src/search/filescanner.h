@@ -1,0 +1,27 @@
+#pragma once
+
+#include "search/callrecord.h"
+#include "search/searchcriteria.h"
+
+#include <QByteArray>
+#include <QString>
+
+class FolderListing;
+class SearchWalkSink;
+
+/// Scans the listed files of one folder in listing order: a recording name becomes a record
+/// from the file's size read at that moment, and the records that meet the criteria go to the
+/// sink. A size that cannot be read or does not fit ends the scan with the error's description.
+class FileScanner {
+public:
+    explicit FileScanner(const SearchCriteria &criteria);
+
+    void scan(const QByteArray &folder, const FolderListing &listing, SearchWalkSink &sink);
+
+private:
+    bool scanFile(const QByteArray &folder, const QString &folderText,
+                  const FolderListing &listing, int index, SearchWalkSink &sink);
+
+    const SearchCriteria &m_criteria;
+    CallRecord m_record; // refilled for every file, so its buffers are reused
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "search/foundrows.h"
+#include "search/searchcriteria.h"
+#include "search/searchtotals.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+class FolderListing;
+
+/// Scans folders' files on worker threads while the walk goes on listing folders, and hands
+/// each folder's outcome back on the walking thread in the order the folders were given, so
+/// the rows come out exactly as a scan on one thread finds them. A bounded number of folders
+/// is in flight; the walking thread helps with the scans while it waits.
+class ParallelFileScans {
+public:
+    /// One folder's outcome: its rows in found order, their totals, and the error that ended
+    /// its scan early, if any.
+    struct Outcome {
+        FoundRows rows;
+        SearchTotals totals;
+        QStringList errors;
+    };
+    using Deliver = std::function<void(const Outcome &outcome)>;
+
+    ParallelFileScans(const SearchCriteria &criteria, int threads, Deliver deliver);
+    ~ParallelFileScans();
+
+    /// Queues a folder's files; may first deliver finished folders or wait for the oldest.
+    void submit(const QByteArray &folder, std::unique_ptr<FolderListing> listing);
+    /// Waits for every queued folder and delivers the rest.
+    void finish();
+    /// Scans still running end before their next entry; queued ones find nothing.
+    void stop() { m_stopped.store(true, std::memory_order_relaxed); }
+
+private:
+    struct Job;
+
+    void workerLoop();
+    void runJob(Job &job);
+    void deliverFinished(std::unique_lock<std::mutex> &lock, bool waitForOldest);
+
+    const SearchCriteria &m_criteria;
+    Deliver m_deliver;
+    std::mutex m_mutex;
+    std::condition_variable m_workQueued;
+    std::condition_variable m_jobDone;
+    std::deque<std::shared_ptr<Job>> m_queued;   // not yet taken by a thread
+    std::deque<std::shared_ptr<Job>> m_inFlight; // every job not yet delivered, in order
+    std::vector<std::thread> m_workers;
+    std::atomic<bool> m_stopped { false };
+    bool m_shutdown = false;
+};
