@@ -3,8 +3,13 @@
 #include "shell/stringcatalogue.h"
 
 #include <QPersistentModelIndex>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
+
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -65,6 +70,8 @@ private slots:
     void sortsEveryColumnByItsComparison_data();
     void sortsEveryColumnByItsComparison();
     void channelSortIsTotalOrderOverMixedCells();
+    void sortMatchesPlainStableSort_data();
+    void sortMatchesPlainStableSort();
     void sortBlockLeavesOtherRows();
     void sortKeepsPersistentIndexesOnTheirRecords();
     void descendingSortReverses();
@@ -263,6 +270,68 @@ void TestRecordGridModel::channelSortIsTotalOrderOverMixedCells()
                             Row({" 3 "}), Row({"a"})});
     model.sort(RecordGridModel::Channel);
     QCOMPARE(Column(model, 0), QStringList({"", "2", " 3 ", "10", "1a", "B", "a"}));
+}
+
+void TestRecordGridModel::sortMatchesPlainStableSort_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    for (const int column : {0, 1, 9}) {
+        QTest::addRow("column %d ascending", column) << column << false;
+        QTest::addRow("column %d descending", column) << column << true;
+    }
+}
+
+// Compares the chunked sort with a plain stable sort on the documented keys, over random cells
+// with many ties, shared prefixes longer than one and two chunks, capitals and non-ASCII.
+void TestRecordGridModel::sortMatchesPlainStableSort()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    const QStringList channels{"1", "9", "10", "01", "-2", " 3", "1.5", ".5", "a", "B", "", "1a"};
+    const QStringList pieces{"a", "A", "b", "Z", "é", "É", "_", "0"};
+    const QString shared = QStringLiteral("/data/recordings/2008/very/long/shared/prefix/");
+    QRandomGenerator random(42);
+    struct Entry {
+        QString cell;
+        int inserted;
+    };
+    std::vector<Entry> entries;
+    RecordGridModel model;
+    for (int i = 0; i < 3000; ++i) {
+        QString text = shared.left(random.bounded(int(shared.size()) + 1));
+        for (int n = random.bounded(4); n > 0; --n)
+            text += pieces.at(random.bounded(int(pieces.size())));
+        const QString cell = column == 0 ? channels.at(random.bounded(int(channels.size()))) : text;
+        QStringList cells(RecordGridModel::ColumnCount, QStringLiteral("x"));
+        cells[column] = cell;
+        cells[RecordGridModel::RecordFile == column ? 0 : RecordGridModel::RecordFile] =
+            QString::number(i);
+        model.insertRowText(model.rowCount(), cells.join(QLatin1Char('\t')));
+        entries.push_back({cell, i});
+    }
+
+    const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    const auto key = [&](const QString &cell) {
+        if (column != 0)
+            return std::make_tuple(2, 0.0, cell.toCaseFolded().toUtf8());
+        if (cell.isEmpty())
+            return std::make_tuple(0, 0.0, QByteArray());
+        if (number.match(cell).hasMatch())
+            return std::make_tuple(1, cell.trimmed().toDouble(), QByteArray());
+        return std::make_tuple(2, 0.0, cell.toUtf8());
+    };
+    std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
+        return descending ? key(b.cell) < key(a.cell) : key(a.cell) < key(b.cell);
+    });
+
+    model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    const int idColumn = column == RecordGridModel::RecordFile ? 0 : RecordGridModel::RecordFile;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        QCOMPARE(model.cellText(row, column), entries[size_t(row)].cell);
+        QCOMPARE(model.cellText(row, idColumn).toInt(), entries[size_t(row)].inserted);
+    }
 }
 
 void TestRecordGridModel::sortBlockLeavesOtherRows()
