@@ -39,7 +39,7 @@ WavExportOutcome ExportOne(
     if (outcome.output.isEmpty())
         return outcome;
     const int mode = RecordingDecodeMode(recording);
-    if (mode == 0 && QFileInfo::exists(outcome.output)) {
+    if (mode == 0 && QFileInfo(outcome.output).isFile()) {
         outcome.status = WavExportOutcome::AlreadyPresent;
         return outcome;
     }

@@ -5,6 +5,7 @@
 #include "audio/ui/playbackwindowcontrols.h"
 
 #include <QObject>
+#include <QPointer>
 
 class EmbeddedPlayer;
 
@@ -37,6 +38,6 @@ public:
 
 private:
     PlaybackWindowControls m_controls;
-    EmbeddedPlayer *m_player = nullptr;
+    QPointer<EmbeddedPlayer> m_player;
     RecordPlayback m_playback;
 };

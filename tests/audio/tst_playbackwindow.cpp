@@ -1,0 +1,291 @@
+#include "audio/recordplayback.h"
+#include "audio/ui/embeddedplayer.h"
+#include "audio/ui/mainwindowplayback.h"
+#include "desktop/fakedesktop.h"
+#include "playbackfixtures.h"
+#include "records/recordgridmodel.h"
+#include "records/ui/recordgridview.h"
+#include "shell/appstate.h"
+#include "shell/settingsstore.h"
+#include "shell/stringcatalogue.h"
+
+#include <QDir>
+#include <QFrame>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// A grid row: nine cells, then the recording's path in column 9.
+QString RowTextFor(const QString &path, int channel)
+{
+    return QStringLiteral("%1\t8001\t2008-11-28 09:30:%2\t00:00:02\t0755\tIncoming\t2\t8001\tDDD\t")
+               .arg(channel, 2, 10, QLatin1Char('0'))
+               .arg(channel % 60, 2, 10, QLatin1Char('0'))
+        + path;
+}
+
+}
+
+// The main window's side of playback and Save as WAV, on a real grid and player.
+class TestPlaybackWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void gridClickAndDoubleClick();
+    void sortClearsPlayFile();
+    void saveBlockWithMissingAndFailing();
+    void saveCleanBlock();
+    void saveDoesNothing_data();
+    void saveDoesNothing();
+    void saveWithCountNotANumber();
+
+private:
+    QString recording(const QString &name) const { return m_dir->filePath("calls/" + name); }
+    QString out(const QString &name = QString()) const { return m_dir->filePath("out/" + name); }
+    void fillGrid(const QStringList &paths);
+    QPoint rowCentre(int row) const;
+    void selectBlock(int first, int last);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeDesktop m_desktop;
+    std::unique_ptr<QWidget> m_window;
+    RecordGridView *m_grid = nullptr;
+    QLineEdit *m_countBox = nullptr;
+    QLineEdit *m_sizeBox = nullptr;
+    QList<QWidget *> m_frames;
+    MainWindowPlayback *m_playback = nullptr;
+};
+
+void TestPlaybackWindow::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    resetAppState();
+    appState().appFolder = m_dir->path() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(out()));
+    m_desktop = FakeDesktop();
+    setDesktop(&m_desktop);
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(800, 500);
+    m_grid = new RecordGridView(m_window.get());
+    m_grid->setGeometry(0, 0, 800, 300);
+    m_countBox = new QLineEdit(QStringLiteral("0"), m_window.get());
+    m_sizeBox = new QLineEdit(QStringLiteral("0"), m_window.get());
+    m_frames = { new QFrame(m_window.get()), new QFrame(m_window.get()) };
+    m_playback = new MainWindowPlayback(
+        { m_window.get(), m_grid, m_countBox, m_sizeBox, m_frames }, m_window.get());
+    m_playback->player()->setParent(m_frames.first());
+    connect(m_grid, &RecordGridView::recordClicked, m_playback, &MainWindowPlayback::recordClicked);
+    connect(m_grid, &RecordGridView::recordDoubleClicked, m_playback,
+        &MainWindowPlayback::recordDoubleClicked);
+    connect(m_grid, &RecordGridView::saveAsWavChosen, m_playback, &MainWindowPlayback::saveAsWav);
+    connect(m_grid, &RecordGridView::sizeTextChanged, m_sizeBox, &QLineEdit::setText);
+    m_grid->resetGrid();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void TestPlaybackWindow::cleanup()
+{
+    m_window.reset();
+    setDesktop(nullptr);
+    resetAppState();
+}
+
+// The grid as a search leaves it: paths[0] on top, no blank row, the count in Text2(0).
+void TestPlaybackWindow::fillGrid(const QStringList &paths)
+{
+    RecordGridModel *model = m_grid->gridModel();
+    model->emptyGrid();
+    for (int i = paths.size() - 1; i >= 0; --i)
+        model->insertRowText(0, RowTextFor(paths.at(i), i + 1));
+    model->removeRow(model->rowCount() - 1);
+    m_countBox->setText(QString::number(paths.size()));
+}
+
+QPoint TestPlaybackWindow::rowCentre(int row) const
+{
+    return m_grid->visualRect(m_grid->gridModel()->index(row, 0)).center();
+}
+
+void TestPlaybackWindow::selectBlock(int first, int last)
+{
+    m_grid->setCurrentIndex(m_grid->gridModel()->index(first, 0));
+    m_grid->selectionModel()->select(
+        QItemSelection(m_grid->gridModel()->index(first, 0),
+            m_grid->gridModel()->index(last, RecordGridModel::ColumnCount - 1)),
+        QItemSelectionModel::ClearAndSelect);
+}
+
+// Mouse events on the grid reach playback: the click converts, the double click plays.
+void TestPlaybackWindow::gridClickAndDoubleClick()
+{
+    appState().playerType = 1;
+    const QString ts2 = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
+    const QString wav = recording("03-8001-A-0755-2-8001-20081128093016.wav");
+    QVERIFY(PlaybackFixtures::writeRecording(ts2, 2));
+    QVERIFY(PlaybackFixtures::writeRecording(wav, 1));
+    fillGrid({ ts2, wav });
+
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, rowCentre(1));
+    QCOMPARE(m_window->windowTitle(), CatalogueText(101) + QStringLiteral("  ") + wav);
+    QCOMPARE(appState().currentPlayFile, wav);
+    QVERIFY(m_desktop.callsTo("openWithDefaultProgram").isEmpty());
+
+    QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, rowCentre(0));
+    const QString testWav = appState().appFolder + QStringLiteral("Test.wav");
+    QCOMPARE(m_window->windowTitle(), CatalogueText(101) + QStringLiteral("  ") + ts2);
+    QCOMPARE(m_sizeBox->text(), RecordPlayback::SizeText(QFileInfo(ts2).size()));
+    QCOMPARE(PlaybackFixtures::wavSamples(testWav), 2 * 8000);
+    const QList<FakeDesktop::Call> opened = m_desktop.callsTo("openWithDefaultProgram");
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().arguments, QStringList { testWav });
+    QCOMPARE(m_desktop.pointerOf(m_grid), Desktop::DefaultPointer);
+    QVERIFY(!m_desktop.callsTo("setPointer").isEmpty());
+    QCOMPARE(m_desktop.callsTo("setPointer").first().widgets,
+        QList<QWidget *>({ m_grid, m_frames.at(0), m_frames.at(1) }));
+}
+
+// After a sort nothing plays until a record is clicked again, and the record clicked last stays
+// prepared: clicking it again does nothing.
+void TestPlaybackWindow::sortClearsPlayFile()
+{
+    appState().playerType = 1;
+    const QString first = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
+    const QString second = recording("03-8001-A-0755-2-8001-20081128093016.TS4");
+    QVERIFY(PlaybackFixtures::writeRecording(first, 1));
+    QVERIFY(PlaybackFixtures::writeRecording(second, 1));
+    fillGrid({ second, first });
+    m_grid->setCurrentIndex(m_grid->gridModel()->index(1, 0));
+    m_playback->recordClicked(1);
+    QCOMPARE(appState().currentPlayFile, appState().appFolder + "Test.wav");
+
+    m_grid->Ms_Sort(RecordGridModel::RecordFile);
+    QCOMPARE(appState().currentPlayFile, QString());
+    QCOMPARE(m_sizeBox->text(), QStringLiteral("0.00KB"));
+    m_playback->recordDoubleClicked(0);
+    QVERIFY(m_desktop.callsTo("openWithDefaultProgram").isEmpty());
+
+    const int row = m_grid->gridModel()->recordPath(0) == first ? 0 : 1;
+    QVERIFY(QFile::remove(appState().appFolder + "Test.wav"));
+    m_playback->recordClicked(row);
+    QCOMPARE(m_sizeBox->text(), QStringLiteral("0.00KB"));
+    QVERIFY(!QFile::exists(appState().appFolder + "Test.wav"));
+    m_playback->recordClicked(1 - row);
+    m_playback->recordDoubleClicked(1 - row);
+    QCOMPARE(m_desktop.callsTo("openWithDefaultProgram").size(), 1);
+}
+
+// Rows 1 to 5 of seven are selected; among them a deleted recording and one whose conversion
+// cannot write its output. The others are saved, bottom row first, and one message says what
+// was not.
+void TestPlaybackWindow::saveBlockWithMissingAndFailing()
+{
+    const QString name = QStringLiteral("03-8001-A-0755-2-8001-20081128093015.TS2");
+    const QStringList paths = {
+        recording("top/03-8001-A-0755-2-8001-20081128093010.TS2"),
+        recording("upper/" + name),
+        recording("03-8001-A-0755-2-8001-20081128093011.TS4"),
+        recording("lower/" + name),
+        recording("03-8001-A-0755-2-8001-20081128093012.TS4"),
+        recording("03-8001-A-0755-2-8001-20081128093013.wav"),
+        recording("bottom/03-8001-A-0755-2-8001-20081128093014.TS2"),
+    };
+    for (int i = 0; i < paths.size(); ++i)
+        QVERIFY(PlaybackFixtures::writeRecording(paths.at(i), i + 1));
+    QVERIFY(QFile::remove(paths.at(2)));
+    QVERIFY(QDir().mkpath(out("03-8001-A-0755-2-8001-20081128093012.wav/inner")));
+    fillGrid(paths);
+    selectBlock(5, 1); // from the current row 5 up to row 1
+    m_desktop.queueFolderPick(m_dir->filePath("out"));
+
+    emit m_grid->saveAsWavChosen();
+
+    const FakeDesktop::Call pick = m_desktop.callsTo("pickFolder").value(0);
+    QCOMPARE(pick.arguments.value(0), CatalogueText(146) + QStringLiteral("( *.wav )"));
+    // Row 1 comes last, so its recording of two seconds is what the shared name holds.
+    QCOMPARE(
+        PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093015.wav")), 2 * 8000);
+    QCOMPARE(
+        PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093013.wav")), 6 * 8000);
+    QCOMPARE(QDir(out()).entryList(QDir::Files).size(), 2);
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
+    QCOMPARE(boxes.size(), 1);
+    const QString report = boxes.first().arguments.at(0);
+    QVERIFY2(report.startsWith("Saved 3 of 5 recordings"), qPrintable(report));
+    QVERIFY(report.contains(paths.at(2)));
+    QVERIFY(report.contains(paths.at(4) + ": "));
+    QVERIFY(!report.contains(paths.at(0)) && !report.contains(paths.at(6)));
+    QCOMPARE(boxes.first().arguments.at(1), QString::number(Desktop::NoIcon));
+    QCOMPARE(boxes.first().arguments.at(2), SettingsStore::kProgramTitle);
+    const QList<FakeDesktop::Call> pointers = m_desktop.callsTo("setPointer");
+    QCOMPARE(pointers.size(), 2);
+    QCOMPARE(pointers.first().arguments, QStringList { QString::number(Desktop::Hourglass) });
+    QCOMPARE(
+        pointers.first().widgets, QList<QWidget *>({ m_grid, m_frames.at(0), m_frames.at(1) }));
+    QCOMPARE(m_desktop.pointerOf(m_grid), Desktop::DefaultPointer);
+    QVERIFY(!QFile::exists(appState().appFolder + "Ts.lam"));
+}
+
+void TestPlaybackWindow::saveCleanBlock()
+{
+    const QString ts4 = recording("12-6025-B-8812-1-6025-20081201174502.TS4");
+    const QString mp3 = recording("12-6025-B-8812-1-6025-20081201174503.mp3");
+    QVERIFY(PlaybackFixtures::writeRecording(ts4, 1));
+    QVERIFY(QFile(mp3).open(QIODevice::WriteOnly));
+    fillGrid({ mp3, ts4 });
+    selectBlock(1, 1);
+    m_desktop.queueFolderPick(m_dir->filePath("out") + QLatin1Char('/'));
+    m_playback->saveAsWav();
+    QCOMPARE(PlaybackFixtures::wavSamples(out("12-6025-B-8812-1-6025-20081201174502.wav")), 8000);
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().arguments.mid(0, 3),
+        QStringList({ "Save succeeds!", QString::number(Desktop::Information), "FileName" }));
+}
+
+void TestPlaybackWindow::saveDoesNothing_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<bool>("picks");
+    QTest::newRow("count box shows 0") << "0" << false;
+    QTest::newRow("picker cancelled") << "1" << true;
+}
+
+void TestPlaybackWindow::saveDoesNothing()
+{
+    QFETCH(QString, count);
+    QFETCH(bool, picks);
+    const QString ts2 = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
+    QVERIFY(PlaybackFixtures::writeRecording(ts2, 1));
+    fillGrid({ ts2 });
+    m_countBox->setText(count);
+    selectBlock(0, 0);
+    m_playback->saveAsWav();
+    QCOMPARE(m_desktop.countOf("pickFolder"), picks ? 1 : 0);
+    QCOMPARE(m_desktop.countOf("messageBox"), 0);
+    QCOMPARE(m_desktop.countOf("setPointer"), 0);
+    QVERIFY(QDir(out()).isEmpty());
+}
+
+void TestPlaybackWindow::saveWithCountNotANumber()
+{
+    m_countBox->setText(QStringLiteral("many"));
+    m_playback->saveAsWav();
+    QCOMPARE(m_desktop.countOf("pickFolder"), 0);
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY(boxes.first().arguments.at(0).contains("many"));
+    QCOMPARE(boxes.first().arguments.at(1), QString::number(Desktop::NoIcon));
+    QCOMPARE(boxes.first().arguments.at(2), SettingsStore::kProgramTitle);
+}
+
+QTEST_MAIN(TestPlaybackWindow)
+#include "tst_playbackwindow.moc"

@@ -1,0 +1,143 @@
+#include "audio/converter.h"
+#include "audiotestsupport.h"
+#include "playbackfixtures.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QStringList lines;
+    QByteArray errorOutput;
+};
+
+Run runSaveWav(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(MELKRADO_CLI), QStringList { "save-wav" } + arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    run.errorOutput = process.readAllStandardError();
+    return run;
+}
+
+const QString kTs2 = QStringLiteral("03-8001-A-0755-2-8001-20081128093015.TS2");
+const QString kTs4 = QStringLiteral("03-8002-B-0755-2-8001-20081128093016.TS4");
+const QString kWav = QStringLiteral("12-8003-A-0755-2-8001-20081128093017.wav");
+const QString kMp3 = QStringLiteral("12-8004-A-0755-2-8001-20081128093018.mp3");
+
+} // namespace
+
+class TestSaveWavCommand : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void savesEveryListedRecording();
+    void searchOptionsNarrowTheList();
+    void packingOption();
+    void usageErrors_data();
+    void usageErrors();
+
+private:
+    QString tree(const QString &name = QString()) const { return m_dir->filePath("tree/" + name); }
+    QString out(const QString &name = QString()) const { return m_dir->filePath("out/" + name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestSaveWavCommand::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir().mkpath(out()));
+    QVERIFY(PlaybackFixtures::writeRecording(tree(kTs2), 2));
+    QVERIFY(PlaybackFixtures::writeRecording(tree(kTs4), 1));
+    QVERIFY(PlaybackFixtures::writeRecording(tree(kWav), 1));
+    QVERIFY(AudioTestSupport::writeFile(tree(kMp3), "not audio"));
+}
+
+// Every row the search lists, from the bottom of the list up; a failure does not stop the rest.
+void TestSaveWavCommand::savesEveryListedRecording()
+{
+    QVERIFY(QDir().mkpath(out("03-8002-B-0755-2-8001-20081128093016.wav")));
+    const Run run = runSaveWav({ out(), "--path", tree(), "--packing", "rfc3551" });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errorOutput.isEmpty(), run.errorOutput.constData());
+    QCOMPARE(run.lines.size(), 5);
+    const QString ts2Output = out("03-8001-A-0755-2-8001-20081128093015.wav");
+    QCOMPARE(run.lines.at(0), "saved\t" + ts2Output + "\t" + tree(kTs2));
+    QVERIFY2(
+        run.lines.at(1).startsWith("failed\t" + tree(kTs4) + "\t"), qPrintable(run.lines.at(1)));
+    QCOMPARE(run.lines.at(2), "saved\t" + out(kWav) + "\t" + tree(kWav));
+    QCOMPARE(run.lines.at(3), "skipped\t" + tree(kMp3));
+    QCOMPARE(run.lines.at(4), "saved 2, already present 0, skipped 1, missing 0, failed 1");
+    QCOMPARE(PlaybackFixtures::wavSamples(ts2Output), 2 * 8000);
+    QCOMPARE(AudioTestSupport::readFile(out(kWav)), AudioTestSupport::readFile(tree(kWav)));
+
+    // A second run finds the copied WAV in place and converts the TS2 again.
+    QVERIFY(QDir(out()).rmdir("03-8002-B-0755-2-8001-20081128093016.wav"));
+    const Run again = runSaveWav({ out(), "--path", tree(), "--packing", "rfc3551" });
+    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.lines.at(2), "present\t" + out(kWav) + "\t" + tree(kWav));
+    QCOMPARE(again.lines.last(), "saved 2, already present 1, skipped 1, missing 0, failed 0");
+}
+
+void TestSaveWavCommand::searchOptionsNarrowTheList()
+{
+    const Run run = runSaveWav({ "--channel", "12", "--type", "*.wav", "--path=" + tree(), out() });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines,
+        QStringList({ "saved\t" + out(kWav) + "\t" + tree(kWav),
+            "saved 1, already present 0, skipped 0, missing 0, failed 0" }));
+    QCOMPARE(QDir(out()).entryList(QDir::Files), QStringList { kWav });
+}
+
+void TestSaveWavCommand::packingOption()
+{
+    const QByteArray g726 = AudioTestSupport::encodeG726(
+        AudioTestSupport::speechLikeSignal(8000, 5), 4, G726Packing::Aal2);
+    QVERIFY(AudioTestSupport::writeFile(tree(kTs2), g726));
+    const Run run = runSaveWav({ out(), "--path", tree(), "--type", "*.TS2", "--packing=aal2" });
+    QCOMPARE(run.exitCode, 0);
+    const QString expected = m_dir->filePath("expected.wav");
+    QVERIFY(DecodeRecordingToWav(tree(kTs2), 1, expected, G726Packing::Aal2).ok());
+    QCOMPARE(AudioTestSupport::readFile(out("03-8001-A-0755-2-8001-20081128093015.wav")),
+        AudioTestSupport::readFile(expected));
+}
+
+void TestSaveWavCommand::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no folder") << QStringList { "--path", "TREE" } << "expected the folder";
+    QTest::newRow("two folders") << QStringList { "OUT", "OUT" } << "unexpected argument";
+    QTest::newRow("folder missing") << QStringList { "OUT/none" } << "not an existing folder";
+    QTest::newRow("unknown option") << QStringList { "OUT", "--bogus" } << "'--bogus'";
+    QTest::newRow("bad packing") << QStringList { "OUT", "--packing", "g721" } << "'g721'";
+    QTest::newRow("bad search option") << QStringList { "OUT", "--from", "yesterday" } << "--from";
+}
+
+void TestSaveWavCommand::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    arguments.replaceInStrings("TREE", tree()).replaceInStrings("OUT", out());
+    const Run run = runSaveWav(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.lines.isEmpty());
+    QVERIFY2(run.errorOutput.contains(message.toUtf8()), run.errorOutput.constData());
+    QVERIFY(QDir(out()).isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestSaveWavCommand)
+#include "tst_savewavcommand.moc"

@@ -1,0 +1,223 @@
+#include "audio/wavexport.h"
+#include "audiotestsupport.h"
+#include "playbackfixtures.h"
+#include "shell/appstate.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using Status = WavExportOutcome::Status;
+Q_DECLARE_METATYPE(WavExportOutcome::Status)
+
+class TestWavExport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void target_data();
+    void target();
+    void folder_data();
+    void folder();
+    void exportGoesOnPastMissingAndFailing();
+    void cleanRunSucceeds();
+    void converterGetsModeByType();
+    void report_data();
+    void report();
+    void reportListsAtMostTenPerGroup();
+
+private:
+    QString source(const QString &name) const { return m_dir->filePath("calls/" + name); }
+    QString target(const QString &name) const { return m_dir->filePath("out/" + name); }
+    QString targetFolder() const { return m_dir->filePath("out") + QLatin1Char('/'); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestWavExport::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    resetAppState();
+    appState().appFolder = m_dir->path() + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(m_dir->filePath("out")));
+}
+
+void TestWavExport::cleanup()
+{
+    resetAppState();
+}
+
+void TestWavExport::target_data()
+{
+    QTest::addColumn<QString>("recording");
+    QTest::addColumn<QString>("output"); // "" when the type is not exported
+    QTest::newRow("TS2") << "/r/a-b-A-c-d-e-f.TS2"
+                         << "/out/a-b-A-c-d-e-f.wav";
+    QTest::newRow("TS4") << "/r/s/a-b-A-c-d-e-f.TS4"
+                         << "/out/a-b-A-c-d-e-f.wav";
+    QTest::newRow("wav keeps its name") << "/r/a-b-A-c-d-e-f.wav"
+                                        << "/out/a-b-A-c-d-e-f.wav";
+    QTest::newRow("first .TS2 ends the name") << "/r/a.TS2.b.TS2"
+                                              << "/out/a.wav";
+    QTest::newRow("type without a dot") << "/r/abcTS4"
+                                        << "/out/abcTS4.wav";
+    QTest::newRow("upper-case WAV") << "/r/a.WAV"
+                                    << "";
+    QTest::newRow("lower-case ts2") << "/r/a.ts2"
+                                    << "";
+    QTest::newRow("other type") << "/r/a.mp3"
+                                << "";
+}
+
+void TestWavExport::target()
+{
+    QFETCH(QString, recording);
+    QFETCH(QString, output);
+    QCOMPARE(WavExportTarget(recording, QStringLiteral("/out/")), output);
+}
+
+void TestWavExport::folder_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("folder") << "/home/op/calls"
+                            << "/home/op/calls/";
+    QTest::newRow("root") << "/"
+                          << "/";
+    QTest::newRow("closing slash kept") << "/home/op/"
+                                        << "/home/op/";
+}
+
+void TestWavExport::folder()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, folder);
+    QCOMPARE(WavExportFolder(picked), folder);
+}
+
+// A missing recording and a failing conversion are recorded; every other row is still saved.
+void TestWavExport::exportGoesOnPastMissingAndFailing()
+{
+    const QString ts2 = source("03-8001-A-0755-2-8001-20081128093015.TS2");
+    const QString failing = source("03-8001-A-0755-2-8001-20081128093016.TS4");
+    const QString wav = source("03-8001-A-0755-2-8001-20081128093017.wav");
+    const QString present = source("03-8001-A-0755-2-8001-20081128093018.wav");
+    const QString ts4 = source("03-8001-A-0755-2-8001-20081128093019.TS4");
+    for (const QString &path : { ts2, failing, wav, present, ts4 })
+        QVERIFY(PlaybackFixtures::writeRecording(path, 2));
+    QVERIFY(AudioTestSupport::writeFile(source("a.WAV"), "x"));
+    QVERIFY(AudioTestSupport::writeFile(target(QFileInfo(present).fileName()), "kept"));
+    const QString blocked = source("03-8001-A-0755-2-8001-20081128093021.wav");
+    QVERIFY(PlaybackFixtures::writeRecording(blocked, 1));
+    QVERIFY(QDir().mkpath(target(QFileInfo(blocked).fileName()) + "/inner"));
+    QVERIFY(QDir().mkpath(target("03-8001-A-0755-2-8001-20081128093016.wav")));
+    const QString missing = source("03-8001-A-0755-2-8001-20081128093020.TS2");
+
+    const QStringList rows = { QStringLiteral(" ") + ts2, missing, failing, wav, present,
+        source("a.WAV"), ts4 + QStringLiteral("  "), blocked };
+    const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav(rows, targetFolder());
+
+    const QList<Status> expected = { WavExportOutcome::Converted, WavExportOutcome::Missing,
+        WavExportOutcome::Failed, WavExportOutcome::Copied, WavExportOutcome::AlreadyPresent,
+        WavExportOutcome::Skipped, WavExportOutcome::Converted, WavExportOutcome::Failed };
+    QCOMPARE(outcomes.size(), expected.size());
+    for (int i = 0; i < outcomes.size(); ++i)
+        QCOMPARE(outcomes.at(i).status, expected.at(i));
+    QCOMPARE(outcomes.at(0).recording, ts2);
+    QCOMPARE(outcomes.at(0).output, target("03-8001-A-0755-2-8001-20081128093015.wav"));
+    QCOMPARE(PlaybackFixtures::wavSamples(outcomes.at(0).output), 2 * 8000);
+    QCOMPARE(PlaybackFixtures::wavSamples(outcomes.at(6).output), 2 * 8000);
+    QVERIFY2(
+        outcomes.at(2).message.contains(outcomes.at(2).output), qPrintable(outcomes.at(2).message));
+    QCOMPARE(AudioTestSupport::readFile(outcomes.at(3).output), AudioTestSupport::readFile(wav));
+    QCOMPARE(AudioTestSupport::readFile(outcomes.at(4).output), QByteArray("kept"));
+    QVERIFY(!QFile::exists(target("a.WAV")));
+    QVERIFY(!QFile::exists(appState().appFolder + "Ts.lam"));
+    QVERIFY(!WavExportSucceeded(outcomes));
+}
+
+void TestWavExport::cleanRunSucceeds()
+{
+    const QString ts2 = source("03-8001-A-0755-2-8001-20081128093015.TS2");
+    QVERIFY(PlaybackFixtures::writeRecording(ts2, 1));
+    QVERIFY(AudioTestSupport::writeFile(source("a.mp3"), "x"));
+    const auto outcomes = ExportRecordingsAsWav({ ts2, source("a.mp3") }, targetFolder());
+    QVERIFY(WavExportSucceeded(outcomes));
+    QVERIFY(WavExportSucceeded({}));
+}
+
+void TestWavExport::converterGetsModeByType()
+{
+    QStringList calls;
+    const RecordingConverter convert
+        = [&calls](const QString &recording, int mode, const QString &wav) {
+              calls << QStringLiteral("%1 %2 %3")
+                           .arg(QFileInfo(recording).fileName())
+                           .arg(mode)
+                           .arg(QFileInfo(wav).fileName());
+              return ConvertResult::failure(ConvertResult::DiskFull, QStringLiteral("disk full"));
+          };
+    QVERIFY(QDir().mkpath(source(QString())));
+    for (const char *name : { "x.TS2", "y.TS4" })
+        QVERIFY(AudioTestSupport::writeFile(source(name), "data"));
+    const auto outcomes
+        = ExportRecordingsAsWav({ source("y.TS4"), source("x.TS2") }, targetFolder(), convert);
+    QCOMPARE(calls, QStringList({ "y.TS4 2 y.wav", "x.TS2 1 x.wav" }));
+    QCOMPARE(outcomes.at(1).message, QStringLiteral("disk full"));
+}
+
+void TestWavExport::report_data()
+{
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("English") << 3000
+                             << QStringList { "Saved 1 of 5 recordings", "not found (1)",
+                                    "Could not be saved (1)", "Already in the folder",
+                                    "skipped (1)" };
+    QTest::newRow("Simplified Chinese")
+        << 1000 << QStringList { "已保存 1 个录音(共 5 个)", "找不到录音文件 (1)", "无法保存 (1)" };
+    QTest::newRow("Traditional Chinese")
+        << 2000 << QStringList { "已儲存 1 個錄音(共 5 個)", "無法儲存 (1)" };
+}
+
+void TestWavExport::report()
+{
+    QFETCH(int, languageBase);
+    QFETCH(QStringList, texts);
+    QList<WavExportOutcome> outcomes(5);
+    const Status statuses[] = { WavExportOutcome::Converted, WavExportOutcome::Missing,
+        WavExportOutcome::Failed, WavExportOutcome::AlreadyPresent, WavExportOutcome::Skipped };
+    for (int i = 0; i < 5; ++i) {
+        outcomes[i].status = statuses[i];
+        outcomes[i].recording = QStringLiteral("/calls/r%1.TS2").arg(i);
+    }
+    outcomes[2].message = QStringLiteral("Cannot write \"/out/r2.wav\": No space left on device");
+    const QString report = WavExportReport(outcomes, languageBase);
+    for (const QString &text : texts)
+        QVERIFY2(report.contains(text, Qt::CaseInsensitive), qPrintable(report));
+    QVERIFY(report.contains("/calls/r1.TS2"));
+    QVERIFY(
+        report.contains("/calls/r2.TS2: Cannot write \"/out/r2.wav\": No space left on device"));
+    QVERIFY(!report.contains("/calls/r0.TS2"));
+}
+
+void TestWavExport::reportListsAtMostTenPerGroup()
+{
+    QList<WavExportOutcome> outcomes(12);
+    for (int i = 0; i < outcomes.size(); ++i) {
+        outcomes[i].status = WavExportOutcome::Missing;
+        outcomes[i].recording = QStringLiteral("/calls/r%1.TS2").arg(i, 2, 10, QLatin1Char('0'));
+    }
+    const QString report = WavExportReport(outcomes, 3000);
+    QVERIFY(report.contains("Saved 0 of 12"));
+    QVERIFY(report.contains("/calls/r09.TS2"));
+    QVERIFY(!report.contains("/calls/r10.TS2"));
+    QVERIFY2(report.contains("... and 2 more"), qPrintable(report));
+}
+
+QTEST_APPLESS_MAIN(TestWavExport)
+#include "tst_wavexport.moc"
