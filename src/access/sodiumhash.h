@@ -17,7 +17,7 @@ constexpr int kHashBytes = 32;
 constexpr int kMinHashBytes = 16;
 constexpr int kMaxHashBytes = 64;
 constexpr quint64 kMinOpsLimit = 1;
-constexpr quint64 kMaxOpsLimit = 16;
+constexpr quint64 kMaxOpsLimit = 8;
 constexpr quint64 kMinMemLimitBytes = 8 * 1024;
 constexpr quint64 kMaxMemLimitBytes = 256 * 1024 * 1024;
 
