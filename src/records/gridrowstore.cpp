@@ -24,7 +24,16 @@ QByteArrayView GridRowStore::row(int row) const
 
 void GridRowStore::insert(int row, const QString &text)
 {
-    const RowRef ref = store(text);
+    insertRef(row, store(text));
+}
+
+void GridRowStore::insertEncoded(int row, QByteArrayView encoded)
+{
+    insertRef(row, storeBytes(encoded));
+}
+
+void GridRowStore::insertRef(int row, const RowRef &ref)
+{
     if (row == 0)
         m_refs.push_back(ref);
     else
@@ -72,11 +81,17 @@ GridRowStore::RowRef GridRowStore::store(const QString &text)
         m_blockUsed += size_t(text.size());
         return {place, text.size()};
     }
-    const QByteArray encoded = GridRowCodec::Encode(text);
-    place = reserve(size_t(encoded.size()));
-    std::memcpy(place, encoded.constData(), size_t(encoded.size()));
-    m_blockUsed += size_t(encoded.size());
-    return {place, encoded.size()};
+    return storeBytes(GridRowCodec::Encode(text));
+}
+
+GridRowStore::RowRef GridRowStore::storeBytes(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return {nullptr, 0};
+    char *place = reserve(size_t(bytes.size()));
+    std::memcpy(place, bytes.constData(), size_t(bytes.size()));
+    m_blockUsed += size_t(bytes.size());
+    return {place, bytes.size()};
 }
 
 char *GridRowStore::reserve(size_t bytes)

@@ -30,6 +30,8 @@ public:
 
     /// Inserts the text before row (0 = at the top; size() = at the bottom).
     void insert(int row, const QString &text);
+    /// Inserts an already encoded row (see GridRowCodec) before row.
+    void insertEncoded(int row, QByteArrayView encoded);
     void remove(int row, int count);
     void clear();
     /// Rows first.. take the rows that were at the positions order lists, in that order.
@@ -46,6 +48,8 @@ private:
 
     size_t slot(int row) const { return m_refs.size() - 1 - size_t(row); }
     RowRef store(const QString &text);
+    RowRef storeBytes(QByteArrayView bytes);
+    void insertRef(int row, const RowRef &ref);
     char *reserve(size_t bytes);
 
     std::vector<RowRef, GridMemory::Allocator<RowRef>> m_refs;

@@ -3,12 +3,27 @@
 #include "records/gridrowcodec.h"
 #include "shell/stringcatalogue.h"
 
+#include <QFile>
+
 namespace {
 
 constexpr int kLastColumn = RecordGridModel::RecordFile;
 
 constexpr std::array<int, RecordGridModel::ColumnCount> kHeaderOffsets = {
     161, 162, 163, 164, 165, 166, 399, 400, 167, 168};
+
+// Where the last cell starts: just after the ninth TAB, or -1 when the text has fewer.
+qsizetype LastCellStart(const QString &rowText)
+{
+    qsizetype start = 0;
+    for (int tab = 0; tab < kLastColumn; ++tab) {
+        const qsizetype found = rowText.indexOf(QLatin1Char('\t'), start);
+        if (found < 0)
+            return -1;
+        start = found + 1;
+    }
+    return start;
+}
 
 bool IsColumn(int column)
 {
@@ -97,6 +112,21 @@ void RecordGridModel::insertRowText(int row, const QString &rowText)
     endInsertRows();
 }
 
+void RecordGridModel::insertRecordRow(int row, const QString &rowText, const QByteArray &rawPath)
+{
+    const qsizetype lastCell = LastCellStart(rowText);
+    const bool lossless = QString::fromUtf8(rawPath).toUtf8() == rawPath;
+    if (lossless || lastCell < 0 || !rowText.isValidUtf16()) {
+        insertRowText(row, rowText);
+        return;
+    }
+    const QByteArray encoded = QStringView(rowText).left(lastCell).toUtf8() + rawPath;
+    row = qBound(0, row, rowCount());
+    beginInsertRows(QModelIndex(), row, row);
+    m_rows.insertEncoded(row, encoded);
+    endInsertRows();
+}
+
 void RecordGridModel::sortRows(int column, int first, int last, Qt::SortOrder order)
 {
     first = qMax(first, 0);
@@ -148,6 +178,16 @@ QString RecordGridModel::cellText(int row, int column) const
 QString RecordGridModel::recordPath(int row) const
 {
     return cellText(row, RecordFile);
+}
+
+QByteArray RecordGridModel::recordPathBytes(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    const QByteArrayView stored = m_rows.row(row);
+    if (GridRowCodec::IsWide(stored))
+        return QFile::encodeName(recordPath(row));
+    return GridRowCodec::CellBytes(stored, RecordFile, kLastColumn).toByteArray();
 }
 
 void RecordGridModel::setHeaderText(int column, const QString &text)

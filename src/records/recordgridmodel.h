@@ -63,6 +63,10 @@ public:
     /// Inserts one row text (ten cells joined by TAB) before model row row (0 = at the top);
     /// a row outside 0..rowCount() is taken as the nearest end.
     void insertRowText(int row, const QString &rowText);
+    /// Same, for a row whose RecordFile cell was decoded from the file-system bytes rawPath:
+    /// when those bytes are not valid UTF-8 (the decoded cell has lost them) the row keeps
+    /// rawPath itself, so recordPathBytes() gives back a path that opens the file.
+    void insertRecordRow(int row, const QString &rowText, const QByteArray &rawPath);
     /// Sorts the rows first..last (inclusive, cut to the rows held) by column with that column's
     /// comparison; nothing happens for a bad column or fewer than two rows.
     void sortRows(int column, int first, int last, Qt::SortOrder order = Qt::AscendingOrder);
@@ -72,8 +76,11 @@ public:
     /// The row as it was inserted (ten cells joined by TAB); "" for a row out of range.
     QString rowText(int row) const;
     QString cellText(int row, int column) const;
-    /// Column RecordFile of the row exactly as inserted (not trimmed).
+    /// Column RecordFile of the row exactly as inserted (not trimmed), for showing.
     QString recordPath(int row) const;
+    /// Column RecordFile as file-system bytes (not trimmed): the raw path given to
+    /// insertRecordRow, otherwise the encoded recordPath(). Open and copy files with these.
+    QByteArray recordPathBytes(int row) const;
 
     void setHeaderText(int column, const QString &text);
     /// Alignment of the column's cells and of its header.

@@ -2,6 +2,7 @@
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
 
+#include <QFile>
 #include <QPersistentModelIndex>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -66,6 +67,8 @@ private slots:
     void rowTextRoundTrips_data();
     void rowTextRoundTrips();
     void lastCellKeepsEverythingAfterNinthTab();
+    void rawPathBytesSurvive_data();
+    void rawPathBytesSurvive();
     void badIndexesGiveNothing();
     void sortsEveryColumnByItsComparison_data();
     void sortsEveryColumnByItsComparison();
@@ -201,6 +204,37 @@ void TestRecordGridModel::lastCellKeepsEverythingAfterNinthTab()
     QCOMPARE(model.cellText(0, 1), QStringLiteral("two"));
     QCOMPARE(model.cellText(0, 2), QString());
     QCOMPARE(model.recordPath(0), QString());
+}
+
+void TestRecordGridModel::rawPathBytesSurvive_data()
+{
+    QTest::addColumn<QByteArray>("rawPath");
+    QTest::newRow("not UTF-8") << QByteArray("/rec/a\xff\xfe" "b-201-A-1-2-3-20081128093015.TS2");
+    QTest::newRow("UTF-8") << QByteArray("/rec/\xe5\xbd\x95-201-A-1-2-3-20081128093015.TS2");
+    QTest::newRow("ASCII") << QByteArray("/rec/03-201-A-1-2-3-20081128093015.TS2");
+}
+
+void TestRecordGridModel::rawPathBytesSurvive()
+{
+    QFETCH(QByteArray, rawPath);
+    // The search shows the path decoded, which replaces bytes that are not UTF-8.
+    const QString shown = QFile::decodeName(rawPath);
+    const QString rowText = Row({"3", "201", "", "", "", "", "", "", "", shown});
+    RecordGridModel model;
+    model.emptyGrid();
+    model.insertRecordRow(0, rowText, rawPath);
+    model.removeRow(1);
+    model.insertRecordRow(0, Row({"10", "", "", "", "", "", "", "", "", "/rec/b.TS2"}),
+                          QByteArray("/rec/b.TS2"));
+
+    QCOMPARE(model.recordPathBytes(1), rawPath);
+    QCOMPARE(model.recordPath(1), shown);
+    QCOMPARE(model.rowText(1), rowText);
+    model.sort(RecordGridModel::Channel);
+    QCOMPARE(model.cellText(0, 0), QStringLiteral("3"));
+    QCOMPARE(model.recordPathBytes(0), rawPath);
+    QCOMPARE(model.recordPathBytes(1), QByteArray("/rec/b.TS2"));
+    QCOMPARE(model.recordPathBytes(2), QByteArray());
 }
 
 void TestRecordGridModel::badIndexesGiveNothing()
