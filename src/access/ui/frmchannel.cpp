@@ -59,7 +59,11 @@ void frmChannel::createControls()
     m_label2->setObjectName(QStringLiteral("Label2"));
     m_label2->setGeometry(TwipsRect(240, 930, 4560, 435));
     m_label2->setWordWrap(true);
+    createButtons();
+}
 
+void frmChannel::createButtons()
+{
     const int lefts[3] = { 240, 2040, 3720 };
     for (int index = 0; index < 3; ++index) {
         m_command1[index] = new QPushButton(this);

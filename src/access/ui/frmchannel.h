@@ -24,6 +24,7 @@ private slots:
 
 private:
     void createControls();
+    void createButtons();
     void load();
 
     QGroupBox *m_frame1 = nullptr;
