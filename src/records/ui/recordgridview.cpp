@@ -14,6 +14,12 @@
 
 #include <algorithm>
 
+namespace {
+
+constexpr int kRowPaddingPixels = 4;
+
+} // namespace
+
 RecordGridView::RecordGridView(QWidget *parent)
     : QTableView(parent),
       m_model(new RecordGridModel(this)),
@@ -28,6 +34,10 @@ RecordGridView::RecordGridView(QWidget *parent)
     setSortingEnabled(false);
     setWordWrap(false);
     verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    fitRowHeight();
+    // Cells clip their text, as the original grid did, rather than end it in an ellipsis.
+    setTextElideMode(Qt::ElideNone);
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setStretchLastSection(false);
     connect(this, &QAbstractItemView::clicked, this,
@@ -101,6 +111,19 @@ QList<int> RecordGridView::selectedRecordRows() const
     if (rows.isEmpty() && currentRecordRow() >= 0)
         rows.append(currentRecordRow());
     return rows;
+}
+
+void RecordGridView::fitRowHeight()
+{
+    // Compact rows of one text line, like the original grid, whatever font the window gives.
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + kRowPaddingPixels);
+}
+
+void RecordGridView::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        fitRowHeight();
+    QTableView::changeEvent(event);
 }
 
 void RecordGridView::focusInEvent(QFocusEvent *event)

@@ -50,6 +50,7 @@ signals:
     void sizeTextChanged(const QString &text);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -57,6 +58,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void fitRowHeight();
     void setWheelPagerInstalled(bool installed);
     QList<QObject *> wheelSources() const;
 
