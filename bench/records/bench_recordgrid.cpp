@@ -41,8 +41,8 @@ QString MakeRow(QRandomGenerator &random, int i)
     const QString duration = QStringLiteral("00:%1:%2")
                                  .arg(length / 60, 2, 10, QLatin1Char('0'))
                                  .arg(length % 60, 2, 10, QLatin1Char('0'));
-    const QString digits = QString(time).remove(QLatin1Char('-')).remove(QLatin1Char(' '))
-                               .remove(QLatin1Char(':'));
+    const QString digits
+        = QString(time).remove(QLatin1Char('-')).remove(QLatin1Char(' ')).remove(QLatin1Char(':'));
     const QString name = QStringLiteral("%1-%2-%3-%4-%5-%6-%7%8.TS2")
                              .arg(channel, 2, 10, QLatin1Char('0'))
                              .arg(user)
@@ -52,18 +52,18 @@ QString MakeRow(QRandomGenerator &random, int i)
                              .arg(user)
                              .arg(digits)
                              .arg(i % 10000, 4, 10, QLatin1Char('0'));
-    const QStringList cells{QString::number(channel), QString::number(user), time, duration,
-                            dial, incoming ? QStringLiteral("Incoming") : QStringLiteral("DialOut"),
-                            QString::number(random.bounded(1, 9)), QString::number(user),
-                            random.bounded(2) ? QStringLiteral("City") : QStringLiteral("DDD"),
-                            QStringLiteral("/data/recordings/2008/") + name};
+    const QStringList cells { QString::number(channel), QString::number(user), time, duration, dial,
+        incoming ? QStringLiteral("Incoming") : QStringLiteral("DialOut"),
+        QString::number(random.bounded(1, 9)), QString::number(user),
+        random.bounded(2) ? QStringLiteral("City") : QStringLiteral("DDD"),
+        QStringLiteral("/data/recordings/2008/") + name };
     return cells.join(QLatin1Char('\t'));
 }
 
 // CPU time of this process, so that other work on a shared machine does not count.
 double CpuSeconds()
 {
-    timespec now{};
+    timespec now {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
@@ -136,19 +136,18 @@ int main(int argc, char **argv)
     const size_t heapAfter = HeapInUse();
     const size_t residentAfter = ResidentBytes();
 
-    std::printf("rows: %d (average row text %.1f characters)%s\n", rows,
-                double(textBytes) / rows, withView ? ", view attached" : "");
-    std::printf("insert at top: %.3f s CPU (%.3f s wall), %.0f rows/s\n", insertCpu,
-                insertNs / 1e9, rows / insertCpu);
+    std::printf("rows: %d (average row text %.1f characters)%s\n", rows, double(textBytes) / rows,
+        withView ? ", view attached" : "");
+    std::printf("insert at top: %.3f s CPU (%.3f s wall), %.0f rows/s\n", insertCpu, insertNs / 1e9,
+        rows / insertCpu);
     std::printf("model memory: %.1f bytes/row resident (%.1f bytes/row reserved from malloc)\n",
-                double(residentAfter - residentBefore) / rows,
-                double(heapAfter - heapBefore) / rows);
+        double(residentAfter - residentBefore) / rows, double(heapAfter - heapBefore) / rows);
     for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
         timer.restart();
         cpu = CpuSeconds();
         model->sort(column);
         std::printf("sort by column %d: %.3f s CPU (%.3f s wall)\n", column, CpuSeconds() - cpu,
-                    timer.nsecsElapsed() / 1e9);
+            timer.nsecsElapsed() / 1e9);
     }
     return 0;
 }

@@ -10,8 +10,8 @@ namespace GridColumnLayout {
 
 namespace {
 
-constexpr std::array<int, 9> kEnglishWidths = {900, 1300, 1800, 800, 1600, 1000, 800, 1000, 800};
-constexpr std::array<int, 9> kOtherWidths = {500, 900, 1800, 800, 1600, 720, 800, 1600, 800};
+constexpr std::array<int, 9> kEnglishWidths = { 900, 1300, 1800, 800, 1600, 1000, 800, 1000, 800 };
+constexpr std::array<int, 9> kOtherWidths = { 500, 900, 1800, 800, 1600, 720, 800, 1600, 800 };
 
 constexpr Qt::Alignment kCentre = Qt::AlignCenter;
 constexpr Qt::Alignment kLeftBottom = Qt::AlignLeft | Qt::AlignBottom;

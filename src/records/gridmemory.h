@@ -17,29 +17,17 @@ void Release(void *memory);
 inline constexpr std::size_t kHugePageBytes = std::size_t(2) << 20;
 
 /// A standard allocator over Allocate/Release, for large vectors.
-template <typename T>
-struct Allocator {
+template <typename T> struct Allocator {
     using value_type = T;
 
     Allocator() = default;
-    template <typename U>
-    Allocator(const Allocator<U> &) noexcept
-    {
-    }
+    template <typename U> Allocator(const Allocator<U> &) noexcept { }
 
     T *allocate(std::size_t count) { return static_cast<T *>(Allocate(count * sizeof(T))); }
     void deallocate(T *memory, std::size_t) noexcept { Release(memory); }
 
-    template <typename U>
-    bool operator==(const Allocator<U> &) const noexcept
-    {
-        return true;
-    }
-    template <typename U>
-    bool operator!=(const Allocator<U> &) const noexcept
-    {
-        return false;
-    }
+    template <typename U> bool operator==(const Allocator<U> &) const noexcept { return true; }
+    template <typename U> bool operator!=(const Allocator<U> &) const noexcept { return false; }
 };
 
 } // namespace GridMemory

@@ -32,8 +32,8 @@ QByteArray EncodeWide(const QString &text)
 
 // Finds where a cell starts and ends in text of any unit type, the last cell taking the rest.
 template <typename Unit>
-void CellSpan(const Unit *units, qsizetype size, int column, int lastColumn, qsizetype *begin,
-              qsizetype *end)
+void CellSpan(
+    const Unit *units, qsizetype size, int column, int lastColumn, qsizetype *begin, qsizetype *end)
 {
     qsizetype start = 0;
     for (int i = 0; i < column; ++i) {

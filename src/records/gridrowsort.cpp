@@ -24,7 +24,7 @@ constexpr int kChunkBytes = 24;
 // One row's sort key. The chunk holds the text's bytes from the current offset big-endian, so
 // comparisons stay inside the key array instead of reaching into a million scattered rows.
 struct Key {
-    quint64 chunk[3] = {0, 0, 0};
+    quint64 chunk[3] = { 0, 0, 0 };
     const char *data = nullptr;
     qint32 size = 0;
     qint32 position = 0;
@@ -98,7 +98,7 @@ void LoadChunk(Key *key, int offset)
 {
     const int available = std::max(0, key->size - offset);
     const int count = std::min(available, kChunkBytes);
-    quint64 words[3] = {0, 0, 0};
+    quint64 words[3] = { 0, 0, 0 };
     if (count > 0)
         std::memcpy(words, key->data + offset, size_t(count));
     for (int word = 0; word < 3; ++word) {
@@ -126,8 +126,7 @@ bool Same(const Key &a, const Key &b)
 }
 
 // Equal keys keep their positions' order, so an unstable sort needs no buffer yet is stable.
-template <bool descending>
-struct Before {
+template <bool descending> struct Before {
     bool operator()(const Key &a, const Key &b) const
     {
         const Key &low = descending ? b : a;
@@ -142,8 +141,7 @@ using KeyList = std::vector<Key, GridMemory::Allocator<Key>>;
 
 // Sorts by the chunk at offset, then each run that ties and goes on past the chunk by the next
 // chunk; equal texts keep their order.
-void SortLevel(KeyList::iterator begin, KeyList::iterator end, int offset,
-               bool descending)
+void SortLevel(KeyList::iterator begin, KeyList::iterator end, int offset, bool descending)
 {
     if (descending)
         std::sort(begin, end, Before<true>());
@@ -193,7 +191,9 @@ private:
 class KeyBuilder {
 public:
     KeyBuilder(int column, int lastColumn, Comparison comparison, size_t count)
-        : m_column(column), m_lastColumn(lastColumn), m_comparison(comparison)
+        : m_column(column)
+        , m_lastColumn(lastColumn)
+        , m_comparison(comparison)
     {
         m_keys.reserve(count);
     }
@@ -204,8 +204,8 @@ public:
         key.position = position;
         if (GridRowCodec::IsWide(row)) {
             const QString cell = GridRowCodec::CellText(row, m_column, m_lastColumn);
-            const QString compared =
-                m_comparison == Comparison::TextNoCase ? cell.toCaseFolded() : cell;
+            const QString compared
+                = m_comparison == Comparison::TextNoCase ? cell.toCaseFolded() : cell;
             addText(&key, compared.toUtf8(), true);
         } else {
             addText(&key, GridRowCodec::CellBytes(row, m_column, m_lastColumn), false);
@@ -256,7 +256,7 @@ private:
 } // namespace
 
 GridRowStore::Order SortedOrder(const GridRowStore &rows, int first, int last, int column,
-                                int lastColumn, Comparison comparison, bool descending)
+    int lastColumn, Comparison comparison, bool descending)
 {
     if (last < first)
         return {};

@@ -14,7 +14,7 @@ enum class Comparison { Generic, TextNoCase };
 /// The positions first..last of rows reordered by the cells of column, ascending or descending;
 /// rows that compare equal keep their order.
 GridRowStore::Order SortedOrder(const GridRowStore &rows, int first, int last, int column,
-                                int lastColumn, Comparison comparison, bool descending);
+    int lastColumn, Comparison comparison, bool descending);
 
 /// The value a sort compares for one cell text: a double for a number under Generic, otherwise
 /// the text (case-folded under TextNoCase).

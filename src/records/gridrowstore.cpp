@@ -68,7 +68,7 @@ void GridRowStore::reorder(int first, const Order &order)
 GridRowStore::RowRef GridRowStore::store(const QString &text)
 {
     if (text.isEmpty())
-        return {nullptr, 0};
+        return { nullptr, 0 };
     // Most rows are ASCII: write them straight into the block.
     char *place = reserve(size_t(text.size()));
     char *out = place;
@@ -79,7 +79,7 @@ GridRowStore::RowRef GridRowStore::store(const QString &text)
     }
     if (out - place == text.size()) {
         m_blockUsed += size_t(text.size());
-        return {place, text.size()};
+        return { place, text.size() };
     }
     return storeBytes(GridRowCodec::Encode(text));
 }
@@ -87,11 +87,11 @@ GridRowStore::RowRef GridRowStore::store(const QString &text)
 GridRowStore::RowRef GridRowStore::storeBytes(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
-        return {nullptr, 0};
+        return { nullptr, 0 };
     char *place = reserve(size_t(bytes.size()));
     std::memcpy(place, bytes.constData(), size_t(bytes.size()));
     m_blockUsed += size_t(bytes.size());
-    return {place, bytes.size()};
+    return { place, bytes.size() };
 }
 
 char *GridRowStore::reserve(size_t bytes)

@@ -9,8 +9,8 @@ namespace {
 
 constexpr int kLastColumn = RecordGridModel::RecordFile;
 
-constexpr std::array<int, RecordGridModel::ColumnCount> kHeaderOffsets = {
-    161, 162, 163, 164, 165, 166, 399, 400, 167, 168};
+constexpr std::array<int, RecordGridModel::ColumnCount> kHeaderOffsets
+    = { 161, 162, 163, 164, 165, 166, 399, 400, 167, 168 };
 
 // Where the last cell starts: just after the ninth TAB, or -1 when the text has fewer.
 qsizetype LastCellStart(const QString &rowText)
@@ -32,7 +32,8 @@ bool IsColumn(int column)
 
 } // namespace
 
-RecordGridModel::RecordGridModel(QObject *parent) : QAbstractTableModel(parent)
+RecordGridModel::RecordGridModel(QObject *parent)
+    : QAbstractTableModel(parent)
 {
     m_cellAlignment.fill(Qt::AlignLeft | Qt::AlignVCenter);
     m_headerAlignment.fill(Qt::AlignLeft | Qt::AlignVCenter);
@@ -60,8 +61,8 @@ QVariant RecordGridModel::data(const QModelIndex &index, int role) const
     case Qt::TextAlignmentRole:
         return int(m_cellAlignment[size_t(index.column())]);
     case SortRole:
-        return GridRowSort::SortValue(cellText(index.row(), index.column()),
-                                      comparisonFor(index.column()));
+        return GridRowSort::SortValue(
+            cellText(index.row(), index.column()), comparisonFor(index.column()));
     default:
         return {};
     }
@@ -133,9 +134,8 @@ void RecordGridModel::sortRows(int column, int first, int last, Qt::SortOrder or
     last = qMin(last, rowCount() - 1);
     if (!IsColumn(column) || last - first < 1)
         return;
-    const GridRowStore::Order sorted =
-        GridRowSort::SortedOrder(m_rows, first, last, column, kLastColumn, comparisonFor(column),
-                                 order == Qt::DescendingOrder);
+    const GridRowStore::Order sorted = GridRowSort::SortedOrder(m_rows, first, last, column,
+        kLastColumn, comparisonFor(column), order == Qt::DescendingOrder);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     m_rows.reorder(first, sorted);
     movePersistentIndexes(first, sorted);
@@ -206,8 +206,8 @@ void RecordGridModel::setColumnAlignment(int column, Qt::Alignment cells, Qt::Al
     m_headerAlignment[size_t(column)] = header;
     emit headerDataChanged(Qt::Horizontal, column, column);
     if (rowCount() > 0)
-        emit dataChanged(index(0, column), index(rowCount() - 1, column),
-                         {Qt::TextAlignmentRole});
+        emit dataChanged(
+            index(0, column), index(rowCount() - 1, column), { Qt::TextAlignmentRole });
 }
 
 int RecordGridModel::headerCatalogueOffset(int column)

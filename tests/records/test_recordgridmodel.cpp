@@ -102,10 +102,10 @@ void TestRecordGridModel::emptyingLeavesHeaderAndOneBlankRecord()
     QCOMPARE(model.rowCount(), 1);
     QCOMPARE(model.recordCount(), 1);
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), channelHeader);
-    const int offsets[] = {161, 162, 163, 164, 165, 166, 399, 400, 167, 168};
+    const int offsets[] = { 161, 162, 163, 164, 165, 166, 399, 400, 167, 168 };
     for (int column = 0; column < 10; ++column) {
         QCOMPARE(model.headerData(column, Qt::Horizontal).toString(),
-                 CatalogueTextIn(languageBase, offsets[column]));
+            CatalogueTextIn(languageBase, offsets[column]));
         QCOMPARE(model.cellText(0, column), QString());
     }
     QCOMPARE(model.recordPath(0), QString());
@@ -114,7 +114,7 @@ void TestRecordGridModel::emptyingLeavesHeaderAndOneBlankRecord()
 void TestRecordGridModel::emptyingDropsEarlierRows()
 {
     RecordGridModel model;
-    FillLikeSearch(&model, {Row({"1"}), Row({"2"}), Row({"3"})});
+    FillLikeSearch(&model, { Row({ "1" }), Row({ "2" }), Row({ "3" }) });
     QCOMPARE(model.rowCount(), 3);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
     model.emptyGrid();
@@ -129,30 +129,29 @@ void TestRecordGridModel::searchInsertsAtTopAndDropsBlankRow()
     model.emptyGrid();
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
-    model.insertRowText(0, Row({"1", "a"}));
+    model.insertRowText(0, Row({ "1", "a" }));
     QCOMPARE(model.rowCount(), 2);
     QCOMPARE(model.cellText(0, 0), QStringLiteral("1"));
     QCOMPARE(model.rowText(1), QString()); // the blank row, now at grid index 2
     QVERIFY(model.removeRow(1));
-    model.insertRowText(0, Row({"2", "b"}));
-    model.insertRowText(0, Row({"3", "c"}));
+    model.insertRowText(0, Row({ "2", "b" }));
+    model.insertRowText(0, Row({ "3", "c" }));
 
-    QCOMPARE(Column(model, 0), QStringList({"3", "2", "1"}));
-    QCOMPARE(Column(model, 1), QStringList({"c", "b", "a"}));
+    QCOMPARE(Column(model, 0), QStringList({ "3", "2", "1" }));
+    QCOMPARE(Column(model, 1), QStringList({ "c", "b", "a" }));
     QCOMPARE(inserted.count(), 3);
     QCOMPARE(inserted.at(2).at(1).toInt(), 0);
     QCOMPARE(model.recordCount(), 3);
 
-
-    model.insertRowText(2, Row({"mid"}));
-    model.insertRowText(99, Row({"end"}));
-    QCOMPARE(Column(model, 0), QStringList({"3", "2", "mid", "1", "end"}));
+    model.insertRowText(2, Row({ "mid" }));
+    model.insertRowText(99, Row({ "end" }));
+    QCOMPARE(Column(model, 0), QStringList({ "3", "2", "mid", "1", "end" }));
     QVERIFY(model.removeRows(1, 2));
-    QCOMPARE(Column(model, 0), QStringList({"3", "1", "end"}));
+    QCOMPARE(Column(model, 0), QStringList({ "3", "1", "end" }));
     QVERIFY(!model.removeRow(3));
     QVERIFY(!model.removeRows(2, 2));
-    model.insertRowText(0, Row({"4"}));
-    QCOMPARE(Column(model, 0), QStringList({"4", "3", "1", "end"}));
+    model.insertRowText(0, Row({ "4" }));
+    QCOMPARE(Column(model, 0), QStringList({ "4", "3", "1", "end" }));
 }
 
 void TestRecordGridModel::rowTextRoundTrips_data()
@@ -160,23 +159,23 @@ void TestRecordGridModel::rowTextRoundTrips_data()
     QTest::addColumn<QString>("rowText");
     QTest::addColumn<QString>("path");
     const QString ascii = QStringLiteral("/data/rec/03-201-A-114-2-201-20081128093015.TS2");
-    QTest::newRow("ASCII") << Row({"3", "201", "2008-11-28 09:30:15", "00:01:00", "114",
-                                   "Incoming", "2", "201", "City", ascii})
+    QTest::newRow("ASCII") << Row({ "3", "201", "2008-11-28 09:30:15", "00:01:00", "114",
+        "Incoming", "2", "201", "City", ascii })
                            << ascii;
     const QString chinese = QStringLiteral("/录音/甲-201-A-114-2-201-20081128093015.TS4");
     QTest::newRow("Chinese cells and path")
-        << Row({"3", "201", "", "", "", "呼入", "", "", "市话", chinese}) << chinese;
+        << Row({ "3", "201", "", "", "", "呼入", "", "", "市话", chinese }) << chinese;
     // A name whose raw bytes were kept as lone surrogates must come back unchanged.
     QString escaped = QStringLiteral("/rec/a");
     escaped.append(QChar(0xDCFF)).append(QChar(0xDCFE)).append(QStringLiteral(".TS2"));
-    QTest::newRow("lone surrogates") << Row({"1", "", "", "", "", "", "", "", "", escaped})
-                                     << escaped;
+    QTest::newRow("lone surrogates")
+        << Row({ "1", "", "", "", "", "", "", "", "", escaped }) << escaped;
     const QString replaced = QStringLiteral("/rec/a\uFFFD\uFFFDb.TS2");
     const QString longPath = QStringLiteral("/rec/") + QString(3 << 20, QLatin1Char('n'));
     QTest::newRow("row longer than a text block")
-        << Row({"1", "", "", "", "", "", "", "", "", longPath}) << longPath;
-    QTest::newRow("replacement characters") << Row({"1", "", "", "", "", "", "", "", "", replaced})
-                                            << replaced;
+        << Row({ "1", "", "", "", "", "", "", "", "", longPath }) << longPath;
+    QTest::newRow("replacement characters")
+        << Row({ "1", "", "", "", "", "", "", "", "", replaced }) << replaced;
 }
 
 void TestRecordGridModel::rowTextRoundTrips()
@@ -198,7 +197,7 @@ void TestRecordGridModel::lastCellKeepsEverythingAfterNinthTab()
 {
     RecordGridModel model;
     const QString path = QStringLiteral("/rec/odd\tname.TS2");
-    model.insertRowText(0, Row({"1", "2", "3", "4", "5", "6", "7", "8", "9", path}));
+    model.insertRowText(0, Row({ "1", "2", "3", "4", "5", "6", "7", "8", "9", path }));
     model.insertRowText(0, QStringLiteral("only\ttwo"));
     QCOMPARE(model.recordPath(1), path);
     QCOMPARE(model.cellText(0, 1), QStringLiteral("two"));
@@ -209,7 +208,8 @@ void TestRecordGridModel::lastCellKeepsEverythingAfterNinthTab()
 void TestRecordGridModel::rawPathBytesSurvive_data()
 {
     QTest::addColumn<QByteArray>("rawPath");
-    QTest::newRow("not UTF-8") << QByteArray("/rec/a\xff\xfe" "b-201-A-1-2-3-20081128093015.TS2");
+    QTest::newRow("not UTF-8") << QByteArray("/rec/a\xff\xfe"
+                                             "b-201-A-1-2-3-20081128093015.TS2");
     QTest::newRow("UTF-8") << QByteArray("/rec/\xe5\xbd\x95-201-A-1-2-3-20081128093015.TS2");
     QTest::newRow("ASCII") << QByteArray("/rec/03-201-A-1-2-3-20081128093015.TS2");
 }
@@ -219,13 +219,13 @@ void TestRecordGridModel::rawPathBytesSurvive()
     QFETCH(QByteArray, rawPath);
     // The search shows the path decoded, which replaces bytes that are not UTF-8.
     const QString shown = QFile::decodeName(rawPath);
-    const QString rowText = Row({"3", "201", "", "", "", "", "", "", "", shown});
+    const QString rowText = Row({ "3", "201", "", "", "", "", "", "", "", shown });
     RecordGridModel model;
     model.emptyGrid();
     model.insertRecordRow(0, rowText, rawPath);
     model.removeRow(1);
-    model.insertRecordRow(0, Row({"10", "", "", "", "", "", "", "", "", "/rec/b.TS2"}),
-                          QByteArray("/rec/b.TS2"));
+    model.insertRecordRow(
+        0, Row({ "10", "", "", "", "", "", "", "", "", "/rec/b.TS2" }), QByteArray("/rec/b.TS2"));
 
     QCOMPARE(model.recordPathBytes(1), rawPath);
     QCOMPARE(model.recordPath(1), shown);
@@ -255,26 +255,27 @@ void TestRecordGridModel::sortsEveryColumnByItsComparison_data()
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QStringList>("sorted");
     QTest::newRow("Channel: numbers by value")
-        << 0 << QStringList{"10", "9", "2", "100"} << QStringList{"2", "9", "10", "100"};
-    QTest::newRow("User/number: text") << 1 << QStringList{"9", "10", "201", "1"}
-                                        << QStringList{"1", "10", "201", "9"};
+        << 0 << QStringList { "10", "9", "2", "100" } << QStringList { "2", "9", "10", "100" };
+    QTest::newRow("User/number: text")
+        << 1 << QStringList { "9", "10", "201", "1" } << QStringList { "1", "10", "201", "9" };
     QTest::newRow("CallTime: fixed width text is chronological")
-        << 2 << QStringList{"2009-01-01 00:00:00", "2008-12-31 23:59:59", "2008-02-01 10:00:00"}
-        << QStringList{"2008-02-01 10:00:00", "2008-12-31 23:59:59", "2009-01-01 00:00:00"};
-    QTest::newRow("Duration") << 3 << QStringList{"01:00:00", "00:59:59", "00:00:09"}
-                              << QStringList{"00:00:09", "00:59:59", "01:00:00"};
+        << 2 << QStringList { "2009-01-01 00:00:00", "2008-12-31 23:59:59", "2008-02-01 10:00:00" }
+        << QStringList { "2008-02-01 10:00:00", "2008-12-31 23:59:59", "2009-01-01 00:00:00" };
+    QTest::newRow("Duration") << 3 << QStringList { "01:00:00", "00:59:59", "00:00:09" }
+                              << QStringList { "00:00:09", "00:59:59", "01:00:00" };
     QTest::newRow("DialNumber: text, not value")
-        << 4 << QStringList{"8", "0755", "12345"} << QStringList{"0755", "12345", "8"};
+        << 4 << QStringList { "8", "0755", "12345" } << QStringList { "0755", "12345", "8" };
     QTest::newRow("Direction: without regard to case")
-        << 5 << QStringList{"incoming", "DialOut", "Incoming2"}
-        << QStringList{"DialOut", "incoming", "Incoming2"};
-    QTest::newRow("TRK") << 6 << QStringList{"b", "A", "c"} << QStringList{"A", "b", "c"};
-    QTest::newRow("EXT") << 7 << QStringList{"20", "3", "100"} << QStringList{"100", "20", "3"};
+        << 5 << QStringList { "incoming", "DialOut", "Incoming2" }
+        << QStringList { "DialOut", "incoming", "Incoming2" };
+    QTest::newRow("TRK") << 6 << QStringList { "b", "A", "c" } << QStringList { "A", "b", "c" };
+    QTest::newRow("EXT") << 7 << QStringList { "20", "3", "100" }
+                         << QStringList { "100", "20", "3" };
     QTest::newRow("Type: non-ASCII folds too")
-        << 8 << QStringList{"Éb", "éa", "City"} << QStringList{"City", "éa", "Éb"};
+        << 8 << QStringList { "Éb", "éa", "City" } << QStringList { "City", "éa", "Éb" };
     QTest::newRow("RecordFile: common prefix, case-free")
-        << 9 << QStringList{"/data/rec/b.TS2", "/data/rec/A.TS2", "/data/rec/a0.wav"}
-        << QStringList{"/data/rec/A.TS2", "/data/rec/a0.wav", "/data/rec/b.TS2"};
+        << 9 << QStringList { "/data/rec/b.TS2", "/data/rec/A.TS2", "/data/rec/a0.wav" }
+        << QStringList { "/data/rec/A.TS2", "/data/rec/a0.wav", "/data/rec/b.TS2" };
 }
 
 void TestRecordGridModel::sortsEveryColumnByItsComparison()
@@ -300,17 +301,18 @@ void TestRecordGridModel::sortsEveryColumnByItsComparison()
 void TestRecordGridModel::channelSortIsTotalOrderOverMixedCells()
 {
     RecordGridModel model;
-    FillLikeSearch(&model, {Row({"10"}), Row({"1a"}), Row({"2"}), Row({""}), Row({"B"}),
-                            Row({" 3 "}), Row({"a"})});
+    FillLikeSearch(&model,
+        { Row({ "10" }), Row({ "1a" }), Row({ "2" }), Row({ "" }), Row({ "B" }), Row({ " 3 " }),
+            Row({ "a" }) });
     model.sort(RecordGridModel::Channel);
-    QCOMPARE(Column(model, 0), QStringList({"", "2", " 3 ", "10", "1a", "B", "a"}));
+    QCOMPARE(Column(model, 0), QStringList({ "", "2", " 3 ", "10", "1a", "B", "a" }));
 }
 
 void TestRecordGridModel::sortMatchesPlainStableSort_data()
 {
     QTest::addColumn<int>("column");
     QTest::addColumn<bool>("descending");
-    for (const int column : {0, 1, 9}) {
+    for (const int column : { 0, 1, 9 }) {
         QTest::addRow("column %d ascending", column) << column << false;
         QTest::addRow("column %d descending", column) << column << true;
     }
@@ -322,8 +324,9 @@ void TestRecordGridModel::sortMatchesPlainStableSort()
 {
     QFETCH(int, column);
     QFETCH(bool, descending);
-    const QStringList channels{"1", "9", "10", "01", "-2", " 3", "1.5", ".5", "a", "B", "", "1a"};
-    const QStringList pieces{"a", "A", "b", "Z", "é", "É", "_", "0"};
+    const QStringList channels { "1", "9", "10", "01", "-2", " 3", "1.5", ".5", "a", "B", "",
+        "1a" };
+    const QStringList pieces { "a", "A", "b", "Z", "é", "É", "_", "0" };
     const QString shared = QStringLiteral("/data/recordings/2008/very/long/shared/prefix/");
     QRandomGenerator random(42);
     struct Entry {
@@ -339,14 +342,13 @@ void TestRecordGridModel::sortMatchesPlainStableSort()
         const QString cell = column == 0 ? channels.at(random.bounded(int(channels.size()))) : text;
         QStringList cells(RecordGridModel::ColumnCount, QStringLiteral("x"));
         cells[column] = cell;
-        cells[RecordGridModel::RecordFile == column ? 0 : RecordGridModel::RecordFile] =
-            QString::number(i);
+        cells[RecordGridModel::RecordFile == column ? 0 : RecordGridModel::RecordFile]
+            = QString::number(i);
         model.insertRowText(model.rowCount(), cells.join(QLatin1Char('\t')));
-        entries.push_back({cell, i});
+        entries.push_back({ cell, i });
     }
 
-    const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
     const auto key = [&](const QString &cell) {
         if (column != 0)
             return std::make_tuple(2, 0.0, cell.toCaseFolded().toUtf8());
@@ -371,19 +373,20 @@ void TestRecordGridModel::sortMatchesPlainStableSort()
 void TestRecordGridModel::sortBlockLeavesOtherRows()
 {
     RecordGridModel model;
-    FillLikeSearch(&model, {Row({"1"}), Row({"5"}), Row({"2"}), Row({"4"}), Row({"3"})});
-    QCOMPARE(Column(model, 0), QStringList({"3", "4", "2", "5", "1"}));
+    FillLikeSearch(
+        &model, { Row({ "1" }), Row({ "5" }), Row({ "2" }), Row({ "4" }), Row({ "3" }) });
+    QCOMPARE(Column(model, 0), QStringList({ "3", "4", "2", "5", "1" }));
     model.sortRows(RecordGridModel::Channel, 1, 3);
-    QCOMPARE(Column(model, 0), QStringList({"3", "2", "4", "5", "1"}));
+    QCOMPARE(Column(model, 0), QStringList({ "3", "2", "4", "5", "1" }));
     model.sortRows(RecordGridModel::Channel, 2, 2); // one row: nothing to do
     model.sortRows(RecordGridModel::ColumnCount, 0, 4);
-    QCOMPARE(Column(model, 0), QStringList({"3", "2", "4", "5", "1"}));
+    QCOMPARE(Column(model, 0), QStringList({ "3", "2", "4", "5", "1" }));
 }
 
 void TestRecordGridModel::sortKeepsPersistentIndexesOnTheirRecords()
 {
     RecordGridModel model;
-    FillLikeSearch(&model, {Row({"1", "x1"}), Row({"3", "x3"}), Row({"2", "x2"})});
+    FillLikeSearch(&model, { Row({ "1", "x1" }), Row({ "3", "x3" }), Row({ "2", "x2" }) });
     const QPersistentModelIndex tracked = model.index(0, 1); // channel 2
     QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
     model.sort(RecordGridModel::Channel);
@@ -395,23 +398,23 @@ void TestRecordGridModel::sortKeepsPersistentIndexesOnTheirRecords()
 void TestRecordGridModel::descendingSortReverses()
 {
     RecordGridModel model;
-    FillLikeSearch(&model, {Row({"9"}), Row({"10"}), Row({"1"})});
+    FillLikeSearch(&model, { Row({ "9" }), Row({ "10" }), Row({ "1" }) });
     model.sort(RecordGridModel::Channel, Qt::DescendingOrder);
-    QCOMPARE(Column(model, 0), QStringList({"10", "9", "1"}));
+    QCOMPARE(Column(model, 0), QStringList({ "10", "9", "1" }));
 }
 
 void TestRecordGridModel::sortRoleGivesRawValues()
 {
     RecordGridModel model;
-    model.insertRowText(0, Row({"10", "AbC"}));
-    model.insertRowText(0, Row({"x"}));
+    model.insertRowText(0, Row({ "10", "AbC" }));
+    model.insertRowText(0, Row({ "x" }));
     const QVariant number = model.data(model.index(1, 0), RecordGridModel::SortRole);
     QCOMPARE(number.typeId(), QMetaType::Double);
     QCOMPARE(number.toDouble(), 10.0);
-    QCOMPARE(model.data(model.index(1, 1), RecordGridModel::SortRole).toString(),
-             QStringLiteral("abc"));
-    QCOMPARE(model.data(model.index(0, 0), RecordGridModel::SortRole).toString(),
-             QStringLiteral("x"));
+    QCOMPARE(
+        model.data(model.index(1, 1), RecordGridModel::SortRole).toString(), QStringLiteral("abc"));
+    QCOMPARE(
+        model.data(model.index(0, 0), RecordGridModel::SortRole).toString(), QStringLiteral("x"));
     QCOMPARE(model.data(model.index(1, 1)).toString(), QStringLiteral("AbC"));
 }
 
@@ -424,9 +427,9 @@ void TestRecordGridModel::alignmentAndHeadersReachTheView()
     model.setHeaderText(4, QStringLiteral("Dial"));
     QCOMPARE(headers.count(), 2);
     QCOMPARE(model.data(model.index(0, 4), Qt::TextAlignmentRole).toInt(),
-             int(Qt::AlignLeft | Qt::AlignBottom));
-    QCOMPARE(model.headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
-             int(Qt::AlignCenter));
+        int(Qt::AlignLeft | Qt::AlignBottom));
+    QCOMPARE(
+        model.headerData(4, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
     QCOMPARE(model.headerData(4, Qt::Horizontal).toString(), QStringLiteral("Dial"));
 }
 

@@ -9,8 +9,8 @@
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QVBoxLayout>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
 
@@ -41,8 +41,8 @@ std::unique_ptr<RecordGridView> ShownGrid(int rows)
     grid->resize(Twips(10935), Twips(3615));
     grid->resetGrid();
     for (int i = rows - 1; i >= 0; --i) {
-        grid->gridModel()->insertRowText(0, Row(QString::number(i), QStringLiteral("x"),
-                                               QStringLiteral("/rec/%1.TS2").arg(i)));
+        grid->gridModel()->insertRowText(
+            0, Row(QString::number(i), QStringLiteral("x"), QStringLiteral("/rec/%1.TS2").arg(i)));
         if (i == rows - 1)
             grid->gridModel()->removeRow(1);
     }
@@ -53,11 +53,11 @@ std::unique_ptr<RecordGridView> ShownGrid(int rows)
 }
 
 void SendWheel(QWidget *target, int angle, Qt::MouseButtons buttons = Qt::NoButton,
-               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF position(target->width() / 2.0, target->height() / 2.0);
     QWheelEvent wheel(position, target->mapToGlobal(position), QPoint(), QPoint(0, angle), buttons,
-                      modifiers, Qt::NoScrollPhase, false);
+        modifiers, Qt::NoScrollPhase, false);
     QApplication::sendEvent(target, &wheel);
 }
 
@@ -90,12 +90,13 @@ void TestRecordGridView::formatGridLaysOutLanguageWidths_data()
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QList<int>>("widths");
     QTest::addColumn<int>("fixedTotal");
-    QTest::newRow("English") << 3000 << QList<int>{900, 1300, 1800, 800, 1600, 1000, 800, 1000, 800}
+    QTest::newRow("English") << 3000
+                             << QList<int> { 900, 1300, 1800, 800, 1600, 1000, 800, 1000, 800 }
                              << 10000;
     QTest::newRow("Simplified Chinese")
-        << 1000 << QList<int>{500, 900, 1800, 800, 1600, 720, 800, 1600, 800} << 9520;
+        << 1000 << QList<int> { 500, 900, 1800, 800, 1600, 720, 800, 1600, 800 } << 9520;
     QTest::newRow("Traditional Chinese")
-        << 2000 << QList<int>{500, 900, 1800, 800, 1600, 720, 800, 1600, 800} << 9520;
+        << 2000 << QList<int> { 500, 900, 1800, 800, 1600, 720, 800, 1600, 800 } << 9520;
 }
 
 void TestRecordGridView::formatGridLaysOutLanguageWidths()
@@ -127,7 +128,7 @@ void TestRecordGridView::formatGridLaysOutLanguageWidths()
     const auto headerAlignment = [&](int column) {
         return model.headerData(column, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
     };
-    for (int column : {0, 1, 2, 3, 5, 6, 8})
+    for (int column : { 0, 1, 2, 3, 5, 6, 8 })
         QCOMPARE(cellAlignment(column), int(Qt::AlignCenter));
     QCOMPARE(cellAlignment(4), int(Qt::AlignLeft | Qt::AlignBottom));
     QCOMPARE(cellAlignment(7), int(Qt::AlignLeft | Qt::AlignBottom));
@@ -162,12 +163,13 @@ void TestRecordGridView::popupHoldsSaveAsWavSeparatorAndSortEntries()
         names.append(action->objectName());
         captions.append(action->text());
     }
-    QCOMPARE(names, QStringList({"Mun_WAV", "mun_sort", "mun_SortChannel", "mun_Sortname",
-                                 "mun_SortTime", "mun_SortUtime", "mun_SortCode", "mun_SortFor",
-                                 "mun_SortVIP", "mun_sortMoeo", "mun_SortType", "mun_Sortfile"}));
+    QCOMPARE(names,
+        QStringList({ "Mun_WAV", "mun_sort", "mun_SortChannel", "mun_Sortname", "mun_SortTime",
+            "mun_SortUtime", "mun_SortCode", "mun_SortFor", "mun_SortVIP", "mun_sortMoeo",
+            "mun_SortType", "mun_Sortfile" }));
     QVERIFY(actions.at(1)->isSeparator());
     QCOMPARE(captions.at(0), QStringLiteral("Save as WAV"));
-    const int offsets[] = {375, 376, 377, 378, 379, 380, 402, 403, 381, 428};
+    const int offsets[] = { 375, 376, 377, 378, 379, 380, 402, 403, 381, 428 };
     for (int column = 0; column < 10; ++column)
         QCOMPARE(captions.at(column + 2), CatalogueTextIn(3000, offsets[column]));
     QCOMPARE(captions.at(2), QStringLiteral("Channel Order"));
@@ -180,14 +182,14 @@ void TestRecordGridView::sortEntrySortsAndResetsPlayFile_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<QStringList>("cells");
     QTest::addColumn<QStringList>("sorted");
-    const QStringList letters{"b", "C", "a"};
-    const QStringList lettersSorted{"a", "b", "C"};
-    QTest::newRow("mun_SortChannel") << "mun_SortChannel" << 0 << QStringList{"9", "2", "10"}
-                                     << QStringList{"2", "9", "10"};
-    QTest::newRow("mun_Sortname") << "mun_Sortname" << 1 << QStringList{"9", "10", "2"}
-                                  << QStringList{"10", "2", "9"};
-    const char *entries[] = {"mun_SortTime", "mun_SortUtime", "mun_SortCode", "mun_SortFor",
-                             "mun_SortVIP",  "mun_sortMoeo",  "mun_SortType", "mun_Sortfile"};
+    const QStringList letters { "b", "C", "a" };
+    const QStringList lettersSorted { "a", "b", "C" };
+    QTest::newRow("mun_SortChannel") << "mun_SortChannel" << 0 << QStringList { "9", "2", "10" }
+                                     << QStringList { "2", "9", "10" };
+    QTest::newRow("mun_Sortname") << "mun_Sortname" << 1 << QStringList { "9", "10", "2" }
+                                  << QStringList { "10", "2", "9" };
+    const char *entries[] = { "mun_SortTime", "mun_SortUtime", "mun_SortCode", "mun_SortFor",
+        "mun_SortVIP", "mun_sortMoeo", "mun_SortType", "mun_Sortfile" };
     for (int column = 2; column < 10; ++column) {
         QTest::newRow(entries[column - 2])
             << QString::fromLatin1(entries[column - 2]) << column << letters << lettersSorted;
@@ -248,7 +250,7 @@ void TestRecordGridView::sortOfSelectedBlockLeavesOtherRows()
     RecordGridView grid;
     grid.resetGrid();
     RecordGridModel &model = *grid.gridModel();
-    const QStringList channels{"1", "5", "2", "4", "3"};
+    const QStringList channels { "1", "5", "2", "4", "3" };
     for (int i = 0; i < channels.size(); ++i) {
         model.insertRowText(0, Row(channels.at(i), QStringLiteral("x"), channels.at(i)));
         if (i == 0)
@@ -256,19 +258,19 @@ void TestRecordGridView::sortOfSelectedBlockLeavesOtherRows()
     }
     // Rows now read 3 4 2 5 1; select the block 1..3.
     grid.setCurrentIndex(model.index(1, 0));
-    grid.selectionModel()->select(QItemSelection(model.index(1, 0), model.index(3, 9)),
-                                  QItemSelectionModel::ClearAndSelect);
-    QCOMPARE(grid.selectedRecordRows(), QList<int>({1, 2, 3}));
+    grid.selectionModel()->select(
+        QItemSelection(model.index(1, 0), model.index(3, 9)), QItemSelectionModel::ClearAndSelect);
+    QCOMPARE(grid.selectedRecordRows(), QList<int>({ 1, 2, 3 }));
 
     grid.Ms_Sort(RecordGridModel::Channel);
-    QCOMPARE(Column(model, 0), QStringList({"3", "2", "4", "5", "1"}));
-    QCOMPARE(grid.selectedRecordRows(), QList<int>({1, 2, 3}));
+    QCOMPARE(Column(model, 0), QStringList({ "3", "2", "4", "5", "1" }));
+    QCOMPARE(grid.selectedRecordRows(), QList<int>({ 1, 2, 3 }));
 
     // A single selected row sorts everything.
-    grid.selectionModel()->select(model.index(0, 0), QItemSelectionModel::ClearAndSelect |
-                                                         QItemSelectionModel::Rows);
+    grid.selectionModel()->select(
+        model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid.Ms_Sort(RecordGridModel::Channel);
-    QCOMPARE(Column(model, 0), QStringList({"1", "2", "3", "4", "5"}));
+    QCOMPARE(Column(model, 0), QStringList({ "1", "2", "3", "4", "5" }));
 }
 
 void TestRecordGridView::saveAsWavEntryIsSignalled()
@@ -287,14 +289,14 @@ void TestRecordGridView::rightPressOpensPopupAndKeepsSelection()
     QVERIFY(grid);
     RecordGridModel &model = *grid->gridModel();
     grid->setCurrentIndex(model.index(2, 0));
-    grid->selectionModel()->select(QItemSelection(model.index(2, 0), model.index(5, 9)),
-                                   QItemSelectionModel::ClearAndSelect);
+    grid->selectionModel()->select(
+        QItemSelection(model.index(2, 0), model.index(5, 9)), QItemSelectionModel::ClearAndSelect);
     QSignalSpy clicked(grid.get(), &RecordGridView::recordClicked);
 
     const QPoint onRow8 = grid->visualRect(model.index(8, 1)).center();
     QTest::mouseClick(grid->viewport(), Qt::RightButton, Qt::NoModifier, onRow8);
     QTRY_VERIFY(grid->popupMenu()->isVisible());
-    QCOMPARE(grid->selectedRecordRows(), QList<int>({2, 3, 4, 5}));
+    QCOMPARE(grid->selectedRecordRows(), QList<int>({ 2, 3, 4, 5 }));
     QCOMPARE(grid->currentRecordRow(), 2);
     QCOMPARE(clicked.count(), 0);
     grid->popupMenu()->close();
@@ -312,8 +314,7 @@ void TestRecordGridView::clicksAreSignalledWithTheRow()
     QCOMPARE(clicked.count(), 1);
     QCOMPARE(clicked.at(0).at(0).toInt(), 3);
     QCOMPARE(grid->currentRecordRow(), 3);
-    QCOMPARE(grid->gridModel()->recordPath(grid->currentRecordRow()),
-             QStringLiteral("/rec/3.TS2"));
+    QCOMPARE(grid->gridModel()->recordPath(grid->currentRecordRow()), QStringLiteral("/rec/3.TS2"));
 
     QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, onRow3);
     QCOMPARE(doubleClicked.count(), 1);
@@ -328,8 +329,8 @@ void TestRecordGridView::wheelNotchRule_data()
     QTest::addColumn<int>("key");
     const Qt::MouseButtons none = Qt::NoButton;
     const Qt::KeyboardModifiers plain = Qt::NoModifier;
-    QTest::newRow("one notch towards the user") << QPoint(0, -120) << none << plain
-                                                << int(Qt::Key_PageDown);
+    QTest::newRow("one notch towards the user")
+        << QPoint(0, -120) << none << plain << int(Qt::Key_PageDown);
     QTest::newRow("one notch away") << QPoint(0, 120) << none << plain << int(Qt::Key_PageUp);
     QTest::newRow("Ctrl held") << QPoint(0, -120) << none
                                << Qt::KeyboardModifiers(Qt::ControlModifier) << 0;
@@ -350,7 +351,7 @@ void TestRecordGridView::wheelNotchRule()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(int, key);
     const QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), angle, buttons, modifiers,
-                            Qt::NoScrollPhase, false);
+        Qt::NoScrollPhase, false);
     QCOMPARE(GridWheelPager::pageKeyFor(wheel), key);
 }
 

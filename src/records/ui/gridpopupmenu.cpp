@@ -12,24 +12,25 @@ struct SortEntry {
     int catalogueOffset;
 };
 
-constexpr std::array<SortEntry, RecordGridModel::ColumnCount> kSortEntries = {{
-    {"mun_SortChannel", 375},
-    {"mun_Sortname", 376},
-    {"mun_SortTime", 377},
-    {"mun_SortUtime", 378},
-    {"mun_SortCode", 379},
-    {"mun_SortFor", 380},
-    {"mun_SortVIP", 402},
-    {"mun_sortMoeo", 403},
-    {"mun_SortType", 381},
-    {"mun_Sortfile", 428},
-}};
+constexpr std::array<SortEntry, RecordGridModel::ColumnCount> kSortEntries = { {
+    { "mun_SortChannel", 375 },
+    { "mun_Sortname", 376 },
+    { "mun_SortTime", 377 },
+    { "mun_SortUtime", 378 },
+    { "mun_SortCode", 379 },
+    { "mun_SortFor", 380 },
+    { "mun_SortVIP", 402 },
+    { "mun_sortMoeo", 403 },
+    { "mun_SortType", 381 },
+    { "mun_Sortfile", 428 },
+} };
 
 constexpr int kSaveAsWavOffset = 411;
 
 } // namespace
 
-GridPopupMenu::GridPopupMenu(QWidget *parent) : QMenu(parent)
+GridPopupMenu::GridPopupMenu(QWidget *parent)
+    : QMenu(parent)
 {
     setObjectName(QStringLiteral("mun_paly"));
     m_saveAsWav = addAction(QString());

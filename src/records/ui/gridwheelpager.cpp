@@ -21,7 +21,8 @@ void SendKey(QWidget *target, int key)
 } // namespace
 
 GridWheelPager::GridWheelPager(QWidget *target, QObject *parent)
-    : QObject(parent), m_target(target)
+    : QObject(parent)
+    , m_target(target)
 {
 }
 

@@ -21,10 +21,10 @@ constexpr int kRowPaddingPixels = 4;
 } // namespace
 
 RecordGridView::RecordGridView(QWidget *parent)
-    : QTableView(parent),
-      m_model(new RecordGridModel(this)),
-      m_popup(new GridPopupMenu(this)),
-      m_wheelPager(new GridWheelPager(this, this))
+    : QTableView(parent)
+    , m_model(new RecordGridModel(this))
+    , m_popup(new GridPopupMenu(this))
+    , m_wheelPager(new GridWheelPager(this, this))
 {
     setObjectName(QStringLiteral("MSHFlexGrid1"));
     setModel(m_model);
@@ -41,9 +41,9 @@ RecordGridView::RecordGridView(QWidget *parent)
     horizontalHeader()->setSectionsClickable(false);
     horizontalHeader()->setStretchLastSection(false);
     connect(this, &QAbstractItemView::clicked, this,
-            [this](const QModelIndex &index) { emit recordClicked(index.row()); });
+        [this](const QModelIndex &index) { emit recordClicked(index.row()); });
     connect(this, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex &index) { emit recordDoubleClicked(index.row()); });
+        [this](const QModelIndex &index) { emit recordDoubleClicked(index.row()); });
     connect(m_popup, &GridPopupMenu::saveAsWavChosen, this, &RecordGridView::saveAsWavChosen);
     connect(m_popup, &GridPopupMenu::sortChosen, this, &RecordGridView::Ms_Sort);
 }
@@ -58,9 +58,10 @@ void RecordGridView::FormatGrid()
 {
     const int languageBase = appState().languageBase;
     for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
-        m_model->setHeaderText(column, CatalogueText(RecordGridModel::headerCatalogueOffset(column)));
+        m_model->setHeaderText(
+            column, CatalogueText(RecordGridModel::headerCatalogueOffset(column)));
         m_model->setColumnAlignment(column, GridColumnLayout::CellAlignment(column),
-                                    GridColumnLayout::HeaderAlignment(column));
+            GridColumnLayout::HeaderAlignment(column));
         if (column != RecordGridModel::RecordFile)
             setColumnWidth(column, Twips(GridColumnLayout::WidthTwips(languageBase, column)));
     }
@@ -81,8 +82,8 @@ void RecordGridView::Ms_Sort(int column)
     const int rows = m_model->rowCount();
     if (rows > 0) {
         const int row = std::max(currentRecordRow(), 0);
-        selectionModel()->setCurrentIndex(m_model->index(row, column),
-                                          QItemSelectionModel::NoUpdate);
+        selectionModel()->setCurrentIndex(
+            m_model->index(row, column), QItemSelectionModel::NoUpdate);
     }
     if (block.size() > 1)
         m_model->sortRows(column, block.first(), block.last());
@@ -178,6 +179,6 @@ void RecordGridView::setWheelPagerInstalled(bool installed)
 
 QList<QObject *> RecordGridView::wheelSources() const
 {
-    return {const_cast<RecordGridView *>(this), viewport(), verticalScrollBar(),
-            horizontalScrollBar()};
+    return { const_cast<RecordGridView *>(this), viewport(), verticalScrollBar(),
+        horizontalScrollBar() };
 }
