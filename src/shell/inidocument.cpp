@@ -1,5 +1,7 @@
 #include "shell/inidocument.h"
 
+#include <QStringDecoder>
+
 namespace {
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
@@ -9,11 +11,19 @@ bool SameName(const QString &a, const QString &b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
+// QString::fromUtf8 would drop a leading U+FEFF, so a name or value starting with one would
+// not read back as it was written.
+QString DecodeText(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
 // A C-string value ends at its first NUL, as the profile calls hand it over.
 QString DecodeValue(const QByteArray &bytes)
 {
     const int nul = bytes.indexOf('\0');
-    return QString::fromUtf8(nul < 0 ? bytes : bytes.left(nul));
+    return DecodeText(nul < 0 ? bytes : bytes.left(nul));
 }
 
 } // namespace
@@ -45,13 +55,13 @@ IniDocument::ParsedLine IniDocument::parse(const QByteArray &raw)
     const int close = text.lastIndexOf(']');
     if (text.startsWith('[') && close > 0) {
         line.kind = Kind::Section;
-        line.name = QString::fromUtf8(text.mid(1, close - 1).trimmed());
+        line.name = DecodeText(text.mid(1, close - 1).trimmed());
         return line;
     }
     line.equalsAt = raw.indexOf('=');
     if (line.equalsAt < 0)
         return line;
-    line.name = QString::fromUtf8(raw.left(line.equalsAt).trimmed());
+    line.name = DecodeText(raw.left(line.equalsAt).trimmed());
     if (line.name.isEmpty())
         return line;
     line.kind = Kind::Key;
