@@ -51,9 +51,8 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceTick;
     qint64 longestGap = 0;
     QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        longestGap = qMax(longestGap, sinceTick.restart());
-    });
+    QObject::connect(
+        &ticker, &QTimer::timeout, [&] { longestGap = qMax(longestGap, sinceTick.restart()); });
     ticker.start(5);
     sinceTick.start();
     QElapsedTimer clock;
@@ -61,8 +60,7 @@ int main(int argc, char *argv[])
     query.Command3_Click(0);
     const qint64 elapsed = clock.elapsed();
     std::printf("rows %d, %.3f s, longest time without handling events %lld ms\n",
-                window.gridModel().rowCount(), elapsed / 1000.0,
-                static_cast<long long>(longestGap));
+        window.gridModel().rowCount(), elapsed / 1000.0, static_cast<long long>(longestGap));
     setDesktop(nullptr);
     return 0;
 }

@@ -15,8 +15,7 @@ FileScanner::FileScanner(const SearchCriteria &criteria)
 {
 }
 
-void FileScanner::scan(const QByteArray &folder, const FolderListing &listing,
-                       SearchWalkSink &sink)
+void FileScanner::scan(const QByteArray &folder, const FolderListing &listing, SearchWalkSink &sink)
 {
     const QString folderText = QFile::decodeName(folder);
     for (int i = 0; i < listing.fileCount(); ++i) {
@@ -27,7 +26,7 @@ void FileScanner::scan(const QByteArray &folder, const FolderListing &listing,
 
 // False when the file ends its folder's scan with an error.
 bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
-                           const FolderListing &listing, int index, SearchWalkSink &sink)
+    const FolderListing &listing, int index, SearchWalkSink &sink)
 {
     const char *name = listing.fileNameData(index);
     const int nameLength = listing.fileNameLength(index);
@@ -38,7 +37,7 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
     if (::fstatat(listing.descriptor(), name, &info, 0) != 0) {
         const int error = errno;
         sink.scanFailed(QStringLiteral("Cannot read the size of %1: %2")
-                                .arg(folderText + nameText, qt_error_string(error)));
+                            .arg(folderText + nameText, qt_error_string(error)));
         return false;
     }
     // A link may lead to a folder or a pipe, which are not recordings.

@@ -19,8 +19,8 @@ public:
     void scan(const QByteArray &folder, const FolderListing &listing, SearchWalkSink &sink);
 
 private:
-    bool scanFile(const QByteArray &folder, const QString &folderText,
-                  const FolderListing &listing, int index, SearchWalkSink &sink);
+    bool scanFile(const QByteArray &folder, const QString &folderText, const FolderListing &listing,
+        int index, SearchWalkSink &sink);
 
     const SearchCriteria &m_criteria;
     CallRecord m_record; // refilled for every file, so its buffers are reused

@@ -86,7 +86,7 @@ bool FolderListing::read(const QByteArray &folder, const Options &options)
             const Kind kind = classify(entry->d_name, entry->d_type, options);
             if (kind != Kind::Skip) {
                 keep(kind == Kind::Folder ? m_folders : m_files, entry->d_name,
-                     qsizetype(std::strlen(entry->d_name)));
+                    qsizetype(std::strlen(entry->d_name)));
             }
         }
     }
@@ -95,12 +95,12 @@ bool FolderListing::read(const QByteArray &folder, const Options &options)
     return true;
 }
 
-FolderListing::Kind FolderListing::classify(const char *name, unsigned char type,
-                                            const Options &options) const
+FolderListing::Kind FolderListing::classify(
+    const char *name, unsigned char type, const Options &options) const
 {
     if (IsDotOrDotDot(name))
         return Kind::Skip;
-    struct stat info {};
+    struct stat info { };
     const bool needStat = type == DT_UNKNOWN || (type == DT_DIR && options.stayOnDevice);
     if (needStat) {
         if (::fstatat(m_fd, name, &info, AT_SYMLINK_NOFOLLOW) != 0)
@@ -146,8 +146,8 @@ void FolderListing::sortByName(std::vector<Entry> &list) const
     const char *names = m_names.constData();
     const char *keys = m_keys.constData();
     std::sort(list.begin(), list.end(), [names, keys](const Entry &a, const Entry &b) {
-        const int byKey = CompareBytes(keys + a.keyOffset, a.keyLength, keys + b.keyOffset,
-                                       b.keyLength);
+        const int byKey
+            = CompareBytes(keys + a.keyOffset, a.keyLength, keys + b.keyOffset, b.keyLength);
         if (byKey != 0)
             return byKey < 0;
         return CompareBytes(names + a.offset, a.length, names + b.offset, b.length) < 0;

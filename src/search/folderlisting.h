@@ -16,8 +16,8 @@ class FolderListing {
 public:
     struct Options {
         const WildcardPattern *filePattern = nullptr; // null: no files are kept
-        bool stayOnDevice = false;                    // drop sub-folders on another volume
-        dev_t device = 0;                             // the walk's volume when stayOnDevice
+        bool stayOnDevice = false; // drop sub-folders on another volume
+        dev_t device = 0; // the walk's volume when stayOnDevice
     };
 
     FolderListing() = default;
@@ -35,7 +35,10 @@ public:
     QByteArray folderName(int index) const { return name(m_folders[index]); }
     QByteArray fileName(int index) const { return name(m_files[index]); }
     /// A NUL-terminated pointer to a file's name, valid while the listing lives.
-    const char *fileNameData(int index) const { return m_names.constData() + m_files[index].offset; }
+    const char *fileNameData(int index) const
+    {
+        return m_names.constData() + m_files[index].offset;
+    }
     int fileNameLength(int index) const { return int(m_files[index].length); }
     /// The open descriptor of the folder, or -1 once closed.
     int descriptor() const { return m_fd; }
@@ -44,7 +47,7 @@ public:
 
 private:
     struct Entry {
-        quint32 offset;    // in m_names, NUL-terminated
+        quint32 offset; // in m_names, NUL-terminated
         quint32 length;
         quint32 keyOffset; // in m_keys
         quint32 keyLength;

@@ -21,8 +21,8 @@ FoundRows &FoundRows::operator=(FoundRows &&other) noexcept = default;
 char *FoundRows::reserve(qsizetype length)
 {
     if (m_blocks.empty() || m_blockUsed + length > m_blockSize) {
-        const qsizetype next = m_blocks.empty() ? kFirstBlockSize
-                                                : qMin(m_blockSize * 2, kLargestBlockSize);
+        const qsizetype next
+            = m_blocks.empty() ? kFirstBlockSize : qMin(m_blockSize * 2, kLargestBlockSize);
         m_blockSize = qMax(next, length);
         m_blocks.emplace_back(new char[size_t(m_blockSize)]);
         m_blockUsed = 0;

@@ -14,7 +14,8 @@ constexpr size_t kMaxInFlight = 64;
 class OutcomeSink : public SearchWalkSink {
 public:
     OutcomeSink(ParallelFileScans::Outcome &outcome, const std::atomic<bool> &stopped)
-        : m_outcome(outcome), m_stopped(stopped)
+        : m_outcome(outcome)
+        , m_stopped(stopped)
     {
     }
     bool folderStarted(const QByteArray &) override { return true; }
@@ -24,10 +25,7 @@ public:
         m_outcome.totals.add(record.WeightedSize);
         m_outcome.rows.append(record, rawPath);
     }
-    void scanFailed(const QString &description) override
-    {
-        m_outcome.errors.append(description);
-    }
+    void scanFailed(const QString &description) override { m_outcome.errors.append(description); }
 
 private:
     ParallelFileScans::Outcome &m_outcome;
@@ -44,7 +42,8 @@ struct ParallelFileScans::Job {
 };
 
 ParallelFileScans::ParallelFileScans(const SearchCriteria &criteria, int threads, Deliver deliver)
-    : m_criteria(criteria), m_deliver(std::move(deliver))
+    : m_criteria(criteria)
+    , m_deliver(std::move(deliver))
 {
     for (int i = 0; i < threads; ++i)
         m_workers.emplace_back([this] { workerLoop(); });

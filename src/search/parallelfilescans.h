@@ -55,7 +55,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_workQueued;
     std::condition_variable m_jobDone;
-    std::deque<std::shared_ptr<Job>> m_queued;   // not yet taken by a thread
+    std::deque<std::shared_ptr<Job>> m_queued; // not yet taken by a thread
     std::deque<std::shared_ptr<Job>> m_inFlight; // every job not yet delivered, in order
     std::vector<std::thread> m_workers;
     std::atomic<bool> m_stopped { false };

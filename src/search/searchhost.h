@@ -10,7 +10,8 @@ class SearchHost {
 public:
     virtual ~SearchHost() = default;
 
-    /// The grid's model: the run inserts each found row at index 1 and removes the reset's blank row.
+    /// The grid's model: the run inserts each found row at index 1 and removes the reset's blank
+    /// row.
     virtual RecordGridModel &gridModel() = 0;
     /// Empties the grid to the header and one blank row and lays out its columns again.
     virtual void resetGrid() = 0;
@@ -21,8 +22,8 @@ public:
     /// Caption of Label4, the running count.
     virtual void setRunningCount(const QString &text) = 0;
     /// Texts of Text2(0), Text2(1) and Text2(2): record count, total duration, total size.
-    virtual void setTotalsTexts(const QString &count, const QString &duration,
-                                const QString &size) = 0;
+    virtual void setTotalsTexts(const QString &count, const QString &duration, const QString &size)
+        = 0;
     /// busy: hourglass over MSHFlexGrid1, Frame1(0) and Frame2; otherwise the default pointer
     /// over Form1 and those three.
     virtual void setSearchPointer(bool busy) = 0;

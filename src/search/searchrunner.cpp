@@ -17,7 +17,9 @@ constexpr unsigned kMostScanThreads = 8;
 class WalkSink : public SearchWalkSink {
 public:
     WalkSink(SearchResult &result, const SearchObserver &observer, ParallelFileScans &scans)
-        : m_result(result), m_observer(observer), m_scans(scans)
+        : m_result(result)
+        , m_observer(observer)
+        , m_scans(scans)
     {
     }
 
@@ -58,22 +60,22 @@ int ScanThreads()
 SearchResult RunSearch(const SearchRequest &request, const SearchObserver &observer)
 {
     SearchResult result;
-    ParallelFileScans scans(request.criteria, ScanThreads(),
-                            [&](const ParallelFileScans::Outcome &outcome) {
-                                result.rows.append(outcome.rows);
-                                result.totals.recordCount += outcome.totals.recordCount;
-                                result.totals.totalWeightedSize += outcome.totals.totalWeightedSize;
-                                for (const QString &error : outcome.errors) {
-                                    if (observer.scanFailed)
-                                        observer.scanFailed(error);
-                                }
-                            });
+    ParallelFileScans scans(
+        request.criteria, ScanThreads(), [&](const ParallelFileScans::Outcome &outcome) {
+            result.rows.append(outcome.rows);
+            result.totals.recordCount += outcome.totals.recordCount;
+            result.totals.totalWeightedSize += outcome.totals.totalWeightedSize;
+            for (const QString &error : outcome.errors) {
+                if (observer.scanFailed)
+                    observer.scanFailed(error);
+            }
+        });
     WalkSink sink(result, observer, scans);
     SearchWalk walk(request.criteria, request.filePattern, sink);
-    walk.setFileScanHandoff([&scans](const QByteArray &folder,
-                                     std::unique_ptr<FolderListing> listing) {
-        scans.submit(folder, std::move(listing));
-    });
+    walk.setFileScanHandoff(
+        [&scans](const QByteArray &folder, std::unique_ptr<FolderListing> listing) {
+            scans.submit(folder, std::move(listing));
+        });
     if (!request.path.isEmpty()) {
         walk.walk(WalkStartFolder(request.path));
     } else {

@@ -11,8 +11,8 @@
 
 /// One search without a window: where to look, which files, which records.
 struct SearchRequest {
-    QString path;              // an existing folder, or "" to walk every drive root
-    QStringList driveRoots;    // walked in this order when path is empty
+    QString path; // an existing folder, or "" to walk every drive root
+    QStringList driveRoots; // walked in this order when path is empty
     QString filePattern = QStringLiteral("*.*");
     SearchCriteria criteria;
 };

@@ -24,9 +24,9 @@ QString SearchTotals::TotalDurationText(qint64 weightedSize)
     const qint64 seconds = qMax<qint64>(0, weightedSize / kWeightedBytesPerSecond);
     const QLatin1Char zero('0');
     return QStringLiteral("%1:%2:%3")
-            .arg(seconds / 3600, 2, 10, zero)
-            .arg(seconds % 3600 / 60, 2, 10, zero)
-            .arg(seconds % 60, 2, 10, zero);
+        .arg(seconds / 3600, 2, 10, zero)
+        .arg(seconds % 3600 / 60, 2, 10, zero)
+        .arg(seconds % 60, 2, 10, zero);
 }
 
 QString SearchTotals::TotalSizeText(qint64 weightedSize)

@@ -7,9 +7,12 @@
 
 #include <vector>
 
-SearchWalk::SearchWalk(const SearchCriteria &criteria, const QString &filePattern,
-                       SearchWalkSink &sink)
-    : m_criteria(criteria), m_pattern(filePattern), m_sink(sink), m_scanner(m_criteria)
+SearchWalk::SearchWalk(
+    const SearchCriteria &criteria, const QString &filePattern, SearchWalkSink &sink)
+    : m_criteria(criteria)
+    , m_pattern(filePattern)
+    , m_sink(sink)
+    , m_scanner(m_criteria)
 {
 }
 
@@ -19,7 +22,7 @@ void SearchWalk::walk(QByteArray folder)
 {
     if (!folder.endsWith('/'))
         folder.append('/');
-    struct stat info {};
+    struct stat info { };
     const dev_t device = ::stat(folder.constData(), &info) == 0 ? info.st_dev : 0;
     searchFolder(folder, device);
 }

@@ -23,8 +23,8 @@ class SearchWalkSink;
 class SearchWalk {
 public:
     /// Takes a folder's listing of files to be scanned elsewhere, in the order of the walk.
-    using FileScanHandoff =
-            std::function<void(const QByteArray &folder, std::unique_ptr<FolderListing> listing)>;
+    using FileScanHandoff
+        = std::function<void(const QByteArray &folder, std::unique_ptr<FolderListing> listing)>;
 
     SearchWalk(const SearchCriteria &criteria, const QString &filePattern, SearchWalkSink &sink);
     ~SearchWalk();

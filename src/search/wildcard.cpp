@@ -20,8 +20,8 @@ bool IsAscii(const char *text, qsizetype length)
 
 // Glob match with one-star backtracking: linear in practice, never exponential.
 template <typename Char, typename Same>
-bool GlobMatch(const Char *pattern, qsizetype patternLength, const Char *name,
-               qsizetype nameLength, Same same)
+bool GlobMatch(
+    const Char *pattern, qsizetype patternLength, const Char *name, qsizetype nameLength, Same same)
 {
     qsizetype p = 0;
     qsizetype n = 0;
@@ -70,7 +70,7 @@ bool WildcardPattern::matches(const QString &name) const
         return m_kind == Kind::MatchAll;
     const QString folded = name.toCaseFolded();
     return GlobMatch(m_folded.constData(), m_folded.size(), folded.constData(), folded.size(),
-                     [](QChar a, QChar b) { return a == b; });
+        [](QChar a, QChar b) { return a == b; });
 }
 
 bool WildcardPattern::matchesRawName(const char *name, qsizetype length) const
@@ -80,5 +80,5 @@ bool WildcardPattern::matchesRawName(const char *name, qsizetype length) const
     if (!m_asciiPattern || !IsAscii(name, length))
         return matches(QFile::decodeName(QByteArray::fromRawData(name, length)));
     return GlobMatch(m_asciiUpper.constData(), m_asciiUpper.size(), name, length,
-                     [](char a, char b) { return a == AsciiUpper(b); });
+        [](char a, char b) { return a == AsciiUpper(b); });
 }

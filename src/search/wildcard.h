@@ -19,7 +19,7 @@ private:
     enum class Kind { MatchNone, MatchAll, Pattern };
 
     Kind m_kind = Kind::MatchNone;
-    QString m_folded;       // pattern with every letter case-folded
+    QString m_folded; // pattern with every letter case-folded
     QByteArray m_asciiUpper; // the pattern upper-cased, when it is pure ASCII
     bool m_asciiPattern = false;
 };

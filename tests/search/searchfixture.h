@@ -32,8 +32,8 @@ inline bool MakeFolder(const QByteArray &path)
 }
 
 // A recording name with the given channel and call time; the other fields fixed.
-inline QByteArray RecordingName(const QByteArray &channel, const QByteArray &callTime,
-                                const QByteArray &type = "TS2")
+inline QByteArray RecordingName(
+    const QByteArray &channel, const QByteArray &callTime, const QByteArray &type = "TS2")
 {
     return channel + "-8001-A-075512345678-2-8001-" + callTime + "." + type;
 }
@@ -42,7 +42,7 @@ inline QByteArray RecordingName(const QByteArray &channel, const QByteArray &cal
 inline bool MakeExampleTree(const QByteArray &root)
 {
     return MakeFile(root + "/" + kTs2Name, 480000) && MakeFolder(root + "/sub")
-            && MakeFile(root + "/sub/" + kTs4Name, 240000);
+        && MakeFile(root + "/sub/" + kTs4Name, 240000);
 }
 
 } // namespace SearchFixture

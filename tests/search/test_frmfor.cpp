@@ -53,8 +53,7 @@ public:
         if (onCount)
             onCount(text);
     }
-    void setTotalsTexts(const QString &count, const QString &duration,
-                        const QString &size) override
+    void setTotalsTexts(const QString &count, const QString &duration, const QString &size) override
     {
         log.append(QStringLiteral("totals %1|%2|%3").arg(count, duration, size));
     }
@@ -79,14 +78,13 @@ public:
 QString ReadUser(const QString &key)
 {
     return SettingsStore::ReadUserSetting(SettingsStore::kProgramTitle,
-                                          SettingsStore::kSettingsSection, key,
-                                          QStringLiteral("<absent>"));
+        SettingsStore::kSettingsSection, key, QStringLiteral("<absent>"));
 }
 
 void WriteUser(const QString &key, const QString &value)
 {
-    SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle,
-                                    SettingsStore::kSettingsSection, key, value);
+    SettingsStore::WriteUserSetting(
+        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, value);
 }
 
 QString ReadQuery(const QString &key)
@@ -97,8 +95,8 @@ QString ReadQuery(const QString &key)
 void TickAllIncludeBoxes()
 {
     for (int i = 0; i < 4; ++i)
-        SettingsStore::WriteIniText(kQCheckSection, kCheckKeyPrefix + QString::number(i),
-                                    QStringLiteral("1"));
+        SettingsStore::WriteIniText(
+            kQCheckSection, kCheckKeyPrefix + QString::number(i), QStringLiteral("1"));
 }
 
 QByteArray ReadFile(const QString &path)
@@ -161,7 +159,7 @@ void TestFrmfor::init()
     QVERIFY(m_appFolder->isValid() && m_tree->isValid());
     appState().appFolder = m_appFolder->path() + u'/';
     QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-            .removeRecursively();
+        .removeRecursively();
     m_desktop = std::make_unique<FakeDesktop>();
     setDesktop(m_desktop.get());
 }
@@ -218,11 +216,13 @@ void TestFrmfor::loadRestoresStoredChoices()
 {
     const int checks[4] = { 1, 0, 1, 1 };
     for (int i = 0; i < 4; ++i)
-        SettingsStore::WriteIniText(kQCheckSection, kCheckKeyPrefix + QString::number(i),
-                                    QString::number(checks[i]));
+        SettingsStore::WriteIniText(
+            kQCheckSection, kCheckKeyPrefix + QString::number(i), QString::number(checks[i]));
     SettingsStore::WriteIniText(kQuerySection, kUDatatimeKey, QStringLiteral("00:02:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-11-30 18:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-11-30 18:00:00"));
     SettingsStore::WriteIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
     WriteUser(kFtimeKey, QStringLiteral("0"));
     WriteUser(QStringLiteral("hatp"), QStringLiteral("/records/"));
@@ -258,7 +258,8 @@ void TestFrmfor::rangeFollowsFtime()
 {
     QFETCH(QString, ftime);
     QFETCH(bool, today);
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
     // An unreadable stored end leaves that picker as it was.
     SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("garbage"));
     if (ftime != QLatin1String("<absent>"))
@@ -301,8 +302,7 @@ void TestFrmfor::choicesAreStoredWhenMade()
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().arguments.mid(0, 3),
-             (QStringList { QStringLiteral("Save OK!"), QStringLiteral("64"),
-                            QStringLiteral("Save") }));
+        (QStringList { QStringLiteral("Save OK!"), QStringLiteral("64"), QStringLiteral("Save") }));
     QCOMPARE(ReadUser(kHatpKey), QStringLiteral("<absent>"));
 }
 
@@ -317,9 +317,9 @@ void TestFrmfor::pickersStoreWhenTheyLoseFocus()
         form.DTPicker1[0]->setDateTime(QDateTime(QDate(2008, 11, 2), QTime(1, 2, 3)));
         form.DTPicker1[1]->setDateTime(QDateTime(QDate(2008, 11, 3), QTime(4, 5, 6)));
         form.DTPicker2->setTime(QTime(0, 1, 30));
-        for (QWidget *picker : { static_cast<QWidget *>(form.DTPicker1[0]),
-                                 static_cast<QWidget *>(form.DTPicker1[1]),
-                                 static_cast<QWidget *>(form.DTPicker2) }) {
+        for (QWidget *picker :
+            { static_cast<QWidget *>(form.DTPicker1[0]), static_cast<QWidget *>(form.DTPicker1[1]),
+                static_cast<QWidget *>(form.DTPicker2) }) {
             picker->setFocus(Qt::TabFocusReason);
             form.Text1->setFocus(Qt::TabFocusReason);
         }
@@ -387,8 +387,10 @@ void TestFrmfor::lockedChannel()
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
     TickAllIncludeBoxes();
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     appState().channelLocked = true;
     appState().designatedChannel = designated;
     FakeHost host;
@@ -414,7 +416,7 @@ void TestFrmfor::browseForFolder()
     form.Command1->click();
     QCOMPARE(form.Text3->text(), QStringLiteral("/picked/folder"));
     QCOMPARE(m_desktop->callsTo(QStringLiteral("pickFolder")).first().arguments.first(),
-             QStringLiteral("MemoryPath"));
+        QStringLiteral("MemoryPath"));
     form.Command1->click(); // cancelled
     QCOMPARE(form.Text3->text(), QStringLiteral("/picked/folder"));
 }
@@ -446,8 +448,8 @@ void TestFrmfor::pathThatIsNoFolderIsRefused()
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().arguments.mid(0, 3),
-             (QStringList { QStringLiteral("The path can not finds!"), QStringLiteral("48"),
-                            QString() }));
+        (QStringList {
+            QStringLiteral("The path can not finds!"), QStringLiteral("48"), QString() }));
     QCOMPARE(form.Text3->selectedText(), form.Text3->text());
     QVERIFY(form.isVisible());
     QCOMPARE(host.log, QStringList());
@@ -460,8 +462,10 @@ void TestFrmfor::exampleSearchFillsTheGrid()
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
     TickAllIncludeBoxes();
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
     Frmfor form(host);
     form.show();
@@ -471,10 +475,17 @@ void TestFrmfor::exampleSearchFillsTheGrid()
     form.Command3[0]->click();
 
     const QStringList expectedLog = {
-        "panel 1", "reset", "count 0", "pointer busy",
-        " Searching " + root() + "/", "count 1",
-        " Searching " + root() + "/sub/", "count 2",
-        "panel 0", "totals 2|00:04:00|1.83 MB", "pointer default",
+        "panel 1",
+        "reset",
+        "count 0",
+        "pointer busy",
+        " Searching " + root() + "/",
+        "count 1",
+        " Searching " + root() + "/sub/",
+        "count 2",
+        "panel 0",
+        "totals 2|00:04:00|1.83 MB",
+        "pointer default",
     };
     QStringList log = host.log;
     for (QString &entry : log)
@@ -521,8 +532,10 @@ void TestFrmfor::stopKeepsTheRowsFound()
     QVERIFY(MakeFile(r + "sub/" + kTs4Name, 16000));
     TickAllIncludeBoxes();
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
     Frmfor form(host);
     form.show();
@@ -554,8 +567,10 @@ void TestFrmfor::emptyPathWalksEveryDriveRoot()
     m_desktop->setDriveRoots({ driveA.path() + u'/', driveB.path() });
     TickAllIncludeBoxes();
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     WriteUser(QStringLiteral("hatp"), QStringLiteral("/old/"));
     FakeHost host;
     Frmfor form(host);
@@ -577,8 +592,10 @@ void TestFrmfor::stopStartsNoFurtherDrive()
     m_desktop->setDriveRoots({ driveA.path(), driveB.path() });
     TickAllIncludeBoxes();
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
     Frmfor form(host);
     form.Combo3->setCurrentIndex(0);
@@ -601,8 +618,10 @@ void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
     QVERIFY(MakeFile(r + "sub/" + kTs4Name, 800));
     TickAllIncludeBoxes();
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
     Frmfor form(host);
     form.Text3->setText(root());
@@ -621,8 +640,10 @@ void TestFrmfor::searchFromTheModalForm()
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
     TickAllIncludeBoxes();
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     SettingsStore::WriteIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
     WriteUser(QStringLiteral("hatp"), root());
     FakeHost host;

@@ -74,9 +74,9 @@ void TestSearchCli::rowsNewestFirstThenTotals()
     const QByteArray base = QFile::encodeName(root()) + '/';
     const QByteArrayList expected = {
         "12\t6025\t2008-12-01 17:45:02\t00:02:00\t88123456\tDialOut\t1\t6025\tCity\t" + base
-                + "sub/" + kTs4Name,
+            + "sub/" + kTs4Name,
         "03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t8001\tDDD\t" + base
-                + kTs2Name,
+            + kTs2Name,
         "2\t00:04:00\t1.83 MB",
     };
     QCOMPARE(Lines(run.out), expected);
@@ -98,7 +98,8 @@ void TestSearchCli::badInputExitsWithTwo_data()
 void TestSearchCli::badInputExitsWithTwo()
 {
     QFETCH(QStringList, arguments);
-    arguments.replaceInStrings(QStringLiteral("FILE"), root() + u'/' + QString::fromLatin1(kTs2Name));
+    arguments.replaceInStrings(
+        QStringLiteral("FILE"), root() + u'/' + QString::fromLatin1(kTs2Name));
     const Run run = Melkrado(QStringList { "search" } + arguments);
     QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, QByteArray());
@@ -128,24 +129,24 @@ void TestSearchCli::conditions_data()
     QTest::newRow("trunk") << QStringList { "--trunk", "1" } << ts4;
     QTest::newRow("part of the number") << QStringList { "--number", "5512" } << ts2;
     QTest::newRow("duration is inclusive") << QStringList { "--min-duration", "00:02:00" } << both;
-    QTest::newRow("longer than both") << QStringList { "--min-duration", "00:02:01" }
-                                      << QByteArrayList();
-    QTest::newRow("range start is inclusive") << QStringList { "--from", "2008-12-01 17:45:02" }
-                                              << ts4;
-    QTest::newRow("range end is inclusive") << QStringList { "--to", "2008-11-28 09:30:15" }
-                                            << ts2;
-    QTest::newRow("incoming only") << QStringList { "--incoming", "--local", "--long-distance" }
-                                   << ts2;
+    QTest::newRow("longer than both")
+        << QStringList { "--min-duration", "00:02:01" } << QByteArrayList();
+    QTest::newRow("range start is inclusive")
+        << QStringList { "--from", "2008-12-01 17:45:02" } << ts4;
+    QTest::newRow("range end is inclusive") << QStringList { "--to", "2008-11-28 09:30:15" } << ts2;
+    QTest::newRow("incoming only")
+        << QStringList { "--incoming", "--local", "--long-distance" } << ts2;
     QTest::newRow("local only") << QStringList { "--local", "--incoming", "--outgoing" } << ts4;
-    QTest::newRow("a type box without a direction box") << QStringList { "--local" }
-                                                        << QByteArrayList();
+    QTest::newRow("a type box without a direction box")
+        << QStringList { "--local" } << QByteArrayList();
 }
 
 void TestSearchCli::conditions()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QByteArrayList, channels);
-    const Run run = Melkrado(QStringList { "search", "--path", root(), "--lang", "en" } + arguments);
+    const Run run
+        = Melkrado(QStringList { "search", "--path", root(), "--lang", "en" } + arguments);
     QCOMPARE(run.exitCode, 0);
     QByteArrayList lines = Lines(run.out);
     QVERIFY(!lines.isEmpty());

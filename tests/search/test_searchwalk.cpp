@@ -125,11 +125,11 @@ void TestSearchWalk::exampleTreeInGridOrderWithTotals()
     QCOMPARE(result.rows.size(), 2);
     const QString base = m_dir->path() + u'/';
     QCOMPARE(result.rows.rowText(0),
-             "12\t6025\t2008-12-01 17:45:02\t00:02:00\t88123456\tDialOut\t1\t6025\tCity\t" + base
-                     + "sub/" + QString::fromLatin1(kTs4Name));
+        "12\t6025\t2008-12-01 17:45:02\t00:02:00\t88123456\tDialOut\t1\t6025\tCity\t" + base
+            + "sub/" + QString::fromLatin1(kTs4Name));
     QCOMPARE(result.rows.rowText(1),
-             "03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t8001\tDDD\t"
-                     + base + QString::fromLatin1(kTs2Name));
+        "03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t8001\tDDD\t" + base
+            + QString::fromLatin1(kTs2Name));
     QCOMPARE(result.totals.recordCount, 2);
     QCOMPARE(result.totals.totalWeightedSize, 1920000);
     QCOMPARE(result.totals.countText(), QStringLiteral("2"));
@@ -180,7 +180,9 @@ void TestSearchWalk::hiddenFoldersLinksAndPipes()
     QVERIFY(MakeFile(r + "sub/" + kTs4Name, 8000));
     QVERIFY(::symlink("sub", (r + "linked").constData()) == 0);
     QVERIFY(::symlink(".", (r + "sub/loop").constData()) == 0);
-    QVERIFY(::symlink(("sub/" + kTs4Name).constData(), (r + RecordingName("7", "20081128093015", "TS4")).constData()) == 0);
+    QVERIFY(::symlink(("sub/" + kTs4Name).constData(),
+                (r + RecordingName("7", "20081128093015", "TS4")).constData())
+        == 0);
     QVERIFY(::mkfifo((r + RecordingName("8", "20081128093015")).constData(), 0644) == 0);
 
     LoggingSink sink;
@@ -222,8 +224,8 @@ void TestSearchWalk::scanErrorEndsOnlyThatFolder()
     SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
     QCOMPARE(sink.errors.size(), 1);
     QVERIFY2(sink.errors.first().contains(message), qPrintable(sink.errors.first()));
-    const QByteArrayList expected = { r + RecordingName("01", "20081128093015"),
-                                      r + "sub/" + kTs4Name };
+    const QByteArrayList expected
+        = { r + RecordingName("01", "20081128093015"), r + "sub/" + kTs4Name };
     QCOMPARE(Records(sink.events), expected);
 }
 
@@ -275,7 +277,8 @@ void TestSearchWalk::failedListingIsEmpty()
 void TestSearchWalk::namesThatAreNotUtf8()
 {
     const QByteArray folder = root() + "/\xff\xfe";
-    const QByteArray name = "03-80\xe9" "1-A-075512345678-2-8001-20081128093015.TS2";
+    const QByteArray name = "03-80\xe9"
+                            "1-A-075512345678-2-8001-20081128093015.TS2";
     QVERIFY(MakeFolder(folder));
     QVERIFY(MakeFile(folder + '/' + name, 480000));
 
@@ -286,7 +289,8 @@ void TestSearchWalk::namesThatAreNotUtf8()
     QCOMPARE(result.rows.size(), 1);
     QCOMPARE(result.rows.rawPath(0).toByteArray(), folder + '/' + name);
     QVERIFY(result.rows.rowBytes(0).toByteArray().endsWith("\t" + folder + '/' + name));
-    QVERIFY(result.rows.rowText(0).startsWith(QString::fromUtf8("03\t80\xef\xbf\xbd" "1\t")));
+    QVERIFY(result.rows.rowText(0).startsWith(QString::fromUtf8("03\t80\xef\xbf\xbd"
+                                                                "1\t")));
     struct stat info;
     QCOMPARE(::stat(result.rows.rawPath(0).toByteArray().constData(), &info), 0);
 }
@@ -384,7 +388,9 @@ static void MakeWideTree(const QByteArray &root)
             QVERIFY(MakeFile(path + '/' + RecordingName(channel, "20081128093015"), file * 100));
         }
         if (folder % 40 == 3)
-            QCOMPARE(::symlink("gone", (path + '/' + RecordingName("5x", "20081128093015")).constData()), 0);
+            QCOMPARE(
+                ::symlink("gone", (path + '/' + RecordingName("5x", "20081128093015")).constData()),
+                0);
     }
 }
 
@@ -433,12 +439,18 @@ void TestSearchWalk::totalsTexts_data()
     QTest::addColumn<qint64>("weighted");
     QTest::addColumn<QString>("duration");
     QTest::addColumn<QString>("size");
-    QTest::newRow("nothing") << qint64(0) << "00:00:00" << "0.00 KB";
-    QTest::newRow("one TS2 of 480,000 bytes") << qint64(960000) << "00:02:00" << "937.50 KB";
-    QTest::newRow("two 6,000-byte TS2 last 3 seconds") << qint64(24000) << "00:00:03" << "23.44 KB";
-    QTest::newRow("just below a megabyte") << qint64(1048575) << "00:02:11" << "1024.00 KB";
-    QTest::newRow("hours grow past a day") << qint64(120000) * 8000 << "33:20:00" << "915.53 MB";
-    QTest::newRow("gigabytes") << qint64(3) * 1024 * 1024 * 1024 << "111:50:53" << "3.00 GB";
+    QTest::newRow("nothing") << qint64(0) << "00:00:00"
+                             << "0.00 KB";
+    QTest::newRow("one TS2 of 480,000 bytes") << qint64(960000) << "00:02:00"
+                                              << "937.50 KB";
+    QTest::newRow("two 6,000-byte TS2 last 3 seconds") << qint64(24000) << "00:00:03"
+                                                       << "23.44 KB";
+    QTest::newRow("just below a megabyte") << qint64(1048575) << "00:02:11"
+                                           << "1024.00 KB";
+    QTest::newRow("hours grow past a day") << qint64(120000) * 8000 << "33:20:00"
+                                           << "915.53 MB";
+    QTest::newRow("gigabytes") << qint64(3) * 1024 * 1024 * 1024 << "111:50:53"
+                               << "3.00 GB";
 }
 
 void TestSearchWalk::totalsTexts()

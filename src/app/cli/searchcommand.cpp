@@ -13,14 +13,18 @@ constexpr qint64 kProgressIntervalMs = 100;
 // The progress line on standard error, redrawn in place at most every tenth of a second.
 class ProgressLine {
 public:
-    explicit ProgressLine(bool enabled) : m_enabled(enabled) { m_clock.start(); }
+    explicit ProgressLine(bool enabled)
+        : m_enabled(enabled)
+    {
+        m_clock.start();
+    }
 
     void update(qint64 folders, qint32 records, bool force = false)
     {
         if (!m_enabled || (!force && m_drawn && m_clock.elapsed() < kProgressIntervalMs))
             return;
         std::fprintf(stderr, "\rfolders walked: %lld, records found: %d",
-                     static_cast<long long>(folders), records);
+            static_cast<long long>(folders), records);
         std::fflush(stderr);
         m_drawn = true;
         m_clock.restart();
@@ -50,9 +54,8 @@ void WriteRows(const SearchResult &result)
         std::fputc('\n', stdout);
     }
     const SearchTotals &totals = result.totals;
-    const QByteArray last = (totals.countText() + u'\t' + totals.durationText() + u'\t'
-                             + totals.sizeText())
-                                    .toUtf8();
+    const QByteArray last
+        = (totals.countText() + u'\t' + totals.durationText() + u'\t' + totals.sizeText()).toUtf8();
     std::fwrite(last.constData(), 1, size_t(last.size()), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
@@ -78,9 +81,8 @@ int RunSearchCommand(const QStringList &arguments)
     const SearchRequest request = MakeSearchRequest(parse.options);
     ProgressLine progress(parse.options.progress);
     SearchObserver observer;
-    observer.progress = [&progress](qint64 folders, qint32 records) {
-        progress.update(folders, records);
-    };
+    observer.progress
+        = [&progress](qint64 folders, qint32 records) { progress.update(folders, records); };
     observer.scanFailed = [&progress](const QString &description) {
         progress.breakLine();
         std::fprintf(stderr, "melkrado search: %s\n", description.toLocal8Bit().constData());

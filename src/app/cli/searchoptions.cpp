@@ -48,7 +48,7 @@ QString SetTime(SearchOptions &options, const QString &value)
 }
 
 QString SetBound(QDateTime CriteriaInput::*member, const char *name, SearchOptions &options,
-                 const QString &value)
+    const QString &value)
 {
     const QDateTime bound = QDateTime::fromString(value.trimmed(), kDateTimeFormat);
     if (!bound.isValid())
@@ -98,10 +98,10 @@ const std::vector<OptionSpec> &Specs()
         { "--incoming", false, Tick(&CriteriaInput::includeIncoming) },
         { "--lang", true, SetLanguage },
         { "--progress", false,
-          [](SearchOptions &options, const QString &) {
-              options.progress = true;
-              return QString();
-          } },
+            [](SearchOptions &options, const QString &) {
+                options.progress = true;
+                return QString();
+            } },
     };
     return specs;
 }
@@ -166,9 +166,8 @@ int ClientLanguageBase()
     AppState &state = appState();
     if (state.appFolder.isEmpty())
         state.appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
-    const QString setting =
-            SettingsStore::ReadIniText(SettingKeys::kLanguageSection, SettingKeys::kLanguageKey,
-                                       QString(), SettingKeys::kLanguageCapacity);
+    const QString setting = SettingsStore::ReadIniText(SettingKeys::kLanguageSection,
+        SettingKeys::kLanguageKey, QString(), SettingKeys::kLanguageCapacity);
     if (setting == QLatin1String("Chinese(Simplified)"))
         return kSimplifiedChineseBase;
     if (setting == QLatin1String("Chinese(Traditional)"))
@@ -207,15 +206,15 @@ SearchOptionsParse ParseSearchOptions(const QStringList &arguments)
     if (!parse.options.path.isEmpty() && !IsExistingFolder(parse.options.path)) {
         parse.ok = false;
         parse.error = QStringLiteral("the path does not exist or is not a folder: %1")
-                              .arg(parse.options.path);
+                          .arg(parse.options.path);
     }
     return parse;
 }
 
 SearchRequest MakeSearchRequest(const SearchOptions &options)
 {
-    appState().languageBase =
-            options.languageBase != 0 ? options.languageBase : ClientLanguageBase();
+    appState().languageBase
+        = options.languageBase != 0 ? options.languageBase : ClientLanguageBase();
     SearchRequest request;
     request.path = options.path;
     if (request.path.isEmpty())
@@ -228,8 +227,8 @@ SearchRequest MakeSearchRequest(const SearchOptions &options)
 QString SearchOptionsSynopsis()
 {
     return QStringLiteral(
-            "[--path DIR] [--type PATTERN] [--channel X] [--user X] [--ext X] [--trunk X] "
-            "[--number PART] [--min-duration HH:MM:SS] [--from \"yyyy-MM-dd HH:mm:ss\"] "
-            "[--to \"yyyy-MM-dd HH:mm:ss\"] [--long-distance] [--local] [--outgoing] "
-            "[--incoming] [--lang en|zh-CN|zh-TW] [--progress]");
+        "[--path DIR] [--type PATTERN] [--channel X] [--user X] [--ext X] [--trunk X] "
+        "[--number PART] [--min-duration HH:MM:SS] [--from \"yyyy-MM-dd HH:mm:ss\"] "
+        "[--to \"yyyy-MM-dd HH:mm:ss\"] [--long-distance] [--local] [--outgoing] "
+        "[--incoming] [--lang en|zh-CN|zh-TW] [--progress]");
 }

@@ -8,17 +8,17 @@
 
 /// The search conditions of the command line, the same as the query form's.
 struct SearchOptions {
-    QString path;                              // "" walks every drive root
+    QString path; // "" walks every drive root
     QString filePattern = QStringLiteral("*.*");
-    CriteriaInput criteria;                    // boxes are settled by ParseSearchOptions
-    int languageBase = 0;                      // 0: the client's own choice
+    CriteriaInput criteria; // boxes are settled by ParseSearchOptions
+    int languageBase = 0; // 0: the client's own choice
     bool progress = false;
 };
 
 /// The outcome of reading the search options out of a command line.
 struct SearchOptionsParse {
     bool ok = true;
-    QString error;    // one line, for standard error, when !ok
+    QString error; // one line, for standard error, when !ok
     SearchOptions options;
     QStringList rest; // the arguments that are not search options, in their order
 };

@@ -29,8 +29,8 @@ QString ArrayName(const char *name, int index)
 }
 
 template <typename Control>
-Control *Place(QWidget *parent, const QString &name, int left, int top, int width,
-               int height = kRowHeight)
+Control *Place(
+    QWidget *parent, const QString &name, int left, int top, int width, int height = kRowHeight)
 {
     auto *control = new Control(parent);
     control->setObjectName(name);
@@ -75,8 +75,8 @@ void Frmfor::buildConditionControls()
     const int labelLefts[3] = { kLeftLabel, kRightLabel, kLeftLabel };
     const int fieldLefts[3] = { kLeftField, kRightField, kLeftField };
     for (int i = 0; i < 3; ++i) {
-        Label2[i] = Place<QLabel>(this, ArrayName("Label2", i), labelLefts[i], rows[i] + 30,
-                                  kLabelWidth, 255);
+        Label2[i] = Place<QLabel>(
+            this, ArrayName("Label2", i), labelLefts[i], rows[i] + 30, kLabelWidth, 255);
         Combo1[i] = PlaceCombo(this, ArrayName("Combo1", i), fieldLefts[i], rows[i], kFieldWidth);
     }
     Combo1[0]->addItems(ChannelList());
@@ -88,28 +88,26 @@ void Frmfor::buildConditionControls()
     Label2[3] = Place<QLabel>(this, ArrayName("Label2", 3), kLeftLabel, 1230, kLabelWidth, 255);
     Text1 = Place<QLineEdit>(this, QStringLiteral("Text1"), kLeftField, 1200, kFieldWidth);
     for (int i = 0; i < 4; ++i) {
-        Check1[i] = Place<QCheckBox>(this, ArrayName("Check1", i), kLeftLabel + i * 1680, 2760,
-                                     1575, 255);
+        Check1[i] = Place<QCheckBox>(
+            this, ArrayName("Check1", i), kLeftLabel + i * 1680, 2760, 1575, 255);
     }
 }
 
 void Frmfor::buildTimeControls()
 {
     Label3 = Place<QLabel>(this, QStringLiteral("Label3"), kRightLabel, 1230, kLabelWidth, 255);
-    DTPicker2 = Place<QDateTimeEdit>(this, QStringLiteral("DTPicker2"), kRightField, 1200,
-                                     kFieldWidth);
+    DTPicker2
+        = Place<QDateTimeEdit>(this, QStringLiteral("DTPicker2"), kRightField, 1200, kFieldWidth);
     DTPicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     DTPicker2->setTime(QTime(0, 0, 0));
     for (int i = 0; i < 2; ++i) {
         const int top = 1680 + i * 480;
-        Label1[i] = Place<QLabel>(this, ArrayName("Label1", i), kLeftLabel, top + 30,
-                                  kLabelWidth, 255);
-        DTPicker1[i] = Place<QDateTimeEdit>(this, ArrayName("DTPicker1", i), kLeftField, top,
-                                            2775);
+        Label1[i]
+            = Place<QLabel>(this, ArrayName("Label1", i), kLeftLabel, top + 30, kLabelWidth, 255);
+        DTPicker1[i] = Place<QDateTimeEdit>(this, ArrayName("DTPicker1", i), kLeftField, top, 2775);
         DTPicker1[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     }
-    Check2 = Place<QCheckBox>(this, QStringLiteral("Check2"), kRightField - 480, 1710, 2295,
-                              255);
+    Check2 = Place<QCheckBox>(this, QStringLiteral("Check2"), kRightField - 480, 1710, 2295, 255);
 }
 
 void Frmfor::buildPathControls()
@@ -121,7 +119,7 @@ void Frmfor::buildPathControls()
     Label6 = Place<QLabel>(this, QStringLiteral("Label6"), kLeftLabel, 3750, 2655, 255);
     Combo3 = PlaceCombo(this, QStringLiteral("Combo3"), 3000, 3720, 2055);
     Combo3->addItems({ QStringLiteral(" *.*"), QStringLiteral(" *.wav"), QStringLiteral(" *.TS2"),
-                       QStringLiteral(" *.TS4") });
+        QStringLiteral(" *.TS4") });
     Combo3->setCurrentIndex(-1);
     Command2 = Place<QPushButton>(this, QStringLiteral("Command2"), 5160, 3720, 1695);
 }
@@ -137,10 +135,8 @@ void Frmfor::connectControls()
         connect(Command3[i], &QPushButton::clicked, this, [this, i] { Command3_Click(i); });
     // Lost focus has no signal: the pickers and the history combos are watched.
     for (QWidget *watched : { static_cast<QWidget *>(DTPicker1[0]),
-                              static_cast<QWidget *>(DTPicker1[1]),
-                              static_cast<QWidget *>(DTPicker2),
-                              static_cast<QWidget *>(Combo1[1]),
-                              static_cast<QWidget *>(Combo1[2]) })
+             static_cast<QWidget *>(DTPicker1[1]), static_cast<QWidget *>(DTPicker2),
+             static_cast<QWidget *>(Combo1[1]), static_cast<QWidget *>(Combo1[2]) })
         watched->installEventFilter(this);
 }
 

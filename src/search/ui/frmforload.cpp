@@ -43,20 +43,21 @@ int CheckValue(const QCheckBox *box)
 
 QString ReadUserValue(const QString &key)
 {
-    return SettingsStore::ReadUserSetting(SettingsStore::kProgramTitle,
-                                          SettingsStore::kSettingsSection, key, QString());
+    return SettingsStore::ReadUserSetting(
+        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, QString());
 }
 
 QString ReadQueryText(const QString &key)
 {
-    return SettingsStore::ReadIniText(SettingKeys::kQuerySection, key, QString(),
-                                      SettingKeys::kQueryCapacity);
+    return SettingsStore::ReadIniText(
+        SettingKeys::kQuerySection, key, QString(), SettingKeys::kQueryCapacity);
 }
 
 } // namespace
 
 Frmfor::Frmfor(SearchHost &host, QWidget *parent)
-    : QDialog(parent), m_host(host)
+    : QDialog(parent)
+    , m_host(host)
 {
     buildControls();
     connectControls();
@@ -110,8 +111,8 @@ void Frmfor::loadCheckBoxes()
         if (value < 0 || value > 2)
             return;
         Check1[i]->setTristate(value == 2);
-        Check1[i]->setCheckState(value == 1 ? Qt::Checked
-                                            : (value == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+        Check1[i]->setCheckState(
+            value == 1 ? Qt::Checked : (value == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
     }
 }
 
@@ -156,15 +157,15 @@ void Frmfor::loadHistoryLists()
 
 void Frmfor::Check1_Click(int index)
 {
-    SettingsStore::WriteIniText(SettingKeys::kQCheckSection, CheckKey(index),
-                                QString::number(CheckValue(Check1[index])));
+    SettingsStore::WriteIniText(
+        SettingKeys::kQCheckSection, CheckKey(index), QString::number(CheckValue(Check1[index])));
 }
 
 void Frmfor::Check2_MouseUp()
 {
     const int value = CheckValue(Check2);
     SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
-                                    SettingKeys::kFtimeKey, QString::number(value));
+        SettingKeys::kFtimeKey, QString::number(value));
     if (value == 1)
         setRangeToToday();
 }
@@ -172,22 +173,22 @@ void Frmfor::Check2_MouseUp()
 void Frmfor::DTPicker1_LostFocus(int index)
 {
     const QString &key = index == 0 ? SettingKeys::kDatatime1Key : SettingKeys::kDatatime2Key;
-    SettingsStore::WriteIniText(SettingKeys::kQuerySection, key,
-                                StoredDateTimeText(DTPicker1[index]->dateTime()));
+    SettingsStore::WriteIniText(
+        SettingKeys::kQuerySection, key, StoredDateTimeText(DTPicker1[index]->dateTime()));
 }
 
 void Frmfor::DTPicker2_LostFocus()
 {
     SettingsStore::WriteIniText(SettingKeys::kQuerySection, SettingKeys::kUDatatimeKey,
-                                StoredTimeText(DTPicker2->dateTime()));
+        StoredTimeText(DTPicker2->dateTime()));
 }
 
 void Frmfor::Combo1_LostFocus(int index)
 {
     if (index != 1 && index != 2)
         return;
-    RememberInHistory(appState().appFolder + (index == 1 ? kPhone1 : kPhone2),
-                      Combo1[index]->currentText());
+    RememberInHistory(
+        appState().appFolder + (index == 1 ? kPhone1 : kPhone2), Combo1[index]->currentText());
 }
 
 void Frmfor::Command1_Click()
@@ -199,10 +200,9 @@ void Frmfor::Command1_Click()
 
 void Frmfor::Command2_Click()
 {
-    SettingsStore::WriteIniText(SettingKeys::kQuerySection, SettingKeys::kVoiceTypeKey,
-                                TrimSpaces(Combo3->currentText()));
-    desktop().messageBox(QStringLiteral("Save OK!"), Desktop::Information,
-                         QStringLiteral("Save"));
+    SettingsStore::WriteIniText(
+        SettingKeys::kQuerySection, SettingKeys::kVoiceTypeKey, TrimSpaces(Combo3->currentText()));
+    desktop().messageBox(QStringLiteral("Save OK!"), Desktop::Information, QStringLiteral("Save"));
 }
 
 void Frmfor::Command3_Click(int index)

@@ -26,14 +26,15 @@ const QString kHatpWriteKey = QStringLiteral("hatp");
 
 void StoreSearchPath(const QString &path)
 {
-    SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
-                                    kHatpWriteKey, path);
+    SettingsStore::WriteUserSetting(
+        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, kHatpWriteKey, path);
 }
 
 } // namespace
 
 SearchRun::SearchRun(Frmfor &form, SearchHost &host)
-    : m_form(form), m_host(host)
+    : m_form(form)
+    , m_host(host)
 {
 }
 
