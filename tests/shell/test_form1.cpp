@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
 #include <QtTest>
@@ -39,12 +40,15 @@ private slots:
     void commandErrorShowsCriticalBoxWithoutCaption();
     void sortSetsTheSizeBox();
     void searchHostDrivesPanelTotalsAndPointer();
+    void screenshotsForTheDocs_data();
+    void screenshotsForTheDocs();
 
 private:
     // Runs action; every modal window it opens is recorded by object name and closed.
     QStringList modalWindowsOpenedBy(const std::function<void()> &action);
 
     FakeDesktop m_desktop;
+    QTemporaryDir m_dir;
 };
 
 namespace {
@@ -83,6 +87,7 @@ void TestForm1::initTestCase()
 void TestForm1::init()
 {
     resetAppState();
+    appState().appFolder = m_dir.path() + QLatin1Char('/');
     m_desktop.clearCalls();
     setDesktop(&m_desktop);
 }
@@ -284,14 +289,17 @@ void TestForm1::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy query(form.Command1[1], &QPushButton::clicked);
-    QSignalSpy settings(form.Command1[3], &QPushButton::clicked);
-    form.MSHFlexGrid1->setFocus();
-    QTest::keyClick(form.MSHFlexGrid1, Qt::Key_Return);
+    QSignalSpy about(form.Command1[0], &QPushButton::clicked);
+    const QStringList opened = modalWindowsOpenedBy([&form] {
+        form.MSHFlexGrid1->setFocus();
+        QTest::keyClick(form.MSHFlexGrid1, Qt::Key_Return);
+        form.Command1[0]->setFocus();
+        QTest::keyClick(form.Command1[0], Qt::Key_Enter);
+    });
     QCOMPARE(query.count(), 1);
-    form.Command1[3]->setFocus();
-    QTest::keyClick(form.Command1[3], Qt::Key_Return);
-    QCOMPARE(settings.count(), 1);
-    QCOMPARE(query.count(), 1);
+    QCOMPARE(about.count(), 1);
+    QCOMPARE(opened.size(), 2);
+    QCOMPARE(opened.last(), QString("frmAbout"));
 }
 
 void TestForm1::commandErrorShowsCriticalBoxWithoutCaption()
@@ -342,6 +350,45 @@ void TestForm1::searchHostDrivesPanelTotalsAndPointer()
     QCOMPARE(m_desktop.pointerOf(form.Frame2), Desktop::DefaultPointer);
     host.setProgressPanelVisible(false);
     QVERIFY(!form.Picture2->isVisible());
+}
+
+void TestForm1::screenshotsForTheDocs_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::addColumn<QString>("file");
+    QTest::newRow("Simplified Chinese") << 1000 << "form1-zh-simplified.png";
+    QTest::newRow("Traditional Chinese") << 2000 << "form1-zh-traditional.png";
+    QTest::newRow("English") << 3000 << "form1-english.png";
+}
+
+// Writes the README's pictures of the main window when MELKRADO_SCREENSHOT_DIR names a folder.
+void TestForm1::screenshotsForTheDocs()
+{
+    const QString folder = qEnvironmentVariable("MELKRADO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("MELKRADO_SCREENSHOT_DIR not set");
+    QFETCH(int, base);
+    QFETCH(QString, file);
+    appState().languageBase = base;
+    Form1 form;
+    const QStringList rows = {
+        "03\t8001\t2024-03-05 09:30:15\t00:03:27\t075512345678\t%1\t2\t8001\t%2\t"
+        "/srv/rec/2024-03-05/03-8001-A-075512345678-2-8001-20240305093015.TS2",
+        "12\t6025\t2024-03-05 17:45:02\t00:00:58\t88123456\t%3\t1\t6025\t%4\t"
+        "/srv/rec/2024-03-05/12-6025-B-88123456-1-6025-20240305174502.TS4",
+    };
+    RecordGridModel &model = form.gridModel();
+    for (const QString &row : rows) {
+        model.insertRowText(0, row.arg(CatalogueTextIn(base, 189), CatalogueTextIn(base, 186),
+                                       CatalogueTextIn(base, 188), CatalogueTextIn(base, 187)));
+    }
+    model.removeRow(2);
+    form.setTotalsTexts("2", "00:04:25", "96.50KB");
+    form.showCentred();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(form.minimumSize());
+    QTest::qWait(300);
+    QVERIFY(form.grab().save(QDir(folder).filePath(file)));
 }
 
 QTEST_MAIN(TestForm1)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -150,7 +151,7 @@ void Form1::keyPressEvent(QKeyEvent *event)
 {
     // Outside a dialog Qt has no default button, so Enter is routed here by hand.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        auto *focused = qobject_cast<QPushButton *>(QApplication::focusWidget());
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
         const bool onCommand = std::find(Command1.begin(), Command1.end(), focused)
             != Command1.end() && focused;
         (onCommand ? focused : Command1[1])->click();
