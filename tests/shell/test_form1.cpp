@@ -374,14 +374,12 @@ void TestForm1::screenshotsForTheDocs()
     const QStringList rows = {
         "03\t8001\t2024-03-05 09:30:15\t00:03:27\t075512345678\t%1\t2\t8001\t%2\t"
         "/srv/rec/2024-03-05/03-8001-A-075512345678-2-8001-20240305093015.TS2",
-        "12\t6025\t2024-03-05 17:45:02\t00:00:58\t88123456\t%3\t1\t6025\t%4\t"
+        "12\t6025\t2024-03-05 17:45:02\t00:00:58\t88123456\t%1\t1\t6025\t%2\t"
         "/srv/rec/2024-03-05/12-6025-B-88123456-1-6025-20240305174502.TS4",
     };
     RecordGridModel &model = form.gridModel();
-    for (const QString &row : rows) {
-        model.insertRowText(0, row.arg(CatalogueTextIn(base, 189), CatalogueTextIn(base, 186),
-                                       CatalogueTextIn(base, 188), CatalogueTextIn(base, 187)));
-    }
+    model.insertRowText(0, rows[0].arg(CatalogueTextIn(base, 189), CatalogueTextIn(base, 186)));
+    model.insertRowText(0, rows[1].arg(CatalogueTextIn(base, 188), CatalogueTextIn(base, 187)));
     model.removeRow(2);
     form.setTotalsTexts("2", "00:04:25", "96.50KB");
     form.showCentred();
