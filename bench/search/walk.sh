@@ -22,6 +22,9 @@ fi
 
 search_cmd="$melkrado search --path $tree --lang en > /dev/null"
 find_cmd="find $tree -type f | wc -l > /dev/null"
+# find -type f never reads a file's size (the listing's type suffices); a search must, so the
+# same walk reading every size is timed too.
+sized_cmd="find $tree -type f -printf '%s\\n' | wc -l > /dev/null"
 
 # Both read the same tree; one warm-up each puts it in the page cache.
 sh -c "$find_cmd"
@@ -30,15 +33,17 @@ sh -c "$search_cmd"
 if command -v hyperfine > /dev/null; then
     json="$(mktemp)"
     hyperfine --style basic --runs "$runs" --export-json "$json" \
-        -n find "$find_cmd" -n "melkrado search" "$search_cmd"
+        -n find "$find_cmd" -n "find with sizes" "$sized_cmd" -n "melkrado search" "$search_cmd"
     python3 - "$json" <<'PY'
 import json, sys
 results = {r["command"]: r for r in json.load(open(sys.argv[1]))["results"]}
-f, m = results["find"], results["melkrado search"]
-print("find             mean %.3f s  (user+sys %.3f s)" % (f["mean"], f["user"] + f["system"]))
-print("melkrado search  mean %.3f s  (user+sys %.3f s)" % (m["mean"], m["user"] + m["system"]))
-print("ratio (wall)     %.2f" % (m["mean"] / f["mean"]))
-print("ratio (cpu)      %.2f" % ((m["user"] + m["system"]) / (f["user"] + f["system"])))
+f, s, m = results["find"], results["find with sizes"], results["melkrado search"]
+cpu = lambda r: r["user"] + r["system"]
+print("find             mean %.3f s  (user+sys %.3f s)" % (f["mean"], cpu(f)))
+print("find with sizes  mean %.3f s  (user+sys %.3f s)" % (s["mean"], cpu(s)))
+print("melkrado search  mean %.3f s  (user+sys %.3f s)" % (m["mean"], cpu(m)))
+print("ratio to find             wall %.2f, cpu %.2f" % (m["mean"] / f["mean"], cpu(m) / cpu(f)))
+print("ratio to find with sizes  wall %.2f, cpu %.2f" % (m["mean"] / s["mean"], cpu(m) / cpu(s)))
 PY
     rm -f "$json"
 else
