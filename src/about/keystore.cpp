@@ -7,7 +7,7 @@ constexpr int kValueBufferSize = 1024;
 }
 
 bool GetKeyValue(const KeyStore &store, const QString &keyRoot, const QString &keyName,
-                 const QString &subKeyRef, QString &keyVal)
+    const QString &subKeyRef, QString &keyVal)
 {
     if (!store.hasKey(keyRoot, keyName)) {
         keyVal.clear();

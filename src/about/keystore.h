@@ -16,8 +16,8 @@ public:
 
     virtual ~KeyStore() = default;
     virtual bool hasKey(const QString &root, const QString &keyName) const = 0;
-    virtual std::optional<Value> value(const QString &root, const QString &keyName,
-                                       const QString &valueName) const = 0;
+    virtual std::optional<Value> value(
+        const QString &root, const QString &keyName, const QString &valueName) const = 0;
 };
 
 /// The store of this platform: it holds no keys.
@@ -36,4 +36,4 @@ inline const QString kMachineRoot = QStringLiteral("HKEY_LOCAL_MACHINE");
 /// value without its terminating NUL, a number in decimal digits, any other type leaves keyVal
 /// as it was. A missing key or value, or data beyond 1024 bytes, gives "" and false.
 bool GetKeyValue(const KeyStore &store, const QString &keyRoot, const QString &keyName,
-                 const QString &subKeyRef, QString &keyVal);
+    const QString &subKeyRef, QString &keyVal);

@@ -12,7 +12,7 @@ namespace {
 void ShowUnavailable()
 {
     desktop().messageBox(SysInfo::kUnavailableMessage, Desktop::NoIcon,
-                         SettingsStore::kProgramTitle, Desktop::OkOnly);
+        SettingsStore::kProgramTitle, Desktop::OkOnly);
 }
 
 void StartOrTell(const QString &program)
@@ -36,7 +36,7 @@ QString FirstProgramOnPath()
 QStringList SysInfo::PathPrograms()
 {
     return { QStringLiteral("hardinfo"), QStringLiteral("kinfocenter"),
-             QStringLiteral("gnome-system-monitor") };
+        QStringLiteral("gnome-system-monitor") };
 }
 
 void StartSysInfo(const KeyStore &store)

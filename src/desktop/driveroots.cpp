@@ -6,12 +6,9 @@ namespace {
 
 bool IsVirtualFileSystem(const QString &type)
 {
-    static const QStringList kVirtual { "proc",      "sysfs",      "devtmpfs", "devpts",
-                                        "tmpfs",     "cgroup",     "cgroup2",  "securityfs",
-                                        "debugfs",   "tracefs",    "pstore",   "bpf",
-                                        "mqueue",    "hugetlbfs",  "configfs", "fusectl",
-                                        "autofs",    "binfmt_misc", "squashfs", "nsfs",
-                                        "ramfs",     "efivarfs" };
+    static const QStringList kVirtual { "proc", "sysfs", "devtmpfs", "devpts", "tmpfs", "cgroup",
+        "cgroup2", "securityfs", "debugfs", "tracefs", "pstore", "bpf", "mqueue", "hugetlbfs",
+        "configfs", "fusectl", "autofs", "binfmt_misc", "squashfs", "nsfs", "ramfs", "efivarfs" };
     return kVirtual.contains(type);
 }
 
@@ -34,7 +31,7 @@ QStringList MountedDriveRoots()
     QList<MountedVolume> volumes;
     for (const QStorageInfo &info : QStorageInfo::mountedVolumes()) {
         volumes.append({ info.rootPath(), QString::fromLatin1(info.fileSystemType()),
-                         info.isValid() && info.isReady() });
+            info.isValid() && info.isReady() });
     }
     return FilterDriveRoots(volumes);
 }

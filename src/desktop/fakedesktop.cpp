@@ -5,8 +5,8 @@ FakeDesktop::FakeDesktop()
 {
 }
 
-int FakeDesktop::messageBox(const QString &prompt, int icon, const QString &caption,
-                            Buttons buttons)
+int FakeDesktop::messageBox(
+    const QString &prompt, int icon, const QString &caption, Buttons buttons)
 {
     log(QStringLiteral("messageBox"),
         { prompt, QString::number(icon), caption, QString::number(buttons) });
@@ -23,8 +23,8 @@ QString FakeDesktop::pickFolder(const QString &title, const QString &startFolder
     return m_folderPicks.isEmpty() ? QString() : m_folderPicks.dequeue();
 }
 
-QString FakeDesktop::pickOpenFile(const QString &title, const QString &startFolder,
-                                  const QString &filter)
+QString FakeDesktop::pickOpenFile(
+    const QString &title, const QString &startFolder, const QString &filter)
 {
     log(QStringLiteral("pickOpenFile"), { title, startFolder, filter });
     return m_filePicks.isEmpty() ? QString() : m_filePicks.dequeue();

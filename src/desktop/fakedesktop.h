@@ -14,20 +14,20 @@
 class FakeDesktop : public Desktop {
 public:
     struct Call {
-        QString function;           // "messageBox", "pickFolder", "startProgram", ...
-        QStringList arguments;      // the call's arguments as text, in declaration order
-        QList<QWidget *> widgets;   // setPointer only: the widgets it was given
+        QString function; // "messageBox", "pickFolder", "startProgram", ...
+        QStringList arguments; // the call's arguments as text, in declaration order
+        QList<QWidget *> widgets; // setPointer only: the widgets it was given
     };
-    using MessageBoxHandler =
-        std::function<int(const QString &prompt, int icon, const QString &caption, Buttons)>;
+    using MessageBoxHandler
+        = std::function<int(const QString &prompt, int icon, const QString &caption, Buttons)>;
 
     FakeDesktop();
 
-    int messageBox(const QString &prompt, int icon, const QString &caption,
-                   Buttons buttons = OkOnly) override;
+    int messageBox(
+        const QString &prompt, int icon, const QString &caption, Buttons buttons = OkOnly) override;
     QString pickFolder(const QString &title, const QString &startFolder) override;
-    QString pickOpenFile(const QString &title, const QString &startFolder,
-                         const QString &filter) override;
+    QString pickOpenFile(
+        const QString &title, const QString &startFolder, const QString &filter) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool openWithDefaultProgram(const QString &file) override;
     QDateTime now() override;

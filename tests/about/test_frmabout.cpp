@@ -72,7 +72,7 @@ void TestFrmAbout::textsInEveryLanguage()
     QCOMPARE(about.lblTitle->text(), CatalogueTextIn(base, 101));
     QCOMPARE(about.lblVersion->text(), QString("Version 2.2.3"));
     QCOMPARE(about.lblDescription->text(),
-             CatalogueTextIn(base, 305) + ' ' + CatalogueTextIn(base, 306));
+        CatalogueTextIn(base, 305) + ' ' + CatalogueTextIn(base, 306));
     QCOMPARE(about.lblDisclaimer->text(), CatalogueTextIn(base, 421));
     QCOMPARE(about.cmdOK->text(), CatalogueTextIn(base, 183));
     QCOMPARE(about.cmdSysInfo->text(), QString("系统信息(&S)..."));
@@ -112,12 +112,11 @@ void TestFrmAbout::sysInfoButtonStartsTheToolAndTheBoxStaysOpen()
     QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
     QCOMPARE(m_desktop.callsTo("startProgram").size(), 1);
     QCOMPARE(m_desktop.callsTo("startProgram")[0].arguments,
-             QStringList({ "/usr/bin/gnome-system-monitor" }));
+        QStringList({ "/usr/bin/gnome-system-monitor" }));
     QVERIFY(about.isVisible());
 
     // S is the access key; with no tool on the PATH the user is told so.
-    QCOMPARE(QKeySequence::mnemonic(about.cmdSysInfo->text()),
-             QKeySequence(Qt::ALT | Qt::Key_S));
+    QCOMPARE(QKeySequence::mnemonic(about.cmdSysInfo->text()), QKeySequence(Qt::ALT | Qt::Key_S));
     m_desktop.setProgramsOnPath({});
     QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
     QCOMPARE(m_desktop.countOf("messageBox"), 1);

@@ -30,8 +30,8 @@ public:
     {
         return root == kMachineRoot && m_keys.contains(keyName);
     }
-    std::optional<Value> value(const QString &root, const QString &keyName,
-                               const QString &valueName) const override
+    std::optional<Value> value(
+        const QString &root, const QString &keyName, const QString &valueName) const override
     {
         const auto found = m_values.constFind(keyName + '\n' + valueName);
         if (root != kMachineRoot || found == m_values.constEnd())
@@ -110,10 +110,11 @@ bool TestSysInfo::toldUnavailable() const
 void TestSysInfo::versionTextComesFromTheProgramsVersion()
 {
     QCOMPARE(VersionText(), QString("Version 2.2.3"));
-    QCOMPARE(VersionText(), QStringLiteral("Version %1.%2.%3")
-                                .arg(MELKRADO_VERSION_MAJOR)
-                                .arg(MELKRADO_VERSION_MINOR)
-                                .arg(MELKRADO_VERSION_PATCH));
+    QCOMPARE(VersionText(),
+        QStringLiteral("Version %1.%2.%3")
+            .arg(MELKRADO_VERSION_MAJOR)
+            .arg(MELKRADO_VERSION_MINOR)
+            .arg(MELKRADO_VERSION_PATCH));
 }
 
 void TestSysInfo::getKeyValue_data()
@@ -122,18 +123,18 @@ void TestSysInfo::getKeyValue_data()
     QTest::addColumn<bool>("read");
     QTest::addColumn<QString>("text");
     using T = KeyStore::ValueType;
-    QTest::newRow("text without its NUL") << KeyStore::Value { T::Text, "C:\\x.exe\0" } << true
-                                          << "C:\\x.exe";
-    QTest::newRow("text without a NUL kept whole") << KeyStore::Value { T::Text, "abc" } << true
-                                                   << "abc";
-    QTest::newRow("number in decimal") << KeyStore::Value { T::Number, Number(1234567) } << true
-                                       << "1234567";
-    QTest::newRow("other type keeps the text") << KeyStore::Value { T::Other, "\x01\x02" } << true
-                                               << "before";
-    QTest::newRow("1024 bytes fit") << KeyStore::Value { T::Text, QByteArray(1023, 'a') + '\0' }
-                                    << true << QString(1023, 'a');
-    QTest::newRow("beyond the buffer") << KeyStore::Value { T::Text, QByteArray(1025, 'a') }
-                                       << false << "";
+    QTest::newRow("text without its NUL")
+        << KeyStore::Value { T::Text, "C:\\x.exe\0" } << true << "C:\\x.exe";
+    QTest::newRow("text without a NUL kept whole")
+        << KeyStore::Value { T::Text, "abc" } << true << "abc";
+    QTest::newRow("number in decimal")
+        << KeyStore::Value { T::Number, Number(1234567) } << true << "1234567";
+    QTest::newRow("other type keeps the text")
+        << KeyStore::Value { T::Other, "\x01\x02" } << true << "before";
+    QTest::newRow("1024 bytes fit")
+        << KeyStore::Value { T::Text, QByteArray(1023, 'a') + '\0' } << true << QString(1023, 'a');
+    QTest::newRow("beyond the buffer")
+        << KeyStore::Value { T::Text, QByteArray(1025, 'a') } << false << "";
 }
 
 void TestSysInfo::getKeyValue()

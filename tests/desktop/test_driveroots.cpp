@@ -16,12 +16,18 @@ private slots:
 void TestDriveRoots::virtualAndUnreadyVolumesAreLeftOut()
 {
     const QList<MountedVolume> volumes = {
-        { "/media/usb", "vfat", true },  { "/", "ext4", true },
-        { "/proc", "proc", true },       { "/run", "tmpfs", true },
-        { "/sys/fs/cgroup", "cgroup2", true }, { "/snap/core", "squashfs", true },
-        { "/mnt/cd", "iso9660", false }, { "/home", "btrfs", true },
-        { "/home", "btrfs", true },      { "/proc/sys/fs/binfmt_misc", "binfmt_misc", true },
-        { "/sys/firmware/efi/efivars", "efivarfs", true }, { "/dev", "devtmpfs", true },
+        { "/media/usb", "vfat", true },
+        { "/", "ext4", true },
+        { "/proc", "proc", true },
+        { "/run", "tmpfs", true },
+        { "/sys/fs/cgroup", "cgroup2", true },
+        { "/snap/core", "squashfs", true },
+        { "/mnt/cd", "iso9660", false },
+        { "/home", "btrfs", true },
+        { "/home", "btrfs", true },
+        { "/proc/sys/fs/binfmt_misc", "binfmt_misc", true },
+        { "/sys/firmware/efi/efivars", "efivarfs", true },
+        { "/dev", "devtmpfs", true },
     };
     QCOMPARE(FilterDriveRoots(volumes), QStringList({ "/", "/home", "/media/usb" }));
     QVERIFY(FilterDriveRoots({}).isEmpty());

@@ -29,15 +29,15 @@ void TestFakeDesktop::messageBoxHandlerSeesTheArguments()
     FakeDesktop fake;
     QString seenCaption;
     int seenIcon = -1;
-    fake.setMessageBoxHandler([&](const QString &, int icon, const QString &caption,
-                                  Desktop::Buttons) {
-        seenIcon = icon;
-        seenCaption = caption;
-        return int(Desktop::Cancel);
-    });
+    fake.setMessageBoxHandler(
+        [&](const QString &, int icon, const QString &caption, Desktop::Buttons) {
+            seenIcon = icon;
+            seenCaption = caption;
+            return int(Desktop::Cancel);
+        });
     fake.queueMessageBoxAnswer(Desktop::Ok);
     QCOMPARE(fake.messageBox("x", Desktop::Critical, "Vi_Rovaru", Desktop::OkCancel),
-             int(Desktop::Cancel));
+        int(Desktop::Cancel));
     QCOMPARE(seenIcon, int(Desktop::Critical));
     QCOMPARE(seenCaption, QString("Vi_Rovaru"));
 }

@@ -128,12 +128,18 @@ void TestForm1::captionsInEveryLanguageShowFully()
     Form1 form;
     QCOMPARE(form.windowTitle(), CatalogueTextIn(base, 101));
     const QList<QPair<QString, int>> expected = {
-        { form.Command1[2]->text(), 434 }, { form.Command1[1]->text(), 175 },
-        { form.Command1[6]->text(), 385 }, { form.Command1[0]->text(), 286 },
-        { form.Command1[7]->text(), 291 }, { form.Label1[0]->text(), 170 },
-        { form.Label1[1]->text(), 171 },   { form.Label1[2]->text(), 172 },
-        { form.Command1[3]->text(), 107 }, { form.Command2->text(), 247 },
-        { form.Label2->text(), 422 },      { form.Label3->text(), 423 },
+        { form.Command1[2]->text(), 434 },
+        { form.Command1[1]->text(), 175 },
+        { form.Command1[6]->text(), 385 },
+        { form.Command1[0]->text(), 286 },
+        { form.Command1[7]->text(), 291 },
+        { form.Label1[0]->text(), 170 },
+        { form.Label1[1]->text(), 171 },
+        { form.Label1[2]->text(), 172 },
+        { form.Command1[3]->text(), 107 },
+        { form.Command2->text(), 247 },
+        { form.Label2->text(), 422 },
+        { form.Label3->text(), 423 },
     };
     for (const auto &[shown, offset] : expected) {
         QCOMPARE(shown, CatalogueTextIn(base, offset));
@@ -143,8 +149,8 @@ void TestForm1::captionsInEveryLanguageShowFully()
     QVERIFY(HasEveryGlyph(form.windowTitle(), form.font()));
     QCOMPARE(form.font().family(), QString("Arial"));
     for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
-        const QString header =
-            form.MSHFlexGrid1->model()->headerData(column, Qt::Horizontal).toString();
+        const QString header
+            = form.MSHFlexGrid1->model()->headerData(column, Qt::Horizontal).toString();
         QVERIFY(!header.isEmpty());
         QVERIFY2(HasEveryGlyph(header, form.MSHFlexGrid1->font()), qPrintable(header));
     }
@@ -175,8 +181,7 @@ void TestForm1::layoutFollowsTheResizeRules()
     const int outerWidth = ToTwips(expected.width());
     const int outerHeight = ToTwips(expected.height());
     QCOMPARE(form.MSHFlexGrid1->width(), Twips(outerWidth - 400));
-    QCOMPARE(form.MSHFlexGrid1->columnWidth(9),
-             Twips(ToTwips(form.MSHFlexGrid1->width()) - 9600));
+    QCOMPARE(form.MSHFlexGrid1->columnWidth(9), Twips(ToTwips(form.MSHFlexGrid1->width()) - 9600));
     QCOMPARE(form.Frame2->y(), Twips(outerHeight - 2600));
     QCOMPARE(form.MSHFlexGrid1->height(), Twips(outerHeight - 2600 - 100));
     QCOMPARE(form.Picture2->y(), Twips(outerHeight - 2600 - 100 - 860));
@@ -346,7 +351,7 @@ void TestForm1::searchHostDrivesPanelTotalsAndPointer()
     QCOMPARE(m_desktop.pointerOf(form.Frame2), Desktop::Hourglass);
     host.setSearchPointer(false);
     QCOMPARE(m_desktop.callsTo("setPointer").last().widgets,
-             QList<QWidget *>({ &form, form.MSHFlexGrid1, form.Frame1[0], form.Frame2 }));
+        QList<QWidget *>({ &form, form.MSHFlexGrid1, form.Frame1[0], form.Frame2 }));
     QCOMPARE(m_desktop.pointerOf(form.Frame2), Desktop::DefaultPointer);
     host.setProgressPanelVisible(false);
     QVERIFY(!form.Picture2->isVisible());

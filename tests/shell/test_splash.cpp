@@ -74,7 +74,7 @@ void TestSplash::timerLoadsRunsProgressThenShowsMainWindow()
     splash.show();
     QList<int> progressSeen;
     connect(splash.ProgressBar1, &QProgressBar::valueChanged, this,
-            [&](int value) { progressSeen.append(value); });
+        [&](int value) { progressSeen.append(value); });
 
     QTRY_VERIFY_WITH_TIMEOUT(splash.mainWindow() && splash.mainWindow()->isVisible(), 5000);
     QVERIFY(!splash.Timer1->isActive());
@@ -111,8 +111,8 @@ void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds()
     QVERIFY(!splash.load(m_dir.path()));
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
-    QCOMPARE(boxes[0].arguments,
-             QStringList({ CatalogueTextIn(base, 284), "64", "Melkrado", "0" }));
+    QCOMPARE(
+        boxes[0].arguments, QStringList({ CatalogueTextIn(base, 284), "64", "Melkrado", "0" }));
     QVERIFY(!splash.Timer1->isActive());
     QVERIFY(!splash.isVisible());
     QTest::qWait(600);

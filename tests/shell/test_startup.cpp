@@ -58,8 +58,10 @@ void TestStartup::languageChoice_data()
     QTest::addColumn<int>("localeIdentifier");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<int>("base");
-    QTest::newRow("simplified by name") << "Chinese(Simplified)" << 1033 << "Chinese(Simplified)" << 1000;
-    QTest::newRow("traditional by name") << "Chinese(Traditional)" << 2052 << "Chinese(Traditional)" << 2000;
+    QTest::newRow("simplified by name")
+        << "Chinese(Simplified)" << 1033 << "Chinese(Simplified)" << 1000;
+    QTest::newRow("traditional by name")
+        << "Chinese(Traditional)" << 2052 << "Chinese(Traditional)" << 2000;
     QTest::newRow("english by name") << "English" << 2052 << "English" << 3000;
     QTest::newRow("capitals fall back") << "ENGLISH" << 2052 << "Auto" << 1000;
     QTest::newRow("lower case falls back") << "chinese(simplified)" << 1028 << "Auto" << 2000;
@@ -89,16 +91,25 @@ void TestStartup::languageFromSettingsFileOrLocale_data()
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("setting");
     QTest::addColumn<int>("base");
-    QTest::newRow("no file, zh_HK") << QByteArray() << "zh_HK" << "Auto" << 2000;
-    QTest::newRow("no file, zh_SG") << QByteArray() << "zh_SG" << "Auto" << 3000;
-    QTest::newRow("no file, zh_CN") << QByteArray() << "zh_CN" << "Auto" << 1000;
-    QTest::newRow("no file, zh_TW") << QByteArray() << "zh_TW" << "Auto" << 2000;
-    QTest::newRow("no file, zh_MO") << QByteArray() << "zh_MO" << "Auto" << 2000;
-    QTest::newRow("no file, en_US") << QByteArray() << "en_US" << "Auto" << 3000;
-    QTest::newRow("Auto, zh_HK") << QByteArray("[Language]\nAuto=Auto\n") << "zh_HK" << "Auto" << 2000;
-    QTest::newRow("empty, zh_HK") << QByteArray("[Language]\nAuto=\n") << "zh_HK" << "Auto" << 2000;
+    QTest::newRow("no file, zh_HK") << QByteArray() << "zh_HK"
+                                    << "Auto" << 2000;
+    QTest::newRow("no file, zh_SG") << QByteArray() << "zh_SG"
+                                    << "Auto" << 3000;
+    QTest::newRow("no file, zh_CN") << QByteArray() << "zh_CN"
+                                    << "Auto" << 1000;
+    QTest::newRow("no file, zh_TW") << QByteArray() << "zh_TW"
+                                    << "Auto" << 2000;
+    QTest::newRow("no file, zh_MO") << QByteArray() << "zh_MO"
+                                    << "Auto" << 2000;
+    QTest::newRow("no file, en_US") << QByteArray() << "en_US"
+                                    << "Auto" << 3000;
+    QTest::newRow("Auto, zh_HK") << QByteArray("[Language]\nAuto=Auto\n") << "zh_HK"
+                                 << "Auto" << 2000;
+    QTest::newRow("empty, zh_HK") << QByteArray("[Language]\nAuto=\n") << "zh_HK"
+                                  << "Auto" << 2000;
     QTest::newRow("file names English, zh_CN")
-        << QByteArray("[Language]\nAuto=English\n") << "zh_CN" << "English" << 3000;
+        << QByteArray("[Language]\nAuto=English\n") << "zh_CN"
+        << "English" << 3000;
     QTest::newRow("section and key in other case")
         << QByteArray("[LANGUAGE]\nauto=Chinese(Traditional)\n") << "en_US"
         << "Chinese(Traditional)" << 2000;
@@ -132,9 +143,8 @@ void TestStartup::playerSettings_data()
         << 2 << "/opt/play/bin/player";
     QTest::newRow("type not a number") << QByteArray("[Mp_palyFileType]\nValue=x1\n") << 0 << "";
     const QByteArray longPath = "/" + QByteArray(160, 'p');
-    QTest::newRow("150 characters or more cut to 149")
-        << QByteArray("[Mp_nameStr]\nValue=" + longPath + "\n") << 0
-        << QString::fromLatin1(longPath.left(149));
+    QTest::newRow("150 characters or more cut to 149") << QByteArray(
+        "[Mp_nameStr]\nValue=" + longPath + "\n") << 0 << QString::fromLatin1(longPath.left(149));
 }
 
 void TestStartup::playerSettings()

@@ -30,17 +30,16 @@ namespace FontSkipList {
 
 QStringList form1Menus()
 {
-    return { "mun_paly",       "Mun_Del",      "mun_3",        "Mun_Vip",      "Mun_memo",
-             "mun_Wv",         "Mun_WAV",      "mun_sort",     "mun_SortChannel",
-             "mun_Sortname",   "mun_SortTime", "mun_SortUtime", "mun_SortCode", "mun_SortFor",
-             "mun_SortVIP",    "mun_sortMoeo", "mun_SortType", "mun_Sortfile" };
+    return { "mun_paly", "Mun_Del", "mun_3", "Mun_Vip", "Mun_memo", "mun_Wv", "Mun_WAV", "mun_sort",
+        "mun_SortChannel", "mun_Sortname", "mun_SortTime", "mun_SortUtime", "mun_SortCode",
+        "mun_SortFor", "mun_SortVIP", "mun_sortMoeo", "mun_SortType", "mun_Sortfile" };
 }
 
 QStringList frmSplash()
 {
-    return { "Image1", "Image2",    "Image3",   "ImageList1", "ImgTitle", "ProgressBar1",
-             "ProgressBar2", "ProgressBar3", "Shape1", "Shape2_1", "Timer1", "Timer2",
-             "Toolbar1", "Winsock1", "Winsock2", "Shape2", "Mun_Del" };
+    return { "Image1", "Image2", "Image3", "ImageList1", "ImgTitle", "ProgressBar1", "ProgressBar2",
+        "ProgressBar3", "Shape1", "Shape2_1", "Timer1", "Timer2", "Toolbar1", "Winsock1",
+        "Winsock2", "Shape2", "Mun_Del" };
 }
 
 QStringList form1()

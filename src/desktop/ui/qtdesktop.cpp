@@ -54,11 +54,10 @@ int ButtonValue(int standardButton)
 
 }
 
-int QtDesktop::messageBox(const QString &prompt, int icon, const QString &caption,
-                          Buttons buttons)
+int QtDesktop::messageBox(const QString &prompt, int icon, const QString &caption, Buttons buttons)
 {
-    QMessageBox box(MessageIcon(icon), caption, prompt, MessageButtons(buttons),
-                    QApplication::activeWindow());
+    QMessageBox box(
+        MessageIcon(icon), caption, prompt, MessageButtons(buttons), QApplication::activeWindow());
     // A box without a caption keeps an empty title rather than the application's name.
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
     if (buttons == OkCancel)
@@ -71,11 +70,10 @@ QString QtDesktop::pickFolder(const QString &title, const QString &startFolder)
     return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
 }
 
-QString QtDesktop::pickOpenFile(const QString &title, const QString &startFolder,
-                                const QString &filter)
+QString QtDesktop::pickOpenFile(
+    const QString &title, const QString &startFolder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder,
-                                        filter);
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
 }
 
 bool QtDesktop::startProgram(const QString &program, const QStringList &arguments)

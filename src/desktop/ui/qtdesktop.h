@@ -6,11 +6,11 @@
 /// the desktop's default programs, the system clock and locale, mounted volumes and pointers.
 class QtDesktop : public Desktop {
 public:
-    int messageBox(const QString &prompt, int icon, const QString &caption,
-                   Buttons buttons = OkOnly) override;
+    int messageBox(
+        const QString &prompt, int icon, const QString &caption, Buttons buttons = OkOnly) override;
     QString pickFolder(const QString &title, const QString &startFolder) override;
-    QString pickOpenFile(const QString &title, const QString &startFolder,
-                         const QString &filter) override;
+    QString pickOpenFile(
+        const QString &title, const QString &startFolder, const QString &filter) override;
     bool startProgram(const QString &program, const QStringList &arguments) override;
     bool openWithDefaultProgram(const QString &file) override;
     QDateTime now() override;

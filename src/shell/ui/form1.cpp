@@ -45,13 +45,13 @@ void Form1::connectControls()
     for (int index = 0; index < int(Command1.size()); ++index) {
         if (Command1[index])
             connect(Command1[index], &QPushButton::clicked, this,
-                    [this, index] { Command1_Click(index); });
+                [this, index] { Command1_Click(index); });
     }
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     connect(MSHFlexGrid1, &RecordGridView::sizeTextChanged, Text2[2], &QLineEdit::setText);
     connect(MSHFlexGrid1, &RecordGridView::recordClicked, this, &Form1::onRecordClicked);
-    connect(MSHFlexGrid1, &RecordGridView::recordDoubleClicked, this,
-            &Form1::onRecordDoubleClicked);
+    connect(
+        MSHFlexGrid1, &RecordGridView::recordDoubleClicked, this, &Form1::onRecordDoubleClicked);
     connect(MSHFlexGrid1, &RecordGridView::saveAsWavChosen, this, &Form1::onSaveAsWavChosen);
 }
 
@@ -152,8 +152,8 @@ void Form1::keyPressEvent(QKeyEvent *event)
     // Outside a dialog Qt has no default button, so Enter is routed here by hand.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         auto *focused = qobject_cast<QPushButton *>(focusWidget());
-        const bool onCommand = std::find(Command1.begin(), Command1.end(), focused)
-            != Command1.end() && focused;
+        const bool onCommand
+            = std::find(Command1.begin(), Command1.end(), focused) != Command1.end() && focused;
         (onCommand ? focused : Command1[1])->click();
         return;
     }
@@ -173,7 +173,7 @@ void Form1::Form_Resize()
     // The rules work on the outer size; the frame is what the window manager adds.
     const QSize frame = frameGeometry().size() - size();
     setMinimumSize(TwipsRoundedUp(kMinimumOuterWidth) - frame.width(),
-                   TwipsRoundedUp(kMinimumOuterHeight) - frame.height());
+        TwipsRoundedUp(kMinimumOuterHeight) - frame.height());
     if (width() < minimumWidth() || height() < minimumHeight()) {
         resize(size().expandedTo(minimumSize()));
         return;

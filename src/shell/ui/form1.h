@@ -68,8 +68,8 @@ public:
     void setProgressPanelVisible(bool visible) override;
     void setProgressFolderLine(const QString &line) override;
     void setRunningCount(const QString &text) override;
-    void setTotalsTexts(const QString &count, const QString &duration,
-                        const QString &size) override;
+    void setTotalsTexts(
+        const QString &count, const QString &duration, const QString &size) override;
     void setSearchPointer(bool busy) override;
 
 protected:

@@ -65,8 +65,8 @@ bool FrmSplash::load(const QString &programFolder)
     LoadLanguage();
     FontPass(this, FontSkipList::frmSplash());
     if (!m_instance.acquire()) {
-        desktop().messageBox(CatalogueText(kAlreadyRunningOffset), Desktop::Information,
-                             QStringLiteral("Melkrado"));
+        desktop().messageBox(
+            CatalogueText(kAlreadyRunningOffset), Desktop::Information, QStringLiteral("Melkrado"));
         close();
         return false;
     }

@@ -20,7 +20,7 @@ class FrmSplash : public QWidget {
 
 public:
     explicit FrmSplash(const QString &lockFilePath = SingleInstance::defaultLockFilePath(),
-                       QWidget *parent = nullptr);
+        QWidget *parent = nullptr);
     ~FrmSplash() override;
 
     /// Runs the load for a program in programFolder; false when another copy is running, after

@@ -31,11 +31,10 @@ LanguageChoice ChooseLanguage(const QString &settingsValue, int localeIdentifier
 
 void LoadLanguage()
 {
-    const QString value =
-        SettingsStore::ReadIniText(SettingKeys::kLanguageSection, SettingKeys::kLanguageKey, "",
-                                   SettingKeys::kLanguageCapacity);
-    const LanguageChoice choice =
-        ChooseLanguage(value, LocaleIdentifier(desktop().systemLocaleName()));
+    const QString value = SettingsStore::ReadIniText(SettingKeys::kLanguageSection,
+        SettingKeys::kLanguageKey, "", SettingKeys::kLanguageCapacity);
+    const LanguageChoice choice
+        = ChooseLanguage(value, LocaleIdentifier(desktop().systemLocaleName()));
     AppState &state = appState();
     state.languageSetting = choice.languageSetting;
     state.languageBase = choice.languageBase;
@@ -46,11 +45,10 @@ void LoadLanguage()
 void LoadPlayerSettings()
 {
     AppState &state = appState();
-    state.playerType = SettingsStore::ReadIniInt(SettingKeys::kPlayerTypeSection,
-                                                 SettingKeys::kValueKey, 0);
+    state.playerType
+        = SettingsStore::ReadIniInt(SettingKeys::kPlayerTypeSection, SettingKeys::kValueKey, 0);
     QString path = SettingsStore::ReadIniText(SettingKeys::kOtherPlayerSection,
-                                              SettingKeys::kValueKey, "",
-                                              SettingKeys::kOtherPlayerCapacity);
+        SettingKeys::kValueKey, "", SettingKeys::kOtherPlayerCapacity);
     // The buffer's text ends at its first NUL.
     const int nul = path.indexOf(QChar(0));
     if (nul >= 0)
