@@ -1,6 +1,7 @@
 #include "posixfile.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -29,8 +30,8 @@ QString SystemErrorText(int error)
 
 PosixFile::~PosixFile()
 {
-    if (m_fd >= 0)
-        ::close(m_fd);
+    // An output never closed successfully leaves no temporary file behind.
+    discard();
 }
 
 ConvertResult PosixFile::openForReading(const QString &path)
@@ -58,20 +59,52 @@ ConvertResult PosixFile::openForReading(const QString &path)
 ConvertResult PosixFile::openForWriting(const QString &path)
 {
     m_path = path;
+    struct stat existing { };
+    const bool exists = ::lstat(nativePath(path).constData(), &existing) == 0;
+    // A regular file is replaced only once its successor is complete, so a failed conversion
+    // (a full disk, a vanished recording) leaves the old one as it was.
+    if (exists && !S_ISREG(existing.st_mode))
+        return openInPlace(path);
+    return openReplacement(path, exists ? int(existing.st_mode & 07777) : -1);
+}
+
+ConvertResult PosixFile::openInPlace(const QString &path)
+{
     // O_NONBLOCK makes a pipe without a reader fail at once instead of waiting for one.
     m_fd = ::open(nativePath(path).constData(),
         O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (m_fd < 0) {
-        const int error = errno;
-        const auto code = (error == ENOSPC || error == EDQUOT)
-            ? ConvertResult::DiskFull
-            : ConvertResult::DestinationNotWritable;
-        return ConvertResult::failure(code, describe(QStringLiteral("Cannot write"), path, error));
-    }
+    if (m_fd < 0)
+        return openError(errno);
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-    struct stat info { };
-    m_removable = ::fstat(m_fd, &info) == 0 && S_ISREG(info.st_mode);
     return ConvertResult::success();
+}
+
+ConvertResult PosixFile::openReplacement(const QString &path, int keptMode)
+{
+    const QByteArray target = nativePath(path);
+    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        m_partPath = folder + ".melkrado-"
+            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+        m_fd = ::open(m_partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
+            0666);
+        if (m_fd >= 0 || errno != EEXIST)
+            break;
+    }
+    if (m_fd < 0) {
+        m_partPath.clear();
+        return openError(errno);
+    }
+    if (keptMode >= 0)
+        ::fchmod(m_fd, mode_t(keptMode));
+    return ConvertResult::success();
+}
+
+ConvertResult PosixFile::openError(int error) const
+{
+    const auto code = (error == ENOSPC || error == EDQUOT) ? ConvertResult::DiskFull
+                                                           : ConvertResult::DestinationNotWritable;
+    return ConvertResult::failure(code, describe(QStringLiteral("Cannot write"), m_path, error));
 }
 
 qint64 PosixFile::read(char *buffer, qint64 capacity, ConvertResult *result)
@@ -111,6 +144,11 @@ ConvertResult PosixFile::close()
     // Linux releases the descriptor even when close reports an error, so it is never retried.
     if (status != 0 && errno != EINTR)
         return writeError(errno);
+    if (m_partPath.isEmpty())
+        return ConvertResult::success();
+    if (::rename(m_partPath.constData(), nativePath(m_path).constData()) != 0)
+        return writeError(errno);
+    m_partPath.clear();
     return ConvertResult::success();
 }
 
@@ -129,8 +167,9 @@ void PosixFile::discard()
         ::close(m_fd);
         m_fd = -1;
     }
-    if (m_removable)
-        ::unlink(nativePath(m_path).constData());
+    if (!m_partPath.isEmpty())
+        ::unlink(m_partPath.constData());
+    m_partPath.clear();
 }
 
 ConvertResult PosixFile::writeError(int error) const

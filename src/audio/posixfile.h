@@ -2,6 +2,7 @@
 
 #include "convertresult.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
@@ -15,14 +16,16 @@ public:
 
     /// Opens a regular file for reading; folders, devices and pipes are refused without blocking.
     ConvertResult openForReading(const QString &path);
-    /// Creates or empties the file for writing; a device such as /dev/full is accepted as it is.
+    /// Opens a file for writing. A regular file is written under a temporary name beside it and
+    /// takes its place at close(), so until then, and after a failure, any old file stays as it
+    /// was; a device such as /dev/full, a pipe or a link is written where it is.
     ConvertResult openForWriting(const QString &path);
     /// Reads up to `capacity` bytes: the count, 0 at the end, or -1 with `*result` set.
     qint64 read(char *buffer, qint64 capacity, ConvertResult *result);
     ConvertResult writeAll(const char *data, qint64 size);
-    /// Closes the descriptor; a delayed write error shows here.
+    /// Closes the descriptor and puts a new regular file in place; a delayed write error shows here.
     ConvertResult close();
-    /// Closes and, for an output that is a regular file, removes what was written so far.
+    /// Closes and removes what was written so far under the temporary name.
     void discard();
 
     int descriptor() const { return m_fd; }
@@ -32,11 +35,14 @@ public:
     const QString &path() const { return m_path; }
 
 private:
+    ConvertResult openInPlace(const QString &path);
+    ConvertResult openReplacement(const QString &path, int keptMode);
+    ConvertResult openError(int error) const;
     ConvertResult writeError(int error) const;
 
     int m_fd = -1;
     QString m_path;
-    bool m_removable = false; // only an output that is a regular file is ever removed
+    QByteArray m_partPath; // the new file's temporary name until close() puts it in place
 };
 
 /// The system's text for an errno value.
