@@ -289,6 +289,7 @@ void TestVanishing::goneDuringSaveAsWav()
     QCOMPARE(lost.status, fault == Fault::Unreadable ? WavExportOutcome::Failed
                                                       : WavExportOutcome::Missing);
     QVERIFY(!QFileInfo::exists(WavExportTarget(recordings[2], target)));
+    QCOMPARE(EntriesOf(target).size(), 4); // no half-made or temporary file beside them
     QVERIFY(!WavExportSucceeded(outcomes));
     const QString report = WavExportReport(outcomes, 3000);
     QVERIFY2(report.startsWith(QStringLiteral("Saved 4 of 5")) && report.contains(recordings[2]),
