@@ -21,6 +21,7 @@ private slots:
     void timerLoadsRunsProgressThenShowsMainWindow();
     void secondCopyShowsMessageInTheFilesLanguageAndEnds_data();
     void secondCopyShowsMessageInTheFilesLanguageAndEnds();
+    void screenshotForTheDocs();
 
 private:
     QString lockPath() const { return m_dir.filePath(QStringLiteral("client.lock")); }
@@ -119,6 +120,20 @@ void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds()
     QVERIFY(!splash.mainWindow());
     QVERIFY(running.isHeld());
     QVERIFY(QFile::exists(lockPath()));
+}
+
+// Writes the README's picture of the splash when MELKRADO_SCREENSHOT_DIR names a folder.
+void TestSplash::screenshotForTheDocs()
+{
+    const QString folder = qEnvironmentVariable("MELKRADO_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        QSKIP("MELKRADO_SCREENSHOT_DIR not set");
+    FrmSplash splash(lockPath());
+    splash.ProgressBar1->setValue(60);
+    splash.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splash));
+    QTest::qWait(200);
+    QVERIFY(splash.grab().save(QDir(folder).filePath("splash.png")));
 }
 
 QTEST_MAIN(TestSplash)
