@@ -13,7 +13,6 @@ namespace {
 
 constexpr qreal kRates[] = { 0.5, 0.75, 1.0, 1.25, 1.5, 2.0 };
 constexpr int kNormalRateIndex = 2;
-constexpr int kButtonSide = 22;
 
 QString TimeText(qint64 milliseconds)
 {
@@ -75,7 +74,7 @@ QToolButton *PlayerControls::makeButton(const QString &name, int standardIcon, c
     button->setIcon(style()->standardIcon(QStyle::StandardPixmap(standardIcon)));
     button->setToolTip(tip);
     button->setAutoRaise(true);
-    button->setFixedSize(kButtonSide, kButtonSide);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
 }
 
