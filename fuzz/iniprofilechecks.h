@@ -28,21 +28,29 @@ inline QByteArray ReadBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-// How many lines of before appear, in order, among the lines of after.
-inline qsizetype KeptLines(const QList<QByteArray> &before, const QList<QByteArray> &after)
+inline QList<QByteArray> Lines(const QByteArray &bytes)
 {
-    qsizetype kept = 0;
-    qsizetype at = 0;
-    for (const QByteArray &line : before) {
-        for (qsizetype i = at; i < after.size(); ++i) {
-            if (after[i] == line) {
-                ++kept;
-                at = i + 1;
-                break;
-            }
-        }
+    QList<QByteArray> lines = bytes.split('\n');
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// A write replaces one line in place, or only adds lines (a key, perhaps a section).
+inline bool OnlyOneLineChanged(const QList<QByteArray> &before, const QList<QByteArray> &after)
+{
+    if (before.size() == after.size()) {
+        int changed = 0;
+        for (qsizetype i = 0; i < before.size(); ++i)
+            changed += before[i] != after[i];
+        return changed <= 1;
     }
-    return kept;
+    qsizetype at = 0;
+    for (const QByteArray &line : after) {
+        if (at < before.size() && line == before[at])
+            ++at;
+    }
+    return at == before.size();
 }
 
 inline const char *CheckReads(const IniProfile &profile, const QByteArray &content,
@@ -74,8 +82,7 @@ inline const char *CheckWrite(IniProfile &profile, const QByteArray &content,
     const QString expected = Utf8Text(value.toUtf8().trimmed());
     if (profile.readText(section, key, QStringLiteral("\x01missing")) != expected)
         return "a written value reads back";
-    const QList<QByteArray> before = content.split('\n');
-    if (KeptLines(before, after.split('\n')) < before.size() - 1)
+    if (!OnlyOneLineChanged(Lines(content), Lines(after)))
         return "a write changes at most one line";
     return nullptr;
 }
