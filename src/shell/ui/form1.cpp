@@ -36,6 +36,7 @@ Form1::Form1(QWidget *parent)
     buildControls();
     connectControls();
     Form_Load();
+    attachPlayback();
 }
 
 Form1::~Form1() = default;

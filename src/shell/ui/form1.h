@@ -11,6 +11,7 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class MainWindowPlayback;
 class QPushButton;
 class RecordGridView;
 
@@ -86,9 +87,12 @@ private:
     void buildCommandButtons();
     void connectControls();
     void Form_Load();
+    /// Playback, the WAV export and the real player MediaPlayer1.
+    void attachPlayback();
     void setCatalogueCaptions();
     void Form_Resize();
     void closeOtherWindows();
 
     EmptyKeyStore m_keyStore;
+    MainWindowPlayback *m_playback = nullptr;
 };

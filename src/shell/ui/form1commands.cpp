@@ -1,8 +1,15 @@
 #include "about/ui/frmabout.h"
-#include "records/ui/spreadsheetexport.h"
 #include "access/ui/accessroutes.h"
-#include "shell/ui/form1.h"
+#include "audio/ui/embeddedplayer.h"
+#include "audio/ui/frmset.h"
+#include "audio/ui/mainwindowplayback.h"
+#include "records/ui/recordgridview.h"
+#include "records/ui/spreadsheetexport.h"
 #include "search/ui/frmfor.h"
+#include "shell/ui/form1.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
 
 // The actions behind the command buttons and the grid's record events. Each subsystem fills in
 // the one function that opens its window.
@@ -26,7 +33,8 @@ void Form1::openLoginOrLogout()
 
 void Form1::openSettingsForm()
 {
-    // Opens the settings form frmSet modal; filled in with the player settings.
+    frmSet settings(this);
+    settings.exec();
 }
 
 void Form1::exportToSpreadsheet()
@@ -34,19 +42,33 @@ void Form1::exportToSpreadsheet()
     SpreadsheetExport(*MSHFlexGrid1, *this).run();
 }
 
+void Form1::attachPlayback()
+{
+    m_playback = new MainWindowPlayback(
+        { this, MSHFlexGrid1, Text2[0], Text2[2], { Frame1[0], Frame2 } }, this);
+    installMediaPlayer(m_playback->player());
+}
+
+void Form1::installMediaPlayer(QWidget *player)
+{
+    player->setParent(MediaPlayer1->parentWidget());
+    player->setGeometry(MediaPlayer1->geometry());
+    player->show();
+    delete MediaPlayer1;
+    MediaPlayer1 = player;
+}
+
 void Form1::onRecordClicked(int row)
 {
-    // Prepares the clicked record for playing; filled in with playback.
-    Q_UNUSED(row);
+    m_playback->recordClicked(row);
 }
 
 void Form1::onRecordDoubleClicked(int row)
 {
-    // Plays the prepared record; filled in with playback.
-    Q_UNUSED(row);
+    m_playback->recordDoubleClicked(row);
 }
 
 void Form1::onSaveAsWavChosen()
 {
-    // Saves the selected recordings as WAV files; filled in with the WAV export.
+    m_playback->saveAsWav();
 }
