@@ -1,6 +1,8 @@
 #include "shell/appfolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryFile>
@@ -12,7 +14,32 @@ QString WithTrailingSlash(const QString &folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
+// Copies the shipped files that userFolder does not hold yet; a file the user has is never touched.
+void SeedFromInstallation(const QString &programFolder, const QString &userFolder)
+{
+    const QString defaults = InstalledDefaultsFolder(programFolder);
+    for (const QString name : { "RECini.ini", "Phone1.txt", "Phone2.txt" }) {
+        const QString target = userFolder + name;
+        if (!QFileInfo::exists(target) && QFileInfo(defaults + name).isFile()
+            && QFile::copy(defaults + name, target))
+            QFile::setPermissions(target, QFile::permissions(target) | QFile::WriteOwner);
+    }
+}
+
 } // namespace
+
+QString InstalledDefaultsFolder(const QString &programFolder)
+{
+    return QDir::cleanPath(QDir::fromNativeSeparators(programFolder)
+               + QStringLiteral("/../share/melkrado"))
+        + QLatin1Char('/');
+}
+
+void SetProgramIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Melkrado"));
+    QCoreApplication::setApplicationName(QStringLiteral("melkrado"));
+}
 
 bool IsWritableFolder(const QString &folder)
 {
@@ -32,5 +59,6 @@ QString ResolveAppFolder(const QString &programFolder)
     if (userFolder.isEmpty())
         return WithTrailingSlash(folder);
     QDir().mkpath(userFolder);
+    SeedFromInstallation(folder, WithTrailingSlash(userFolder));
     return WithTrailingSlash(userFolder);
 }

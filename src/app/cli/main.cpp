@@ -1,5 +1,6 @@
 // melkrado: the client's search, conversion and export for scripts, without a window.
 #include "commands.h"
+#include "shell/appfolder.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -35,6 +36,7 @@ int usage(QTextStream &out)
 
 int main(int argc, char *argv[])
 {
+    SetProgramIdentity(); // the client's per-user folder, where its program folder is read-only
     QCoreApplication app(argc, argv);
     QStringList arguments = app.arguments().mid(1);
     QTextStream err(stderr);

@@ -1,4 +1,5 @@
 #include "desktop/ui/qtdesktop.h"
+#include "shell/appfolder.h"
 #include "shell/ui/frmsplash.h"
 
 #include <QApplication>
@@ -6,7 +7,10 @@
 
 int main(int argc, char *argv[])
 {
+    SetProgramIdentity();
     QApplication app(argc, argv);
+    // Lets the desktop find the installed entry and its icon for the running window.
+    QGuiApplication::setDesktopFileName(QStringLiteral("melkrado-client"));
     QtDesktop qtDesktop;
     setDesktop(&qtDesktop);
 
