@@ -28,9 +28,11 @@ inline QByteArray ReadBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The lines of a file without its byte order mark, which belongs to no line.
 inline QList<QByteArray> Lines(const QByteArray &bytes)
 {
-    QList<QByteArray> lines = bytes.split('\n');
+    const QByteArray bom("\xEF\xBB\xBF");
+    QList<QByteArray> lines = (bytes.startsWith(bom) ? bytes.mid(bom.size()) : bytes).split('\n');
     if (lines.last().isEmpty())
         lines.removeLast();
     return lines;
@@ -82,6 +84,8 @@ inline const char *CheckWrite(IniProfile &profile, const QByteArray &content,
     const QString expected = Utf8Text(value.toUtf8().trimmed());
     if (profile.readText(section, key, QStringLiteral("\x01missing")) != expected)
         return "a written value reads back";
+    if (content.startsWith("\xEF\xBB\xBF") != after.startsWith("\xEF\xBB\xBF"))
+        return "a write keeps the byte order mark as it was";
     if (!OnlyOneLineChanged(Lines(content), Lines(after)))
         return "a write changes at most one line";
     return nullptr;
