@@ -33,8 +33,8 @@ inline const char *CheckInvalidMode(const QString &folder, int mode, G726Packing
     return nullptr;
 }
 
-inline const char *CheckConversions(const QString &folder, qint64 inputBytes, int mode,
-    G726Packing packing)
+inline const char *CheckConversions(
+    const QString &folder, qint64 inputBytes, int mode, G726Packing packing)
 {
     const ConvertResult one
         = DecodeRecordingToWav(folder + "/in", mode, folder + "/one.wav", packing);

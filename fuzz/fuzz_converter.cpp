@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     static const QString folder = [] {
         const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
                                                                        : QDir::tempPath();
-        const QString path = QStringLiteral("%1/fuzz-converter-%2").arg(base).arg(qint64(::getpid()));
+        const QString path
+            = QStringLiteral("%1/fuzz-converter-%2").arg(base).arg(qint64(::getpid()));
         QDir().mkpath(path);
         return path;
     }();

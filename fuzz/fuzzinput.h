@@ -13,7 +13,8 @@
 class FuzzInput {
 public:
     FuzzInput(const uint8_t *data, size_t size)
-        : m_data(reinterpret_cast<const char *>(data)), m_size(qsizetype(size))
+        : m_data(reinterpret_cast<const char *>(data))
+        , m_size(qsizetype(size))
     {
     }
 

@@ -105,7 +105,8 @@ inline const char *CheckInput(const uint8_t *data, size_t size, const QString &p
     if (IniDocument::fromBytes(content).toBytes() != content)
         return "parsing keeps every byte";
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write(content) != content.size())
         return "the test file can be written";
     file.close();
     IniProfile profile(path);

@@ -22,7 +22,8 @@ inline bool CheapToHash(const PasswordRecord &record)
 
 inline const char *CheckRecord(const PasswordRecord &record)
 {
-    if (record.opsLimit() < SodiumHash::kMinOpsLimit || record.opsLimit() > SodiumHash::kMaxOpsLimit)
+    if (record.opsLimit() < SodiumHash::kMinOpsLimit
+        || record.opsLimit() > SodiumHash::kMaxOpsLimit)
         return "operations within bounds";
     if (record.memLimitBytes() < SodiumHash::kMinMemLimitBytes
         || record.memLimitBytes() > SodiumHash::kMaxMemLimitBytes)

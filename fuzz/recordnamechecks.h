@@ -18,7 +18,8 @@ namespace RecordNameChecks {
 inline const char *CheckFields(const CallRecord &record, const QString &name)
 {
     const QString head = QStringList { record.Channel, record.UserNumber, record.DirectionCode,
-        record.DialNumber, record.Trk, record.Ext }.join(u'-');
+        record.DialNumber, record.Trk, record.Ext }
+                             .join(u'-');
     if (!name.startsWith(head + u'-'))
         return "the six fields rebuild the name's head";
     const QString field7 = name.mid(head.size() + 1);
@@ -47,8 +48,8 @@ inline const char *CheckRecord(const CallRecord &record, const QString &folder, 
     return CheckFields(record, name);
 }
 
-inline const char *CheckRefill(const CallRecord &built, const QString &folder,
-    const QString &name, qint64 sizeBytes)
+inline const char *CheckRefill(
+    const CallRecord &built, const QString &folder, const QString &name, qint64 sizeBytes)
 {
     static CallRecord reused; // refilled across inputs, as a scan refills one record
     QString message;
@@ -76,7 +77,8 @@ inline const char *CheckInput(const uint8_t *data, size_t size)
     const QString name = QFile::decodeName(input.rest());
 
     const bool accepted = IsRecordingName(name);
-    if (accepted != (name.size() >= kMinimumRecordNameLength && CountChar(QStringLiteral("-"), name) == 6))
+    if (accepted
+        != (name.size() >= kMinimumRecordNameLength && CountChar(QStringLiteral("-"), name) == 6))
         return "acceptance is length and six hyphens";
     if (!accepted)
         return nullptr;

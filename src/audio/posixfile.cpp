@@ -86,8 +86,8 @@ ConvertResult PosixFile::openReplacement(const QString &path, int keptMode)
     for (int attempt = 0; attempt < 100; ++attempt) {
         m_partPath = folder + ".melkrado-"
             + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        m_fd = ::open(m_partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC,
-            0666);
+        m_fd = ::open(
+            m_partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
         if (m_fd >= 0 || errno != EEXIST)
             break;
     }

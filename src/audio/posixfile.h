@@ -23,7 +23,8 @@ public:
     /// Reads up to `capacity` bytes: the count, 0 at the end, or -1 with `*result` set.
     qint64 read(char *buffer, qint64 capacity, ConvertResult *result);
     ConvertResult writeAll(const char *data, qint64 size);
-    /// Closes the descriptor and puts a new regular file in place; a delayed write error shows here.
+    /// Closes the descriptor and puts a new regular file in place; a delayed write error shows
+    /// here.
     ConvertResult close();
     /// Closes and removes what was written so far under the temporary name.
     void discard();

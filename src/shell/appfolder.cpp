@@ -30,8 +30,8 @@ void SeedFromInstallation(const QString &programFolder, const QString &userFolde
 
 QString InstalledDefaultsFolder(const QString &programFolder)
 {
-    return QDir::cleanPath(QDir::fromNativeSeparators(programFolder)
-               + QStringLiteral("/../share/melkrado"))
+    return QDir::cleanPath(
+               QDir::fromNativeSeparators(programFolder) + QStringLiteral("/../share/melkrado"))
         + QLatin1Char('/');
 }
 

@@ -58,11 +58,9 @@ bool FillDisk(const QString &folder)
     if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
         return false;
     const QByteArray block(4096, 'f');
-    while (filler.write(block) == block.size()) {
-    }
+    while (filler.write(block) == block.size()) { }
     // The last partial page may still take a few bytes; take those too.
-    while (filler.write("f", 1) == 1) {
-    }
+    while (filler.write("f", 1) == 1) { }
     return true;
 }
 
@@ -125,7 +123,8 @@ QByteArray NoiseBytes(int size, quint32 seed)
 bool WriteFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        && file.write(bytes) == bytes.size();
 }
 
 QByteArray ReadFile(const QString &path)
@@ -141,8 +140,8 @@ bool MakeUnreadableFile(const QString &path)
 
 QStringList EntriesOf(const QString &folder)
 {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
-            | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 } // namespace FaultSupport

@@ -26,8 +26,9 @@ inline qint64 ClaimedGeneration(const QByteArray &bytes)
     const int start = bytes.indexOf(marker);
     const int colon = start < 0 ? -1 : bytes.indexOf(':', start);
     bool ok = false;
-    const qint64 generation
-        = colon < 0 ? -1 : bytes.mid(start + marker.size(), colon - start - marker.size()).toLongLong(&ok);
+    const qint64 generation = colon < 0
+        ? -1
+        : bytes.mid(start + marker.size(), colon - start - marker.size()).toLongLong(&ok);
     return ok ? generation : -1;
 }
 

@@ -121,7 +121,8 @@ void TestDiskFull::wavExportIntoFullFolder()
 
 void TestDiskFull::wavExportWithFullWorkFolder()
 {
-    const QString recording = m_dir->filePath(QStringLiteral("01-100-A-0755-1-200-20240101120000.TS2"));
+    const QString recording
+        = m_dir->filePath(QStringLiteral("01-100-A-0755-1-200-20240101120000.TS2"));
     QVERIFY(WriteFile(recording, NoiseBytes(40000, 4)));
     const QString target = m_dir->filePath(QStringLiteral("target"));
     QVERIFY(QDir().mkpath(target));
@@ -155,13 +156,13 @@ void TestDiskFull::spreadsheetExport()
     const QStringList entries = EntriesOf(folder);
 
     int next = 0;
-    const XlsxExportResult result = XlsxExport(XlsxExport::headerTexts(3000))
-                                        .write(path, [&next](QString *row) {
-                                            if (next == 5000)
-                                                return false;
-                                            *row = RowText(next++);
-                                            return true;
-                                        });
+    const XlsxExportResult result
+        = XlsxExport(XlsxExport::headerTexts(3000)).write(path, [&next](QString *row) {
+              if (next == 5000)
+                  return false;
+              *row = RowText(next++);
+              return true;
+          });
     QVERIFY(!result.ok());
     QVERIFY2(result.message.contains(path), qPrintable(result.message));
     qInfo("%s: %s", qPrintable(disk.method()), qPrintable(result.message));

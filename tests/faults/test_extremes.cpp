@@ -36,7 +36,8 @@ SearchCriteria EveryRecord()
 
 QString ManyName(int index)
 {
-    return QStringLiteral("%1-100-A-0755-1-200-20240101120000.TS2").arg(index, 6, 10, QLatin1Char('0'));
+    return QStringLiteral("%1-100-A-0755-1-200-20240101120000.TS2")
+        .arg(index, 6, 10, QLatin1Char('0'));
 }
 
 // A folder below base whose path is exactly length characters, in components of at most 250.
@@ -133,8 +134,8 @@ void TestExtremes::hundredThousandFilesInOneFolder()
 void TestExtremes::longPathThroughSearchClickAndExport()
 {
     const QString name = QStringLiteral("01-100-A-0755-1-200-20240101120000.TS2");
-    const QString folder = FolderOfLength(m_dir->filePath(QStringLiteral("deep")),
-        kLongPath - int(name.size()) - 1);
+    const QString folder
+        = FolderOfLength(m_dir->filePath(QStringLiteral("deep")), kLongPath - int(name.size()) - 1);
     QVERIFY(QDir().mkpath(folder));
     const QString recording = folder + u'/' + name;
     QCOMPARE(recording.size(), kLongPath);
@@ -164,7 +165,8 @@ void TestExtremes::longPathThroughSearchClickAndExport()
 
 void TestExtremes::exportBeyondThePathLimit()
 {
-    const QString recording = m_dir->filePath(QStringLiteral("01-100-A-0755-1-200-20240101120000.TS2"));
+    const QString recording
+        = m_dir->filePath(QStringLiteral("01-100-A-0755-1-200-20240101120000.TS2"));
     QVERIFY(WriteFile(recording, NoiseBytes(1600, 8)));
     // The folder itself fits, but no file name of a recording fits in it.
     const QString target = FolderOfLength(m_dir->filePath(QStringLiteral("out")), 4080);
@@ -172,7 +174,8 @@ void TestExtremes::exportBeyondThePathLimit()
     const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav({ recording }, target + u'/');
     QCOMPARE(outcomes.first().status, WavExportOutcome::Failed);
     const QString reason = QString::fromLocal8Bit(strerror(ENAMETOOLONG));
-    QVERIFY2(outcomes.first().message.contains(reason), qPrintable(outcomes.first().message.right(200)));
+    QVERIFY2(
+        outcomes.first().message.contains(reason), qPrintable(outcomes.first().message.right(200)));
     QVERIFY(EntriesOf(target).isEmpty());
     QVERIFY(!QFile::exists(appState().appFolder + QStringLiteral("Ts.lam")));
 }
@@ -182,7 +185,10 @@ void TestExtremes::settingsFileInALongFolder()
     const QString folder = FolderOfLength(m_dir->filePath(QStringLiteral("program")), kLongPath);
     QVERIFY(QDir().mkpath(folder));
     IniProfile profile(folder + QStringLiteral("/RECini.ini"));
-    QVERIFY(profile.writeText(QStringLiteral("Mp_nameStr"), QStringLiteral("Value"), QStringLiteral("/usr/bin/vlc")).ok());
+    QVERIFY(profile
+                .writeText(QStringLiteral("Mp_nameStr"), QStringLiteral("Value"),
+                    QStringLiteral("/usr/bin/vlc"))
+                .ok());
     QCOMPARE(profile.readText(QStringLiteral("Mp_nameStr"), QStringLiteral("Value"), QString()),
         QStringLiteral("/usr/bin/vlc"));
 }

@@ -41,8 +41,8 @@ void TestFuzzFindings::replay_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("file");
-    for (const QString target : { "fuzz_recordname", "fuzz_iniprofile", "fuzz_passwordrecord",
-             "fuzz_converter" }) {
+    for (const QString target :
+        { "fuzz_recordname", "fuzz_iniprofile", "fuzz_passwordrecord", "fuzz_converter" }) {
         const QStringList files = InputsOf(target);
         QVERIFY2(!files.isEmpty(), qPrintable(target));
         for (const QString &file : files) {
@@ -68,7 +68,8 @@ void TestFuzzFindings::replay()
     if (target == QLatin1String("fuzz_recordname"))
         broken = RecordNameChecks::CheckInput(data, size);
     else if (target == QLatin1String("fuzz_iniprofile"))
-        broken = IniProfileChecks::CheckInput(data, size, work.filePath(QStringLiteral("RECini.ini")));
+        broken
+            = IniProfileChecks::CheckInput(data, size, work.filePath(QStringLiteral("RECini.ini")));
     else if (target == QLatin1String("fuzz_passwordrecord"))
         broken = PasswordRecordChecks::CheckInput(data, size);
     else

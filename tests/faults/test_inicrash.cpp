@@ -43,8 +43,7 @@ void TestIniCrash::killedWriterLeavesOldOrNewFile()
     int killedMidWrite = 0;
     for (int round = 0; round < kRounds; ++round) {
         QProcess writer;
-        writer.start(QStringLiteral(MELKRADO_INIWRITER),
-            { path, QString::number(generation + 1) });
+        writer.start(QStringLiteral(MELKRADO_INIWRITER), { path, QString::number(generation + 1) });
         QVERIFY(writer.waitForStarted());
         QThread::msleep(random.bounded(5, 150));
         ::kill(pid_t(writer.processId()), SIGKILL);
@@ -56,7 +55,10 @@ void TestIniCrash::killedWriterLeavesOldOrNewFile()
         const qint64 claimed = IniWriterTemplate::ClaimedGeneration(bytes);
         QVERIFY2(claimed >= generation && bytes == IniWriterTemplate::FileBytes(claimed),
             qPrintable(QStringLiteral("round %1: %2 bytes claiming generation %3 after %4")
-                           .arg(round).arg(bytes.size()).arg(claimed).arg(generation)));
+                           .arg(round)
+                           .arg(bytes.size())
+                           .arg(claimed)
+                           .arg(generation)));
         generation = claimed;
     }
     // Most kills must have struck during a write, or the test proved nothing.
@@ -68,7 +70,8 @@ void TestIniCrash::killedWriterLeavesOldOrNewFile()
     IniProfile profile(path);
     QCOMPARE(profile.readText(QStringLiteral("Tail"), QStringLiteral("Z"), QString()),
         QStringLiteral("end"));
-    QVERIFY(profile.writeText(QStringLiteral("Tail"), QStringLiteral("Z"), QStringLiteral("again")).ok());
+    QVERIFY(profile.writeText(QStringLiteral("Tail"), QStringLiteral("Z"), QStringLiteral("again"))
+                .ok());
     QCOMPARE(profile.readText(QStringLiteral("Tail"), QStringLiteral("Z"), QString()),
         QStringLiteral("again"));
 }

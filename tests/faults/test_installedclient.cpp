@@ -43,7 +43,8 @@ bool WaitForFiles(const QStringList &paths, QProcess &process, int seconds)
 {
     const QDeadlineTimer deadline(seconds * 1000);
     while (!deadline.hasExpired() && process.state() == QProcess::Running) {
-        if (std::all_of(paths.begin(), paths.end(), [](const QString &p) { return QFile::exists(p); }))
+        if (std::all_of(
+                paths.begin(), paths.end(), [](const QString &p) { return QFile::exists(p); }))
             return true;
         process.waitForFinished(100);
     }
@@ -65,7 +66,10 @@ private slots:
 
 private:
     QString bin() const { return m_prefix + QStringLiteral("/bin"); }
-    QString dataFolder() const { return m_root.filePath(QStringLiteral("home/data/Melkrado/melkrado/")); }
+    QString dataFolder() const
+    {
+        return m_root.filePath(QStringLiteral("home/data/Melkrado/melkrado/"));
+    }
     void startClient(QProcess &client);
 
     QTemporaryDir m_root;
@@ -80,7 +84,8 @@ void TestInstalledClient::initTestCase()
     m_prefix = m_root.filePath(QStringLiteral("prefix"));
     const QString home = m_root.filePath(QStringLiteral("home"));
     QVERIFY(QDir().mkpath(home + QStringLiteral("/run")));
-    QFile::setPermissions(home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(
+        home + QStringLiteral("/run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // The programs started below inherit these.
     qputenv("HOME", QFile::encodeName(home));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/data")));
@@ -89,7 +94,8 @@ void TestInstalledClient::initTestCase()
 
     QProcess install;
     install.start(QStringLiteral(MELKRADO_CMAKE),
-        { QStringLiteral("--install"), QStringLiteral(MELKRADO_BUILD_DIR), QStringLiteral("--prefix"), m_prefix });
+        { QStringLiteral("--install"), QStringLiteral(MELKRADO_BUILD_DIR),
+            QStringLiteral("--prefix"), m_prefix });
     QVERIFY(install.waitForFinished(120000));
     QVERIFY2(install.exitCode() == 0, install.readAllStandardError().constData());
 
@@ -97,7 +103,9 @@ void TestInstalledClient::initTestCase()
     if (!m_mounted && ::geteuid() == 0)
         QSKIP("root without the right to mount: no way to make the program folder read-only");
     if (!m_mounted) // permission bits hold for everybody but root
-        QVERIFY(QProcess::execute(QStringLiteral("chmod"), { QStringLiteral("-R"), QStringLiteral("a-w"), m_prefix }) == 0);
+        QVERIFY(QProcess::execute(QStringLiteral("chmod"),
+                    { QStringLiteral("-R"), QStringLiteral("a-w"), m_prefix })
+            == 0);
     qInfo("program folder made read-only by %s", m_mounted ? "a read-only bind mount" : "chmod");
 }
 
@@ -106,22 +114,24 @@ void TestInstalledClient::cleanupTestCase()
     if (m_mounted)
         Unmount(m_prefix);
     else
-        QProcess::execute(QStringLiteral("chmod"), { QStringLiteral("-R"), QStringLiteral("u+w"), m_prefix });
+        QProcess::execute(
+            QStringLiteral("chmod"), { QStringLiteral("-R"), QStringLiteral("u+w"), m_prefix });
 }
 
 void TestInstalledClient::installsLikeADesktopProgram()
 {
     for (const QString program : { "melkrado-client", "melkrado" })
         QVERIFY2(QFileInfo(bin() + u'/' + program).isExecutable(), qPrintable(program));
-    QSettings entry(m_prefix + QStringLiteral("/share/applications/melkrado-client.desktop"), QSettings::IniFormat);
+    QSettings entry(m_prefix + QStringLiteral("/share/applications/melkrado-client.desktop"),
+        QSettings::IniFormat);
     entry.beginGroup(QStringLiteral("Desktop Entry"));
     QCOMPARE(entry.value(QStringLiteral("Type")).toString(), QStringLiteral("Application"));
     QVERIFY(!entry.value(QStringLiteral("Name")).toString().isEmpty());
     const QString exec = entry.value(QStringLiteral("Exec")).toString();
     QVERIFY2(QFileInfo(bin() + u'/' + exec).isExecutable(), qPrintable(exec));
     const QString icon = entry.value(QStringLiteral("Icon")).toString();
-    QVERIFY(QFile::exists(
-        m_prefix + QStringLiteral("/share/icons/hicolor/128x128/apps/") + icon + QStringLiteral(".png")));
+    QVERIFY(QFile::exists(m_prefix + QStringLiteral("/share/icons/hicolor/128x128/apps/") + icon
+        + QStringLiteral(".png")));
     QCOMPARE(InstalledDefaultsFolder(bin()), m_prefix + QStringLiteral("/share/melkrado/"));
     QVERIFY(QFile::exists(InstalledDefaultsFolder(bin()) + QStringLiteral("Phone1.txt")));
     QVERIFY(QFile::exists(InstalledDefaultsFolder(bin()) + QStringLiteral("Phone2.txt")));
@@ -171,9 +181,12 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     QVERIFY(splash->load(bin()));
     QCOMPARE(appState().appFolder, dataFolder());
 
-    SettingsStore::WriteIniText(QStringLiteral("Mp_palyFileType"), QStringLiteral("Value"), QStringLiteral("1"));
-    SettingsStore::WriteIniText(QStringLiteral("Decode"), QStringLiteral("Packing"), QStringLiteral("AAL2"));
-    QVERIFY(RememberInHistory(appState().appFolder + QStringLiteral("Phone1.txt"), QStringLiteral("0755123")));
+    SettingsStore::WriteIniText(
+        QStringLiteral("Mp_palyFileType"), QStringLiteral("Value"), QStringLiteral("1"));
+    SettingsStore::WriteIniText(
+        QStringLiteral("Decode"), QStringLiteral("Packing"), QStringLiteral("AAL2"));
+    QVERIFY(RememberInHistory(
+        appState().appFolder + QStringLiteral("Phone1.txt"), QStringLiteral("0755123")));
     const QString recordings = m_root.filePath(QStringLiteral("rec"));
     QVERIFY(QDir().mkpath(recordings));
     const QString recording = recordings + u'/' + kRecordingName;
@@ -191,20 +204,24 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     splash = std::make_unique<FrmSplash>(m_root.filePath(QStringLiteral("second.lock")));
     QVERIFY(splash->load(bin()));
     QCOMPARE(appState().playerType, 1);
-    QCOMPARE(ReadHistoryLines(appState().appFolder + QStringLiteral("Phone1.txt")), QStringList { "0755123" });
+    QCOMPARE(ReadHistoryLines(appState().appFolder + QStringLiteral("Phone1.txt")),
+        QStringList { "0755123" });
     splash.reset();
     setDesktop(nullptr);
 
-    // The installed tool shares the folder: its WAV export uses the stored packing and the work file there.
+    // The installed tool shares the folder: its WAV export uses the stored packing and the work
+    // file there.
     const QString out = m_root.filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(out));
     QProcess tool;
-    tool.start(bin() + QStringLiteral("/melkrado"), { QStringLiteral("save-wav"), out, QStringLiteral("--path"), recordings });
+    tool.start(bin() + QStringLiteral("/melkrado"),
+        { QStringLiteral("save-wav"), out, QStringLiteral("--path"), recordings });
     QVERIFY(tool.waitForFinished(60000));
     QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
     const QString reference = m_root.filePath(QStringLiteral("aal2.wav"));
     QVERIFY(DecodeRecordingToWav(recording, kModeTs2, reference, G726Packing::Aal2).ok());
-    const QByteArray saved = ReadFile(out + QStringLiteral("/01-100-A-0755-1-200-20240101120000.wav"));
+    const QByteArray saved
+        = ReadFile(out + QStringLiteral("/01-100-A-0755-1-200-20240101120000.wav"));
     QVERIFY(!saved.isEmpty());
     QCOMPARE(saved, ReadFile(reference));
     QVERIFY(!QFile::exists(dataFolder() + QStringLiteral("Ts.lam")));

@@ -200,7 +200,8 @@ void TestVanishing::goneBetweenSearchAndClick()
     if (fault == Fault::Unreadable) {
         // A file that is there but cannot be read is reported with the system's reason.
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
-        const QString message = m_desktop.callsTo(QStringLiteral("messageBox")).first().arguments.first();
+        const QString message
+            = m_desktop.callsTo(QStringLiteral("messageBox")).first().arguments.first();
         QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(strerror(EIO))),
             qPrintable(message));
         QCOMPARE(appState().currentPlayFile, RecordPlayback::kMissingFileMarker);
@@ -231,11 +232,13 @@ void TestVanishing::goneBetweenClickAndDoubleClick_data()
     QTest::addColumn<bool>("plays");
     // A TS2 recording was converted at the click: its playback file still plays.
     QTest::newRow("TS2, recording deleted") << "TS2" << Fault::Deleted << false << true;
-    QTest::newRow("TS2, Test.wav replaced by a folder") << "TS2" << Fault::ReplacedByFolder << true << false;
+    QTest::newRow("TS2, Test.wav replaced by a folder")
+        << "TS2" << Fault::ReplacedByFolder << true << false;
     QTest::newRow("TS2, Test.wav deleted") << "TS2" << Fault::Deleted << true << false;
     // A wav recording is played where it lies.
     QTest::newRow("wav, deleted") << "wav" << Fault::Deleted << false << false;
-    QTest::newRow("wav, replaced by a folder") << "wav" << Fault::ReplacedByFolder << false << false;
+    QTest::newRow("wav, replaced by a folder")
+        << "wav" << Fault::ReplacedByFolder << false << false;
     QTest::newRow("wav, dangling link") << "wav" << Fault::DanglingLink << false << false;
 }
 
@@ -257,7 +260,8 @@ void TestVanishing::goneBetweenClickAndDoubleClick()
 
     Apply(fault, victimIsPlaybackFile ? playFile : path);
     playback.doubleClick();
-    const QList<FakeDesktop::Call> opened = m_desktop.callsTo(QStringLiteral("openWithDefaultProgram"));
+    const QList<FakeDesktop::Call> opened
+        = m_desktop.callsTo(QStringLiteral("openWithDefaultProgram"));
     QCOMPARE(opened.size(), plays ? 1 : 0);
     if (plays)
         QCOMPARE(opened.first().arguments.first(), playFile);
@@ -286,8 +290,8 @@ void TestVanishing::goneDuringSaveAsWav()
         QCOMPARE(QFileInfo(outcomes[i].output).size(), 44 + 16000 * 2 * 2);
     }
     const WavExportOutcome &lost = outcomes[2];
-    QCOMPARE(lost.status, fault == Fault::Unreadable ? WavExportOutcome::Failed
-                                                      : WavExportOutcome::Missing);
+    QCOMPARE(lost.status,
+        fault == Fault::Unreadable ? WavExportOutcome::Failed : WavExportOutcome::Missing);
     QVERIFY(!QFileInfo::exists(WavExportTarget(recordings[2], target)));
     QCOMPARE(EntriesOf(target).size(), 4); // no half-made or temporary file beside them
     QVERIFY(!WavExportSucceeded(outcomes));
