@@ -164,7 +164,8 @@ void TestDiskFull::spreadsheetExport()
               return true;
           });
     QVERIFY(!result.ok());
-    QVERIFY2(result.message.contains(path), qPrintable(result.message));
+    QVERIFY2(result.message.contains(path) && result.message.contains(disk.reason()),
+        qPrintable(result.message));
     qInfo("%s: %s", qPrintable(disk.method()), qPrintable(result.message));
     QCOMPARE(ReadFile(path), earlier);
     QCOMPARE(EntriesOf(folder), entries);
