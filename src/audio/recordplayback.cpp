@@ -6,6 +6,7 @@
 #include "recordingdecode.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
+#include "trimspaces.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,18 +20,6 @@ namespace {
 constexpr int kNonentityOffset = 272;
 constexpr int kCaptionOffset = 101;
 const QString kWorkFileName = QStringLiteral("Ts.lam");
-
-// Only the space counts as a blank, as the grid's cells are trimmed.
-QString TrimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
 
 bool IsExistingFile(const QString &path)
 {

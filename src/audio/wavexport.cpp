@@ -2,24 +2,13 @@
 
 #include "converter.h"
 #include "recordingdecode.h"
+#include "trimspaces.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace {
-
-// Only the space counts as a blank, as the grid's cells are trimmed.
-QString TrimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
 
 QString FileNameOf(const QString &path)
 {

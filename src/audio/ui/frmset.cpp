@@ -4,6 +4,7 @@
 #include "audio/g726codec.h"
 #include "audio/recordingdecode.h"
 #include "audio/recordplayback.h"
+#include "audio/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
@@ -27,18 +28,6 @@ const QString kRfc3551 = QStringLiteral("RFC3551");
 const QStringList kLanguages = { QStringLiteral("Auto"), QStringLiteral("Chinese(Simplified)"),
     QStringLiteral("Chinese(Traditional)"), QStringLiteral("English") };
 constexpr int kOtherPlayer = 2;
-
-// Only the space counts as a blank, as the original trims.
-QString TrimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
-}
 
 template <typename Widget> Widget *Place(Widget *widget, const QString &name, const QRect &geometry)
 {
