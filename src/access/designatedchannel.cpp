@@ -1,6 +1,6 @@
 #include "access/designatedchannel.h"
 
-#include "access/blanks.h"
+#include "shell/trimspaces.h"
 #include "shell/appstate.h"
 #include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
@@ -17,7 +17,7 @@ QString ReadChannel(const QString &fallback)
 
 QString ReadDesignatedChannel()
 {
-    return TrimBlanks(ReadChannel(QString()));
+    return TrimSpaces(ReadChannel(QString()));
 }
 
 void LoadDesignatedChannel()
@@ -30,7 +30,7 @@ void LoadDesignatedChannel()
 ChannelSaveResult SaveDesignatedChannel(const QString &channel)
 {
     AppState &state = appState();
-    state.designatedChannel = TrimBlanks(channel);
+    state.designatedChannel = TrimSpaces(channel);
     state.channelLocked = !state.designatedChannel.isEmpty();
     SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
         SettingsStore::kSettingsSection, SettingKeys::kChannelKey, state.designatedChannel);

@@ -1,6 +1,6 @@
 #include "access/passwordstore.h"
 
-#include "access/blanks.h"
+#include "shell/trimspaces.h"
 #include "access/passwordrecord.h"
 #include "access/sodiumhash.h"
 #include "shell/settingkeys.h"
@@ -21,7 +21,7 @@ QString ReadPass(const QString &fallback)
 
 QString InitialPassword()
 {
-    const QString configured = TrimBlanks(
+    const QString configured = TrimSpaces(
         SettingsStore::ReadIniText(QLatin1String(PasswordSettings::kInitialPasswordSection),
             QLatin1String(PasswordSettings::kInitialPasswordKey), QString(),
             PasswordSettings::kInitialPasswordCapacity));
@@ -38,7 +38,7 @@ StoredPassword ReadStoredPassword()
         stored.text = InitialPassword();
         return stored;
     }
-    stored.text = TrimBlanks(value);
+    stored.text = TrimSpaces(value);
     stored.kind
         = PasswordRecord::hasMarker(stored.text) ? StoredPassword::Record : StoredPassword::Plain;
     return stored;
@@ -46,13 +46,13 @@ StoredPassword ReadStoredPassword()
 
 bool PasswordMatches(const StoredPassword &stored, const QString &typed)
 {
-    const QString password = TrimBlanks(typed);
+    const QString password = TrimSpaces(typed);
     if (stored.kind == StoredPassword::Record) {
         const auto record = PasswordRecord::parse(stored.text);
         return record && record->matches(password);
     }
     QByteArray typedBytes = password.toUtf8();
-    QByteArray storedBytes = TrimBlanks(stored.text).toUtf8();
+    QByteArray storedBytes = TrimSpaces(stored.text).toUtf8();
     const bool equal = SodiumHash::ConstantTimeEqual(typedBytes, storedBytes);
     SodiumHash::Wipe(typedBytes);
     SodiumHash::Wipe(storedBytes);
@@ -62,7 +62,7 @@ bool PasswordMatches(const StoredPassword &stored, const QString &typed)
 PasswordStoreResult StorePassword(const QString &newPassword)
 {
     PasswordStoreResult result;
-    const auto created = PasswordRecord::create(TrimBlanks(newPassword));
+    const auto created = PasswordRecord::create(TrimSpaces(newPassword));
     if (created.code != PasswordRecordResult::Ok) {
         result.code = PasswordStoreResult::HashFailed;
         result.message = created.message;

@@ -6,7 +6,7 @@
 #include "recordingdecode.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
-#include "trimspaces.h"
+#include "shell/trimspaces.h"
 
 #include <QFile>
 #include <QFileInfo>

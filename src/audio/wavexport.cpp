@@ -2,7 +2,7 @@
 
 #include "converter.h"
 #include "recordingdecode.h"
-#include "trimspaces.h"
+#include "shell/trimspaces.h"
 
 #include <QFileInfo>
 

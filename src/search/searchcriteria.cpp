@@ -130,17 +130,6 @@ bool IsChannelNumber(const QString &text)
     return seenDigit;
 }
 
-QString TrimSpaces(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == u' ')
-        ++first;
-    while (last > first && text.at(last - 1) == u' ')
-        --last;
-    return (first == 0 && last == text.size()) ? text : text.mid(first, last - first);
-}
-
 SearchCriteria MakeCriteria(const CriteriaInput &input)
 {
     static const QString kDateTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");

@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include "shell/trimspaces.h"
+
 struct CallRecord;
 
 /// The twelve text slots of one search's conditions, numbered 0 to 11.
@@ -60,6 +62,3 @@ struct CriteriaInput {
 /// Fills the slots in order: texts trimmed of spaces, times in their fixed formats, boxes as
 /// "1" or "0".
 SearchCriteria MakeCriteria(const CriteriaInput &input);
-
-/// Leading and trailing spaces (only the space character) removed.
-QString TrimSpaces(const QString &text);

@@ -1,6 +1,6 @@
 #include "access/ui/frmpass.h"
 
-#include "access/blanks.h"
+#include "shell/trimspaces.h"
 #include "access/ui/maskedfield.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -93,10 +93,10 @@ void frmpass::okClicked()
 {
     if (!PasswordMatches(m_storedPassword, m_text1[0]->text()))
         return refuse(252, 0);
-    const QString newPassword = TrimBlanks(m_text1[1]->text());
+    const QString newPassword = TrimSpaces(m_text1[1]->text());
     if (newPassword.isEmpty())
         return refuse(228, 1);
-    if (TrimBlanks(m_text1[2]->text()) != newPassword)
+    if (TrimSpaces(m_text1[2]->text()) != newPassword)
         return refuse(230, 2);
     const PasswordStoreResult stored = StorePassword(newPassword);
     if (stored.code != PasswordStoreResult::Ok) {

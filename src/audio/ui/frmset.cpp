@@ -4,7 +4,7 @@
 #include "audio/g726codec.h"
 #include "audio/recordingdecode.h"
 #include "audio/recordplayback.h"
-#include "audio/trimspaces.h"
+#include "shell/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
