@@ -5,6 +5,7 @@
 #include "search/searchpath.h"
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
+#include "shell/languagechoice.h"
 #include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
@@ -168,22 +169,7 @@ int ClientLanguageBase()
         state.appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
     const QString setting = SettingsStore::ReadIniText(SettingKeys::kLanguageSection,
         SettingKeys::kLanguageKey, QString(), SettingKeys::kLanguageCapacity);
-    if (setting == QLatin1String("Chinese(Simplified)"))
-        return kSimplifiedChineseBase;
-    if (setting == QLatin1String("Chinese(Traditional)"))
-        return kTraditionalChineseBase;
-    if (setting == QLatin1String("English"))
-        return kEnglishBase;
-    switch (LocaleIdentifier(QLocale::system().name())) {
-    case 2052:
-        return kSimplifiedChineseBase;
-    case 1028:
-    case 3076:
-    case 5124:
-        return kTraditionalChineseBase;
-    default:
-        return kEnglishBase;
-    }
+    return ChooseLanguage(setting, LocaleIdentifier(QLocale::system().name())).languageBase;
 }
 
 } // namespace
