@@ -6,6 +6,7 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -36,6 +37,12 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
     struct stat info;
     if (::fstatat(listing.descriptor(), name, &info, 0) != 0) {
         const int error = errno;
+        // A link to nothing or to itself is skipped like a pipe; the folder's scan goes on.
+        struct stat link;
+        if ((error == ENOENT || error == ELOOP)
+            && ::fstatat(listing.descriptor(), name, &link, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISLNK(link.st_mode))
+            return true;
         sink.scanFailed(QStringLiteral("Cannot read the size of %1: %2")
                             .arg(folderText + nameText, qt_error_string(error)));
         return false;

@@ -6,10 +6,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -32,6 +35,26 @@ unsigned char TypeFromMode(mode_t mode)
     if (S_ISREG(mode))
         return DT_REG;
     return S_ISLNK(mode) ? DT_LNK : DT_UNKNOWN;
+}
+
+// Not in the kernel's public header.
+constexpr unsigned long kMqueueMagic = 0x19800202;
+constexpr unsigned long kConfigfsMagic = 0x62656570;
+constexpr unsigned long kFusectlMagic = 0x65735543;
+
+// The kernel's own file systems, which hold no recordings and some of which never end.
+bool IsVirtualFileSystem(int fd)
+{
+    static constexpr unsigned long kVirtual[] = { PROC_SUPER_MAGIC, SYSFS_MAGIC, TMPFS_MAGIC,
+        DEVPTS_SUPER_MAGIC, CGROUP_SUPER_MAGIC, CGROUP2_SUPER_MAGIC, SECURITYFS_MAGIC,
+        DEBUGFS_MAGIC, TRACEFS_MAGIC, PSTOREFS_MAGIC, BPF_FS_MAGIC, kMqueueMagic, HUGETLBFS_MAGIC,
+        kConfigfsMagic, kFusectlMagic, AUTOFS_SUPER_MAGIC, BINFMTFS_MAGIC, SQUASHFS_MAGIC,
+        NSFS_MAGIC, RAMFS_MAGIC, EFIVARFS_MAGIC };
+    struct statfs info { };
+    if (::fstatfs(fd, &info) != 0)
+        return false;
+    const auto type = static_cast<unsigned long>(info.f_type);
+    return std::find(std::begin(kVirtual), std::end(kVirtual), type) != std::end(kVirtual);
 }
 
 bool IsDotOrDotDot(const char *name)
@@ -61,25 +84,73 @@ void FolderListing::close()
     m_fd = -1;
 }
 
-bool FolderListing::read(const QByteArray &folder, const Options &options)
+void FolderListing::clearLists()
 {
     close();
     m_names.clear();
     m_keys.clear();
     m_folders.clear();
     m_files.clear();
-    m_fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    struct stat info;
-    if (m_fd < 0 || ::fstat(m_fd, &info) != 0) {
+}
+
+bool FolderListing::read(const QByteArray &folder, const Options &options)
+{
+    return open(AT_FDCWD, folder.constData(), 0) && readEntries(options);
+}
+
+bool FolderListing::readAt(int parentFd, const char *name, const Options &options)
+{
+    if (!open(parentFd, name, O_NOFOLLOW))
+        return false;
+    struct stat parent { };
+    if (::fstat(parentFd, &parent) != 0)
+        return fail(errno);
+    // Only the root of a mount has another device than its parent.
+    if (parent.st_dev != m_device && IsVirtualFileSystem(m_fd)) {
         close();
+        m_status = Status::VirtualFileSystem;
         return false;
     }
+    return readEntries(options);
+}
+
+bool FolderListing::open(int parentFd, const char *name, int flags)
+{
+    clearLists();
+    m_status = Status::Listed;
+    m_error = 0;
+    m_fd = ::openat(parentFd, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC | flags);
+    struct stat info;
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
+        return fail(errno);
     m_device = info.st_dev;
+    m_inode = info.st_ino;
+    return true;
+}
+
+// Gone and refused folders are empty to a walk; any other failure must be told, not hidden.
+bool FolderListing::fail(int error)
+{
+    clearLists();
+    m_error = error;
+    if (error == ENOENT || error == ENOTDIR || error == ELOOP)
+        m_status = Status::Gone; // removed, or replaced by a file or a link since it was listed
+    else if (error == EACCES || error == EPERM)
+        m_status = Status::NotPermitted;
+    else
+        m_status = Status::Failed;
+    return false;
+}
+
+bool FolderListing::readEntries(const Options &options)
+{
     std::vector<char> buffer(kDirentBufferSize);
     for (;;) {
         const ssize_t got = ::getdents64(m_fd, buffer.data(), buffer.size());
-        if (got <= 0)
-            break; // an error part-way keeps what was read, as a listing that ended there
+        if (got < 0)
+            return fail(errno);
+        if (got == 0)
+            break;
         for (ssize_t at = 0; at < got;) {
             const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer.data() + at);
             at += entry->d_reclen;

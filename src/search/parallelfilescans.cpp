@@ -5,10 +5,24 @@
 #include "search/folderlisting.h"
 #include "search/searchwalksink.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
+
 namespace {
 
 // Enough to keep the threads busy across small folders, few enough for open descriptors.
-constexpr size_t kMaxInFlight = 64;
+constexpr size_t kMostInFlight = 64;
+
+// Each folder in flight holds a descriptor: a quarter of the process's limit leaves the rest to
+// the walk, the window and the outputs.
+size_t InFlightLimit()
+{
+    struct rlimit limit { };
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMostInFlight;
+    return std::clamp(size_t(limit.rlim_cur / 4), size_t(1), kMostInFlight);
+}
 
 // Collects one folder's scan into its outcome.
 class OutcomeSink : public SearchWalkSink {
@@ -44,6 +58,7 @@ struct ParallelFileScans::Job {
 ParallelFileScans::ParallelFileScans(const SearchCriteria &criteria, int threads, Deliver deliver)
     : m_criteria(criteria)
     , m_deliver(std::move(deliver))
+    , m_maxInFlight(InFlightLimit())
 {
     for (int i = 0; i < threads; ++i)
         m_workers.emplace_back([this] { workerLoop(); });
@@ -69,7 +84,7 @@ void ParallelFileScans::submit(const QByteArray &folder, std::unique_ptr<FolderL
     m_queued.push_back(job);
     m_inFlight.push_back(job);
     m_workQueued.notify_one();
-    deliverFinished(lock, m_inFlight.size() >= kMaxInFlight);
+    deliverFinished(lock, m_inFlight.size() >= m_maxInFlight);
 }
 
 void ParallelFileScans::finish()

@@ -52,6 +52,7 @@ private:
 
     const SearchCriteria &m_criteria;
     Deliver m_deliver;
+    const size_t m_maxInFlight; // open listings, within the process's open-files limit
     std::mutex m_mutex;
     std::condition_variable m_workQueued;
     std::condition_variable m_jobDone;

@@ -33,6 +33,12 @@ public:
     bool continueScan() override { return !stopRequested(); }
     void recordFound(const CallRecord &, const QByteArray &) override { }
     void scanFailed(const QString &) override { }
+    void walkFailed(const QString &description) override
+    {
+        ++m_result.walkFailures;
+        if (m_observer.walkFailed)
+            m_observer.walkFailed(description);
+    }
 
     bool stopRequested()
     {

@@ -23,6 +23,8 @@ struct SearchObserver {
     std::function<void(qint64 folders, qint32 records)> progress;
     /// A file that ended its folder's scan, with the description the window would show.
     std::function<void(const QString &description)> scanFailed;
+    /// A folder that could not be listed for a reason other than being gone or refused.
+    std::function<void(const QString &description)> walkFailed;
     /// Asked at the start of every folder and before every directory entry.
     std::function<bool()> stopRequested;
 };
@@ -33,6 +35,7 @@ struct SearchResult {
     FoundRows rows;
     SearchTotals totals;
     qint64 foldersWalked = 0;
+    qint64 walkFailures = 0; // folders that could not be listed, so the rows may be incomplete
 };
 
 /// Runs a search to its end (or until stopRequested says so).

@@ -19,4 +19,7 @@ public:
     virtual void recordFound(const CallRecord &record, const QByteArray &rawPath) = 0;
     /// A file could not be turned into a record; the rest of its folder's files is not scanned.
     virtual void scanFailed(const QString &description) = 0;
+    /// A folder could not be listed for a reason other than being gone or refused; its visit
+    /// ends and the walk goes on. Told like a scan error unless the sink says otherwise.
+    virtual void walkFailed(const QString &description) { scanFailed(description); }
 };

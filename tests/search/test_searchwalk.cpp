@@ -199,22 +199,18 @@ void TestSearchWalk::hiddenFoldersLinksAndPipes()
 
 void TestSearchWalk::scanErrorEndsOnlyThatFolder_data()
 {
-    QTest::addColumn<bool>("dangling");
+    QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("message");
-    QTest::newRow("link to nothing") << true << "Cannot read the size of";
-    QTest::newRow("weighted size beyond 32 bits") << false << "does not fit";
+    // Twice a gigabyte does not fit a signed 32-bit weighted size.
+    QTest::newRow("weighted size beyond 32 bits") << qint64(1073741824) << "does not fit";
 }
 
 void TestSearchWalk::scanErrorEndsOnlyThatFolder()
 {
-    QFETCH(bool, dangling);
+    QFETCH(qint64, size);
     QFETCH(QString, message);
     const QByteArray r = root() + '/';
-    const QByteArray bad = RecordingName("05", "20081128093015");
-    if (dangling)
-        QVERIFY(::symlink("nowhere", (r + bad).constData()) == 0);
-    else
-        QVERIFY(MakeFile(r + bad, 1073741824)); // twice that does not fit a signed 32-bit
+    QVERIFY(MakeFile(r + RecordingName("05", "20081128093015"), size));
     QVERIFY(MakeFile(r + RecordingName("01", "20081128093015"), 800));
     QVERIFY(MakeFile(r + RecordingName("09", "20081128093015"), 800));
     QVERIFY(MakeFolder(r + "sub"));
@@ -388,9 +384,7 @@ static void MakeWideTree(const QByteArray &root)
             QVERIFY(MakeFile(path + '/' + RecordingName(channel, "20081128093015"), file * 100));
         }
         if (folder % 40 == 3)
-            QCOMPARE(
-                ::symlink("gone", (path + '/' + RecordingName("5x", "20081128093015")).constData()),
-                0);
+            QVERIFY(MakeFile(path + '/' + RecordingName("5x", "20081128093015"), 1073741824));
     }
 }
 

@@ -17,11 +17,11 @@ struct Command {
 
 // One line per subcommand; each lives in its own file.
 const Command kCommands[] = {
-    {"search", "search [--path DIR] [--type PATTERN] [conditions...] [--progress] [--xlsx FILE]",
-     RunSearchCommand},
-    {"convert", "convert [--packing rfc3551|aal2] RECORDING WAV", RunConvertCommand},
-    {"save-wav", "save-wav DIR [--packing rfc3551|aal2] [search options...]", RunSaveWavCommand},
-    {"help", "help", nullptr}, // keeps the table non-empty; handled below
+    { "search", "search [--path DIR] [--type PATTERN] [conditions...] [--progress] [--xlsx FILE]",
+        RunSearchCommand },
+    { "convert", "convert [--packing rfc3551|aal2] RECORDING WAV", RunConvertCommand },
+    { "save-wav", "save-wav DIR [--packing rfc3551|aal2] [search options...]", RunSaveWavCommand },
+    { "help", "help", nullptr }, // keeps the table non-empty; handled below
 };
 
 int usage(QTextStream &out)
@@ -48,8 +48,7 @@ int main(int argc, char *argv[])
             return command.run(arguments);
     }
     QTextStream out(stdout);
-    if (name == QLatin1String("help") || name == QLatin1String("--help"))
-    {
+    if (name == QLatin1String("help") || name == QLatin1String("--help")) {
         usage(out);
         return 0;
     }

@@ -142,6 +142,7 @@ int RunSaveWavCommand(const QStringList &arguments)
     observer.scanFailed = [](const QString &description) {
         std::fprintf(stderr, "melkrado save-wav: %s\n", description.toLocal8Bit().constData());
     };
+    observer.walkFailed = observer.scanFailed;
     const SearchResult found = RunSearch(MakeSearchRequest(options.search), observer);
     QList<WavExportOutcome> outcomes;
     // From the bottom row of the list up, as the window handles a selection of every row.
@@ -151,5 +152,5 @@ int RunSaveWavCommand(const QStringList &arguments)
         PrintOutcome(outcomes.last());
     }
     PrintTally(outcomes);
-    return WavExportSucceeded(outcomes) ? 0 : 1;
+    return WavExportSucceeded(outcomes) && found.walkFailures == 0 ? 0 : 1;
 }

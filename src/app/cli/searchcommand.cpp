@@ -4,6 +4,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -87,11 +88,14 @@ int RunSearchCommand(const QStringList &arguments)
         progress.breakLine();
         std::fprintf(stderr, "melkrado search: %s\n", description.toLocal8Bit().constData());
     };
+    observer.walkFailed = observer.scanFailed;
     const SearchResult result = RunSearch(request, observer);
     progress.update(result.foldersWalked, result.totals.recordCount, true);
     progress.breakLine();
+    // Rows of a walk that could not list every folder are still given, with status 1.
+    const int walkStatus = result.walkFailures == 0 ? 0 : 1;
     if (!xlsxFile.isEmpty())
-        return WriteSearchXlsx(xlsxFile, result);
+        return std::max(WriteSearchXlsx(xlsxFile, result), walkStatus);
     WriteRows(result);
-    return 0;
+    return walkStatus;
 }
