@@ -613,7 +613,8 @@ void TestFrmfor::stopStartsNoFurtherDrive()
 void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
 {
     const QByteArray r = QFile::encodeName(root()) + '/';
-    QCOMPARE(::symlink("nowhere", (r + RecordingName("01", "20081128093015")).constData()), 0);
+    // Twice a gigabyte is a weighted size beyond 32 bits.
+    QVERIFY(MakeFile(r + RecordingName("01", "20081128093015"), 1073741824));
     QVERIFY(MakeFolder(r + "sub"));
     QVERIFY(MakeFile(r + "sub/" + kTs4Name, 800));
     TickAllIncludeBoxes();
@@ -629,7 +630,7 @@ void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
     form.Command3_Click(0);
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes.first().arguments.at(0).contains(QStringLiteral("Cannot read the size of")));
+    QVERIFY(boxes.first().arguments.at(0).contains(QStringLiteral("does not fit")));
     QCOMPARE(boxes.first().arguments.mid(1, 2), (QStringList { QStringLiteral("64"), QString() }));
     QCOMPARE(host.model.rowCount(), 1);
     QVERIFY(host.model.rowText(0).startsWith(QStringLiteral("12\t")));
