@@ -4,6 +4,7 @@
 #include "records/recordgridmodel.h"
 #include "search/searchhost.h"
 #include "search/searchrunner.h"
+#include "search/storeddatetime.h"
 #include "search/ui/frmfor.h"
 #include "shell/appstate.h"
 #include "shell/settingkeys.h"
@@ -179,8 +180,8 @@ void TestFrmfor::loadWithoutStoredChoices()
     for (QCheckBox *box : form.Check1)
         QCOMPARE(box->checkState(), Qt::Unchecked);
     QVERIFY(form.Check2->isChecked());
-    QCOMPARE(form.DTPicker1[0]->dateTime(), QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0)));
-    QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTime(QDate(2024, 1, 15), QTime(23, 59, 59)));
+    QCOMPARE(form.DTPicker1[0]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(0, 0, 0)));
+    QCOMPARE(form.DTPicker1[1]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(23, 59, 59)));
     QCOMPARE(form.DTPicker2->time(), QTime(0, 0, 0));
     for (QComboBox *channels : { form.Combo1[0], form.Combo2 }) {
         QCOMPARE(channels->count(), 131);
@@ -233,8 +234,8 @@ void TestFrmfor::loadRestoresStoredChoices()
         QCOMPARE(form.Check1[i]->isChecked(), checks[i] == 1);
     QVERIFY(!form.Check2->isChecked());
     QCOMPARE(form.DTPicker2->time(), QTime(0, 2, 0));
-    QCOMPARE(form.DTPicker1[0]->dateTime(), QDateTime(QDate(2008, 11, 1), QTime(8, 0, 0)));
-    QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTime(QDate(2008, 11, 30), QTime(18, 0, 0)));
+    QCOMPARE(form.DTPicker1[0]->dateTime(), WallClock(QDate(2008, 11, 1), QTime(8, 0, 0)));
+    QCOMPARE(form.DTPicker1[1]->dateTime(), WallClock(QDate(2008, 11, 30), QTime(18, 0, 0)));
     QCOMPARE(form.Combo3->currentText(), QStringLiteral("*.TS2"));
     QCOMPARE(form.Text3->text(), QStringLiteral("/records/"));
     const SearchCriteria criteria = form.fillCriteria();
@@ -267,11 +268,11 @@ void TestFrmfor::rangeFollowsFtime()
     FakeHost host;
     Frmfor form(host);
     QCOMPARE(form.Check2->isChecked(), today);
-    const QDateTime start = today ? QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0))
-                                  : QDateTime(QDate(2008, 11, 1), QTime(8, 0, 0));
+    const QDateTime start = today ? WallClock(QDate(2024, 1, 15), QTime(0, 0, 0))
+                                  : WallClock(QDate(2008, 11, 1), QTime(8, 0, 0));
     QCOMPARE(form.DTPicker1[0]->dateTime(), start);
     if (today)
-        QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTime(QDate(2024, 1, 15), QTime(23, 59, 59)));
+        QCOMPARE(form.DTPicker1[1]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(23, 59, 59)));
     else
         QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTimeEdit().dateTime());
 }
@@ -286,14 +287,14 @@ void TestFrmfor::choicesAreStoredWhenMade()
     form.Check1[2]->click();
     QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 0);
 
-    const QDateTime picked(QDate(2008, 5, 5), QTime(5, 5, 5));
+    const QDateTime picked = WallClock(QDate(2008, 5, 5), QTime(5, 5, 5));
     form.DTPicker1[0]->setDateTime(picked);
     form.Check2->click(); // cleared: the pickers keep their values
     QCOMPARE(ReadUser(kFtimeKey), QStringLiteral("0"));
     QCOMPARE(form.DTPicker1[0]->dateTime(), picked);
     form.Check2->click(); // ticked: today again
     QCOMPARE(ReadUser(kFtimeKey), QStringLiteral("1"));
-    QCOMPARE(form.DTPicker1[0]->dateTime(), QDateTime(QDate(2024, 1, 15), QTime(0, 0, 0)));
+    QCOMPARE(form.DTPicker1[0]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(0, 0, 0)));
 
     form.Combo3->setEditText(QStringLiteral("  *.TS4 "));
     QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("<absent>"));
@@ -314,8 +315,8 @@ void TestFrmfor::pickersStoreWhenTheyLoseFocus()
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.DTPicker1[0]->setDateTime(QDateTime(QDate(2008, 11, 2), QTime(1, 2, 3)));
-        form.DTPicker1[1]->setDateTime(QDateTime(QDate(2008, 11, 3), QTime(4, 5, 6)));
+        form.DTPicker1[0]->setDateTime(WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
+        form.DTPicker1[1]->setDateTime(WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
         form.DTPicker2->setTime(QTime(0, 1, 30));
         for (QWidget *picker :
             { static_cast<QWidget *>(form.DTPicker1[0]), static_cast<QWidget *>(form.DTPicker1[1]),
@@ -329,8 +330,8 @@ void TestFrmfor::pickersStoreWhenTheyLoseFocus()
     WriteUser(kFtimeKey, QStringLiteral("0"));
     FakeHost host;
     Frmfor reopened(host);
-    QCOMPARE(reopened.DTPicker1[0]->dateTime(), QDateTime(QDate(2008, 11, 2), QTime(1, 2, 3)));
-    QCOMPARE(reopened.DTPicker1[1]->dateTime(), QDateTime(QDate(2008, 11, 3), QTime(4, 5, 6)));
+    QCOMPARE(reopened.DTPicker1[0]->dateTime(), WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
+    QCOMPARE(reopened.DTPicker1[1]->dateTime(), WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
     QCOMPARE(reopened.DTPicker2->time(), QTime(0, 1, 30));
 }
 

@@ -53,6 +53,7 @@ private slots:
     void languageOfTheTexts();
     void rawBytesOfPathsThatAreNotUtf8();
     void progressGoesToStandardError();
+    void wallClockTimesInADaylightSavingGap();
 
 private:
     QString root() const { return m_tree->path(); }
@@ -188,6 +189,26 @@ void TestSearchCli::progressGoesToStandardError()
     QCOMPARE(run.out, quiet.out);
     QVERIFY2(run.err.contains("\rfolders walked: 2, records found: 2"), run.err.constData());
     QVERIFY(run.err.endsWith('\n'));
+}
+
+void TestSearchCli::wallClockTimesInADaylightSavingGap()
+{
+    // 02:00 to 03:00 of this day does not exist in Berlin; a name's digits are no local time.
+    const QByteArray name = RecordingName("44", "20080330023500");
+    QVERIFY(MakeFile(QFile::encodeName(root()) + '/' + name, 800));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Europe/Berlin"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MELKRADO_BINARY),
+        { "search", "--path", root(), "--from", "2008-03-30 02:30:00", "--to",
+            "2008-03-30 02:40:00" });
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QCOMPARE(process.exitCode(), 0);
+    const QByteArrayList lines = Lines(process.readAllStandardOutput());
+    QCOMPARE(lines.size(), 2);
+    QVERIFY(lines.first().endsWith(name));
 }
 
 QTEST_APPLESS_MAIN(TestSearchCli)

@@ -3,6 +3,7 @@
 #include "desktop/driveroots.h"
 #include "desktop/localeidentifier.h"
 #include "search/searchpath.h"
+#include "search/storeddatetime.h"
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
 #include "shell/languagechoice.h"
@@ -51,7 +52,7 @@ QString SetTime(SearchOptions &options, const QString &value)
 QString SetBound(QDateTime CriteriaInput::*member, const char *name, SearchOptions &options,
     const QString &value)
 {
-    const QDateTime bound = QDateTime::fromString(value.trimmed(), kDateTimeFormat);
+    const QDateTime bound = ReadWallClock(value.trimmed(), kDateTimeFormat);
     if (!bound.isValid())
         return QStringLiteral("%1 wants \"yyyy-MM-dd HH:mm:ss\", not '%2'").arg(name, value);
     options.criteria.*member = bound;

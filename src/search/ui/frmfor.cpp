@@ -106,6 +106,7 @@ void Frmfor::buildTimeControls()
             = Place<QLabel>(this, ArrayName("Label1", i), kLeftLabel, top + 30, kLabelWidth, 255);
         DTPicker1[i] = Place<QDateTimeEdit>(this, ArrayName("DTPicker1", i), kLeftField, top, 2775);
         DTPicker1[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        DTPicker1[i]->setTimeSpec(Qt::UTC); // wall-clock digits, as in a recording's name
     }
     Check2 = Place<QCheckBox>(this, QStringLiteral("Check2"), kRightField - 480, 1710, 2295, 255);
 }
@@ -143,9 +144,10 @@ void Frmfor::connectControls()
 bool Frmfor::eventFilter(QObject *watched, QEvent *event)
 {
     // Focus that goes to a popup or to another window stays in the control as far as it knows.
+    if (event->type() != QEvent::FocusOut)
+        return QDialog::eventFilter(watched, event);
     const auto *focus = static_cast<QFocusEvent *>(event);
-    if (event->type() == QEvent::FocusOut && focus->reason() != Qt::PopupFocusReason
-        && focus->reason() != Qt::ActiveWindowFocusReason) {
+    if (focus->reason() != Qt::PopupFocusReason && focus->reason() != Qt::ActiveWindowFocusReason) {
         if (watched == DTPicker1[0] || watched == DTPicker1[1])
             DTPicker1_LostFocus(watched == DTPicker1[0] ? 0 : 1);
         else if (watched == DTPicker2)

@@ -142,8 +142,8 @@ void Frmfor::loadRange()
 void Frmfor::setRangeToToday()
 {
     const QDate today = desktop().now().date();
-    DTPicker1[0]->setDateTime(QDateTime(today, QTime(0, 0, 0)));
-    DTPicker1[1]->setDateTime(QDateTime(today, QTime(23, 59, 59)));
+    DTPicker1[0]->setDateTime(WallClock(today, QTime(0, 0, 0)));
+    DTPicker1[1]->setDateTime(WallClock(today, QTime(23, 59, 59)));
 }
 
 void Frmfor::loadHistoryLists()
