@@ -54,6 +54,11 @@ private slots:
     void rawBytesOfPathsThatAreNotUtf8();
     void progressGoesToStandardError();
     void wallClockTimesInADaylightSavingGap();
+    void printedFieldsAreEscaped_data();
+    void printedFieldsAreEscaped();
+    void print0GivesRawPaths();
+    void writeErrorsOnStandardOutput_data();
+    void writeErrorsOnStandardOutput();
 
 private:
     QString root() const { return m_tree->path(); }
@@ -178,7 +183,8 @@ void TestSearchCli::rawBytesOfPathsThatAreNotUtf8()
     QCOMPARE(run.exitCode, 0);
     const QByteArrayList lines = Lines(run.out);
     QCOMPARE(lines.size(), 2);
-    QVERIFY(lines.first().endsWith("\t" + folder + "/" + RecordingName("07", "20081128093015")));
+    const QByteArray printed = QFile::encodeName(root()) + "/\\xff\\xfe";
+    QVERIFY(lines.first().endsWith("\t" + printed + "/" + RecordingName("07", "20081128093015")));
 }
 
 void TestSearchCli::progressGoesToStandardError()
@@ -209,6 +215,72 @@ void TestSearchCli::wallClockTimesInADaylightSavingGap()
     const QByteArrayList lines = Lines(process.readAllStandardOutput());
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines.first().endsWith(name));
+}
+
+void TestSearchCli::printedFieldsAreEscaped_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<QByteArray>("printed");
+    QTest::newRow("line feed") << QByteArray("0755\n12") << QByteArray("0755\\n12");
+    QTest::newRow("carriage return and TAB")
+        << QByteArray("07\r55\t1") << QByteArray("07\\r55\\t1");
+    QTest::newRow("backslash") << QByteArray("07\\55") << QByteArray("07\\\\55");
+    QTest::newRow("terminal escape") << QByteArray("07\x1b[31m") << QByteArray("07\\x1b[31m");
+    QTest::newRow("C1 control") << QByteArray("07\xc2\x9b") << QByteArray("07\\xc2\\x9b");
+    QTest::newRow("not UTF-8") << QByteArray("07\xff\xc3") << QByteArray("07\\xff\\xc3");
+    QTest::newRow("UTF-8 stays") << QByteArray("07\xe5\x8f\xb7") << QByteArray("07\xe5\x8f\xb7");
+}
+
+void TestSearchCli::printedFieldsAreEscaped()
+{
+    QFETCH(QByteArray, number);
+    QFETCH(QByteArray, printed);
+    QTemporaryDir dir;
+    const QByteArray base = QFile::encodeName(dir.path()) + '/';
+    QVERIFY(MakeFile(base + "05-8001-A-" + number + "-2-8001-20081128093015.TS2", 800));
+    const Run run = Melkrado({ "search", "--path", dir.path() });
+    QCOMPARE(run.exitCode, 0);
+    const QByteArrayList lines = Lines(run.out);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.first().endsWith(base + "05-8001-A-" + printed + "-2-8001-20081128093015.TS2"),
+        lines.first().constData());
+}
+
+void TestSearchCli::print0GivesRawPaths()
+{
+    const QByteArray base = QFile::encodeName(root()) + '/';
+    const QByteArray odd = base + "05-8001-A-07\n\xff-2-8001-20081128093015.TS2";
+    QVERIFY(MakeFile(odd, 800));
+    const Run run = Melkrado({ "search", "--path", root(), "--print0" });
+    QCOMPARE(run.exitCode, 0);
+    const QByteArrayList expected = { base + "sub/" + kTs4Name, odd, base + kTs2Name, "" };
+    QCOMPARE(run.out.split('\0'), expected);
+}
+
+void TestSearchCli::writeErrorsOnStandardOutput_data()
+{
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QStringList>("arguments");
+    const QStringList search = { "search", "--path" };
+    const QStringList saveWav = { "save-wav", "out", "--channel", "99", "--path" };
+    QTest::newRow("search, full disk") << ">/dev/full" << search;
+    QTest::newRow("search, closed") << ">&-" << search;
+    QTest::newRow("save-wav, full disk") << ">/dev/full" << saveWav;
+}
+
+void TestSearchCli::writeErrorsOnStandardOutput()
+{
+    QFETCH(QString, redirection);
+    QFETCH(QStringList, arguments);
+    QVERIFY(QDir(root()).mkdir("out"));
+    QProcess process;
+    process.setWorkingDirectory(root());
+    process.start(QStringLiteral("sh"),
+        QStringList { "-c", "exec \"$@\" " + redirection, "sh", MELKRADO_BINARY } + arguments
+            + QStringList { root() });
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardError().contains("cannot write to standard output"));
 }
 
 QTEST_APPLESS_MAIN(TestSearchCli)

@@ -19,6 +19,8 @@ struct Command {
 const Command kCommands[] = {
     { "search", "search [--path DIR] [--type PATTERN] [conditions...] [--progress] [--xlsx FILE]",
         RunSearchCommand },
+    { "search", "search [search options...] --print0   raw paths, each ended by a NUL byte",
+        RunSearchCommand },
     { "convert", "convert [--packing rfc3551|aal2] RECORDING WAV", RunConvertCommand },
     { "save-wav", "save-wav DIR [--packing rfc3551|aal2] [search options...]", RunSaveWavCommand },
     { "help", "help", nullptr }, // keeps the table non-empty; handled below
@@ -29,6 +31,9 @@ int usage(QTextStream &out)
     out << "usage: melkrado COMMAND [OPTIONS]\ncommands:\n";
     for (const Command &command : kCommands)
         out << "  " << command.synopsis << '\n';
+    out << "In printed rows, a backslash, TAB, CR and LF inside a field are written \\\\, \\t, "
+           "\\r, \\n;\n"
+           "other control characters and bytes that are not UTF-8 are written \\xHH.\n";
     return 2;
 }
 

@@ -1,5 +1,7 @@
 #include "commands.h"
+#include "search/printedfield.h"
 #include "searchoptions.h"
+#include "standardoutput.h"
 
 #include "audio/converter.h"
 #include "audio/recordingdecode.h"
@@ -87,7 +89,10 @@ G726Packing PackingToUse(const SaveWavOptions &options)
 
 void Print(FILE *stream, const QStringList &cells)
 {
-    std::fprintf(stream, "%s\n", cells.join(u'\t').toLocal8Bit().constData());
+    QByteArrayList fields;
+    for (const QString &cell : cells)
+        fields.append(EscapePrintedField(QFile::encodeName(cell)));
+    std::fprintf(stream, "%s\n", fields.join('\t').constData());
     std::fflush(stream);
 }
 
@@ -152,5 +157,6 @@ int RunSaveWavCommand(const QStringList &arguments)
         PrintOutcome(outcomes.last());
     }
     PrintTally(outcomes);
-    return WavExportSucceeded(outcomes) && found.walkFailures == 0 ? 0 : 1;
+    return CheckedStandardOutput(
+        "save-wav", WavExportSucceeded(outcomes) && found.walkFailures == 0 ? 0 : 1);
 }

@@ -1,6 +1,9 @@
 #include "commands.h"
 #include "searchoptions.h"
+#include "standardoutput.h"
 #include "xlsxcommand.h"
+
+#include "search/printedfield.h"
 
 #include <QElapsedTimer>
 
@@ -44,14 +47,21 @@ private:
     QElapsedTimer m_clock;
 };
 
-void WriteRows(const SearchResult &result)
+void UseLargeOutputBuffer()
 {
     // Millions of rows go out in large writes; the buffer outlives every later write.
     static char buffer[1 << 20];
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+}
+
+void WriteRows(const SearchResult &result)
+{
+    UseLargeOutputBuffer();
     for (qsizetype i = 0; i < result.rows.size(); ++i) {
         const QByteArrayView row = result.rows.rowBytes(i);
-        std::fwrite(row.data(), 1, size_t(row.size()), stdout);
+        const qsizetype pathStart = result.rows.rawPath(i).data() - row.data();
+        const QByteArray printed = EscapePrintedRow(row, pathStart);
+        std::fwrite(printed.constData(), 1, size_t(printed.size()), stdout);
         std::fputc('\n', stdout);
     }
     const SearchTotals &totals = result.totals;
@@ -59,7 +69,22 @@ void WriteRows(const SearchResult &result)
         = (totals.countText() + u'\t' + totals.durationText() + u'\t' + totals.sizeText()).toUtf8();
     std::fwrite(last.constData(), 1, size_t(last.size()), stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+}
+
+// Raw paths, each ended by a NUL, for scripts that want the bytes themselves.
+void WritePathsWithNul(const SearchResult &result)
+{
+    UseLargeOutputBuffer();
+    for (qsizetype i = 0; i < result.rows.size(); ++i) {
+        const QByteArrayView path = result.rows.rawPath(i);
+        std::fwrite(path.data(), 1, size_t(path.size()), stdout);
+        std::fputc('\0', stdout);
+    }
+}
+
+bool TakeFlag(QStringList *arguments, const QString &flag)
+{
+    return arguments->removeAll(flag) > 0;
 }
 
 } // namespace
@@ -67,6 +92,7 @@ void WriteRows(const SearchResult &result)
 int RunSearchCommand(const QStringList &arguments)
 {
     QStringList searchArguments = arguments;
+    const bool print0 = TakeFlag(&searchArguments, QStringLiteral("--print0"));
     QString xlsxFile;
     QString error;
     const bool xlsxOk = TakeXlsxOption(&searchArguments, &xlsxFile, &error);
@@ -95,7 +121,11 @@ int RunSearchCommand(const QStringList &arguments)
     // Rows of a walk that could not list every folder are still given, with status 1.
     const int walkStatus = result.walkFailures == 0 ? 0 : 1;
     if (!xlsxFile.isEmpty())
-        return std::max(WriteSearchXlsx(xlsxFile, result), walkStatus);
-    WriteRows(result);
-    return walkStatus;
+        return CheckedStandardOutput(
+            "search", std::max(WriteSearchXlsx(xlsxFile, result), walkStatus));
+    if (print0)
+        WritePathsWithNul(result);
+    else
+        WriteRows(result);
+    return CheckedStandardOutput("search", walkStatus);
 }

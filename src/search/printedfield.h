@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+/// A field of a printed row made safe for a line-based reader and a terminal: a backslash, TAB,
+/// CR and LF become "\\", "\t", "\r", "\n"; every other control character (C0, DEL, and C1 as
+/// its UTF-8 bytes) and every byte that is not part of valid UTF-8 becomes "\xHH"; the rest of
+/// valid UTF-8 stays as it is.
+QByteArray EscapePrintedField(QByteArrayView field);
+
+/// A printed row: the cells before pathStart keep their separating TABs and are escaped between
+/// them; the path from pathStart on is escaped whole.
+QByteArray EscapePrintedRow(QByteArrayView row, qsizetype pathStart);
+
+/// Undoes EscapePrintedField; false when text is not such an escaped field.
+bool UnescapePrintedField(QByteArrayView text, QByteArray *field);
