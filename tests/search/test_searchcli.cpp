@@ -99,6 +99,10 @@ void TestSearchCli::badInputExitsWithTwo_data()
     QTest::newRow("date that is no date") << QStringList { "--from", "2008-13-01 00:00:00" };
     QTest::newRow("unknown language") << QStringList { "--lang", "fr" };
     QTest::newRow("flag with a value") << QStringList { "--local=yes" };
+    QTest::newRow("empty file type") << QStringList { "--type", "" };
+    QTest::newRow("file type of spaces") << QStringList { "--type", "  " };
+    QTest::newRow("empty channel") << QStringList { "--channel=" };
+    QTest::newRow("empty path") << QStringList { "--path", "" };
 }
 
 void TestSearchCli::badInputExitsWithTwo()
@@ -128,7 +132,6 @@ void TestSearchCli::conditions_data()
     const QByteArrayList ts4 = { "12" };
     QTest::newRow("no conditions") << QStringList() << both;
     QTest::newRow("file type") << QStringList { "--type", " *.ts4 " } << ts4;
-    QTest::newRow("empty file type") << QStringList { "--type", "" } << QByteArrayList();
     QTest::newRow("channel as written") << QStringList { "--channel", "03" } << ts2;
     QTest::newRow("user") << QStringList { "--user=6025" } << ts4;
     QTest::newRow("extension") << QStringList { "--ext", "8001" } << ts2;
@@ -143,8 +146,14 @@ void TestSearchCli::conditions_data()
     QTest::newRow("incoming only")
         << QStringList { "--incoming", "--local", "--long-distance" } << ts2;
     QTest::newRow("local only") << QStringList { "--local", "--incoming", "--outgoing" } << ts4;
-    QTest::newRow("a type box without a direction box")
-        << QStringList { "--local" } << QByteArrayList();
+    // A group without any of its flags lists all of it, whatever the other group says.
+    QTest::newRow("incoming alone") << QStringList { "--incoming" } << ts2;
+    QTest::newRow("outgoing alone") << QStringList { "--outgoing" } << ts4;
+    QTest::newRow("long distance alone") << QStringList { "--long-distance" } << ts2;
+    QTest::newRow("local alone") << QStringList { "--local" } << ts4;
+    QTest::newRow("both directions") << QStringList { "--incoming", "--outgoing" } << both;
+    QTest::newRow("local and incoming")
+        << QStringList { "--local", "--incoming" } << QByteArrayList();
 }
 
 void TestSearchCli::conditions()

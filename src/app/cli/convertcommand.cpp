@@ -2,6 +2,7 @@
 
 #include "audio/converter.h"
 #include "audio/recordingdecode.h"
+#include "audio/wavesignature.h"
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
 
@@ -64,6 +65,23 @@ G726Packing PackingToUse(const ConvertOptions &options)
     return ConfiguredPacking();
 }
 
+// Why a file that is not a TS2 or TS4 recording cannot be handed on as a WAV; "" when it can.
+QString RefusalReason(const QString &recording)
+{
+    if (ReadWaveSignature(recording) != WaveSignature::NotWave)
+        return QString(); // a WAV, or a file whose copy reports what is wrong with it
+    const QString type = recording.right(3);
+    const bool wrongCase = type.compare(QLatin1String("TS2"), Qt::CaseInsensitive) == 0
+        || type.compare(QLatin1String("TS4"), Qt::CaseInsensitive) == 0;
+    if (wrongCase)
+        return QStringLiteral("%1 is not converted: the types TS2 and TS4 are matched "
+                              "case-sensitively, so '%2' is neither, and the file is not a WAV")
+            .arg(recording, type);
+    return QStringLiteral("%1 is neither a TS2 or TS4 recording (the type is matched "
+                          "case-sensitively) nor a WAV file with a RIFF WAVE header")
+        .arg(recording);
+}
+
 } // namespace
 
 int RunConvertCommand(const QStringList &arguments)
@@ -77,6 +95,11 @@ int RunConvertCommand(const QStringList &arguments)
     const QString &recording = options.paths.at(0);
     const QString &wav = options.paths.at(1);
     const int mode = RecordingDecodeMode(recording);
+    const QString refusal = mode == 0 ? RefusalReason(recording) : QString();
+    if (!refusal.isEmpty()) {
+        std::fprintf(stderr, "melkrado convert: %s\n", refusal.toLocal8Bit().constData());
+        return 1;
+    }
     // One pass without the shared work file, so this never collides with a running client.
     const ConvertResult result = mode == 0
         ? CopyFileUnchanged(recording, wav)

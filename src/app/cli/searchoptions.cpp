@@ -10,6 +10,7 @@
 #include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -24,7 +25,8 @@ using Setter = std::function<QString(SearchOptions &, const QString &)>; // "" o
 
 struct OptionSpec {
     const char *name;
-    bool takesValue;
+    const char *value; // the value's name in the help, nullptr for a flag
+    const char *help;
     Setter set;
 };
 
@@ -84,22 +86,34 @@ const std::vector<OptionSpec> &Specs()
 {
     using namespace std::placeholders;
     static const std::vector<OptionSpec> specs = {
-        { "--path", true, std::bind(SetText, &SearchOptions::path, _1, _2) },
-        { "--type", true, std::bind(SetText, &SearchOptions::filePattern, _1, _2) },
-        { "--channel", true, std::bind(SetCriterion, &CriteriaInput::channel, _1, _2) },
-        { "--user", true, std::bind(SetCriterion, &CriteriaInput::userNumber, _1, _2) },
-        { "--ext", true, std::bind(SetCriterion, &CriteriaInput::extension, _1, _2) },
-        { "--trunk", true, std::bind(SetCriterion, &CriteriaInput::trunk, _1, _2) },
-        { "--number", true, std::bind(SetCriterion, &CriteriaInput::dialPart, _1, _2) },
-        { "--min-duration", true, SetTime },
-        { "--from", true, std::bind(SetBound, &CriteriaInput::rangeStart, "--from", _1, _2) },
-        { "--to", true, std::bind(SetBound, &CriteriaInput::rangeEnd, "--to", _1, _2) },
-        { "--long-distance", false, Tick(&CriteriaInput::includeLongDistance) },
-        { "--local", false, Tick(&CriteriaInput::includeLocal) },
-        { "--outgoing", false, Tick(&CriteriaInput::includeOutgoing) },
-        { "--incoming", false, Tick(&CriteriaInput::includeIncoming) },
-        { "--lang", true, SetLanguage },
-        { "--progress", false,
+        { "--path", "DIR", "search under DIR; without --path every mounted volume is searched",
+            std::bind(SetText, &SearchOptions::path, _1, _2) },
+        { "--type", "PATTERN",
+            "file name pattern, * and ? matched without regard to case (default \"*.*\")",
+            std::bind(SetText, &SearchOptions::filePattern, _1, _2) },
+        { "--channel", "X", "channel, exactly as written in the name (03 is not 3)",
+            std::bind(SetCriterion, &CriteriaInput::channel, _1, _2) },
+        { "--user", "X", "user/number, exactly",
+            std::bind(SetCriterion, &CriteriaInput::userNumber, _1, _2) },
+        { "--ext", "X", "extension, exactly",
+            std::bind(SetCriterion, &CriteriaInput::extension, _1, _2) },
+        { "--trunk", "X", "trunk, exactly",
+            std::bind(SetCriterion, &CriteriaInput::trunk, _1, _2) },
+        { "--number", "PART", "part of the dialled number",
+            std::bind(SetCriterion, &CriteriaInput::dialPart, _1, _2) },
+        { "--min-duration", "HH:MM:SS", "calls at least this long", SetTime },
+        { "--from", "\"yyyy-MM-dd HH:mm:ss\"", "calls at or after this time (default: any)",
+            std::bind(SetBound, &CriteriaInput::rangeStart, "--from", _1, _2) },
+        { "--to", "\"yyyy-MM-dd HH:mm:ss\"", "calls at or before this time (default: any)",
+            std::bind(SetBound, &CriteriaInput::rangeEnd, "--to", _1, _2) },
+        { "--long-distance", nullptr, "long-distance calls (the number begins with 0)",
+            Tick(&CriteriaInput::includeLongDistance) },
+        { "--local", nullptr, "local calls", Tick(&CriteriaInput::includeLocal) },
+        { "--outgoing", nullptr, "outgoing calls", Tick(&CriteriaInput::includeOutgoing) },
+        { "--incoming", nullptr, "incoming calls", Tick(&CriteriaInput::includeIncoming) },
+        { "--lang", "en|zh-CN|zh-TW", "language of the row texts (default: the client's)",
+            SetLanguage },
+        { "--progress", nullptr, "folders walked and records found, on standard error",
             [](SearchOptions &options, const QString &) {
                 options.progress = true;
                 return QString();
@@ -126,13 +140,13 @@ SearchOptions DefaultOptions()
     return options;
 }
 
+// The call types and the directions are two groups: a group without any of its flags lists all.
 void SettleIncludeBoxes(CriteriaInput &criteria)
 {
-    if (criteria.includeLongDistance || criteria.includeLocal || criteria.includeOutgoing
-        || criteria.includeIncoming)
-        return;
-    criteria.includeLongDistance = criteria.includeLocal = true;
-    criteria.includeOutgoing = criteria.includeIncoming = true;
+    if (!criteria.includeLongDistance && !criteria.includeLocal)
+        criteria.includeLongDistance = criteria.includeLocal = true;
+    if (!criteria.includeOutgoing && !criteria.includeIncoming)
+        criteria.includeOutgoing = criteria.includeIncoming = true;
 }
 
 // Takes the option at arguments[*index]; false when it is not a search option.
@@ -149,14 +163,20 @@ bool TakeOption(const QStringList &arguments, int *index, SearchOptionsParse &pa
     const OptionSpec *spec = FindSpec(name);
     if (!spec)
         return false;
-    if (spec->takesValue && !inlineValue) {
+    const bool takesValue = spec->value != nullptr;
+    if (takesValue && !inlineValue) {
         if (*index + 1 >= arguments.size()) {
             parse.error = QStringLiteral("%1 needs a value").arg(name);
             return true;
         }
         value = arguments.at(++*index);
-    } else if (!spec->takesValue && inlineValue) {
+    } else if (!takesValue && inlineValue) {
         parse.error = QStringLiteral("%1 takes no value").arg(name);
+        return true;
+    }
+    // An empty value would quietly list nothing (or everything), so it is refused.
+    if (takesValue && TrimSpaces(value).isEmpty()) {
+        parse.error = QStringLiteral("%1 needs a value that is not empty").arg(name);
         return true;
     }
     parse.error = spec->set(parse.options, value);
@@ -213,9 +233,26 @@ SearchRequest MakeSearchRequest(const SearchOptions &options)
 
 QString SearchOptionsSynopsis()
 {
-    return QStringLiteral(
-        "[--path DIR] [--type PATTERN] [--channel X] [--user X] [--ext X] [--trunk X] "
-        "[--number PART] [--min-duration HH:MM:SS] [--from \"yyyy-MM-dd HH:mm:ss\"] "
-        "[--to \"yyyy-MM-dd HH:mm:ss\"] [--long-distance] [--local] [--outgoing] "
-        "[--incoming] [--lang en|zh-CN|zh-TW] [--progress]");
+    QStringList parts;
+    for (const OptionSpec &spec : Specs()) {
+        const QString name = QLatin1String(spec.name);
+        parts += spec.value ? QStringLiteral("[%1 %2]").arg(name, QLatin1String(spec.value))
+                            : QStringLiteral("[%1]").arg(name);
+    }
+    return parts.join(u' ');
+}
+
+QString SearchOptionsHelp()
+{
+    QString help = QStringLiteral("search options (also written --option=value):\n");
+    for (const OptionSpec &spec : Specs()) {
+        QString left = QLatin1String(spec.name);
+        if (spec.value)
+            left += u' ' + QLatin1String(spec.value);
+        help += QStringLiteral("  %1  %2\n").arg(left, -34).arg(QLatin1String(spec.help));
+    }
+    help += QStringLiteral(
+        "Without --long-distance or --local both call types are listed; without --outgoing or\n"
+        "--incoming both directions are. An empty value is an error.\n");
+    return help;
 }

@@ -26,9 +26,10 @@ struct SearchOptionsParse {
 /// Reads "--path DIR", "--type PATTERN", "--channel X", "--user X", "--ext X", "--trunk X",
 /// "--number PART", "--min-duration HH:MM:SS", "--from"/"--to" "yyyy-MM-dd HH:mm:ss",
 /// "--long-distance", "--local", "--outgoing", "--incoming", "--lang en|zh-CN|zh-TW" and
-/// "--progress" (also as "--option=value"). Anything else is left in rest for the caller. When
-/// none of the four include options is given all four are ticked; without --from or --to the
-/// range is open at that end. A path that is not an existing folder is an error.
+/// "--progress" (also as "--option=value"). Anything else is left in rest for the caller. The
+/// include options form two groups, types and directions: a group given none of its options
+/// lists all of it; without --from or --to the range is open at that end. An empty value and a
+/// path that is not an existing folder are errors.
 SearchOptionsParse ParseSearchOptions(const QStringList &arguments);
 
 /// The search the options describe: criteria, pattern and, without a path, the mounted drive
@@ -37,3 +38,6 @@ SearchRequest MakeSearchRequest(const SearchOptions &options);
 
 /// The one-line synopsis of the search options, for usage texts.
 QString SearchOptionsSynopsis();
+
+/// Every search option with what it does, one per line, for the --help texts.
+QString SearchOptionsHelp();

@@ -1,0 +1,80 @@
+#include "commandhelp.h"
+#include "searchoptions.h"
+
+namespace {
+
+const QString kPackingHelp = QStringLiteral(
+    "  --packing rfc3551|aal2  order of the G.726 code words in a byte; without it the client's\n"
+    "                          setting applies (RECini.ini, section \"Decode\", key "
+    "\"Packing\")\n");
+
+const QString kEscapeHelp = QStringLiteral(
+    "In printed rows, a backslash, TAB, CR and LF inside a field are written \\\\, \\t, \\r, \\n;\n"
+    "other control characters and bytes that are not UTF-8 are written \\xHH.\n");
+
+const QString kExitHelp
+    = QStringLiteral("exit status: 0 done, 1 a failure (the reason on standard error), 2 a usage "
+                     "error\n");
+
+} // namespace
+
+bool AsksForHelp(const QStringList &arguments)
+{
+    return arguments.contains(QLatin1String("--help")) || arguments.contains(QLatin1String("-h"));
+}
+
+QString ProgramHelp()
+{
+    return QStringLiteral(
+               "usage: melkrado COMMAND [OPTIONS]\n"
+               "       melkrado help [COMMAND] | --help | -h | --version\n\n"
+               "The listening client's search, conversion and export, for scripts.\n\n"
+               "commands:\n"
+               "  search    list the recordings the query form would list, then the totals\n"
+               "  convert   turn one TS2 or TS4 recording into a WAV file\n"
+               "  save-wav  save every listed recording as a WAV file into a folder\n"
+               "  help      this text; \"melkrado help COMMAND\" or \"COMMAND --help\" gives "
+               "a command's options\n\n")
+        + SearchOptionsHelp() + u'\n' + kEscapeHelp + kExitHelp;
+}
+
+QString SearchHelp()
+{
+    return QStringLiteral(
+               "usage: melkrado search [search options] [--xlsx FILE]\n\n"
+               "Lists the recordings the query form would list, newest first, one row of "
+               "TAB-separated\nfields each as the grid shows them, then a line with their "
+               "count, duration and size.\n\n"
+               "  --xlsx FILE  write the rows into the workbook FILE as the client's "
+               "spreadsheet export\n               does; only the totals line is printed\n"
+               "  --print0     print only the raw paths, each ended by a NUL byte\n")
+        + SearchOptionsHelp() + u'\n' + kEscapeHelp + kExitHelp;
+}
+
+QString ConvertHelp()
+{
+    return QStringLiteral(
+               "usage: melkrado convert [--packing rfc3551|aal2] RECORDING WAV\n\n"
+               "Turns a recording into the WAV file the client plays: a name ending in TS2 "
+               "(G.726 at\n32 kbit/s) or TS4 (16 kbit/s) is decoded into 16-bit PCM at 8000 Hz, "
+               "mono; a WAV file is\ncopied unchanged. Anything else is refused. The type is "
+               "matched case-sensitively, so a\nname ending in \"ts2\" is not a TS2 recording.\n\n")
+        + kPackingHelp + u'\n' + kExitHelp;
+}
+
+QString SaveWavHelp()
+{
+    return QStringLiteral(
+               "usage: melkrado save-wav DIR [--packing rfc3551|aal2] [search options]\n\n"
+               "Saves every recording the search lists into the folder DIR as the grid's "
+               "\"Save as WAV\"\ndoes: TS2 and TS4 recordings are converted, recordings whose "
+               "name ends in \"wav\" are\ncopied unless DIR holds that name already, any other "
+               "type is skipped. Prints one line\nper recording (saved, present, skipped, "
+               "missing or failed), then the tally.\n\n")
+        + kPackingHelp + SearchOptionsHelp() + u'\n' + kExitHelp;
+}
+
+QString VersionText()
+{
+    return QStringLiteral("melkrado " MELKRADO_VERSION "\n");
+}

@@ -1,0 +1,109 @@
+#include <QProcess>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run Melkrado(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(MELKRADO_BINARY), arguments);
+    Run run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+const QByteArrayList kSearchOptions = { "--path", "--type", "--channel", "--user", "--ext",
+    "--trunk", "--number", "--min-duration", "--from", "--to", "--long-distance", "--local",
+    "--outgoing", "--incoming", "--lang", "--progress" };
+
+} // namespace
+
+class TestCliHelp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void helpIsAnAnswer_data();
+    void helpIsAnAnswer();
+    void versionIsAnAnswer();
+    void wrongCommandsAreUsageErrors_data();
+    void wrongCommandsAreUsageErrors();
+};
+
+void TestCliHelp::helpIsAnAnswer_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArrayList>("needles");
+    const QByteArrayList program
+        = QByteArrayList { "search", "convert", "save-wav" } + kSearchOptions;
+    const QByteArrayList search
+        = QByteArrayList { "melkrado search", "--xlsx", "--print0", "\\xHH" } + kSearchOptions;
+    const QByteArrayList convert = { "melkrado convert", "--packing", "case-sensitively" };
+    const QByteArrayList saveWav
+        = QByteArrayList { "melkrado save-wav", "--packing" } + kSearchOptions;
+    QTest::newRow("--help") << QStringList { "--help" } << program;
+    QTest::newRow("-h") << QStringList { "-h" } << program;
+    QTest::newRow("help") << QStringList { "help" } << program;
+    QTest::newRow("search --help") << QStringList { "search", "--help" } << search;
+    QTest::newRow("search -h after options") << QStringList { "search", "--local", "-h" } << search;
+    QTest::newRow("help search") << QStringList { "help", "search" } << search;
+    QTest::newRow("convert --help") << QStringList { "convert", "--help" } << convert;
+    QTest::newRow("help convert") << QStringList { "help", "convert" } << convert;
+    QTest::newRow("save-wav --help") << QStringList { "save-wav", "--help" } << saveWav;
+    QTest::newRow("help save-wav") << QStringList { "help", "save-wav" } << saveWav;
+}
+
+void TestCliHelp::helpIsAnAnswer()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArrayList, needles);
+    const Run run = Melkrado(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    for (const QByteArray &needle : needles)
+        QVERIFY2(run.out.contains(needle), needle.constData());
+    // A search without a path walks every volume; whoever reads the options must learn that.
+    if (needles.contains("--path"))
+        QVERIFY(run.out.contains("without --path every mounted volume is searched"));
+    if (needles.contains("--incoming"))
+        QVERIFY(run.out.contains("without --outgoing or\n--incoming both directions are"));
+}
+
+void TestCliHelp::versionIsAnAnswer()
+{
+    const Run run = Melkrado({ "--version" });
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QRegularExpression form(QStringLiteral("^melkrado \\d+\\.\\d+\\.\\d+\n$"));
+    QVERIFY2(form.match(QString::fromUtf8(run.out)).hasMatch(), run.out.constData());
+}
+
+void TestCliHelp::wrongCommandsAreUsageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("nothing") << QStringList();
+    QTest::newRow("unknown command") << QStringList { "play" };
+    QTest::newRow("help of an unknown command") << QStringList { "help", "play" };
+}
+
+void TestCliHelp::wrongCommandsAreUsageErrors()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = Melkrado(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY(!run.err.isEmpty());
+}
+
+QTEST_APPLESS_MAIN(TestCliHelp)
+#include "test_clihelp.moc"
