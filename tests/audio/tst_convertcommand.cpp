@@ -36,7 +36,9 @@ private slots:
     void init();
     void convertsWithChosenPacking_data();
     void convertsWithChosenPacking();
-    void otherTypesAreCopied();
+    void wavFilesAreCopied();
+    void otherFilesAreRefused_data();
+    void otherFilesAreRefused();
     void failuresGiveOneLine_data();
     void failuresGiveOneLine();
 
@@ -80,14 +82,46 @@ void TestConvertCommand::convertsWithChosenPacking()
     QCOMPARE(wave.samples, decodeReference(recording, bits, G726Packing(packing)));
 }
 
-// A lower-case type is not a TS2 recording: it is handed on as it is, like a WAV.
-void TestConvertCommand::otherTypesAreCopied()
+// A WAV is handed on unchanged whatever its name says.
+void TestConvertCommand::wavFilesAreCopied()
 {
-    const QByteArray contents = encodeG726(speechLikeSignal(2000, 3), 4, G726Packing::Rfc3551);
-    QVERIFY(writeFile(path("9-1-A-0-1-1-20081128093015.ts2"), contents));
-    const Run run = runConvert({ path("9-1-A-0-1-1-20081128093015.ts2"), path("out.wav") });
+    const QByteArray contents
+        = QByteArray("RIFF\x24\x00\x00\x00WAVEfmt ", 16) + QByteArray(28, '\1');
+    QVERIFY(writeFile(path("9-1-A-0-1-1-20081128093015.WAV"), contents));
+    const Run run = runConvert({ path("9-1-A-0-1-1-20081128093015.WAV"), path("out.wav") });
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(readFile(path("out.wav")), contents);
+}
+
+// Neither a recording by its exact type nor a WAV by its header: refused, nothing written.
+void TestConvertCommand::otherFilesAreRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QByteArray>("reason");
+    const QByteArray g726 = encodeG726(speechLikeSignal(2000, 3), 4, G726Packing::Rfc3551);
+    QTest::newRow("lower-case ts2") << "9-1-A-0-1-1-20081128093015.ts2" << g726
+                                    << QByteArray("matched case-sensitively, so 'ts2'");
+    QTest::newRow("text file") << "notes.txt" << QByteArray("call back at nine\n")
+                               << QByteArray("neither a TS2 or TS4 recording");
+    QTest::newRow("empty file named wav")
+        << "empty.wav" << QByteArray() << QByteArray("nor a WAV file");
+    QTest::newRow("RIFF of another form")
+        << "movie.wav" << QByteArray("RIFF\0\0\0\0AVI LIST", 16) << QByteArray("nor a WAV file");
+}
+
+void TestConvertCommand::otherFilesAreRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, contents);
+    QFETCH(QByteArray, reason);
+    QVERIFY(writeFile(path(name), contents));
+    const Run run = runConvert({ path(name), path("out.wav") });
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errorOutput.startsWith("melkrado convert: "), run.errorOutput.constData());
+    QVERIFY2(run.errorOutput.contains(reason), run.errorOutput.constData());
+    QCOMPARE(run.errorOutput.count('\n'), 1);
+    QVERIFY(!QFile::exists(path("out.wav")));
 }
 
 void TestConvertCommand::failuresGiveOneLine_data()
