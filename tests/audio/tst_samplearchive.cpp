@@ -15,6 +15,8 @@ using namespace AudioTestSupport;
 
 namespace {
 
+const QDateTime kWrittenAt(QDate(2026, 3, 10), QTime(9, 30));
+
 QStringList filesBelow(const QString &root)
 {
     QStringList files;
@@ -40,6 +42,7 @@ class TestSampleArchive : public QObject {
 
 private slots:
     void recordingsDecodeToSpeechLevels();
+    void callsFallInTheDaysBeforeWriting();
     void specialNamesAndFolders();
     void seedGivesTheSameTree();
     void sparseAndEmptyContent();
@@ -60,6 +63,7 @@ SampleArchiveCounts TestSampleArchive::generate(
     options.content = content;
     options.minSeconds = 2;
     options.maxSeconds = 3;
+    options.writtenAt = kWrittenAt;
     SampleArchive archive(options);
     const ConvertResult result = archive.write();
     if (!result.ok())
@@ -77,7 +81,7 @@ void TestSampleArchive::recordingsDecodeToSpeechLevels()
     int decoded = 0;
     for (const QString &file : filesBelow(dir.path())) {
         const QFileInfo info(dir.filePath(file));
-        if (!info.fileName().contains(QLatin1String("-2008110")))
+        if (!info.fileName().contains(QLatin1String("-2026"))) // the odd names and notes.txt
             continue;
         QVERIFY2(IsRecordingName(info.fileName()), qPrintable(file));
         const CallRecordResult built
@@ -96,6 +100,32 @@ void TestSampleArchive::recordingsDecodeToSpeechLevels()
         ++decoded;
     }
     QCOMPARE(decoded, counts.ts2 + counts.ts4);
+}
+
+// A first search of today, with the preset's every box ticked, must find calls; none may lie ahead.
+void TestSampleArchive::callsFallInTheDaysBeforeWriting()
+{
+    QTemporaryDir dir;
+    const SampleArchiveCounts counts = generate(dir.path(), SampleArchiveOptions::Content::Empty);
+    const QDateTime first(kWrittenAt.date().addDays(-7), QTime(0, 0));
+    int today = 0, recordings = 0, lowerCaseWav = 0;
+    for (const QString &file : filesBelow(dir.path())) {
+        const QString name = QFileInfo(file).fileName();
+        if (name.contains(QLatin1String("2008")) || name.endsWith(QLatin1String(".txt")))
+            continue;
+        const CallRecordResult built = BuildCallRecord(QStringLiteral("/"), name, 0);
+        QVERIFY2(built.ok() && built.record.CallTimeValid, qPrintable(name));
+        const QDateTime time
+            = QDateTime::fromString(built.record.CallTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        QVERIFY2(time >= first && time < kWrittenAt, qPrintable(name));
+        today += time.date() == kWrittenAt.date();
+        lowerCaseWav += name.endsWith(QLatin1String(".wav"));
+        ++recordings;
+    }
+    QCOMPARE(recordings, 24);
+    QCOMPARE(today, 24 / 5);
+    QCOMPARE(lowerCaseWav, counts.wav);
+    QVERIFY(counts.wav > 0);
 }
 
 void TestSampleArchive::specialNamesAndFolders()

@@ -135,6 +135,12 @@ void TestInstalledClient::installsLikeADesktopProgram()
     QCOMPARE(InstalledDefaultsFolder(bin()), m_prefix + QStringLiteral("/share/melkrado/"));
     QVERIFY(QFile::exists(InstalledDefaultsFolder(bin()) + QStringLiteral("Phone1.txt")));
     QVERIFY(QFile::exists(InstalledDefaultsFolder(bin()) + QStringLiteral("Phone2.txt")));
+    // The preset makes the first search of a new user list every call of the day.
+    const QByteArray preset
+        = ReadFile(InstalledDefaultsFolder(bin()) + QStringLiteral("RECini.ini"));
+    for (const QByteArray line :
+        { "[QCheck]", "Check0=1", "Check1=1", "Check2=1", "Check3=1", "[Query]", "VoiceType=*.*" })
+        QVERIFY2(preset.contains(line + '\n'), line.constData());
 }
 
 void TestInstalledClient::programFolderCannotBeWritten()
@@ -161,8 +167,9 @@ void TestInstalledClient::installedClientTakesItsOwnFolder()
     QProcess client;
     startClient(client);
     // At start-up it takes the per-user folder and gives it the installation's history files.
-    const bool ready = WaitForFiles({ dataFolder() + QStringLiteral("Phone1.txt"),
-                                        dataFolder() + QStringLiteral("Phone2.txt") },
+    const bool ready = WaitForFiles(
+        { dataFolder() + QStringLiteral("Phone1.txt"), dataFolder() + QStringLiteral("Phone2.txt"),
+            dataFolder() + QStringLiteral("RECini.ini") },
         client, 60);
     const bool running = client.state() == QProcess::Running;
     client.kill();

@@ -117,6 +117,7 @@ private slots:
     void cleanup();
     void loadWithoutStoredChoices();
     void loadRestoresStoredChoices();
+    void shippedPresetListsTheCallsOfToday();
     void rangeFollowsFtime_data();
     void rangeFollowsFtime();
     void choicesAreStoredWhenMade();
@@ -242,6 +243,29 @@ void TestFrmfor::loadRestoresStoredChoices()
     QCOMPARE(criteria[SearchCriteria::MinimumDurationSlot], QStringLiteral("00:02:00"));
     QCOMPARE(criteria[SearchCriteria::IncludeLocalSlot], QStringLiteral("0"));
     QCOMPARE(criteria[SearchCriteria::IncludeIncomingSlot], QStringLiteral("1"));
+}
+
+// A new user's first search, with the RECini.ini that is shipped, lists every call of the day.
+void TestFrmfor::shippedPresetListsTheCallsOfToday()
+{
+    QVERIFY(QFile::copy(QStringLiteral(MELKRADO_PRESET_INI), appState().appFolder + "RECini.ini"));
+    const QByteArray tree = QFile::encodeName(root());
+    QVERIFY(MakeFile(tree + "/" + RecordingName("01", "20240115080000"), 8000));
+    QVERIFY(MakeFile(tree + "/" + RecordingName("02", "20240114235959"), 8000));
+    QVERIFY(MakeFile(tree + "/" + RecordingName("03", "20240115120000", "TS4"), 8000));
+    FakeHost host;
+    Frmfor form(host);
+    for (QCheckBox *box : form.Check1)
+        QVERIFY(box->isChecked());
+    QVERIFY(form.Check2->isChecked());
+    QCOMPARE(form.Combo3->currentText(), QStringLiteral("*.*"));
+    form.show();
+    form.Text3->setText(root());
+    form.Command3[0]->click();
+    const QStringList rows = host.rowTexts();
+    QCOMPARE(rows.size(), 2);
+    QVERIFY(rows.at(0).startsWith(QStringLiteral("03\t")));
+    QVERIFY(rows.at(1).startsWith(QStringLiteral("01\t")));
 }
 
 void TestFrmfor::rangeFollowsFtime_data()

@@ -24,7 +24,8 @@ std::optional<SampleArchiveOptions::Content> ContentNamed(const QString &name)
 void AddOptions(QCommandLineParser &parser)
 {
     parser.setApplicationDescription(QStringLiteral(
-        "Writes recordings with valid names (TS2, TS4, WAV) and a few odd names into FOLDER.\n"
+        "Writes recordings with valid names (TS2, TS4, wav) and a few odd names into FOLDER.\n"
+        "The calls fall in the days before now, the last fifth of them today.\n"
         "content: audio = G.726 speech-like signal, sparse = right size but silent and "
         "taking no disk, empty = zero bytes."));
     parser.addHelpOption();
@@ -36,6 +37,8 @@ void AddOptions(QCommandLineParser &parser)
             QStringLiteral("8") },
         { QStringLiteral("seed"), QStringLiteral("random seed"), QStringLiteral("S"),
             QStringLiteral("1") },
+        { QStringLiteral("days"), QStringLiteral("days before today the calls start"),
+            QStringLiteral("N"), QStringLiteral("7") },
         { QStringLiteral("content"), QStringLiteral("audio, sparse or empty"),
             QStringLiteral("KIND"), QStringLiteral("audio") },
         { QStringLiteral("seconds"), QStringLiteral("call length range"), QStringLiteral("MIN-MAX"),
@@ -48,6 +51,8 @@ void AddOptions(QCommandLineParser &parser)
 QString ParseOptions(const QCommandLineParser &parser, SampleArchiveOptions &options)
 {
     bool okRecordings = false, okFolders = false, okSeed = false, okMin = false, okMax = false;
+    bool okDays = false;
+    options.days = parser.value(QStringLiteral("days")).toInt(&okDays);
     options.recordings = parser.value(QStringLiteral("recordings")).toLongLong(&okRecordings);
     options.folders = parser.value(QStringLiteral("folders")).toInt(&okFolders);
     options.seed = parser.value(QStringLiteral("seed")).toUInt(&okSeed);
@@ -56,8 +61,9 @@ QString ParseOptions(const QCommandLineParser &parser, SampleArchiveOptions &opt
     options.maxSeconds = range.value(range.size() - 1).toInt(&okMax);
     const auto content = ContentNamed(parser.value(QStringLiteral("content")));
     const QString packing = parser.value(QStringLiteral("packing"));
-    if (!okRecordings || options.recordings < 0 || !okFolders || options.folders < 1 || !okSeed)
-        return QStringLiteral("--recordings, --folders and --seed take whole numbers");
+    if (!okRecordings || options.recordings < 0 || !okFolders || options.folders < 1 || !okSeed
+        || !okDays || options.days < 1)
+        return QStringLiteral("--recordings, --folders, --seed and --days take whole numbers");
     if (!okMin || !okMax || options.minSeconds < 1 || options.maxSeconds < options.minSeconds)
         return QStringLiteral("--seconds takes MIN-MAX with 1 <= MIN <= MAX");
     if (!content || (packing != QLatin1String("rfc3551") && packing != QLatin1String("aal2")))

@@ -26,7 +26,6 @@ ConvertResult failedFolder(const QString &path)
 SampleArchive::SampleArchive(const SampleArchiveOptions &options)
     : m_options(options)
     , m_random(options.seed)
-    , m_clock(QDate(2008, 11, 1), QTime(8, 0), Qt::UTC)
 {
 }
 
@@ -62,9 +61,25 @@ ConvertResult SampleArchive::makeFolders()
     return ConvertResult::success();
 }
 
-QString SampleArchive::recordingName(const QString &type)
+// Spread evenly so that any number of recordings fits: four fifths from the first morning to the
+// evening before, the rest from midnight up to the moment of writing, so a search of today lists
+// some and none lies in the future.
+QDateTime SampleArchive::callTime(qint64 index) const
 {
-    m_clock = m_clock.addSecs(20 + m_random.bounded(600));
+    const qint64 count = qMax<qint64>(1, m_options.recordings);
+    const qint64 earlier = count - qMax<qint64>(1, count / 5);
+    const QDateTime end = m_options.writtenAt;
+    const QDateTime midnight(end.date(), QTime(0, 0));
+    if (index >= earlier)
+        return midnight.addSecs(
+            midnight.secsTo(end) * (index - earlier + 1) / (count - earlier + 1));
+    const QDateTime first(end.date().addDays(-qMax(1, m_options.days)), QTime(8, 0));
+    const qint64 span = first.secsTo(midnight.addSecs(-4 * 3600));
+    return first.addSecs(span * index / earlier);
+}
+
+QString SampleArchive::recordingName(qint64 index, const QString &type)
+{
     const int channel = 1 + m_random.bounded(32);
     const bool longDistance = m_random.bounded(2) == 0;
     const QString number = longDistance
@@ -77,20 +92,21 @@ QString SampleArchive::recordingName(const QString &type)
         .arg(number)
         .arg(1 + m_random.bounded(4))
         .arg(8000 + channel)
-        .arg(m_clock.toString(QStringLiteral("yyyyMMddHHmmss")), type);
+        .arg(callTime(index).toString(QStringLiteral("yyyyMMddHHmmss")), type);
 }
 
 ConvertResult SampleArchive::writeRecording(qint64 index)
 {
     const int pick = m_random.bounded(20);
+    // WAV recordings carry the lower-case type, the one Save as WAV copies.
     const QString type = pick < 11 ? QStringLiteral("TS2")
         : pick < 18                ? QStringLiteral("TS4")
-                                   : QStringLiteral("WAV");
+                                   : QStringLiteral("wav");
     const QString &folder = m_folders.at(int(index % m_folders.size()));
     const int seconds = m_options.minSeconds
         + m_random.bounded(qMax(1, m_options.maxSeconds - m_options.minSeconds + 1));
     const QString path
-        = QDir(m_options.root).filePath(folder + QLatin1Char('/') + recordingName(type));
+        = QDir(m_options.root).filePath(folder + QLatin1Char('/') + recordingName(index, type));
     (type == QLatin1String("TS2")          ? m_counts.ts2
             : type == QLatin1String("TS4") ? m_counts.ts4
                                            : m_counts.wav)++;

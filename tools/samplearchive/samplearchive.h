@@ -20,6 +20,9 @@ struct SampleArchiveOptions {
     int minSeconds = 4;
     int maxSeconds = 30;
     G726Packing packing = G726Packing::Rfc3551;
+    // The calls fall in the days before this moment, the last fifth of them on its own day.
+    QDateTime writtenAt = QDateTime::currentDateTime();
+    int days = 7;
 };
 
 struct SampleArchiveCounts {
@@ -39,7 +42,8 @@ private:
     ConvertResult makeFolders();
     ConvertResult writeRecording(qint64 index);
     ConvertResult writeOddFiles();
-    QString recordingName(const QString &type);
+    QDateTime callTime(qint64 index) const;
+    QString recordingName(qint64 index, const QString &type);
     ConvertResult writeFile(const QString &path, const QString &type, int seconds);
     ConvertResult writeEncoded(
         int descriptor, const QString &path, int bits, int seconds, quint32 seed);
@@ -48,6 +52,5 @@ private:
     SampleArchiveOptions m_options;
     QRandomGenerator m_random;
     QStringList m_folders;
-    QDateTime m_clock;
     SampleArchiveCounts m_counts;
 };
