@@ -84,3 +84,9 @@ bool WavExportSucceeded(const QList<WavExportOutcome> &outcomes)
     return std::none_of(outcomes.begin(), outcomes.end(),
         [](const WavExportOutcome &outcome) { return outcome.notSaved(); });
 }
+
+bool WavExportComplete(const QList<WavExportOutcome> &outcomes)
+{
+    return std::all_of(outcomes.begin(), outcomes.end(),
+        [](const WavExportOutcome &outcome) { return outcome.saved(); });
+}

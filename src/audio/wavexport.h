@@ -49,9 +49,12 @@ QList<WavExportOutcome> ExportRecordingsAsWav(
 /// The same with the client's converter, through the work file AppFolder "Ts.lam".
 QList<WavExportOutcome> ExportRecordingsAsWav(const QStringList &recordings, const QString &folder);
 
-/// Whether every recording was saved, left alone or skipped: the export then "succeeds".
+/// Whether every recording was saved, left alone or skipped: nothing went wrong.
 bool WavExportSucceeded(const QList<WavExportOutcome> &outcomes);
 
-/// The closing message of an export that did not succeed, in the language block given
+/// Whether every recording was saved: only then does the window say "Save succeeds!".
+bool WavExportComplete(const QList<WavExportOutcome> &outcomes);
+
+/// The closing message of an export that was not complete, in the language block given
 /// (1000, 2000 or 3000): how many were saved, then which were not, and why.
 QString WavExportReport(const QList<WavExportOutcome> &outcomes, int languageBase);

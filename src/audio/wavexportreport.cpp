@@ -12,7 +12,8 @@ namespace {
 constexpr int kListedPerGroup = 10;
 
 struct ReportTexts {
-    const char *saved; // %1 saved of %2
+    const char *saved; // %1 saved of %2 selected
+    const char *oneNotSaved; // the only selected recording was not saved
     const char *missing; // %1 recordings
     const char *failed;
     const char *present;
@@ -21,15 +22,20 @@ struct ReportTexts {
 };
 
 constexpr std::array<ReportTexts, 3> kTexts = { {
-    { "已保存 %1 个录音(共 %2 个)为WAV文件。",
-        "找不到录音文件 (%1):", "无法保存 (%1):", "目标文件夹中已有同名文件,未复制 (%1):",
-        "不是TS2、TS4或wav录音,已跳过 (%1):", "……另有 %1 个" },
-    { "已儲存 %1 個錄音(共 %2 個)為WAV檔案。",
-        "找不到錄音檔案 (%1):", "無法儲存 (%1):", "目標資料夾中已有同名檔案,未複製 (%1):",
-        "不是TS2、TS4或wav錄音,已略過 (%1):", "……另有 %1 個" },
-    { "Saved %1 of %2 recordings as WAV files.", "Recording not found (%1):",
-        "Could not be saved (%1):", "Already in the folder, not copied (%1):",
-        "Not a TS2, TS4 or wav recording, skipped (%1):", "... and %1 more" },
+    { "选中的 %2 个录音中,有 %1 个已保存为 WAV 文件。", "选中的录音没有保存为 WAV 文件。",
+        "找不到录音文件(%1 个):", "保存失败(%1 个):", "目标文件夹中已有同名的文件,没有复制(%1 个):",
+        "只有 TS2、TS4 和 wav 录音能保存为 WAV 文件(类型区分大小写),已跳过(%1 个):",
+        "……另有 %1 个" },
+    { "選取的 %2 個錄音中,有 %1 個已儲存為 WAV 檔。", "選取的錄音沒有儲存為 WAV 檔。",
+        "找不到錄音檔(%1 個):", "儲存失敗(%1 個):", "目的資料夾中已有同名的檔案,沒有複製(%1 個):",
+        "只有 TS2、TS4 和 wav 錄音能儲存為 WAV 檔(類型區分大小寫),已略過(%1 個):", "……另有 %1 個" },
+    { "Saved %1 of the %2 selected recordings as WAV files.",
+        "The selected recording was not saved as a WAV file.",
+        "Recording file not found (%1):", "Could not be saved (%1):",
+        "A file of that name is already in the folder, not copied (%1):",
+        "Only TS2, TS4 and wav recordings are saved as WAV files (the type is case-sensitive); "
+        "skipped (%1):",
+        "... and %1 more" },
 } };
 
 const ReportTexts &TextsFor(int languageBase)
@@ -68,8 +74,10 @@ QString WavExportReport(const QList<WavExportOutcome> &outcomes, int languageBas
     const ReportTexts &texts = TextsFor(languageBase);
     const auto saved = std::count_if(outcomes.begin(), outcomes.end(),
         [](const WavExportOutcome &outcome) { return outcome.saved(); });
-    return QString::fromUtf8(texts.saved).arg(saved).arg(outcomes.size())
-        + Group(outcomes, WavExportOutcome::Missing, texts.missing, texts)
+    const QString summary = outcomes.size() == 1 && saved == 0
+        ? QString::fromUtf8(texts.oneNotSaved)
+        : QString::fromUtf8(texts.saved).arg(saved).arg(outcomes.size());
+    return summary + Group(outcomes, WavExportOutcome::Missing, texts.missing, texts)
         + Group(outcomes, WavExportOutcome::Failed, texts.failed, texts)
         + Group(outcomes, WavExportOutcome::AlreadyPresent, texts.present, texts)
         + Group(outcomes, WavExportOutcome::Skipped, texts.skipped, texts);

@@ -183,7 +183,8 @@ void TestFrmSet::saveWritesThePlayerSettings()
     QCOMPARE(ConfiguredPacking(), G726Packing::Rfc3551);
 }
 
-// The language in force does not change, so every save of another one writes it and says so.
+// The language in force does not change, so every save of another one says so; the last choice
+// saved is the one stored, also when it goes back to the language in force.
 void TestFrmSet::saveWritesLanguageOnlyWhenChanged()
 {
     frmSet form;
@@ -201,7 +202,12 @@ void TestFrmSet::saveWritesLanguageOnlyWhenChanged()
     form.Combo3->setCurrentText(QStringLiteral("Auto"));
     form.Command1_Click(0);
     QCOMPARE(m_desktop.countOf("messageBox"), 2);
-    QCOMPARE(Ini("Language", "Auto"), QStringLiteral("English"));
+    QCOMPARE(Ini("Language", "Auto"), QStringLiteral("Auto"));
+
+    form.Combo3->setCurrentText(QStringLiteral("Chinese(Traditional)"));
+    form.Command1_Click(0);
+    QCOMPARE(m_desktop.countOf("messageBox"), 3);
+    QCOMPARE(Ini("Language", "Auto"), QStringLiteral("Chinese(Traditional)"));
 }
 
 void TestFrmSet::returnStoresNothing()

@@ -41,6 +41,9 @@ private slots:
     void sortClearsPlayFile();
     void saveBlockWithMissingAndFailing();
     void saveCleanBlock();
+    void saveThatLeavesRowsIsNoSuccess_data();
+    void saveThatLeavesRowsIsNoSuccess();
+    void pickerStartsAtHomeThenTheLastFolder();
     void saveDoesNothing_data();
     void saveDoesNothing();
     void saveWithCountNotANumber();
@@ -219,7 +222,7 @@ void TestPlaybackWindow::saveBlockWithMissingAndFailing()
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
     const QString report = boxes.first().arguments.at(0);
-    QVERIFY2(report.startsWith("Saved 3 of 5 recordings"), qPrintable(report));
+    QVERIFY2(report.startsWith("Saved 3 of the 5 selected recordings"), qPrintable(report));
     QVERIFY(report.contains(paths.at(2)));
     QVERIFY(report.contains(paths.at(4) + ": "));
     QVERIFY(!report.contains(paths.at(0)) && !report.contains(paths.at(6)));
@@ -249,6 +252,70 @@ void TestPlaybackWindow::saveCleanBlock()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().arguments.mid(0, 3),
         QStringList({ "Save succeeds!", QString::number(Desktop::Information), "FileName" }));
+}
+
+// Only a save of every selected row is a success; otherwise each row left behind is named.
+void TestPlaybackWindow::saveThatLeavesRowsIsNoSuccess_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("written");
+    const QStringList four = { "03-8001-A-0755-2-8001-20081128093015.ts2",
+        "03-8001-A-0755-2-8001-20081128093016.WAV", "03-8001-A-0755-2-8001-20081128093017.TS2",
+        "03-8001-A-0755-2-8001-20081128093018.TS2" };
+    QTest::newRow("four rows, two skipped")
+        << four << 3000 << "Saved 2 of the 4 selected recordings as WAV files." << 2;
+    QTest::newRow("one WAV row, Simplified Chinese")
+        << QStringList { four.at(1) } << 1000 << "选中的录音没有保存为 WAV 文件。" << 0;
+    QTest::newRow("four rows, Traditional Chinese")
+        << four << 2000 << "選取的 4 個錄音中,有 2 個已儲存為 WAV 檔。" << 2;
+}
+
+void TestPlaybackWindow::saveThatLeavesRowsIsNoSuccess()
+{
+    QFETCH(QStringList, names);
+    QFETCH(int, languageBase);
+    QFETCH(QString, summary);
+    QFETCH(int, written);
+    appState().languageBase = languageBase;
+    QStringList paths;
+    for (const QString &name : names) {
+        paths.append(recording(name));
+        QVERIFY(PlaybackFixtures::writeRecording(paths.last(), 1));
+    }
+    fillGrid(paths);
+    selectBlock(paths.size() - 1, 0);
+    m_desktop.queueFolderPick(out());
+    m_playback->saveAsWav();
+    QCOMPARE(QDir(out()).entryList(QDir::Files).size(), written);
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
+    QCOMPARE(boxes.size(), 1);
+    const QString report = boxes.first().arguments.at(0);
+    QVERIFY2(report.startsWith(summary), qPrintable(report));
+    for (const QString &path : paths) {
+        const bool skipped = !path.endsWith(QLatin1String("TS2"));
+        QCOMPARE(report.contains(path), skipped);
+    }
+    QVERIFY(report.contains(languageBase == 3000 ? "case-sensitive" : "大小"));
+}
+
+void TestPlaybackWindow::pickerStartsAtHomeThenTheLastFolder()
+{
+    const QString ts2 = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
+    QVERIFY(PlaybackFixtures::writeRecording(ts2, 1));
+    fillGrid({ ts2 });
+    selectBlock(0, 0);
+    m_desktop.queueFolderPick(out());
+    m_playback->saveAsWav();
+    m_playback->saveAsWav(); // cancelled: the folder chosen before stays the start
+    QVERIFY(QDir(out()).removeRecursively());
+    m_playback->saveAsWav(); // the folder is gone: home again
+    const QList<FakeDesktop::Call> picks = m_desktop.callsTo("pickFolder");
+    QCOMPARE(picks.size(), 3);
+    QCOMPARE(picks.at(0).arguments.value(1), QDir::homePath());
+    QCOMPARE(picks.at(1).arguments.value(1), out());
+    QCOMPARE(picks.at(2).arguments.value(1), QDir::homePath());
 }
 
 void TestPlaybackWindow::saveDoesNothing_data()

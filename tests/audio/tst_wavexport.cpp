@@ -148,6 +148,9 @@ void TestWavExport::cleanRunSucceeds()
     const auto outcomes = ExportRecordingsAsWav({ ts2, source("a.mp3") }, targetFolder());
     QVERIFY(WavExportSucceeded(outcomes));
     QVERIFY(WavExportSucceeded({}));
+    // A skipped row is no failure, but the save is not complete.
+    QVERIFY(!WavExportComplete(outcomes));
+    QVERIFY(WavExportComplete(outcomes.mid(0, 1)));
 }
 
 void TestWavExport::converterGetsModeByType()
@@ -175,13 +178,17 @@ void TestWavExport::report_data()
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("English") << 3000
-                             << QStringList { "Saved 1 of 5 recordings", "not found (1)",
-                                    "Could not be saved (1)", "Already in the folder",
-                                    "skipped (1)" };
+                             << QStringList { "Saved 1 of the 5 selected recordings",
+                                    "not found (1)", "Could not be saved (1)",
+                                    "already in the folder", "case-sensitive); skipped (1)" };
     QTest::newRow("Simplified Chinese")
-        << 1000 << QStringList { "已保存 1 个录音(共 5 个)", "找不到录音文件 (1)", "无法保存 (1)" };
+        << 1000
+        << QStringList { "选中的 5 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
+               "保存失败(1 个)", "区分大小写" };
     QTest::newRow("Traditional Chinese")
-        << 2000 << QStringList { "已儲存 1 個錄音(共 5 個)", "無法儲存 (1)" };
+        << 2000
+        << QStringList { "選取的 5 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
+               "目的資料夾", "區分大小寫" };
 }
 
 void TestWavExport::report()
@@ -213,7 +220,7 @@ void TestWavExport::reportListsAtMostTenPerGroup()
         outcomes[i].recording = QStringLiteral("/calls/r%1.TS2").arg(i, 2, 10, QLatin1Char('0'));
     }
     const QString report = WavExportReport(outcomes, 3000);
-    QVERIFY(report.contains("Saved 0 of 12"));
+    QVERIFY(report.contains("Saved 0 of the 12"));
     QVERIFY(report.contains("/calls/r09.TS2"));
     QVERIFY(!report.contains("/calls/r10.TS2"));
     QVERIFY2(report.contains("... and 2 more"), qPrintable(report));

@@ -111,7 +111,7 @@ void TestDiskFull::wavExportIntoFullFolder()
     }
     QVERIFY(!WavExportSucceeded(outcomes));
     const QString report = WavExportReport(outcomes, 3000);
-    QVERIFY2(report.startsWith(QStringLiteral("Saved 0 of 2")) && report.contains(first)
+    QVERIFY2(report.startsWith(QStringLiteral("Saved 0 of the 2")) && report.contains(first)
             && report.contains(second) && report.contains(disk.reason()),
         qPrintable(report));
     QCOMPARE(ReadFile(target + u'/' + kOldWav), earlier);

@@ -296,7 +296,8 @@ void TestVanishing::goneDuringSaveAsWav()
     QCOMPARE(EntriesOf(target).size(), 4); // no half-made or temporary file beside them
     QVERIFY(!WavExportSucceeded(outcomes));
     const QString report = WavExportReport(outcomes, 3000);
-    QVERIFY2(report.startsWith(QStringLiteral("Saved 4 of 5")) && report.contains(recordings[2]),
+    QVERIFY2(
+        report.startsWith(QStringLiteral("Saved 4 of the 5")) && report.contains(recordings[2]),
         qPrintable(report));
     QVERIFY(!QFile::exists(appState().appFolder + QStringLiteral("Ts.lam")));
 }

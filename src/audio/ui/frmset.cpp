@@ -4,7 +4,6 @@
 #include "audio/g726codec.h"
 #include "audio/recordingdecode.h"
 #include "audio/recordplayback.h"
-#include "shell/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
@@ -12,6 +11,7 @@
 #include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -148,12 +148,16 @@ void frmSet::Command1_Click(int index)
 
 void frmSet::save()
 {
+    // The last choice saved is the one stored, even when it returns to the running language;
+    // the restart message is due only while the choice differs from the running language.
     const QString language = Combo3->currentText();
-    if (language != appState().languageSetting) {
+    const QString stored = SettingsStore::ReadIniText(SettingKeys::kLanguageSection,
+        SettingKeys::kLanguageKey, appState().languageSetting, SettingKeys::kLanguageCapacity);
+    if (language != stored)
         SettingsStore::WriteIniText(
             SettingKeys::kLanguageSection, SettingKeys::kLanguageKey, language);
+    if (language != appState().languageSetting)
         desktop().messageBox(CatalogueText(363), Desktop::NoIcon, QString(), Desktop::OkOnly);
-    }
     if (ComboPaly->currentIndex() >= 0)
         appState().playerType = ComboPaly->currentIndex();
     SettingsStore::WriteIniText(SettingKeys::kPlayerTypeSection, SettingKeys::kValueKey,

@@ -37,7 +37,7 @@ void MainWindowPlayback::recordDoubleClicked(int row)
 
 void MainWindowPlayback::saveAsWav()
 {
-    SaveSelectedRecordsAsWav(m_controls);
+    SaveSelectedRecordsAsWav(m_controls, &m_lastWavFolder);
 }
 
 bool MainWindowPlayback::isPlayerPlaying() const

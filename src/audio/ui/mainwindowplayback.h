@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class EmbeddedPlayer;
 
@@ -40,4 +41,5 @@ private:
     PlaybackWindowControls m_controls;
     QPointer<EmbeddedPlayer> m_player;
     RecordPlayback m_playback;
+    QString m_lastWavFolder; // where the next Save as WAV's picker starts
 };

@@ -9,8 +9,9 @@
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ QStringList SelectedRecordingsBottomUp(const RecordGridView &grid)
 
 }
 
-void SaveSelectedRecordsAsWav(const PlaybackWindowControls &controls)
+void SaveSelectedRecordsAsWav(const PlaybackWindowControls &controls, QString *lastFolder)
 {
     bool isNumber = false;
     const qlonglong count = controls.countBox->text().trimmed().toLongLong(&isNumber);
@@ -48,17 +49,19 @@ void SaveSelectedRecordsAsWav(const PlaybackWindowControls &controls)
     }
     if (count == 0)
         return;
-    const QString picked
-        = desktop().pickFolder(CatalogueText(kFolderTitleOffset) + QStringLiteral("( *.wav )"),
-            QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+    // The desktop folder is missing on many machines, and a picker there cannot choose.
+    const QString start = QFileInfo(*lastFolder).isDir() ? *lastFolder : QDir::homePath();
+    const QString picked = desktop().pickFolder(
+        CatalogueText(kFolderTitleOffset) + QStringLiteral("( *.wav )"), start);
     if (picked.isEmpty())
         return;
+    *lastFolder = picked;
     const QStringList recordings = SelectedRecordingsBottomUp(*controls.grid);
     desktop().setPointer(controls.busyWidgets(), Desktop::Hourglass);
     const QList<WavExportOutcome> outcomes
         = ExportRecordingsAsWav(recordings, WavExportFolder(picked));
     desktop().setPointer(controls.busyWidgets(), Desktop::DefaultPointer);
-    if (WavExportSucceeded(outcomes))
+    if (WavExportComplete(outcomes))
         desktop().messageBox(
             CatalogueText(kSucceedsOffset), Desktop::Information, QStringLiteral("FileName"));
     else
