@@ -12,6 +12,15 @@ const QString kEscapeHelp = QStringLiteral(
     "In printed rows, a backslash, TAB, CR and LF inside a field are written \\\\, \\t, \\r, \\n;\n"
     "other control characters and bytes that are not UTF-8 are written \\xHH.\n");
 
+const QString kIndexUseHelp = QStringLiteral(
+    "  --index                 answer from the archive index, refreshing the searched folder's\n"
+    "                          tree first; an index that cannot be used is told, then walked\n"
+    "  --database FILE|postgresql://USER@HOST:PORT/NAME\n"
+    "                          the index to use (default: archive-index.sqlite in the per-user\n"
+    "                          data folder); give a password through PGPASSWORD or a password\n"
+    "                          file rather than in the address\n"
+    "  --no-refresh            answer at once from an index that an indexer keeps fresh\n");
+
 const QString kExitHelp
     = QStringLiteral("exit status: 0 done, 1 a failure (the reason on standard error), 2 a usage "
                      "error\n");
@@ -33,6 +42,7 @@ QString ProgramHelp()
                "  search    list the recordings the query form would list, then the totals\n"
                "  convert   turn one TS2 or TS4 recording into a WAV file\n"
                "  save-wav  save every listed recording as a WAV file into a folder\n"
+               "  index     build or refresh the archive index of folders\n"
                "  help      this text; \"melkrado help COMMAND\" or \"COMMAND --help\" gives "
                "a command's options\n\n")
         + SearchOptionsHelp() + u'\n' + kEscapeHelp + kExitHelp;
@@ -48,7 +58,7 @@ QString SearchHelp()
                "  --xlsx FILE  write the rows into the workbook FILE as the client's "
                "spreadsheet export\n               does; only the totals line is printed\n"
                "  --print0     print only the raw paths, each ended by a NUL byte\n")
-        + SearchOptionsHelp() + u'\n' + kEscapeHelp + kExitHelp;
+        + kIndexUseHelp + SearchOptionsHelp() + u'\n' + kEscapeHelp + kExitHelp;
 }
 
 QString ConvertHelp()
@@ -71,7 +81,27 @@ QString SaveWavHelp()
                "name ends in \"wav\" are\ncopied unless DIR holds that name already, any other "
                "type is skipped. Prints one line\nper recording (saved, present, skipped, "
                "missing or failed), then the tally.\n\n")
-        + kPackingHelp + SearchOptionsHelp() + u'\n' + kExitHelp;
+        + kPackingHelp + kIndexUseHelp + SearchOptionsHelp() + u'\n' + kExitHelp;
+}
+
+QString IndexHelp()
+{
+    return QStringLiteral(
+               "usage: melkrado index --path DIR [--path DIR ...] [--database "
+               "FILE|postgresql://...]\n"
+               "                      [--full] [--watch SECONDS] [--progress]\n\n"
+               "Builds or refreshes the archive index of the folders, then prints one line: "
+               "folders read,\nfolders skipped as unchanged, recordings added, removed and "
+               "updated, and seconds.\nA folder is read again only when its identity or its "
+               "times changed; recordings modified\nwithin a day of a refresh have their sizes "
+               "read again. Two indexers of one database\ntake turns.\n\n"
+               "  --database ...    the index (see \"melkrado search --help\")\n"
+               "  --full            read every folder and size again, changed or not\n"
+               "  --watch SECONDS   refresh every SECONDS seconds until SIGINT or SIGTERM\n"
+               "  --progress        show folders and recordings on standard error\n\n")
+        + kExitHelp
+        + QStringLiteral("       130 or 143 when stopped by SIGINT or SIGTERM; a refresh cut "
+                         "short changes nothing\n");
 }
 
 QString VersionText()

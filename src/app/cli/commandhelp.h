@@ -12,6 +12,7 @@ QString ProgramHelp();
 QString SearchHelp();
 QString ConvertHelp();
 QString SaveWavHelp();
+QString IndexHelp();
 
 /// The program's name and version, for "--version".
 QString VersionText();

@@ -12,3 +12,7 @@ int RunConvertCommand(const QStringList &arguments);
 /// melkrado save-wav DIR [--packing rfc3551|aal2] [search options]: every listed recording
 /// saved as a WAV file into DIR as the grid's "Save as WAV" saves it; prints each outcome.
 int RunSaveWavCommand(const QStringList &arguments);
+/// melkrado index --path DIR [--path DIR ...] [--database FILE|postgresql://...] [--full]
+/// [--watch SECONDS] [--progress]: builds or refreshes the archive index of those folders and
+/// prints one summary line per refresh; --watch refreshes every SECONDS until a signal.
+int RunIndexCommand(const QStringList &arguments);

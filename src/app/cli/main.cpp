@@ -19,6 +19,7 @@ const Command kCommands[] = {
     { "search", RunSearchCommand, SearchHelp },
     { "convert", RunConvertCommand, ConvertHelp },
     { "save-wav", RunSaveWavCommand, SaveWavHelp },
+    { "index", RunIndexCommand, IndexHelp },
 };
 
 const Command *FindCommand(const QString &name)

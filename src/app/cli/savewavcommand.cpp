@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "indexoptions.h"
 #include "search/printedfield.h"
 #include "searchoptions.h"
 #include "standardoutput.h"
@@ -22,6 +23,7 @@ struct SaveWavOptions {
     QString folder;
     std::optional<G726Packing> packing;
     SearchOptions search;
+    IndexOptionsParse index;
     QString error;
 };
 
@@ -68,7 +70,10 @@ QString FolderArgument(const QStringList &rest, QString *folder)
 SaveWavOptions ParseSaveWavOptions(QStringList arguments)
 {
     SaveWavOptions options;
-    options.error = TakePacking(arguments, options.packing);
+    options.index = TakeIndexOptions(&arguments);
+    options.error = options.index.error;
+    if (options.error.isEmpty())
+        options.error = TakePacking(arguments, options.packing);
     if (!options.error.isEmpty())
         return options;
     const SearchOptionsParse parse = ParseSearchOptions(arguments);
@@ -148,7 +153,8 @@ int RunSaveWavCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado save-wav: %s\n", description.toLocal8Bit().constData());
     };
     observer.walkFailed = observer.scanFailed;
-    const SearchResult found = RunSearch(MakeSearchRequest(options.search), observer);
+    const SearchResult found
+        = RunSearchAsAsked(MakeSearchRequest(options.search), observer, options.index, "save-wav");
     QList<WavExportOutcome> outcomes;
     // From the bottom row of the list up, as the window handles a selection of every row.
     for (qsizetype row = found.rows.size() - 1; row >= 0; --row) {

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "indexoptions.h"
 #include "searchoptions.h"
 #include "standardoutput.h"
 #include "xlsxcommand.h"
@@ -93,9 +94,10 @@ int RunSearchCommand(const QStringList &arguments)
 {
     QStringList searchArguments = arguments;
     const bool print0 = TakeFlag(&searchArguments, QStringLiteral("--print0"));
+    const IndexOptionsParse index = TakeIndexOptions(&searchArguments);
     QString xlsxFile;
-    QString error;
-    const bool xlsxOk = TakeXlsxOption(&searchArguments, &xlsxFile, &error);
+    QString error = index.error;
+    const bool xlsxOk = error.isEmpty() && TakeXlsxOption(&searchArguments, &xlsxFile, &error);
     const SearchOptionsParse parse = ParseSearchOptions(searchArguments);
     if (xlsxOk)
         error = parse.error;
@@ -115,7 +117,7 @@ int RunSearchCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado search: %s\n", description.toLocal8Bit().constData());
     };
     observer.walkFailed = observer.scanFailed;
-    const SearchResult result = RunSearch(request, observer);
+    const SearchResult result = RunSearchAsAsked(request, observer, index, "search");
     progress.update(result.foldersWalked, result.totals.recordCount, true);
     progress.breakLine();
     // Rows of a walk that could not list every folder are still given, with status 1.

@@ -1,0 +1,167 @@
+#include "commands.h"
+
+#include "index/indexdatabase.h"
+#include "index/indexlocation.h"
+#include "index/indexrefresh.h"
+#include "search/searchpath.h"
+
+#include <QFile>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+struct IndexOptions {
+    QStringList paths;
+    QString database;
+    bool full = false;
+    bool progress = false;
+    int watchSeconds = 0; // 0: one refresh
+};
+
+// Set by the signal handler alone; a signal handler can reach nothing else.
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void RememberStopSignal(int signal)
+{
+    g_stopSignal = signal;
+}
+
+void CatchStopSignals()
+{
+    struct sigaction action { };
+    action.sa_handler = RememberStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signal : { SIGINT, SIGTERM, SIGHUP })
+        sigaction(signal, &action, nullptr);
+}
+
+QString TakeValue(const QStringList &arguments, int *i, QString *value)
+{
+    const QString &argument = arguments.at(*i);
+    const int equals = argument.indexOf(u'=');
+    if (equals > 0) {
+        *value = argument.mid(equals + 1);
+        return {};
+    }
+    if (*i + 1 >= arguments.size())
+        return QStringLiteral("%1 needs a value").arg(argument);
+    *value = arguments.at(++*i);
+    return {};
+}
+
+QString ParseOption(const QStringList &arguments, int *i, IndexOptions &options)
+{
+    const QString name = arguments.at(*i).section(u'=', 0, 0);
+    if (name == QLatin1String("--full") || name == QLatin1String("--progress")) {
+        (name == QLatin1String("--full") ? options.full : options.progress) = true;
+        return {};
+    }
+    QString value;
+    if (name != QLatin1String("--path") && name != QLatin1String("--database")
+        && name != QLatin1String("--watch"))
+        return QStringLiteral("unknown option '%1'").arg(arguments.at(*i));
+    const QString error = TakeValue(arguments, i, &value);
+    if (!error.isEmpty())
+        return error;
+    if (name == QLatin1String("--path")) {
+        if (!IsExistingFolder(value))
+            return QStringLiteral("'%1' is not an existing folder").arg(value);
+        options.paths.append(value);
+    } else if (name == QLatin1String("--database")) {
+        options.database = value;
+    } else {
+        bool ok = false;
+        options.watchSeconds = value.toInt(&ok);
+        if (!ok || options.watchSeconds < 1)
+            return QStringLiteral("--watch wants a whole number of seconds, not '%1'").arg(value);
+    }
+    return {};
+}
+
+QString ParseIndexOptions(const QStringList &arguments, IndexOptions &options)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString error = ParseOption(arguments, &i, options);
+        if (!error.isEmpty())
+            return error;
+    }
+    return options.paths.isEmpty() ? QStringLiteral("expected at least one --path DIR") : QString();
+}
+
+void PrintError(const QString &message)
+{
+    std::fprintf(stderr, "melkrado index: %s\n", message.toLocal8Bit().constData());
+}
+
+int RefreshOnce(IndexDatabase &db, const IndexOptions &options)
+{
+    RefreshOptions refreshOptions;
+    refreshOptions.full = options.full;
+    refreshOptions.stopRequested = [] { return g_stopSignal != 0; };
+    if (options.progress) {
+        refreshOptions.progress = [](qint64 folders, qint64 recordings) {
+            std::fprintf(stderr, "\rfolders: %lld, recordings added: %lld",
+                static_cast<long long>(folders), static_cast<long long>(recordings));
+        };
+    }
+    QList<QByteArray> roots;
+    for (const QString &path : options.paths)
+        roots.append(WalkStartFolder(path));
+    RefreshSummary summary;
+    const IndexResult result = IndexRefresh(db, refreshOptions).run(roots, &summary);
+    if (options.progress)
+        std::fputc('\n', stderr);
+    if (!summary.damageReport.isEmpty())
+        PrintError(summary.damageReport);
+    if (!result.ok()) {
+        PrintError(result.message);
+        return 1;
+    }
+    if (g_stopSignal == 0)
+        std::printf("%s\n", summary.line().toUtf8().constData());
+    std::fflush(stdout);
+    return 0;
+}
+
+int StoppedStatus()
+{
+    return g_stopSignal == SIGINT ? 130 : 128 + g_stopSignal;
+}
+
+} // namespace
+
+int RunIndexCommand(const QStringList &arguments)
+{
+    IndexOptions options;
+    QString error = ParseIndexOptions(arguments, options);
+    const IndexLocationParse location = ParseIndexLocation(options.database);
+    if (error.isEmpty())
+        error = location.error;
+    if (!error.isEmpty()) {
+        PrintError(error);
+        return 2;
+    }
+    CatchStopSignals();
+    IndexDatabase db(location.location);
+    const IndexResult opened = db.open();
+    if (!db.damageReport().isEmpty())
+        PrintError(db.damageReport());
+    if (!opened.ok()) {
+        PrintError(opened.message);
+        return 1;
+    }
+    for (;;) {
+        const int status = RefreshOnce(db, options);
+        if (g_stopSignal != 0)
+            return StoppedStatus();
+        if (options.watchSeconds == 0 || status != 0)
+            return status;
+        for (int waited = 0; waited < options.watchSeconds * 10 && g_stopSignal == 0; ++waited)
+            QThread::msleep(100);
+        if (g_stopSignal != 0)
+            return StoppedStatus();
+    }
+}

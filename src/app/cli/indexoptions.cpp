@@ -1,0 +1,46 @@
+#include "indexoptions.h"
+
+#include <cstdio>
+
+IndexOptionsParse TakeIndexOptions(QStringList *arguments)
+{
+    IndexOptionsParse parse;
+    QString database;
+    bool databaseGiven = false;
+    for (int i = 0; i < arguments->size(); ++i) {
+        const QString argument = arguments->at(i);
+        if (argument == QLatin1String("--index")) {
+            parse.useIndex = true;
+        } else if (argument == QLatin1String("--no-refresh")) {
+            parse.use.refresh = false;
+        } else if (argument.startsWith(QLatin1String("--database="))) {
+            database = argument.mid(11);
+            databaseGiven = true;
+        } else if (argument == QLatin1String("--database") && i + 1 < arguments->size()) {
+            database = arguments->takeAt(i + 1);
+            databaseGiven = true;
+        } else {
+            continue;
+        }
+        arguments->removeAt(i--);
+    }
+    if ((databaseGiven || !parse.use.refresh) && !parse.useIndex)
+        parse.error = QStringLiteral("--database and --no-refresh go with --index");
+    const IndexLocationParse location = ParseIndexLocation(database);
+    if (parse.error.isEmpty())
+        parse.error = location.error;
+    parse.use.location = location.location;
+    return parse;
+}
+
+SearchResult RunSearchAsAsked(const SearchRequest &request, const SearchObserver &observer,
+    const IndexOptionsParse &index, const char *command)
+{
+    if (!index.useIndex)
+        return RunSearch(request, observer);
+    QString notice;
+    SearchResult result = RunIndexedSearch(request, observer, index.use, &notice);
+    if (!notice.isEmpty())
+        std::fprintf(stderr, "melkrado %s: %s\n", command, notice.toLocal8Bit().constData());
+    return result;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "index/indexresult.h"
+#include "index/refreshsummary.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <functional>
+
+class IndexDatabase;
+class StoredFolders;
+class StoredRecordings;
+
+/// How a refresh runs; every member may be left as it is.
+struct RefreshOptions {
+    bool full = false; // list every folder again, changed or not
+    /// After each folder: folders visited so far, recordings added so far.
+    std::function<void(qint64 folders, qint64 recordings)> progress;
+    /// Asked before each folder; true ends the refresh and leaves the index as it was.
+    std::function<bool()> stopRequested;
+    /// The time the refresh takes as now, in nanoseconds since the epoch; 0 reads the clock.
+    /// Tests put it ahead, so that the folders they have just made count as settled.
+    qint64 nowNs = 0;
+};
+
+/// Brings the index of some roots up to date with the file system, in one transaction under the
+/// index's writer lock. A folder is listed again only when its identity or one of its times
+/// changed (or when the refresh is full); the recordings of unchanged folders that may still be
+/// growing have their sizes read again. A recording may still grow when it was modified within
+/// kGrowWindowNs before its size was read: recorders write every few seconds while a call lasts,
+/// and a day also covers any clock difference between the storage and the indexer.
+class IndexRefresh {
+public:
+    IndexRefresh(IndexDatabase &db, const RefreshOptions &options);
+
+    /// Refreshes each root (raw folder paths, "/" appended when missing); a damaged SQLite file
+    /// is thrown away and built again.
+    IndexResult run(const QList<QByteArray> &roots, RefreshSummary *summary);
+
+    static constexpr qint64 kGrowWindowNs = 24LL * 3600 * 1'000'000'000;
+
+private:
+    IndexResult runOnce(const QList<QByteArray> &roots, RefreshSummary *summary);
+    IndexResult refreshRoot(const QByteArray &root, RefreshSummary &summary);
+    IndexResult visit(
+        const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary);
+    IndexResult makeIndexesAfterFirstBuild(bool firstBuild);
+    IndexResult isEmpty(bool *empty);
+
+    IndexDatabase &m_db;
+    RefreshOptions m_options;
+    StoredFolders *m_folders = nullptr;
+    StoredRecordings *m_recordings = nullptr;
+    qint64 m_startNs = 0;
+    qint64 m_nextRank = 0;
+    qint64 m_foldersVisited = 0;
+    bool m_stopped = false;
+};

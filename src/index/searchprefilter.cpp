@@ -1,0 +1,65 @@
+#include "index/searchprefilter.h"
+
+#include "search/callrecord.h"
+
+namespace {
+
+// The yyyyMMddHHmmss key of a range bound, when its digits make one; the criteria check the
+// separators themselves.
+bool BoundKey(const QString &bound, qint64 *key)
+{
+    QString digits;
+    for (const QChar c : bound) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    return bound.size() == 19 && digits.size() == 14 && ReadCallTimeKey(digits, key);
+}
+
+} // namespace
+
+SearchPrefilter::SearchPrefilter(
+    const SearchCriteria &criteria, bool postgreSql, bool holdsOversized)
+{
+    if (holdsOversized)
+        return;
+    addEqual("channel", criteria[SearchCriteria::ChannelSlot]);
+    addEqual("user_number", criteria[SearchCriteria::UserNumberSlot]);
+    addEqual("extension", criteria[SearchCriteria::ExtensionSlot]);
+    addEqual("trunk", criteria[SearchCriteria::TrunkSlot]);
+    addDialPart(criteria[SearchCriteria::DialPartSlot], postgreSql);
+    addCallTimeRange(
+        criteria[SearchCriteria::RangeStartSlot], criteria[SearchCriteria::RangeEndSlot]);
+}
+
+void SearchPrefilter::addEqual(const char *column, const QString &value)
+{
+    if (value.isEmpty())
+        return;
+    m_condition += QStringLiteral(" AND r.%1 = ?").arg(QLatin1String(column));
+    m_values.append(value);
+}
+
+void SearchPrefilter::addDialPart(const QString &part, bool postgreSql)
+{
+    if (part.isEmpty())
+        return;
+    // Both test a case-sensitive substring, as the record's test does.
+    m_condition += postgreSql ? QStringLiteral(" AND strpos(r.dial, ?) > 0")
+                              : QStringLiteral(" AND instr(r.dial, ?) > 0");
+    m_values.append(part);
+}
+
+void SearchPrefilter::addCallTimeRange(const QString &start, const QString &end)
+{
+    qint64 from = 0;
+    qint64 to = 0;
+    if (!BoundKey(start, &from) || !BoundKey(end, &to))
+        return;
+    // The range of every call time a name can hold narrows nothing, so it stays off the query.
+    if (from <= 10101000000 && to >= 99991231235959)
+        return;
+    m_condition += QStringLiteral(" AND r.call_time BETWEEN ? AND ?");
+    m_values.append(from);
+    m_values.append(to);
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "search/searchcriteria.h"
+
+#include <QString>
+#include <QVariantList>
+
+/// The part of a search's conditions that the database can test with its indexes: equal
+/// channel, user, extension and trunk, the dialled-number part, and the call-time range. It
+/// only narrows: every row it lets through is still tested by CriteriaMatch, so the rows listed
+/// are exactly the walk's. When the index holds a recording too large to make a record, nothing
+/// is narrowed, because the walk reports that recording whatever the conditions say.
+class SearchPrefilter {
+public:
+    SearchPrefilter(const SearchCriteria &criteria, bool postgreSql, bool holdsOversized);
+
+    /// " AND ..." over the recordings table "r", or "" when nothing narrows.
+    QString condition() const { return m_condition; }
+    /// The values for the condition's placeholders, in order.
+    QVariantList values() const { return m_values; }
+
+private:
+    void addEqual(const char *column, const QString &value);
+    void addDialPart(const QString &part, bool postgreSql);
+    void addCallTimeRange(const QString &start, const QString &end);
+
+    QString m_condition;
+    QVariantList m_values;
+};

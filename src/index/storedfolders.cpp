@@ -1,0 +1,143 @@
+#include "index/storedfolders.h"
+
+#include "index/indexdatabase.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+StoredFolders::StoredFolders(IndexDatabase &db)
+    : m_db(db)
+{
+}
+
+IndexResult StoredFolders::readNextId()
+{
+    QSqlQuery q = m_db.query();
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM folders")) || !q.next())
+        return m_db.failure(QStringLiteral("SELECT folders"), q.lastError());
+    m_nextId = q.value(0).toLongLong() + 1;
+    return {};
+}
+
+IndexResult StoredFolders::load(const QByteArray &rootPath)
+{
+    IndexResult result = readNextId();
+    if (!result.ok())
+        return result;
+    QSqlQuery q = m_db.query();
+    q.prepare(QStringLiteral("SELECT id FROM folders WHERE path = ? AND parent_id IS NULL"));
+    q.addBindValue(rootPath);
+    if (!q.exec())
+        return m_db.failure(QStringLiteral("SELECT root"), q.lastError());
+    m_rootId = q.next() ? q.value(0).toLongLong() : m_nextId;
+    q.prepare(QStringLiteral("SELECT id, parent_id, position, walk_rank, path, device, inode,"
+                             " mtime_ns, ctime_ns FROM folders WHERE root_id = ?"));
+    q.addBindValue(m_rootId);
+    if (!q.exec())
+        return m_db.failure(QStringLiteral("SELECT folders"), q.lastError());
+    while (q.next()) {
+        auto folder = std::make_unique<StoredFolder>();
+        folder->id = q.value(0).toLongLong();
+        folder->rootId = m_rootId;
+        folder->parentId = q.value(1).toLongLong();
+        folder->position = q.value(2).toInt();
+        folder->walkRank = q.value(3).toLongLong();
+        folder->path = q.value(4).toByteArray();
+        folder->stamp = { q.value(5).toLongLong(), q.value(6).toLongLong(), q.value(7).toLongLong(),
+            q.value(8).toLongLong() };
+        folder->stored = true;
+        m_byPath.insert(folder->path, folder.get());
+        m_children[folder->parentId].push_back(folder.get());
+        m_folders.push_back(std::move(folder));
+    }
+    for (auto &children : m_children) {
+        std::sort(children.begin(), children.end(),
+            [](const StoredFolder *a, const StoredFolder *b) { return a->position < b->position; });
+    }
+    return {};
+}
+
+StoredFolder &StoredFolders::folderAt(const QByteArray &path, qint64 parentId)
+{
+    if (StoredFolder *found = m_byPath.value(path))
+        return *found;
+    auto folder = std::make_unique<StoredFolder>();
+    folder->id = m_nextId++;
+    folder->rootId = m_rootId;
+    folder->parentId = parentId;
+    folder->path = path;
+    StoredFolder &made = *folder;
+    m_byPath.insert(path, folder.get());
+    m_folders.push_back(std::move(folder));
+    return made;
+}
+
+std::vector<QByteArray> StoredFolders::childPaths(qint64 id) const
+{
+    std::vector<QByteArray> paths;
+    const auto children = m_children.constFind(id);
+    if (children == m_children.cend())
+        return paths;
+    for (const StoredFolder *child : *children) {
+        if (child->id != m_rootId)
+            paths.push_back(child->path);
+    }
+    return paths;
+}
+
+IndexResult StoredFolders::save(StoredFolder &folder, const StoredFolder &before)
+{
+    const bool same = folder.stored && folder.parentId == before.parentId
+        && folder.position == before.position && folder.walkRank == before.walkRank
+        && folder.stamp.device == before.stamp.device && folder.stamp.inode == before.stamp.inode
+        && folder.stamp.mtimeNs == before.stamp.mtimeNs
+        && folder.stamp.ctimeNs == before.stamp.ctimeNs;
+    if (same)
+        return {};
+    QSqlQuery q = m_db.query();
+    q.prepare(folder.stored
+            ? QStringLiteral("UPDATE folders SET root_id = ?, parent_id = ?, position = ?,"
+                             " walk_rank = ?, path = ?, device = ?, inode = ?, mtime_ns = ?,"
+                             " ctime_ns = ? WHERE id = ?")
+            : QStringLiteral("INSERT INTO folders (root_id, parent_id, position, walk_rank, path,"
+                             " device, inode, mtime_ns, ctime_ns, id)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    const bool isRoot = folder.id == m_rootId;
+    for (const QVariant &value : { QVariant(folder.rootId),
+             isRoot ? QVariant(QMetaType::fromType<qint64>()) : QVariant(folder.parentId),
+             QVariant(folder.position), QVariant(folder.walkRank), QVariant(folder.path),
+             QVariant(folder.stamp.device), QVariant(folder.stamp.inode),
+             QVariant(folder.stamp.mtimeNs), QVariant(folder.stamp.ctimeNs), QVariant(folder.id) })
+        q.addBindValue(value);
+    if (!q.exec())
+        return m_db.failure(QStringLiteral("write folders"), q.lastError());
+    folder.stored = true;
+    return {};
+}
+
+IndexResult StoredFolders::removeUnvisited(qint64 *removedRecordings)
+{
+    QSqlQuery count = m_db.query();
+    QSqlQuery dropRows = m_db.query();
+    QSqlQuery dropFolder = m_db.query();
+    count.prepare(QStringLiteral("SELECT COUNT(*) FROM recordings WHERE folder_id = ?"));
+    dropRows.prepare(QStringLiteral("DELETE FROM recordings WHERE folder_id = ?"));
+    dropFolder.prepare(QStringLiteral("DELETE FROM folders WHERE id = ?"));
+    for (const auto &folder : m_folders) {
+        if (folder->visited || !folder->stored)
+            continue;
+        count.addBindValue(folder->id);
+        if (!count.exec() || !count.next())
+            return m_db.failure(QStringLiteral("count recordings"), count.lastError());
+        *removedRecordings += count.value(0).toLongLong();
+        count.finish();
+        for (QSqlQuery *q : { &dropRows, &dropFolder }) {
+            q->addBindValue(folder->id);
+            if (!q->exec())
+                return m_db.failure(QStringLiteral("remove folders"), q->lastError());
+        }
+    }
+    return {};
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "index/foldercontents.h"
+#include "index/indexresult.h"
+
+#include <QByteArray>
+#include <QHash>
+
+#include <memory>
+#include <vector>
+
+class IndexDatabase;
+
+/// A folder as the index holds it. The walk rank is the folder's place in the walk of its root,
+/// so a search reads the folders in rank order and the rows come out as the walk finds them.
+struct StoredFolder {
+    qint64 id = 0;
+    qint64 rootId = 0;
+    qint64 parentId = 0; // 0 for the root
+    int position = 0; // among its parent's sub-folders, in listing order
+    qint64 walkRank = 0;
+    QByteArray path; // raw, ending in "/"
+    FolderStamp stamp;
+    bool stored = false; // a row exists in the database
+    bool visited = false; // seen by this refresh
+};
+
+/// The folders of one indexed root, loaded whole at the start of a refresh (a few thousand
+/// rows), changed in memory as the refresh walks, and written back row by row where they changed.
+class StoredFolders {
+public:
+    explicit StoredFolders(IndexDatabase &db);
+
+    /// Loads the root's folders; a root not indexed yet starts empty.
+    IndexResult load(const QByteArray &rootPath);
+    /// The stored folder at path, or a new one made for it under parent.
+    StoredFolder &folderAt(const QByteArray &path, qint64 parentId);
+    /// The sub-folders of an unchanged folder, in walk order.
+    std::vector<QByteArray> childPaths(qint64 id) const;
+    /// Writes the folder's row when it is new or any of its values changed.
+    IndexResult save(StoredFolder &folder, const StoredFolder &before);
+    /// Deletes the folders this refresh did not reach, with their recordings; counts those.
+    IndexResult removeUnvisited(qint64 *removedRecordings);
+
+private:
+    IndexResult readNextId();
+
+    IndexDatabase &m_db;
+    qint64 m_rootId = 0;
+    qint64 m_nextId = 0;
+    std::vector<std::unique_ptr<StoredFolder>> m_folders;
+    QHash<QByteArray, StoredFolder *> m_byPath;
+    QHash<qint64, std::vector<StoredFolder *>> m_children; // as loaded, in position order
+};

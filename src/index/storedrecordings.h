@@ -1,0 +1,45 @@
+#pragma once
+
+#include "index/foldercontents.h"
+#include "index/indexresult.h"
+#include "index/rowbatch.h"
+
+#include <QHash>
+
+#include <vector>
+
+class IndexDatabase;
+struct RefreshSummary;
+struct StoredFolder;
+
+/// The recordings rows of one refresh: a listed folder's rows are replaced whole, an unchanged
+/// folder only has the sizes of its recordings that may still grow read again.
+class StoredRecordings {
+public:
+    explicit StoredRecordings(IndexDatabase &db);
+
+    /// Loads the root's recordings that may still grow (a day's worth at most).
+    IndexResult loadGrowing(qint64 rootId);
+    /// Replaces the rows of a folder that was listed again; counts the differences.
+    IndexResult replace(const StoredFolder &folder, const std::vector<IndexedRecording> &rows,
+        RefreshSummary &summary);
+    /// Reads again the sizes of an unchanged folder's recordings that may still grow.
+    IndexResult recheckGrowing(
+        const StoredFolder &folder, qint64 growSinceNs, RefreshSummary &summary);
+    /// Writes the rows still waiting in the batch.
+    IndexResult flush() { return m_insert.flush(); }
+
+private:
+    struct GrowingRow {
+        int position;
+        QByteArray name;
+        qint64 size;
+    };
+
+    IndexResult countChanges(
+        qint64 folderId, const std::vector<IndexedRecording> &rows, RefreshSummary &summary);
+
+    IndexDatabase &m_db;
+    RowBatch m_insert;
+    QHash<qint64, std::vector<GrowingRow>> m_growing;
+};

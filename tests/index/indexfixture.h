@@ -1,0 +1,141 @@
+#pragma once
+
+#include "../search/searchfixture.h"
+#include "index/indexdatabase.h"
+#include "index/indexrefresh.h"
+#include "index/indexsearch.h"
+#include "pgcluster.h"
+#include "search/searchrunner.h"
+
+#include <QDateTime>
+#include <QtTest>
+
+#include <memory>
+
+// Trees, index backends and the comparison with a fresh walk, for the index tests.
+namespace IndexFixture {
+
+using namespace SearchFixture;
+
+// Every condition open but the ones a case sets.
+inline SearchCriteria Criteria(const QString &channel = {}, const QString &dialPart = {},
+    const QDateTime &from = QDateTime(QDate(1, 1, 1), QTime(0, 0, 0)),
+    const QDateTime &to = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59)))
+{
+    CriteriaInput input;
+    input.channel = channel;
+    input.dialPart = dialPart;
+    input.rangeStart = from;
+    input.rangeEnd = to;
+    input.includeLongDistance = input.includeLocal = true;
+    input.includeOutgoing = input.includeIncoming = true;
+    return MakeCriteria(input);
+}
+
+// Searches that exercise each narrowing the database does, and the file pattern.
+inline QList<SearchRequest> Requests(const QString &path)
+{
+    QList<SearchRequest> requests;
+    for (const SearchCriteria &criteria :
+        { Criteria(), Criteria(QStringLiteral("02")), Criteria({}, QStringLiteral("5512")),
+            Criteria({}, {}, QDateTime(QDate(2008, 11, 28), QTime(9, 30, 15)),
+                QDateTime(QDate(2008, 12, 1), QTime(0, 0, 0))) }) {
+        SearchRequest request;
+        request.path = path;
+        request.criteria = criteria;
+        requests.append(request);
+    }
+    requests.append(requests.first());
+    requests.last().filePattern = QStringLiteral("*.ts4");
+    return requests;
+}
+
+// The refresh's clock an hour ahead: the folders a test just made count as settled.
+inline RefreshOptions SettledClock()
+{
+    RefreshOptions options;
+    options.nowNs = (QDateTime::currentMSecsSinceEpoch() + 3600 * 1000) * 1'000'000;
+    return options;
+}
+
+inline RefreshSummary Refresh(
+    IndexDatabase &db, const QByteArray &root, RefreshOptions options = SettledClock())
+{
+    RefreshSummary summary;
+    const IndexResult result = IndexRefresh(db, options).run({ root }, &summary);
+    [&] { QVERIFY2(result.ok(), qPrintable(result.message)); }();
+    return summary;
+}
+
+// Fails the calling test unless the index lists exactly what a walk lists now.
+inline void CompareWithWalk(IndexDatabase &db, const QString &path)
+{
+    for (const SearchRequest &request : Requests(path)) {
+        const SearchResult walked = RunSearch(request);
+        SearchResult indexed;
+        const IndexResult result = RunIndexSearch(db, request, {}, &indexed);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(indexed.rows.size(), walked.rows.size());
+        for (qsizetype i = 0; i < walked.rows.size(); ++i)
+            QCOMPARE(indexed.rows.rowBytes(i).toByteArray(), walked.rows.rowBytes(i).toByteArray());
+        QCOMPARE(indexed.totals.recordCount, walked.totals.recordCount);
+        QCOMPARE(indexed.totals.totalWeightedSize, walked.totals.totalWeightedSize);
+        QCOMPARE(indexed.foldersWalked, walked.foldersWalked);
+    }
+}
+
+// The tree every change starts from: recordings at the top and in sub-folders, names that sort
+// without regard to case, a hidden folder, a file that is no recording.
+inline bool MakeBaseTree(const QByteArray &root)
+{
+    return MakeFile(root + "/" + kTs2Name, 480000) && MakeFile(root + "/notes.txt", 10)
+        && MakeFolder(root + "/A")
+        && MakeFile(root + "/A/" + RecordingName("02", "200811281000000000"), 16000)
+        && MakeFile(root + "/A/" + RecordingName("03", "200811291000000000", "TS4"), 8000)
+        && MakeFolder(root + "/A/deep") && MakeFile(root + "/A/deep/" + kTs4Name, 240000)
+        && MakeFolder(root + "/b")
+        && MakeFile(root + "/b/" + RecordingName("04", "200901011200000000"), 4000)
+        && MakeFolder(root + "/B")
+        && MakeFile(root + "/B/" + RecordingName("05", "200901021200000000", "WAV"), 4000)
+        && MakeFolder(root + "/.hidden")
+        && MakeFile(root + "/.hidden/" + RecordingName("06", "200901031200000000"), 4000);
+}
+
+// An index on a backend, empty at the start of each case.
+class Backends {
+public:
+    void startPostgreSql()
+    {
+        QString error;
+        m_postgresUp = m_postgres.start(&error);
+        QVERIFY2(m_postgresUp, qPrintable(error));
+    }
+
+    std::unique_ptr<IndexDatabase> emptyIndex(const QString &backend, const QString &folder)
+    {
+        IndexLocation location;
+        if (backend == QLatin1String("postgresql")) {
+            location = m_postgres.location();
+            IndexDatabase old(location);
+            const IndexResult opened = old.open();
+            [&] { QVERIFY2(opened.ok(), qPrintable(opened.message)); }();
+            old.exec(QStringLiteral("DROP TABLE IF EXISTS recordings, folders, index_info"));
+        } else {
+            location.filePath = folder + QStringLiteral("/index.sqlite");
+        }
+        auto db = std::make_unique<IndexDatabase>(location);
+        const IndexResult opened = db->open();
+        [&] { QVERIFY2(opened.ok(), qPrintable(opened.message)); }();
+        return db;
+    }
+
+    QString postgresAddress() const { return m_postgres.address(); }
+
+private:
+    PgCluster m_postgres;
+    bool m_postgresUp = false;
+};
+
+inline const char *const kBackends[] = { "sqlite", "postgresql" };
+
+} // namespace IndexFixture

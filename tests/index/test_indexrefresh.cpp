@@ -1,0 +1,182 @@
+#include "indexfixture.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <functional>
+
+#include <sys/stat.h>
+
+using namespace IndexFixture;
+
+namespace {
+
+using TreeChange = std::function<bool(const QByteArray &root)>;
+
+bool Rename(const QByteArray &from, const QByteArray &to)
+{
+    return std::rename(from.constData(), to.constData()) == 0;
+}
+
+bool RemoveTree(const QByteArray &path)
+{
+    return QDir(QFile::decodeName(path)).removeRecursively();
+}
+
+// Every change a recorder or an operator makes between two refreshes.
+const QList<QPair<const char *, TreeChange>> &Changes()
+{
+    static const QList<QPair<const char *, TreeChange>> changes = {
+        { "new recording in an old folder",
+            [](const QByteArray &root) {
+                return MakeFile(root + "/A/" + RecordingName("07", "200811281100000000"), 8000);
+            } },
+        { "new recordings in new folders",
+            [](const QByteArray &root) {
+                return MakeFolder(root + "/C") && MakeFile(root + "/C/" + kTs4Name, 16000)
+                    && MakeFolder(root + "/A/deep/new")
+                    && MakeFile(root + "/A/deep/new/" + kTs2Name, 16000);
+            } },
+        { "recording that grows while it is recorded",
+            [](const QByteArray &root) { return MakeFile(root + "/" + kTs2Name, 960000); } },
+        { "removed recording",
+            [](const QByteArray &root) {
+                return QFile::remove(
+                    QFile::decodeName(root + "/A/" + RecordingName("02", "200811281000000000")));
+            } },
+        { "renamed recording",
+            [](const QByteArray &root) {
+                return Rename(root + "/A/" + RecordingName("02", "200811281000000000"),
+                    root + "/A/" + RecordingName("09", "200811300000000000"));
+            } },
+        { "removed folder", [](const QByteArray &root) { return RemoveTree(root + "/A"); } },
+        { "renamed folder",
+            [](const QByteArray &root) { return Rename(root + "/A", root + "/Z"); } },
+        { "folder moved into another",
+            [](const QByteArray &root) { return Rename(root + "/b", root + "/A/deep/b"); } },
+        { "hidden folder shown",
+            [](const QByteArray &root) { return Rename(root + "/.hidden", root + "/shown"); } },
+        { "folder replaced by another",
+            [](const QByteArray &root) {
+                return RemoveTree(root + "/A") && MakeFolder(root + "/A")
+                    && MakeFile(root + "/A/" + RecordingName("08", "200812311200000000"), 2000);
+            } },
+    };
+    return changes;
+}
+
+} // namespace
+
+class IndexRefreshTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_backends.startPostgreSql(); }
+
+    void changeMatchesWalk_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<int>("change");
+        for (const char *backend : kBackends) {
+            for (int i = 0; i < Changes().size(); ++i) {
+                QTest::addRow("%s: %s", backend, Changes().at(i).first)
+                    << QString::fromLatin1(backend) << i;
+            }
+        }
+    }
+
+    // Each change, applied between two refreshes, leaves the index listing what a walk lists.
+    void changeMatchesWalk()
+    {
+        QFETCH(QString, backend);
+        QFETCH(int, change);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        QVERIFY(db);
+        Refresh(*db, root);
+        CompareWithWalk(*db, QFile::decodeName(root));
+        QTest::qSleep(20); // past the file system's clock tick, as a later change would be
+        QVERIFY(Changes().at(change).second(root));
+        const RefreshSummary summary = Refresh(*db, root);
+        CompareWithWalk(*db, QFile::decodeName(root));
+        QVERIFY2(summary.foldersSkipped > 0, qPrintable(summary.line()));
+        // A sub-folder is answered from the same index.
+        if (QDir(QFile::decodeName(root + "/A/deep")).exists())
+            CompareWithWalk(*db, QFile::decodeName(root + "/A/deep"));
+    }
+
+    void unchangedTreeIsNotListed_data() { backendColumn(); }
+    void unchangedTreeIsNotListed()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        const RefreshSummary first = Refresh(*db, root);
+        QCOMPARE(first.foldersRead, 5);
+        QCOMPARE(first.added, 6);
+        const RefreshSummary second = Refresh(*db, root);
+        QCOMPARE(second.foldersRead, 0);
+        QCOMPARE(second.foldersSkipped, 5);
+        QCOMPARE(second.added + second.removed + second.updated, 0);
+    }
+
+    // A change in the clock tick of the listing cannot be told from the listing by the folder's
+    // times, so a folder changed that recently is listed again next time.
+    void changeRightAfterRefreshIsSeen_data() { backendColumn(); }
+    void changeRightAfterRefreshIsSeen()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, root, RefreshOptions());
+        QVERIFY(MakeFile(root + "/A/" + RecordingName("07", "200811281100000000"), 8000));
+        Refresh(*db, root, RefreshOptions());
+        CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
+    // An old recording rewritten in place with its old time kept changes neither its folder nor
+    // its recent time, so only a full refresh sees it.
+    void fullRefreshRereadsOldRecordings_data() { backendColumn(); }
+    void fullRefreshRereadsOldRecordings()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        const QByteArray old = root + "/A/" + RecordingName("02", "200811281000000000");
+        const struct timespec twoDaysAgo[2]
+            = { { time(nullptr) - 2 * 86400, 0 }, { time(nullptr) - 2 * 86400, 0 } };
+        QCOMPARE(::utimensat(AT_FDCWD, old.constData(), twoDaysAgo, 0), 0);
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, root);
+        QVERIFY(MakeFile(old, 32000));
+        QCOMPARE(::utimensat(AT_FDCWD, old.constData(), twoDaysAgo, 0), 0);
+        QCOMPARE(Refresh(*db, root).updated, 0);
+        RefreshOptions full = SettledClock();
+        full.full = true;
+        const RefreshSummary summary = Refresh(*db, root, full);
+        QCOMPARE(summary.updated, 1);
+        QCOMPARE(summary.foldersSkipped, 0);
+        CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
+private:
+    void backendColumn()
+    {
+        QTest::addColumn<QString>("backend");
+        for (const char *backend : kBackends)
+            QTest::newRow(backend) << QString::fromLatin1(backend);
+    }
+
+    Backends m_backends;
+};
+
+QTEST_APPLESS_MAIN(IndexRefreshTest)
+#include "test_indexrefresh.moc"
