@@ -135,10 +135,14 @@ private slots:
         const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
         QVERIFY(MakeFolder(root) && MakeBaseTree(root));
         auto db = m_backends.emptyIndex(backend, folder.path());
-        Refresh(*db, root, RefreshOptions());
-        QVERIFY(MakeFile(root + "/A/" + RecordingName("07", "200811281100000000"), 8000));
-        Refresh(*db, root, RefreshOptions());
-        CompareWithWalk(*db, QFile::decodeName(root));
+        // Several rounds, as one may or may not fall in the listing's tick.
+        for (int round = 0; round < 5; ++round) {
+            Refresh(*db, root, RefreshOptions());
+            const QByteArray time = "2008112811" + QByteArray::number(1000 + round) + "0000";
+            QVERIFY(MakeFile(root + "/A/" + RecordingName("07", time), 8000));
+            Refresh(*db, root, RefreshOptions());
+            CompareWithWalk(*db, QFile::decodeName(root));
+        }
     }
 
     // An old recording rewritten in place with its old time kept changes neither its folder nor

@@ -1,0 +1,249 @@
+#include "indexfixture.h"
+
+#include "index/indexedsearch.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace IndexFixture;
+
+namespace {
+
+struct Run {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QProcess *Start(const QStringList &arguments)
+{
+    auto *process = new QProcess;
+    process->start(QStringLiteral(MELKRADO_BINARY), arguments);
+    return process;
+}
+
+Run Finish(QProcess *process)
+{
+    Run run;
+    if (process->waitForFinished(120000) && process->exitStatus() == QProcess::NormalExit)
+        run.exitCode = process->exitCode();
+    run.out = process->readAllStandardOutput();
+    run.err = process->readAllStandardError();
+    delete process;
+    return run;
+}
+
+Run Melkrado(const QStringList &arguments)
+{
+    return Finish(Start(arguments));
+}
+
+// A tree of a few hundred recordings in a few dozen folders, so that two indexers overlap.
+bool MakeWideTree(const QByteArray &root)
+{
+    for (int folder = 0; folder < 40; ++folder) {
+        const QByteArray path = root + "/f" + QByteArray::number(folder);
+        if (!MakeFolder(path))
+            return false;
+        for (int i = 0; i < 20; ++i) {
+            const QByteArray time = "2009" + QByteArray::number(100000000000 + folder * 1000 + i);
+            if (!MakeFile(path + "/" + RecordingName(QByteArray::number(i), time), 800 * i))
+                return false;
+        }
+    }
+    return true;
+}
+
+int ModeOf(const QString &path)
+{
+    struct stat info;
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777) : -1;
+}
+
+} // namespace
+
+class IndexSafetyTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { m_backends.startPostgreSql(); }
+
+    // The file and its journals are the owner's alone, whatever the umask lets others do.
+    void sqliteFileIsOwnersOnly()
+    {
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        const QString file = folder.path() + QStringLiteral("/index.sqlite");
+        IndexLocation location;
+        location.filePath = file;
+        IndexDatabase db(location);
+        QVERIFY(db.open().ok());
+        Refresh(db, root);
+        QCOMPARE(ModeOf(file), 0600);
+        QCOMPARE(ModeOf(file + QStringLiteral("-wal")), 0600);
+        QCOMPARE(ModeOf(file + QStringLiteral("-shm")), 0600);
+    }
+
+    void damagedFileIsRebuilt_data()
+    {
+        QTest::addColumn<bool>("keepFirstPage");
+        QTest::newRow("not a database at all") << false;
+        QTest::newRow("tables damaged") << true;
+    }
+
+    // A damaged file is said to be damaged and built again; nothing read from it is listed.
+    void damagedFileIsRebuilt()
+    {
+        QFETCH(bool, keepFirstPage);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        const QString file = folder.path() + QStringLiteral("/index.sqlite");
+        QVERIFY(Melkrado({ "index", "--path", root, "--database", file }).exitCode == 0);
+        QFile damaged(file);
+        QVERIFY(damaged.open(QIODevice::ReadWrite));
+        const qint64 size = damaged.size();
+        QVERIFY(size > 8192);
+        damaged.seek(keepFirstPage ? 4096 : 0);
+        damaged.write(QByteArray(int(size - damaged.pos()), '\x5a'));
+        damaged.close();
+        const Run run = Melkrado({ "index", "--path", root, "--database", file });
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.err.contains("damaged"), run.err.constData());
+        QVERIFY2(run.out.contains("recordings added: 6"), run.out.constData());
+        IndexLocation location;
+        location.filePath = file;
+        IndexDatabase db(location);
+        QVERIFY(db.open().ok());
+        CompareWithWalk(db, QFile::decodeName(root));
+    }
+
+    void twoIndexersAtOnce_data() { backendColumn(); }
+    // Both finish, one after the other under the writer lock, and the index is exact.
+    void twoIndexersAtOnce()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeWideTree(root));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        const QString database = backend == QLatin1String("sqlite") ? db->location().filePath
+                                                                    : m_backends.postgresAddress();
+        const QStringList arguments = { "index", "--path", root, "--database", database };
+        QProcess *first = Start(arguments);
+        QProcess *second = Start(arguments);
+        const Run firstRun = Finish(first);
+        const Run secondRun = Finish(second);
+        QVERIFY2(firstRun.exitCode == 0, firstRun.err.constData());
+        QVERIFY2(secondRun.exitCode == 0, secondRun.err.constData());
+        // Whichever came second found the work done.
+        QVERIFY((firstRun.out + secondRun.out).contains("recordings added: 800"));
+        QVERIFY((firstRun.out + secondRun.out).contains("recordings added: 0"));
+        CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
+    void busyIndexIsReported_data() { backendColumn(); }
+    // An indexer that cannot get the lock in time says so and changes nothing.
+    void busyIndexIsReported()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        auto holder = m_backends.emptyIndex(backend, folder.path());
+        IndexDatabase waiter(holder->location());
+        QVERIFY(waiter.open().ok());
+        QVERIFY(holder->beginWrite().ok());
+        waiter.setLockWait(300);
+        RefreshSummary summary;
+        const IndexResult result = IndexRefresh(waiter, {}).run({ root }, &summary);
+        QCOMPARE(result.code, IndexResult::Busy);
+        QVERIFY(result.message.contains(QStringLiteral("Another indexer")));
+        holder->rollback();
+    }
+
+    void otherRootIsNotAnswered_data() { backendColumn(); }
+    // An index of one tree never answers for another: the search refreshes the other tree
+    // first, or walks when it may not refresh.
+    void otherRootIsNotAnswered()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray indexed = QFile::encodeName(folder.path()) + "/indexed";
+        const QByteArray other = QFile::encodeName(folder.path()) + "/other";
+        QVERIFY(MakeFolder(indexed) && MakeBaseTree(indexed));
+        QVERIFY(MakeFolder(other) && MakeExampleTree(other));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, indexed);
+        SearchRequest request = Requests(QFile::decodeName(other)).first();
+        SearchResult result;
+        QCOMPARE(RunIndexSearch(*db, request, {}, &result).code, IndexResult::NotIndexed);
+        const SearchResult walked = RunSearch(request);
+        for (const bool refresh : { false, true }) {
+            QString notice;
+            const SearchResult found
+                = RunIndexedSearch(request, {}, { db->location(), refresh }, &notice);
+            QCOMPARE(notice.isEmpty(), refresh);
+            QCOMPARE(found.totals.recordCount, walked.totals.recordCount);
+            QCOMPARE(found.totals.totalWeightedSize, walked.totals.totalWeightedSize);
+        }
+        CompareWithWalk(*db, QFile::decodeName(other));
+        CompareWithWalk(*db, QFile::decodeName(indexed));
+    }
+
+    // The tool lists through the index exactly what it lists by walking.
+    void searchCommandThroughIndex()
+    {
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        const QString file = folder.path() + QStringLiteral("/index.sqlite");
+        const Run walked = Melkrado({ "search", "--path", root, "--lang", "en" });
+        const Run indexed
+            = Melkrado({ "search", "--index", "--database", file, "--path", root, "--lang", "en" });
+        QCOMPARE(indexed.exitCode, 0);
+        QCOMPARE(indexed.out, walked.out);
+        QCOMPARE(indexed.err, QByteArray());
+        const Run again = Melkrado({ "search", "--index", "--no-refresh", "--database", file,
+            "--path", root, "--lang", "en", "--number", "5512" });
+        const Run again2
+            = Melkrado({ "search", "--path", root, "--lang", "en", "--number", "5512" });
+        QCOMPARE(again.out, again2.out);
+    }
+
+    // A password in the address reaches the server and nothing else.
+    void passwordIsNeverPrinted()
+    {
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeExampleTree(root));
+        QString address = m_backends.postgresAddress();
+        address.replace(QStringLiteral("melkrado@/postgres"),
+            QStringLiteral("nobody:Secret-Word-17@/no_such_database"));
+        const Run index = Melkrado({ "index", "--path", root, "--database", address });
+        QCOMPARE(index.exitCode, 1);
+        QVERIFY(!index.err.isEmpty());
+        const Run search = Melkrado({ "search", "--index", "--database", address, "--path", root });
+        QCOMPARE(search.exitCode, 0);
+        QVERIFY(search.err.contains("walks the folders instead"));
+        for (const Run &run : { index, search })
+            QVERIFY2(!(run.out + run.err).contains("Secret-Word-17"), run.err.constData());
+    }
+
+private:
+    void backendColumn()
+    {
+        QTest::addColumn<QString>("backend");
+        for (const char *backend : kBackends)
+            QTest::newRow(backend) << QString::fromLatin1(backend);
+    }
+
+    Backends m_backends;
+};
+
+QTEST_APPLESS_MAIN(IndexSafetyTest)
+#include "test_indexsafety.moc"
