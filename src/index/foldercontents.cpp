@@ -7,7 +7,9 @@
 
 #include <QFile>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,12 +57,34 @@ void FillIndexedFields(const QString &folderText, const QString &nameText, Index
     row.fileType = record.FileType;
 }
 
-FolderContents ReadFolderContents(const QByteArray &folder, qint64 growSinceNs)
+namespace {
+
+// Lists a folder as the walk does: the root by its path, any other folder through its parent,
+// so that a virtual file system mounted below the root is not entered.
+bool ListFolder(const QByteArray &folder, bool isRoot, FolderListing &listing)
 {
     static const WildcardPattern everyName(QStringLiteral("*.*"));
+    const FolderListing::Options options { &everyName, false, 0 };
+    if (isRoot)
+        return listing.read(folder, options);
+    const qsizetype cut = folder.lastIndexOf('/', folder.size() - 2);
+    const QByteArray parent = folder.left(cut + 1);
+    const QByteArray name = folder.mid(cut + 1, folder.size() - cut - 2);
+    const int parentFd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parentFd < 0)
+        return false;
+    const bool listed = listing.readAt(parentFd, name.constData(), options);
+    ::close(parentFd);
+    return listed;
+}
+
+} // namespace
+
+FolderContents ReadFolderContents(const QByteArray &folder, bool isRoot, qint64 growSinceNs)
+{
     FolderContents contents;
     FolderListing listing;
-    if (!listing.read(folder, { &everyName, false, 0 }))
+    if (!ListFolder(folder, isRoot, listing))
         return contents;
     contents.listed = true;
     for (int i = 0; i < listing.folderCount(); ++i)

@@ -53,9 +53,9 @@ struct FolderContents {
     std::vector<IndexedRecording> recordings;
 };
 
-/// Reads folder (raw path ending in "/"); a recording modified at or after growSinceNs may
-/// still be growing.
-FolderContents ReadFolderContents(const QByteArray &folder, qint64 growSinceNs);
+/// Reads folder (raw path ending in "/"), the root of a walk or a folder below it; a recording
+/// modified at or after growSinceNs may still be growing.
+FolderContents ReadFolderContents(const QByteArray &folder, bool isRoot, qint64 growSinceNs);
 
 /// The fields of a recording name, filled in by the walk's own record parser.
 void FillIndexedFields(const QString &folderText, const QString &nameText, IndexedRecording &row);

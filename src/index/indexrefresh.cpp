@@ -131,7 +131,8 @@ IndexResult IndexRefresh::visit(
     } else {
         ++summary.foldersRead;
         stamp.distrustIfRecent(m_startNs);
-        FolderContents contents = ReadFolderContents(path, m_startNs - kGrowWindowNs);
+        FolderContents contents
+            = ReadFolderContents(path, parentId == 0, m_startNs - kGrowWindowNs);
         folder.stamp = contents.listed ? stamp : FolderStamp();
         for (const QByteArray &name : contents.folderNames)
             children.push_back(path + name + '/');

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Times the archive index against a walk of the same tree, warm cache, same run:
+#   bench/index/index.sh [BUILD_DIR]
+# Environment: TREE (default /tmp/bench-1m, made with
+#   scripts/sample-archive /tmp/bench-1m --recordings 1000000 --folders 5000 --content sparse),
+# BACKEND (sqlite or postgresql; postgresql starts a private throwaway cluster), RUNS (3),
+# NUMBER (the dialled-number part searched, default 5512).
+# The refresh after new recordings adds 1,000 empty recordings to one folder and removes them
+# at the end.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")" && pwd)"
+build="${1:-$here/../../build}"
+melkrado="$(realpath "$build/src/app/melkrado")"
+tree="${TREE:-/tmp/bench-1m}"
+backend="${BACKEND:-sqlite}"
+runs="${RUNS:-3}"
+number="${NUMBER:-5512}"
+work="$(mktemp -d /tmp/melkrado-index-bench.XXXXXX)"
+chmod 755 "$work"
+
+[ -x "$melkrado" ] || { echo "no melkrado in $build/src/app; build it first" >&2; exit 2; }
+[ -d "$tree" ] || { echo "no tree at $tree; see the comment at the top" >&2; exit 2; }
+
+pg_bin=""
+cleanup() {
+    [ -n "$pg_bin" ] && runuser -u postgres -- "$pg_bin/pg_ctl" -D "$work/pg/data" -m fast -w stop >/dev/null 2>&1 || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+if [ "$backend" = postgresql ]; then
+    pg_bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
+    mkdir -p "$work/pg" && chown postgres: "$work/pg"
+    as_pg=(runuser -u postgres --)
+    [ "$(id -u)" -eq 0 ] || as_pg=()
+    "${as_pg[@]}" "$pg_bin/initdb" -D "$work/pg/data" -A trust -E UTF8 --no-locale -U melkrado >/dev/null
+    "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/pg/data" -o "-k $work/pg -c listen_addresses= -c shared_buffers=512MB" \
+        -l "$work/pg/log" -w start >/dev/null
+    database="postgresql://melkrado@/postgres?host=$work/pg"
+else
+    database="$work/index.sqlite"
+fi
+
+seconds() { # wall-clock seconds of a shell command, best of $runs
+    local best=""
+    for _ in $(seq "$runs"); do
+        local start end
+        start=$(date +%s.%N); sh -c "$1"; end=$(date +%s.%N)
+        best=$(python3 -c "t=$end-$start; b='$best'; print(min(t, float(b)) if b else t)")
+    done
+    echo "$best"
+}
+once() { # wall-clock seconds of one run
+    local start end
+    start=$(date +%s.%N); sh -c "$1"; end=$(date +%s.%N)
+    python3 -c "print($end-$start)"
+}
+ratio() { python3 -c "print('%.3f' % ($1 / $2))"; }
+
+walk_cmd="$melkrado search --path $tree --lang en > /dev/null"
+index_cmd="$melkrado index --path $tree --database '$database' > /dev/null"
+list_cmd="$melkrado search --index --no-refresh --database '$database' --path $tree --lang en > /dev/null"
+number_cmd="$melkrado search --index --no-refresh --database '$database' --path $tree --lang en --number $number > /dev/null"
+
+sh -c "$walk_cmd" # warms the cache
+walk=$(seconds "$walk_cmd")
+build=$(once "$index_cmd")
+unchanged=$(seconds "$index_cmd")
+folder="$(find "$tree" -mindepth 2 -maxdepth 2 -type d | sort | head -n 1)"
+python3 - "$folder" <<'PY'
+import os, sys
+for i in range(1000):
+    open(os.path.join(sys.argv[1], "77-9%03d-A-0755%07d-1-9%03d-20261216%06d0000.TS2" % (i % 1000, i, i % 1000, i)), "w").close()
+PY
+added=$(once "$index_cmd")
+list=$(seconds "$list_cmd")
+search=$(seconds "$number_cmd")
+rm -f "$folder"/77-9*-A-0755*
+sh -c "$index_cmd"
+
+records=$("$melkrado" search --index --no-refresh --database "$database" --path "$tree" --lang en | tail -n 1 | cut -f 1)
+if [ "$backend" = postgresql ]; then
+    bytes=$(psql -h "$work/pg" -U melkrado -d postgres -Atc "select pg_database_size('postgres')")
+    indexed=$(psql -h "$work/pg" -U melkrado -d postgres -Atc "select count(*) from recordings")
+else
+    bytes=$(stat -c %s "$database")
+    indexed=$(sqlite3 "$database" "select count(*) from recordings")
+fi
+
+echo "backend $backend, tree $tree, $records listed records, $indexed indexed recordings"
+echo "walk (melkrado search --path)        $walk s"
+echo "build                                $build s   ratio to walk $(ratio "$build" "$walk")  (target <= 1.5)"
+echo "refresh, nothing changed             $unchanged s   ratio $(ratio "$unchanged" "$walk")  (target <= 0.05)"
+echo "refresh, 1,000 new in one folder     $added s   ratio $(ratio "$added" "$walk")  (target <= 0.10)"
+echo "search --number $number via index      $search s   (target <= 0.050, process start included)"
+echo "list everything via index            $list s   ratio $(ratio "$list" "$walk")  (target <= 0.5)"
+echo "database bytes per recording         $(python3 -c "print('%.0f' % ($bytes / $indexed))")  (target <= 150)"
+
+if [ "$backend" = postgresql ]; then
+    # Ten clients search while an indexer refreshes after another 1,000 new recordings.
+    python3 - "$folder" <<'PY'
+import os, sys
+for i in range(1000):
+    open(os.path.join(sys.argv[1], "78-9%03d-A-0755%07d-1-9%03d-20261216%06d0000.TS2" % (i % 1000, i, i % 1000, i)), "w").close()
+PY
+    start=$(date +%s.%N)
+    sh -c "$index_cmd" & indexer=$!
+    for i in $(seq 10); do sh -c "$number_cmd" & done
+    wait
+    end=$(date +%s.%N)
+    rm -f "$folder"/78-9*-A-0755*
+    echo "ten searches during a refresh        $(python3 -c "print('%.3f' % ($end-$start))") s for all (each sees the index before or after the refresh)"
+fi
