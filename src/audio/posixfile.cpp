@@ -1,7 +1,6 @@
 #include "posixfile.h"
 
 #include <QFile>
-#include <QRandomGenerator>
 
 #include <cerrno>
 #include <cstring>
@@ -59,52 +58,26 @@ ConvertResult PosixFile::openForReading(const QString &path)
 ConvertResult PosixFile::openForWriting(const QString &path)
 {
     m_path = path;
-    struct stat existing { };
-    const bool exists = ::lstat(nativePath(path).constData(), &existing) == 0;
-    // A regular file is replaced only once its successor is complete, so a failed conversion
-    // (a full disk, a vanished recording) leaves the old one as it was.
-    if (exists && !S_ISREG(existing.st_mode))
-        return openInPlace(path);
-    return openReplacement(path, exists ? int(existing.st_mode & 07777) : -1);
+    m_output = std::make_unique<OutputFile>(path);
+    const OutputResult result = m_output->open();
+    m_fd = m_output->descriptor();
+    return fromOutput(result);
 }
 
-ConvertResult PosixFile::openInPlace(const QString &path)
+ConvertResult PosixFile::fromOutput(const OutputResult &result) const
 {
-    // O_NONBLOCK makes a pipe without a reader fail at once instead of waiting for one.
-    m_fd = ::open(nativePath(path).constData(),
-        O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (m_fd < 0)
-        return openError(errno);
-    ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
-    return ConvertResult::success();
-}
-
-ConvertResult PosixFile::openReplacement(const QString &path, int keptMode)
-{
-    const QByteArray target = nativePath(path);
-    const QByteArray folder = target.left(target.lastIndexOf('/') + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        m_partPath = folder + ".melkrado-"
-            + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
-        m_fd = ::open(
-            m_partPath.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-        if (m_fd >= 0 || errno != EEXIST)
-            break;
+    switch (result.code) {
+    case OutputResult::Ok:
+        return ConvertResult::success();
+    case OutputResult::NotRegularFile:
+    case OutputResult::CannotCreate:
+        return ConvertResult::failure(ConvertResult::DestinationNotWritable, result.message);
+    case OutputResult::DiskFull:
+        return ConvertResult::failure(ConvertResult::DiskFull, result.message);
+    case OutputResult::WriteFailed:
+        break;
     }
-    if (m_fd < 0) {
-        m_partPath.clear();
-        return openError(errno);
-    }
-    if (keptMode >= 0)
-        ::fchmod(m_fd, mode_t(keptMode));
-    return ConvertResult::success();
-}
-
-ConvertResult PosixFile::openError(int error) const
-{
-    const auto code = (error == ENOSPC || error == EDQUOT) ? ConvertResult::DiskFull
-                                                           : ConvertResult::DestinationNotWritable;
-    return ConvertResult::failure(code, describe(QStringLiteral("Cannot write"), m_path, error));
+    return ConvertResult::failure(ConvertResult::WriteFailed, result.message);
 }
 
 qint64 PosixFile::read(char *buffer, qint64 capacity, ConvertResult *result)
@@ -123,32 +96,18 @@ qint64 PosixFile::read(char *buffer, qint64 capacity, ConvertResult *result)
 
 ConvertResult PosixFile::writeAll(const char *data, qint64 size)
 {
-    while (size > 0) {
-        const ssize_t count = ::write(m_fd, data, size_t(size));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return writeError(count < 0 ? errno : ENOSPC);
-        data += count;
-        size -= count;
-    }
-    return ConvertResult::success();
+    return fromOutput(m_output->writeAll(data, size));
 }
 
 ConvertResult PosixFile::close()
 {
-    if (m_fd < 0)
-        return ConvertResult::success();
-    const int status = ::close(m_fd);
+    if (m_output) {
+        m_fd = -1;
+        return fromOutput(m_output->commit());
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
     m_fd = -1;
-    // Linux releases the descriptor even when close reports an error, so it is never retried.
-    if (status != 0 && errno != EINTR)
-        return writeError(errno);
-    if (m_partPath.isEmpty())
-        return ConvertResult::success();
-    if (::rename(m_partPath.constData(), nativePath(m_path).constData()) != 0)
-        return writeError(errno);
-    m_partPath.clear();
     return ConvertResult::success();
 }
 
@@ -163,18 +122,12 @@ bool PosixFile::isSameFileAs(const QString &path) const
 
 void PosixFile::discard()
 {
-    if (m_fd >= 0) {
-        ::close(m_fd);
+    if (m_output) {
+        m_output->discard();
         m_fd = -1;
+        return;
     }
-    if (!m_partPath.isEmpty())
-        ::unlink(m_partPath.constData());
-    m_partPath.clear();
-}
-
-ConvertResult PosixFile::writeError(int error) const
-{
-    const auto code = (error == ENOSPC || error == EDQUOT) ? ConvertResult::DiskFull
-                                                           : ConvertResult::WriteFailed;
-    return ConvertResult::failure(code, describe(QStringLiteral("Cannot write"), m_path, error));
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
 }

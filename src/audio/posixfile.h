@@ -2,9 +2,13 @@
 
 #include "convertresult.h"
 
+#include "shell/outputfile.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+
+#include <memory>
 
 /// A file descriptor for streaming a conversion; every failure comes back as a ConvertResult.
 class PosixFile {
@@ -16,9 +20,9 @@ public:
 
     /// Opens a regular file for reading; folders, devices and pipes are refused without blocking.
     ConvertResult openForReading(const QString &path);
-    /// Opens a file for writing. A regular file is written under a temporary name beside it and
-    /// takes its place at close(), so until then, and after a failure, any old file stays as it
-    /// was; a device such as /dev/full, a pipe or a link is written where it is.
+    /// Opens a file for writing as an OutputFile: written under a work name beside it and put
+    /// in place at close(), so until then, and after a failure, any old file stays as it was;
+    /// a link at the path is replaced, a folder, device, pipe or socket refused.
     ConvertResult openForWriting(const QString &path);
     /// Reads up to `capacity` bytes: the count, 0 at the end, or -1 with `*result` set.
     qint64 read(char *buffer, qint64 capacity, ConvertResult *result);
@@ -36,14 +40,11 @@ public:
     const QString &path() const { return m_path; }
 
 private:
-    ConvertResult openInPlace(const QString &path);
-    ConvertResult openReplacement(const QString &path, int keptMode);
-    ConvertResult openError(int error) const;
-    ConvertResult writeError(int error) const;
+    ConvertResult fromOutput(const OutputResult &result) const;
 
     int m_fd = -1;
     QString m_path;
-    QByteArray m_partPath; // the new file's temporary name until close() puts it in place
+    std::unique_ptr<OutputFile> m_output; // when open for writing
 };
 
 /// The system's text for an errno value.

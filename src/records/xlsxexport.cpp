@@ -3,13 +3,13 @@
 #include "records/recordgridmodel.h"
 #include "records/xlsxrowwriter.h"
 #include "records/xlsxwriterfile.h"
+#include "shell/outputfile.h"
 #include "shell/stringcatalogue.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <QThread>
 
 #include <cerrno>
@@ -30,33 +30,6 @@ XlsxExportResult failure(XlsxExportResult::Code code, const QString &message, qi
     result.message = message;
     result.rowsWritten = rows;
     return result;
-}
-
-// A replaced file keeps its permissions; a new one gets those of any new file of the user.
-void takePermissions(const QByteArray &partPath, const QByteArray &path)
-{
-    struct stat existing;
-    mode_t mode;
-    if (::stat(path.constData(), &existing) == 0) {
-        mode = existing.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    ::chmod(partPath.constData(), mode);
-}
-
-// Renaming within one folder replaces the target at once, so no reader sees half a file.
-bool moveIntoPlace(const QString &partPath, const QString &path, QString *error)
-{
-    const QByteArray from = QFile::encodeName(partPath);
-    const QByteArray to = QFile::encodeName(path);
-    takePermissions(from, to);
-    if (std::rename(from.constData(), to.constData()) == 0)
-        return true;
-    *error = QString::fromLocal8Bit(std::strerror(errno));
-    return false;
 }
 
 QString cannotWrite(const QString &path, const QString &reason)
@@ -84,25 +57,24 @@ QStringList XlsxExport::headerTexts(int languageBase)
 XlsxExportResult XlsxExport::write(const QString &path, const RowSource &rows) const
 {
     const QFileInfo target(path);
-    const QString folder = target.absolutePath();
-    QTemporaryFile part(
-        folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
-    part.setAutoRemove(false);
-    if (!part.open()) {
+    OutputFile output(target.absoluteFilePath());
+    OutputResult opened = output.open();
+    if (opened.ok())
+        opened = output.closeDescriptor(); // the library writes the work file by its name
+    if (!opened.ok())
         return failure(XlsxExportResult::CannotCreate,
-            cannotWrite(target.absoluteFilePath(), part.errorString()), 0);
+            cannotWrite(target.absoluteFilePath(), opened.reason), 0);
+    XlsxExportResult result
+        = writeWorkbook(QFile::decodeName(output.workPath()), target.absolutePath(), rows);
+    if (!result.ok()) {
+        if (result.code == XlsxExportResult::WriteFailed)
+            result.message = cannotWrite(target.absoluteFilePath(), result.message);
+        return result;
     }
-    const QString partPath = part.fileName();
-    part.close();
-
-    XlsxExportResult result = writeWorkbook(partPath, folder, rows);
-    QString error;
-    if (result.ok() && !moveIntoPlace(partPath, target.absoluteFilePath(), &error))
-        result = failure(XlsxExportResult::WriteFailed, error, result.rowsWritten);
-    if (!result.ok())
-        QFile::remove(partPath);
-    if (result.code == XlsxExportResult::WriteFailed)
-        result.message = cannotWrite(target.absoluteFilePath(), result.message);
+    const OutputResult committed = output.commit();
+    if (!committed.ok())
+        return failure(XlsxExportResult::WriteFailed,
+            cannotWrite(target.absoluteFilePath(), committed.reason), result.rowsWritten);
     return result;
 }
 

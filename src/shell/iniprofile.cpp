@@ -1,10 +1,10 @@
 #include "shell/iniprofile.h"
 
 #include "shell/inidocument.h"
+#include "shell/outputfile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <limits>
 
 namespace {
@@ -142,37 +142,22 @@ int IniProfile::readInt(const QString &section, const QString &key, int defaultV
 
 namespace {
 
-// Writes until everything is written or a write fails outright: after a short write only the
-// next attempt reports the system's reason, such as a full disk.
-bool WriteAll(QSaveFile &file, const QByteArray &bytes)
-{
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 count = file.write(bytes.constData() + done, bytes.size() - done);
-        if (count <= 0)
-            return false;
-        done += count;
-    }
-    return true;
-}
-
 IniResult SaveAtomically(const QString &path, const QByteArray &bytes,
     const std::optional<QFileDevice::Permissions> &permissions)
 {
-    QSaveFile file(path);
-    // Unbuffered, because Qt 6.4's commit() misses a failure of its own final flush and would
-    // then rename an empty file over the old one when the disk is full.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return Failure(IniResult::WriteFailed,
-            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
-    if (permissions && !file.setPermissions(*permissions)) {
-        file.cancelWriting();
+    OutputFile file(path);
+    OutputResult result = file.open();
+    if (result.ok() && permissions
+        && !QFile::setPermissions(QFile::decodeName(file.workPath()), *permissions))
         return Failure(
             IniResult::WriteFailed, QStringLiteral("Cannot set the permissions of %1").arg(path));
-    }
-    if (!WriteAll(file, bytes) || !file.commit())
-        return Failure(IniResult::WriteFailed,
-            QStringLiteral("Cannot write %1: %2").arg(path, file.errorString()));
+    if (result.ok())
+        result = file.writeAll(bytes.constData(), bytes.size());
+    if (result.ok())
+        result = file.commit();
+    if (!result.ok())
+        return Failure(
+            IniResult::WriteFailed, QStringLiteral("Cannot write %1: %2").arg(path, result.reason));
     return IniResult {};
 }
 

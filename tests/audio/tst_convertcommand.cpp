@@ -5,6 +5,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 using namespace AudioTestSupport;
 
 namespace {
@@ -41,6 +45,8 @@ private slots:
     void otherFilesAreRefused();
     void failuresGiveOneLine_data();
     void failuresGiveOneLine();
+    void interruptLeavesNoWorkFile_data();
+    void interruptLeavesNoWorkFile();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -151,6 +157,38 @@ void TestConvertCommand::failuresGiveOneLine()
     if (exitCode == 1)
         QCOMPARE(run.errorOutput.count('\n'), 1);
     QVERIFY(!QFile::exists(path("out.wav")));
+}
+
+void TestConvertCommand::interruptLeavesNoWorkFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestConvertCommand::interruptLeavesNoWorkFile()
+{
+    QFETCH(int, signal);
+    // A long recording (sparse, so it takes no room) keeps the conversion busy.
+    const int fd
+        = ::open(QFile::encodeName(path("long.TS2")).constData(), O_CREAT | O_WRONLY, 0644);
+    QVERIFY(fd >= 0 && ::ftruncate(fd, 1 << 30) == 0);
+    ::close(fd);
+    QVERIFY(writeFile(path("out.wav"), "an earlier export"));
+    QProcess process;
+    process.start(QStringLiteral(MELKRADO_CLI), { "convert", path("long.TS2"), path("out.wav") });
+    QVERIFY(process.waitForStarted());
+    const QStringList hidden = { QStringLiteral(".melkrado-work-*") };
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(m_dir->path()).entryList(hidden, QDir::Hidden | QDir::Files).isEmpty(), 20000);
+    ::kill(pid_t(process.processId()), signal);
+    QVERIFY(process.waitForFinished(20000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 128 + signal);
+    QCOMPARE(readFile(path("out.wav")), QByteArray("an earlier export"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "long.TS2", "out.wav" }));
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)

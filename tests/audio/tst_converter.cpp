@@ -232,7 +232,7 @@ void TestConverter::badDestination()
         { path("pipe.wav"), ConvertResult::DestinationNotWritable },
         { path("missing/out.wav"), ConvertResult::DestinationNotWritable },
         { path("folder.wav"), ConvertResult::DestinationNotWritable },
-        { QStringLiteral("/dev/full"), ConvertResult::DiskFull },
+        { QStringLiteral("/dev/full"), ConvertResult::DestinationNotWritable }, // never replaced
     };
     for (const auto &[destination, code] : cases) {
         const ConvertResult result = operation(path("call.TS2"), destination);

@@ -130,8 +130,10 @@ void TestRecordingDecode::workFileRemovedAfterFailure()
     QVERIFY(!QFile::exists(path("a.wav")));
 
     QVERIFY(writeFile(path("call.TS4"), "abcd"));
-    const ConvertResult full = ConvertRecordingToWav(path("call.TS4"), kModeTs4, "/dev/full");
-    QCOMPARE(full.code, ConvertResult::DiskFull);
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("taken.wav")));
+    const ConvertResult refused
+        = ConvertRecordingToWav(path("call.TS4"), kModeTs4, path("taken.wav"));
+    QCOMPARE(refused.code, ConvertResult::DestinationNotWritable);
     QVERIFY(!QFile::exists(path("Ts.lam")));
 }
 

@@ -374,12 +374,12 @@ void TestXlsxExport::failureLeavesNoFile()
     QCOMPARE(missing.code, XlsxExportResult::CannotCreate);
     QVERIFY(missing.message.contains("out.xlsx"));
 
-    // A folder in the way of the file: the workbook is written, but cannot take its name.
+    // A folder in the way of the file is refused before anything is written.
     QVERIFY(QDir(m_dir->path()).mkdir("taken.xlsx"));
     QVERIFY(QFile::copy(QFINDTESTDATA("test_xlsxexport.cpp"), m_dir->filePath("taken.xlsx/x")));
     const auto taken = exporter.write(m_dir->filePath("taken.xlsx"), rowsOf({ kSampleRow }));
-    QCOMPARE(taken.code, XlsxExportResult::WriteFailed);
-    QVERIFY(!taken.message.isEmpty());
+    QCOMPARE(taken.code, XlsxExportResult::CannotCreate);
+    QVERIFY2(taken.message.contains("it is a folder"), qPrintable(taken.message));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 

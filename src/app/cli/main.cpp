@@ -2,6 +2,7 @@
 #include "commandhelp.h"
 #include "commands.h"
 #include "shell/appfolder.h"
+#include "shell/workfiles.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -55,6 +56,7 @@ int main(int argc, char *argv[])
 {
     SetProgramIdentity(); // the client's per-user folder, where its program folder is read-only
     QCoreApplication app(argc, argv);
+    InstallInterruptCleanup(); // an interrupted output leaves no work file behind
     QStringList arguments = app.arguments().mid(1);
     if (arguments.isEmpty())
         return Print(stderr, ProgramHelp(), 2);

@@ -1,6 +1,7 @@
 #include "desktop/ui/qtdesktop.h"
 #include "shell/appfolder.h"
 #include "shell/ui/frmsplash.h"
+#include "shell/workfiles.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
 {
     SetProgramIdentity();
     QApplication app(argc, argv);
+    InstallInterruptCleanup(); // an interrupted output leaves no work file behind
     // Lets the desktop find the installed entry and its icon for the running window.
     QGuiApplication::setDesktopFileName(QStringLiteral("melkrado-client"));
     QtDesktop qtDesktop;
