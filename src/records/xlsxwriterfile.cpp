@@ -1,5 +1,6 @@
 #include "records/xlsxwriterfile.h"
 
+#include <QByteArray>
 #include <QFile>
 
 #include <xlsxwriter.h>
@@ -38,6 +39,48 @@ bool isFileError(int error)
     return error == LXW_ERROR_CREATING_XLSX_FILE || error == LXW_ERROR_CREATING_TMPFILE
         || error == LXW_ERROR_READING_TMPFILE || error == LXW_ERROR_ZIP_FILE_OPERATION
         || error == LXW_ERROR_ZIP_FILE_ADD || error == LXW_ERROR_ZIP_CLOSE;
+}
+
+// The length of the character at the start of utf8, and whether XML 1.0 forbids it (C0
+// controls but TAB, LF and CR; U+FFFE, U+FFFF) or it is a byte of no valid UTF-8.
+int XmlCharacterAt(const unsigned char *utf8, bool *forbidden)
+{
+    const unsigned char lead = utf8[0];
+    *forbidden = false;
+    if (lead < 0x80) {
+        *forbidden = lead < 0x20 && lead != '\t' && lead != '\n' && lead != '\r';
+        return 1;
+    }
+    const int length = lead >= 0xF5 ? 0
+        : lead >= 0xF0              ? 4
+        : lead >= 0xE0              ? 3
+        : lead >= 0xC2              ? 2
+                                    : 0;
+    for (int i = 1; i < length; ++i) {
+        if ((utf8[i] & 0xC0) != 0x80) {
+            *forbidden = true;
+            return 1;
+        }
+    }
+    *forbidden = length == 0 || (lead == 0xEF && utf8[1] == 0xBF && utf8[2] >= 0xBE);
+    return length == 0 ? 1 : length;
+}
+
+// The text with every character XML forbids replaced by U+FFFD, so the workbook opens whole.
+QByteArray XmlSafeText(const char *utf8)
+{
+    QByteArray safe;
+    const auto *at = reinterpret_cast<const unsigned char *>(utf8);
+    while (*at) {
+        bool forbidden = false;
+        const int length = XmlCharacterAt(at, &forbidden);
+        if (forbidden)
+            safe += "\xEF\xBF\xBD";
+        else
+            safe.append(reinterpret_cast<const char *>(at), length);
+        at += length;
+    }
+    return safe;
 }
 
 } // namespace
@@ -102,9 +145,10 @@ bool XlsxWriterFile::setColumn(int column, double width, CellFormat format)
 
 bool XlsxWriterFile::writeText(int row, int column, const char *utf8, CellFormat format)
 {
+    const QByteArray safe = XmlSafeText(utf8);
     CNumericLocale locale;
     return check(worksheet_write_string(
-        m_sheet, lxw_row_t(row), lxw_col_t(column), utf8, m_formats[format]));
+        m_sheet, lxw_row_t(row), lxw_col_t(column), safe.constData(), m_formats[format]));
 }
 
 bool XlsxWriterFile::writeNumber(int row, int column, double value, CellFormat format)

@@ -55,6 +55,7 @@ class TestXlsxExport : public QObject {
 
 private slots:
     void init();
+    void charactersXmlForbidsAreReplaced();
     void headers_data();
     void headers();
     void columnLayout_data();
@@ -98,6 +99,21 @@ void TestXlsxExport::openSheet(XlsxTestBook &book, int sheet)
     QString error;
     QVERIFY2(book.open(m_dir->filePath("out.xlsx"), &error), qPrintable(error));
     QVERIFY2(book.loadSheet(sheet, &error), qPrintable(error));
+}
+
+void TestXlsxExport::charactersXmlForbidsAreReplaced()
+{
+    const QString name = QStringLiteral("/rec/a") + QChar(0xFFFE) + u'b' + QChar(0xFFFF) + u'\x01'
+        + u'\x1b' + QStringLiteral("c.TS2");
+    QString row = kSampleRow;
+    row.replace(QStringLiteral("/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2"), name);
+    QVERIFY(exportRows({ row }, QStringLiteral("out.xlsx")).ok());
+    XlsxTestBook book;
+    openSheet(book); // the XML reader refuses a workbook with a forbidden character
+    const QChar replacement = QChar::ReplacementCharacter;
+    QCOMPARE(book.rowTexts(2).last(),
+        QStringLiteral("/rec/a") + replacement + u'b' + replacement + replacement + replacement
+            + QStringLiteral("c.TS2"));
 }
 
 void TestXlsxExport::headers_data()
