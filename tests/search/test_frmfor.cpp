@@ -115,6 +115,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void historyFilesThatArePipesAreLeftAlone();
     void loadWithoutStoredChoices();
     void loadRestoresStoredChoices();
     void shippedPresetListsTheCallsOfToday();
@@ -357,6 +358,21 @@ void TestFrmfor::pickersStoreWhenTheyLoseFocus()
     QCOMPARE(reopened.DTPicker1[0]->dateTime(), WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
     QCOMPARE(reopened.DTPicker1[1]->dateTime(), WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
     QCOMPARE(reopened.DTPicker2->time(), QTime(0, 1, 30));
+}
+
+void TestFrmfor::historyFilesThatArePipesAreLeftAlone()
+{
+    // Opening a pipe for reading waits for a writer; the form must open at once all the same.
+    const QByteArray phone1 = QFile::encodeName(appState().appFolder + "Phone1.txt");
+    QCOMPARE(::mkfifo(phone1.constData(), 0644), 0);
+    FakeHost host;
+    Frmfor form(host);
+    QCOMPARE(form.Combo1[1]->count(), 0);
+    form.Combo1[1]->setEditText(QStringLiteral("9000"));
+    form.Combo1_LostFocus(1);
+    struct stat info { };
+    QCOMPARE(::lstat(phone1.constData(), &info), 0);
+    QVERIFY(S_ISFIFO(info.st_mode));
 }
 
 void TestFrmfor::historyFilesAreReadAndExtendedNeverCreated()
