@@ -3,6 +3,7 @@
 #include "shell/ui/singleinstance.h"
 #include "shell/ui/startupvalues.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -24,6 +25,7 @@ private slots:
     void secondCopyIsRefusedAndFirstKeepsItsLock();
     void lockOfACrashedCopyIsTakenOver();
     void lockFreedAtExitLetsTheNextCopyStart();
+    void lockThatCannotBeMadeLetsTheCopyStart();
 
 private:
     void writeIni(const QByteArray &contents);
@@ -222,6 +224,23 @@ void TestStartup::lockFreedAtExitLetsTheNextCopyStart()
     QVERIFY(!QFile::exists(lockPath));
     SingleInstance next(lockPath);
     QVERIFY(next.acquire());
+}
+
+void TestStartup::lockThatCannotBeMadeLetsTheCopyStart()
+{
+    // A folder where the lock file belongs, and a folder no one can write: no copy runs.
+    QVERIFY(QDir(m_dir.path()).mkdir(QStringLiteral("folder.lock")));
+    SingleInstance blocked(m_dir.filePath(QStringLiteral("folder.lock")));
+    QVERIFY(blocked.acquire());
+    QVERIFY(!blocked.isHeld());
+    QVERIFY2(
+        blocked.problem().contains(QStringLiteral("folder.lock")), qPrintable(blocked.problem()));
+    SingleInstance missing(m_dir.filePath(QStringLiteral("no/such/folder/client.lock")));
+    QVERIFY(missing.acquire());
+    QVERIFY(!missing.problem().isEmpty());
+    // Each program folder has its lock: one copy per settings folder, whatever else differs.
+    QCOMPARE(SingleInstance::lockFilePathIn(QStringLiteral("/opt/rec/")),
+        QStringLiteral("/opt/rec/melkrado-client.lock"));
 }
 
 QTEST_APPLESS_MAIN(TestStartup)

@@ -16,6 +16,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+
 namespace {
 constexpr int kAlreadyRunningOffset = 284;
 constexpr int kTimerInterval = 400;
@@ -23,7 +25,7 @@ constexpr int kTimerInterval = 400;
 
 FrmSplash::FrmSplash(const QString &lockFilePath, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
-    , m_instance(lockFilePath)
+    , m_lockFilePath(lockFilePath)
 {
     setObjectName(QStringLiteral("frmSplash"));
     buildControls();
@@ -64,7 +66,14 @@ bool FrmSplash::load(const QString &programFolder)
     appState().appFolder = ResolveAppFolder(programFolder);
     LoadLanguage();
     FontPass(this, FontSkipList::frmSplash());
-    if (!m_instance.acquire()) {
+    m_instance = std::make_unique<SingleInstance>(m_lockFilePath.isEmpty()
+            ? SingleInstance::lockFilePathIn(appState().appFolder)
+            : m_lockFilePath);
+    const bool alone = m_instance->acquire();
+    if (!m_instance->problem().isEmpty())
+        std::fprintf(stderr, "melkrado-client: starting without the single-copy lock: %s\n",
+            qPrintable(m_instance->problem()));
+    if (!alone) {
         desktop().messageBox(
             CatalogueText(kAlreadyRunningOffset), Desktop::Information, QStringLiteral("Melkrado"));
         close();

@@ -19,8 +19,8 @@ class FrmSplash : public QWidget {
     Q_OBJECT
 
 public:
-    explicit FrmSplash(const QString &lockFilePath = SingleInstance::defaultLockFilePath(),
-        QWidget *parent = nullptr);
+    /// An empty lockFilePath puts the lock in the program folder in use.
+    explicit FrmSplash(const QString &lockFilePath = QString(), QWidget *parent = nullptr);
     ~FrmSplash() override;
 
     /// Runs the load for a program in programFolder; false when another copy is running, after
@@ -41,6 +41,7 @@ private slots:
 private:
     void buildControls();
 
-    SingleInstance m_instance;
+    QString m_lockFilePath;
+    std::unique_ptr<SingleInstance> m_instance; // made once the program folder is known
     std::unique_ptr<Form1> m_form1;
 };
