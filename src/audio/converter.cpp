@@ -3,6 +3,8 @@
 #include "posixfile.h"
 #include "soundfile.h"
 
+#include <sys/stat.h>
+
 #include <functional>
 #include <vector>
 
@@ -91,10 +93,19 @@ ConvertResult transcodeSamples(SoundFile &reader, SoundFile &writer)
     }
 }
 
-ConvertResult writeWaveFrom(PosixFile &out, const std::function<ConvertResult(SoundFile &)> &fill)
+// The 16-bit samples' bytes that samplesPerByte samples for each byte of the source give.
+qint64 ExpectedWaveBytes(PosixFile &in, int samplesPerByte)
+{
+    struct stat info { };
+    return ::fstat(in.descriptor(), &info) == 0 ? qint64(info.st_size) * samplesPerByte * 2 : 0;
+}
+
+ConvertResult writeWaveFrom(
+    PosixFile &out, qint64 expectedBytes, const std::function<ConvertResult(SoundFile &)> &fill)
 {
     SoundFile writer;
-    ConvertResult result = writer.openWaveWriter(out.descriptor(), out.path());
+    ConvertResult result
+        = writer.openWaveWriter(out.descriptor(), out.path(), SoundFile::WaveEncoding::Pcm16, expectedBytes);
     if (result.ok())
         result = fill(writer);
     const ConvertResult closed = writer.close();
@@ -128,8 +139,8 @@ ConvertResult BF_AlawToWave(const QString &source, const QString &destination)
     SoundFile reader;
     result = reader.openRawAlawReader(in.descriptor(), source);
     if (result.ok())
-        result = writeWaveFrom(
-            out, [&reader](SoundFile &writer) { return transcodeSamples(reader, writer); });
+        result = writeWaveFrom(out, ExpectedWaveBytes(in, 1),
+            [&reader](SoundFile &writer) { return transcodeSamples(reader, writer); });
     return finish(result, out);
 }
 
@@ -144,12 +155,13 @@ ConvertResult DecodeRecordingToWav(
     if (!result.ok())
         return result;
     std::vector<qint16> linear(kMaxBlockSamples);
-    result = writeWaveFrom(out, [&](SoundFile &writer) {
-        return decodeBlocks(in, codec, [&](const quint8 *alaw, int samples) {
-            G726Codec::alawToLinear(alaw, samples, linear.data());
-            return writer.write(linear.data(), samples);
-        });
-    });
+    result
+        = writeWaveFrom(out, ExpectedWaveBytes(in, 8 / bitsForMode(mode)), [&](SoundFile &writer) {
+              return decodeBlocks(in, codec, [&](const quint8 *alaw, int samples) {
+                  G726Codec::alawToLinear(alaw, samples, linear.data());
+                  return writer.write(linear.data(), samples);
+              });
+          });
     return finish(result, out);
 }
 

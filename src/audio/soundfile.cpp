@@ -28,10 +28,14 @@ ConvertResult SoundFile::openRawAlawReader(int descriptor, const QString &path)
     return open(descriptor, path, SFM_READ, SF_FORMAT_RAW | SF_FORMAT_ALAW);
 }
 
-ConvertResult SoundFile::openWaveWriter(int descriptor, const QString &path, WaveEncoding encoding)
+ConvertResult SoundFile::openWaveWriter(
+    int descriptor, const QString &path, WaveEncoding encoding, qint64 expectedDataBytes)
 {
+    // The RIFF size counts the data and the 36 bytes of header after it, in 32 bits.
+    constexpr qint64 kMostRiffData = 0xFFFFFFFFLL - 36;
     const int subtype = encoding == WaveEncoding::Alaw ? SF_FORMAT_ALAW : SF_FORMAT_PCM_16;
-    return open(descriptor, path, SFM_WRITE, SF_FORMAT_WAV | subtype);
+    const int container = expectedDataBytes > kMostRiffData ? SF_FORMAT_RF64 : SF_FORMAT_WAV;
+    return open(descriptor, path, SFM_WRITE, container | subtype);
 }
 
 ConvertResult SoundFile::open(int descriptor, const QString &path, int mode, int format)

@@ -19,9 +19,11 @@ public:
 
     /// Reads headerless A-law bytes, one sample each, as 16-bit linear samples.
     ConvertResult openRawAlawReader(int descriptor, const QString &path);
-    /// Writes a RIFF WAVE file at 8000 Hz, mono; the header is completed by close().
-    ConvertResult openWaveWriter(
-        int descriptor, const QString &path, WaveEncoding encoding = WaveEncoding::Pcm16);
+    /// Writes a RIFF WAVE file at 8000 Hz, mono; the header is completed by close(). Data
+    /// expected past the 32-bit sizes of a RIFF header is written as RF64, so every reader
+    /// sees its true length.
+    ConvertResult openWaveWriter(int descriptor, const QString &path,
+        WaveEncoding encoding = WaveEncoding::Pcm16, qint64 expectedDataBytes = 0);
     /// Reads up to `count` samples: the number read, 0 at the end, or -1 with `*result` set.
     qint64 read(qint16 *samples, qint64 count, ConvertResult *result);
     ConvertResult write(const qint16 *samples, qint64 count);

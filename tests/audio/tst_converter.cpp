@@ -1,4 +1,5 @@
 #include "audio/converter.h"
+#include "audio/soundfile.h"
 #include "audiotestsupport.h"
 
 #include <QDir>
@@ -6,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,6 +59,8 @@ class TestConverter : public QObject {
 
 private slots:
     void init();
+    void dataPastFourGigabytesIsRf64_data();
+    void dataPastFourGigabytesIsRf64();
     void roundTrip_data();
     void roundTrip();
     void oneStepMatchesTwoSteps_data();
@@ -291,6 +295,37 @@ void TestConverter::copyReplacesDestination()
     QVERIFY(writeFile(path("out.wav"), randomBytes(200 * 1000, 1)));
     QVERIFY(CopyFileUnchanged(path("call.WAV"), path("out.wav")).ok());
     QCOMPARE(readFile(path("out.wav")), contents);
+}
+
+void TestConverter::dataPastFourGigabytesIsRf64_data()
+{
+    QTest::addColumn<qint64>("expectedBytes");
+    QTest::addColumn<QByteArray>("container");
+    QTest::newRow("a call of minutes") << qint64(960000) << QByteArray("RIFF");
+    QTest::newRow("just fits 32 bits") << qint64(0xFFFFFFFFLL - 36) << QByteArray("RIFF");
+    QTest::newRow("one byte more") << qint64(0xFFFFFFFFLL - 35) << QByteArray("RF64");
+}
+
+// The choice is made from the size the source will give, so it is tested without 4 GiB.
+void TestConverter::dataPastFourGigabytesIsRf64()
+{
+    QFETCH(qint64, expectedBytes);
+    QFETCH(QByteArray, container);
+    const QByteArray native = QFile::encodeName(path("out.wav"));
+    const int fd = ::open(native.constData(), O_CREAT | O_RDWR | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    {
+        SoundFile writer;
+        QVERIFY(
+            writer
+                .openWaveWriter(fd, path("out.wav"), SoundFile::WaveEncoding::Pcm16, expectedBytes)
+                .ok());
+        const qint16 samples[100] = {};
+        QVERIFY(writer.write(samples, 100).ok());
+        QVERIFY(writer.close().ok());
+    }
+    ::close(fd);
+    QCOMPARE(readFile(path("out.wav")).left(4), container);
 }
 
 QTEST_APPLESS_MAIN(TestConverter)
