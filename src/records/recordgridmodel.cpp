@@ -1,16 +1,15 @@
 #include "records/recordgridmodel.h"
 
 #include "records/gridrowcodec.h"
+#include "records/recordcolumns.h"
+#include "search/foundrows.h"
+#include "shell/pathtext.h"
 #include "shell/stringcatalogue.h"
-
-#include <QFile>
 
 namespace {
 
 constexpr int kLastColumn = RecordGridModel::RecordFile;
-
-constexpr std::array<int, RecordGridModel::ColumnCount> kHeaderOffsets
-    = { 161, 162, 163, 164, 165, 166, 399, 400, 167, 168 };
+static_assert(int(RecordGridModel::ColumnCount) == int(RecordColumns::Count));
 
 // Where the last cell starts: just after the ninth TAB, or -1 when the text has fewer.
 qsizetype LastCellStart(const QString &rowText)
@@ -128,6 +127,18 @@ void RecordGridModel::insertRecordRow(int row, const QString &rowText, const QBy
     endInsertRows();
 }
 
+void RecordGridModel::insertFoundRows(const FoundRows &rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
+    // Found rows hold UTF-8 cells and the raw path, which is the store's own form; inserting at
+    // the top in found order leaves the newest on top.
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        m_rows.insertEncoded(0, rows.rowBytes(i));
+    endInsertRows();
+}
+
 void RecordGridModel::sortRows(int column, int first, int last, Qt::SortOrder order)
 {
     first = qMax(first, 0);
@@ -177,7 +188,7 @@ QString RecordGridModel::cellText(int row, int column) const
 
 QString RecordGridModel::recordPath(int row) const
 {
-    return cellText(row, RecordFile);
+    return PathText::FromBytes(recordPathBytes(row));
 }
 
 QByteArray RecordGridModel::recordPathBytes(int row) const
@@ -186,7 +197,7 @@ QByteArray RecordGridModel::recordPathBytes(int row) const
         return {};
     const QByteArrayView stored = m_rows.row(row);
     if (GridRowCodec::IsWide(stored))
-        return QFile::encodeName(recordPath(row));
+        return PathText::ToBytes(cellText(row, RecordFile));
     return GridRowCodec::CellBytes(stored, RecordFile, kLastColumn).toByteArray();
 }
 
@@ -212,10 +223,13 @@ void RecordGridModel::setColumnAlignment(int column, Qt::Alignment cells, Qt::Al
 
 int RecordGridModel::headerCatalogueOffset(int column)
 {
-    return IsColumn(column) ? kHeaderOffsets[size_t(column)] : 0;
+    return IsColumn(column) ? RecordColumns::Of(column).headerOffset : 0;
 }
 
 RecordGridModel::Comparison RecordGridModel::comparisonFor(int column)
 {
-    return column == Channel ? Comparison::Generic : Comparison::TextNoCase;
+    return IsColumn(column)
+            && RecordColumns::Of(column).sortRule == RecordColumns::SortRule::Generic
+        ? Comparison::Generic
+        : Comparison::TextNoCase;
 }

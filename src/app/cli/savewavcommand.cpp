@@ -1,3 +1,4 @@
+#include "channelbinding.h"
 #include "commands.h"
 #include "indexoptions.h"
 #include "search/printedfield.h"
@@ -10,6 +11,7 @@
 #include "search/searchpath.h"
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
+#include "shell/pathtext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -153,12 +155,18 @@ int RunSaveWavCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado save-wav: %s\n", description.toLocal8Bit().constData());
     };
     observer.walkFailed = observer.scanFailed;
+    SearchOptions search = options.search;
+    const QString bindingError = BindDesignatedChannel(search);
+    if (!bindingError.isEmpty()) {
+        std::fprintf(stderr, "melkrado save-wav: %s\n", bindingError.toLocal8Bit().constData());
+        return 1;
+    }
     const SearchResult found
-        = RunSearchAsAsked(MakeSearchRequest(options.search), observer, options.index, "save-wav");
+        = RunSearchAsAsked(MakeSearchRequest(search), observer, options.index, "save-wav");
     QList<WavExportOutcome> outcomes;
     // From the bottom row of the list up, as the window handles a selection of every row.
     for (qsizetype row = found.rows.size() - 1; row >= 0; --row) {
-        const QString recording = QFile::decodeName(found.rows.rawPath(row).toByteArray());
+        const QString recording = PathText::FromBytes(found.rows.rawPath(row));
         outcomes += ExportRecordingsAsWav({ recording }, options.folder, convert);
         PrintOutcome(outcomes.last());
     }
