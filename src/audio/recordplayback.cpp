@@ -4,6 +4,7 @@
 #include "playbackhost.h"
 #include "posixfile.h"
 #include "recordingdecode.h"
+#include "shell/addedtexts.h"
 #include "shell/appstate.h"
 #include "shell/pathtext.h"
 #include "shell/stringcatalogue.h"
@@ -130,8 +131,7 @@ void RecordPlayback::doubleClick()
     switch (appState().playerType) {
     case 1:
         if (!desktop().openWithDefaultProgram(file))
-            reportFailure(
-                QStringLiteral("Cannot open \"%1\" with the system's default program.").arg(file));
+            reportFailure(AddedTextFor(AddedText::DefaultProgramFailed).arg(file));
         break;
     case 2:
         // The shell's answer is not examined: a player that will not start is not reported.

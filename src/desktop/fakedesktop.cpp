@@ -74,6 +74,12 @@ QString FakeDesktop::findProgram(const QString &name)
     return m_programs.value(name);
 }
 
+QString FakeDesktop::defaultProgramFor(const QString &mimeType)
+{
+    log(QStringLiteral("defaultProgramFor"), { mimeType });
+    return m_defaultPrograms.value(mimeType);
+}
+
 QList<FakeDesktop::Call> FakeDesktop::callsTo(const QString &function) const
 {
     QList<Call> found;

@@ -35,6 +35,7 @@ public:
     QStringList driveRoots() override;
     void setPointer(const QList<QWidget *> &widgets, Pointer pointer) override;
     QString findProgram(const QString &name) override;
+    QString defaultProgramFor(const QString &mimeType) override;
 
     // Scripted answers. Queued answers are used in order; an empty queue gives the default:
     // the first button of the box (Ok or Yes) and "" (cancel) for the pickers.
@@ -50,6 +51,11 @@ public:
     void setDriveRoots(const QStringList &roots) { m_driveRoots = roots; }
     /// Programs that findProgram() finds: name -> full path; any other name is not found.
     void setProgramsOnPath(const QHash<QString, QString> &programs) { m_programs = programs; }
+    /// Default programs that defaultProgramFor() reports: MIME type -> desktop entry.
+    void setDefaultPrograms(const QHash<QString, QString> &programs)
+    {
+        m_defaultPrograms = programs;
+    }
 
     // The log.
     const QList<Call> &calls() const { return m_calls; }
@@ -73,5 +79,6 @@ private:
     QString m_localeName = QStringLiteral("en_US");
     QStringList m_driveRoots;
     QHash<QString, QString> m_programs;
+    QHash<QString, QString> m_defaultPrograms;
     QHash<const QWidget *, Pointer> m_pointers;
 };

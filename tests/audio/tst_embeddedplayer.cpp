@@ -3,6 +3,9 @@
 #include "audio/ui/playercontrols.h"
 #include "desktop/ui/twips.h"
 #include "playbackfixtures.h"
+#include "shell/addedtexts.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
 
 #include <QAudioOutput>
 #include <QComboBox>
@@ -25,6 +28,9 @@ private slots:
     void fitsThePlayerBox();
     void fileNameOpensOrLetsGo();
     void controlsDriveThePlayer();
+    void failureIsShownWhereTheUserLooks_data();
+    void failureIsShownWhereTheUserLooks();
+    void brokenWavResetsThePlayer();
 
 private:
     template <typename T> static T *child(QWidget *parent, const char *name)
@@ -160,6 +166,60 @@ void TestEmbeddedPlayer::controlsDriveThePlayer()
     QCOMPARE(player.controls()->playbackRate(), 0.5);
     player.audioOutput()->setVolume(0.75f);
     QCOMPARE(player.controls()->volume(), 0.75f);
+}
+
+void TestEmbeddedPlayer::failureIsShownWhereTheUserLooks_data()
+{
+    QTest::addColumn<int>("languageBase");
+    QTest::newRow("Simplified Chinese") << int(kSimplifiedChineseBase);
+    QTest::newRow("Traditional Chinese") << int(kTraditionalChineseBase);
+    QTest::newRow("English") << int(kEnglishBase);
+}
+
+void TestEmbeddedPlayer::failureIsShownWhereTheUserLooks()
+{
+    QFETCH(int, languageBase);
+    appState().languageBase = languageBase;
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("call.wav");
+    QVERIFY(PlaybackFixtures::writeRecording(wav, 1));
+    EmbeddedPlayer player;
+    player.setFileName(wav);
+    player.controls()->setState(QMediaPlayer::PlayingState);
+    player.showPlaybackFailure(QStringLiteral("Internal data stream error."));
+    auto *label = child<QLabel>(player.controls(), "TimeLabel");
+    QCOMPARE(label->text(), AddedTextIn(languageBase, AddedText::PlaybackFailed));
+    QCOMPARE(label->toolTip(),
+        AddedTextIn(languageBase, AddedText::PlaybackFailedDetail)
+            .arg(QStringLiteral("Internal data stream error.")));
+    QCOMPARE(player.fileName(), QString());
+    QCOMPARE(player.controls()->state(), QMediaPlayer::StoppedState);
+    QCOMPARE(child<QToolButton>(player.controls(), "PlayButton")->toolTip(),
+        AddedTextIn(languageBase, AddedText::PlayerPlay));
+    // The failure stays until the next file.
+    player.controls()->setPosition(0);
+    QCOMPARE(label->text(), AddedTextIn(languageBase, AddedText::PlaybackFailed));
+    player.setFileName(wav);
+    QCOMPARE(label->text(), QStringLiteral("0:00/0:00"));
+}
+
+// A file that is no WAV inside fails in the backend; the failure must reach the time label.
+void TestEmbeddedPlayer::brokenWavResetsThePlayer()
+{
+    appState().languageBase = kEnglishBase;
+    QTemporaryDir dir;
+    const QString wav = dir.filePath("broken.wav");
+    QFile file(wav);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16) + QByteArray(4000, '\x55'));
+    file.close();
+    EmbeddedPlayer player;
+    player.setFileName(wav);
+    auto *label = child<QLabel>(player.controls(), "TimeLabel");
+    QTRY_COMPARE_WITH_TIMEOUT(
+        label->text(), AddedTextIn(kEnglishBase, AddedText::PlaybackFailed), 10000);
+    QCOMPARE(player.fileName(), QString());
+    QVERIFY(!player.isPlaying());
 }
 
 QTEST_MAIN(TestEmbeddedPlayer)

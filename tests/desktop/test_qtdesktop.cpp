@@ -1,3 +1,4 @@
+#include "desktop/ui/messageboxwidth.h"
 #include "desktop/ui/qtdesktop.h"
 
 #include <QAbstractButton>
@@ -37,6 +38,10 @@ void TestQtDesktop::messageBoxIconTitleAndAnswer_data()
     QTest::newRow("no icon, OK/Cancel answered Cancel")
         << 0 << "Melkrado" << int(Desktop::OkCancel) << int(QMessageBox::Cancel)
         << int(QMessageBox::NoIcon) << "Melkrado" << int(Desktop::Cancel);
+    QTest::newRow("title far longer than the prompt")
+        << 64 << "Please restart to make the new settings take effect" << int(Desktop::OkOnly)
+        << int(QMessageBox::Ok) << int(QMessageBox::Information)
+        << "Please restart to make the new settings take effect" << int(Desktop::Ok);
 }
 
 void TestQtDesktop::messageBoxIconTitleAndAnswer()
@@ -52,12 +57,16 @@ void TestQtDesktop::messageBoxIconTitleAndAnswer()
     int seenIcon = -1;
     QString seenTitle;
     QString seenText;
+    int seenWidth = 0, titleWidth = 0;
     QTimer::singleShot(50, this, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         QVERIFY(box);
         seenIcon = box->icon();
         seenTitle = box->windowTitle();
         seenText = box->text();
+        // The window manager must be able to show the whole title beside its buttons.
+        seenWidth = box->width();
+        titleWidth = TitleWidth(*box);
         box->button(QMessageBox::StandardButton(press))->click();
     });
     const int result
@@ -66,6 +75,8 @@ void TestQtDesktop::messageBoxIconTitleAndAnswer()
     QCOMPARE(seenIcon, expectedIcon);
     QCOMPARE(seenTitle, expectedTitle);
     QCOMPARE(seenText, QString("Prompt text"));
+    QVERIFY2(seenWidth >= titleWidth,
+        qPrintable(QStringLiteral("%1 < %2").arg(seenWidth).arg(titleWidth)));
 }
 
 void TestQtDesktop::programsStartDetachedWithTheirArguments()

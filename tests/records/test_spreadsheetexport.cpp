@@ -2,6 +2,7 @@
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
+#include "shell/addedtexts.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
 #include "xlsxtestbook.h"
@@ -16,7 +17,12 @@
 #include <csignal>
 #include <sys/resource.h>
 
+Q_DECLARE_METATYPE(AddedText)
+
 namespace {
+
+const QString kWorkbookType
+    = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
 QString recordRow(const QString &channel, const QString &path)
 {
@@ -38,7 +44,8 @@ private slots:
     void oneRecordOpensWorkbook_data();
     void oneRecordOpensWorkbook();
     void rowsFollowSortedGrid();
-    void noProgramShowsCriticalMessage();
+    void pathShownWhenNoProgramOpens_data();
+    void pathShownWhenNoProgramOpens();
     void failureShowsCriticalMessageAndLeavesNothing_data();
     void failureShowsCriticalMessageAndLeavesNothing();
     void listIsLockedWhileExporting();
@@ -60,6 +67,7 @@ void TestSpreadsheetExport::init()
 {
     resetAppState();
     m_fake.reset(new FakeDesktop);
+    m_fake->setDefaultPrograms({ { kWorkbookType, QStringLiteral("sheets.desktop") } });
     setDesktop(m_fake.data());
     m_tempDir.reset(new QTemporaryDir);
     QVERIFY(m_tempDir->isValid());
@@ -154,6 +162,8 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook()
     QVERIFY(!appState().searchRunning);
     QVERIFY(m_grid->isEnabled());
     QCOMPARE(m_fake->pointerOf(m_grid), Desktop::DefaultPointer);
+    QCOMPARE(m_window->windowTitle(),
+        AddedTextIn(languageBase, AddedText::WorkbookOpened).arg(QDir::toNativeSeparators(path)));
 }
 
 void TestSpreadsheetExport::rowsFollowSortedGrid()
@@ -171,17 +181,42 @@ void TestSpreadsheetExport::rowsFollowSortedGrid()
     QCOMPARE(book.rowTexts(4).value(0), QString("10"));
 }
 
-void TestSpreadsheetExport::noProgramShowsCriticalMessage()
+void TestSpreadsheetExport::pathShownWhenNoProgramOpens_data()
 {
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<AddedText>("text");
+    QTest::newRow("none registered") << false << int(kSimplifiedChineseBase)
+                                     << int(Desktop::Information) << AddedText::WorkbookNoProgram;
+    QTest::newRow("registered, fails to start")
+        << true << int(kEnglishBase) << int(Desktop::Exclamation) << AddedText::WorkbookNotOpened;
+}
+
+// A workbook handed to no program shows nothing, so the user is told where it is.
+void TestSpreadsheetExport::pathShownWhenNoProgramOpens()
+{
+    QFETCH(bool, registered);
+    QFETCH(int, languageBase);
+    QFETCH(int, icon);
+    QFETCH(AddedText, text);
+    appState().languageBase = languageBase;
+    if (!registered)
+        m_fake->setDefaultPrograms({});
     m_fake->setOpenWithDefaultProgramResult(false);
     fillGrid({ recordRow("03", "/r/a.TS2") });
     SpreadsheetExport(*m_grid, *m_window).run();
+    QCOMPARE(
+        m_fake->callsTo("defaultProgramFor").value(0).arguments, QStringList { kWorkbookType });
+    QCOMPARE(m_fake->countOf("openWithDefaultProgram"), registered ? 1 : 0);
     const auto boxes = m_fake->callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
-    const QString path = m_fake->callsTo("openWithDefaultProgram").first().arguments.value(0);
-    QVERIFY2(boxes.first().arguments.value(0).contains(path),
-        qPrintable(boxes.first().arguments.value(0)));
-    QCOMPARE(boxes.first().arguments.value(1), QString::number(Desktop::Critical));
+    const QStringList files = tempFiles();
+    QCOMPARE(files.size(), 1);
+    const QString path = QDir(m_tempDir->path()).filePath(files.first());
+    QCOMPARE(boxes.first().arguments.value(0),
+        AddedTextIn(languageBase, text).arg(QDir::toNativeSeparators(path)));
+    QCOMPARE(boxes.first().arguments.value(1), QString::number(icon));
     QCOMPARE(boxes.first().arguments.value(2), QString());
     // The workbook is complete, so it stays where the message says.
     XlsxTestBook book;

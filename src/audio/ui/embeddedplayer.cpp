@@ -1,6 +1,7 @@
 #include "audio/ui/embeddedplayer.h"
 
 #include "audio/ui/playercontrols.h"
+#include "shell/addedtexts.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -47,6 +48,7 @@ void EmbeddedPlayer::connectControls()
 void EmbeddedPlayer::setFileName(const QString &path)
 {
     m_player->stop();
+    m_controls->clearError();
     if (path.isEmpty() || !QFileInfo(path).isFile()) {
         m_player->setSource(QUrl());
         m_controls->setDuration(0);
@@ -85,5 +87,17 @@ void EmbeddedPlayer::jump(qint64 milliseconds)
 
 void EmbeddedPlayer::reportError()
 {
-    m_controls->setErrorText(m_player->errorString());
+    showPlaybackFailure(m_player->errorString());
+}
+
+void EmbeddedPlayer::showPlaybackFailure(const QString &reason)
+{
+    // A pause icon over a dead stream would promise playback that never comes.
+    m_player->stop();
+    m_player->setSource(QUrl());
+    m_controls->setState(QMediaPlayer::StoppedState);
+    m_controls->setDuration(0);
+    m_controls->setPosition(0);
+    m_controls->setErrorText(AddedTextFor(AddedText::PlaybackFailed),
+        AddedTextFor(AddedText::PlaybackFailedDetail).arg(reason));
 }

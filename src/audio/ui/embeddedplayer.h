@@ -24,6 +24,10 @@ public:
     bool isPlaying() const;
     void stop();
 
+    /// Lets go of the file and says in the time label, in the user's language, that it cannot
+    /// be played; the reason goes into the label's tooltip.
+    void showPlaybackFailure(const QString &reason);
+
     QMediaPlayer *mediaPlayer() const { return m_player; }
     QAudioOutput *audioOutput() const { return m_audioOutput; }
     PlayerControls *controls() const { return m_controls; }

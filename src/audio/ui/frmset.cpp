@@ -7,6 +7,7 @@
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
+#include "shell/addedtexts.h"
 #include "shell/appstate.h"
 #include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
@@ -73,12 +74,12 @@ void frmSet::buildPlayerFrame()
         = Place(new QLineEdit(Frame3), QStringLiteral("TextPaly"), TwipsRect(240, 780, 4095, 330));
     Command3[0] = Place(new QPushButton(QStringLiteral("..."), Frame3),
         QStringLiteral("Command3_0"), TwipsRect(4440, 780, 495, 330));
-    LabelPacking = Place(new QLabel(QStringLiteral("G.726 packing:"), Frame3),
+    LabelPacking = Place(new QLabel(AddedTextFor(AddedText::PackingLabel), Frame3),
         QStringLiteral("LabelPacking"), TwipsRect(240, 1320, 1800, 255));
     ComboPacking = Place(
         new QComboBox(Frame3), QStringLiteral("ComboPacking"), TwipsRect(2040, 1275, 2895, 330));
-    ComboPacking->addItem(QStringLiteral("RFC 3551"), kRfc3551);
-    ComboPacking->addItem(QStringLiteral("AAL2"), kAal2);
+    ComboPacking->addItem(AddedTextFor(AddedText::PackingRfc3551), kRfc3551);
+    ComboPacking->addItem(AddedTextFor(AddedText::PackingAal2), kAal2);
 }
 
 void frmSet::buildLanguageFrame()

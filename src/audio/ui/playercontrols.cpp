@@ -1,5 +1,7 @@
 #include "audio/ui/playercontrols.h"
 
+#include "shell/addedtexts.h"
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -38,26 +40,28 @@ PlayerControls::PlayerControls(QWidget *parent)
     m_timeLabel = new QLabel(this);
     m_timeLabel->setObjectName(QStringLiteral("TimeLabel"));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_backButton = makeButton(
-        QStringLiteral("BackButton"), QStyle::SP_MediaSeekBackward, tr("Back 5 seconds"));
+    m_backButton = makeButton(QStringLiteral("BackButton"), QStyle::SP_MediaSeekBackward,
+        AddedTextFor(AddedText::PlayerBack));
     connect(m_backButton, &QToolButton::clicked, this, [this] { emit jump(-kJumpMs); });
-    m_playButton = makeButton(QStringLiteral("PlayButton"), QStyle::SP_MediaPlay, tr("Play"));
+    m_playButton = makeButton(
+        QStringLiteral("PlayButton"), QStyle::SP_MediaPlay, AddedTextFor(AddedText::PlayerPlay));
     connect(m_playButton, &QToolButton::clicked, this, &PlayerControls::playClicked);
-    m_forwardButton = makeButton(
-        QStringLiteral("ForwardButton"), QStyle::SP_MediaSeekForward, tr("Forward 5 seconds"));
+    m_forwardButton = makeButton(QStringLiteral("ForwardButton"), QStyle::SP_MediaSeekForward,
+        AddedTextFor(AddedText::PlayerForward));
     connect(m_forwardButton, &QToolButton::clicked, this, [this] { emit jump(kJumpMs); });
-    m_stopButton = makeButton(QStringLiteral("StopButton"), QStyle::SP_MediaStop, tr("Stop"));
+    m_stopButton = makeButton(
+        QStringLiteral("StopButton"), QStyle::SP_MediaStop, AddedTextFor(AddedText::PlayerStop));
     connect(m_stopButton, &QToolButton::clicked, this, &PlayerControls::stop);
     m_volumeSlider = new QSlider(Qt::Horizontal, this);
     m_volumeSlider->setObjectName(QStringLiteral("VolumeSlider"));
     m_volumeSlider->setRange(0, 100);
     m_volumeSlider->setValue(100);
-    m_volumeSlider->setToolTip(tr("Volume"));
+    m_volumeSlider->setToolTip(AddedTextFor(AddedText::PlayerVolume));
     connect(m_volumeSlider, &QSlider::actionTriggered, this,
         [this] { emit changeVolume(float(m_volumeSlider->sliderPosition()) / 100.0f); });
     m_rateBox = new QComboBox(this);
     m_rateBox->setObjectName(QStringLiteral("RateBox"));
-    m_rateBox->setToolTip(tr("Playback speed"));
+    m_rateBox->setToolTip(AddedTextFor(AddedText::PlayerSpeed));
     for (qreal rate : kRates)
         m_rateBox->addItem(QString::number(rate) + QStringLiteral("x"), rate);
     m_rateBox->setCurrentIndex(kNormalRateIndex);
@@ -121,7 +125,8 @@ void PlayerControls::setState(QMediaPlayer::PlaybackState state)
     const bool playing = state == QMediaPlayer::PlayingState;
     m_playButton->setIcon(
         style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    m_playButton->setToolTip(playing ? tr("Pause") : tr("Play"));
+    m_playButton->setToolTip(
+        playing ? AddedTextFor(AddedText::PlayerPause) : AddedTextFor(AddedText::PlayerPlay));
 }
 
 void PlayerControls::setDuration(qint64 milliseconds)
@@ -152,15 +157,25 @@ void PlayerControls::setPlaybackRate(qreal rate)
         m_rateBox->setCurrentIndex(index);
 }
 
-void PlayerControls::setErrorText(const QString &text)
+void PlayerControls::setErrorText(const QString &text, const QString &reason)
 {
-    m_timeLabel->setText(QStringLiteral("--:--"));
-    m_timeLabel->setToolTip(text);
-    setToolTip(text);
+    m_errorText = text;
+    m_timeLabel->setText(text);
+    m_timeLabel->setToolTip(reason);
+    setToolTip(reason);
+}
+
+void PlayerControls::clearError()
+{
+    m_errorText.clear();
+    showTime();
 }
 
 void PlayerControls::showTime()
 {
+    // The failure stays in view while the reset player reports its empty position.
+    if (!m_errorText.isEmpty())
+        return;
     m_timeLabel->setText(TimeText(m_position) + QLatin1Char('/') + TimeText(m_duration));
     m_timeLabel->setToolTip(QString());
     setToolTip(QString());

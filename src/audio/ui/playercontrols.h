@@ -29,8 +29,10 @@ public slots:
     void setPosition(qint64 milliseconds);
     void setVolume(float volume);
     void setPlaybackRate(qreal rate);
-    /// Shows why the file cannot be played until the next file or position arrives.
-    void setErrorText(const QString &text);
+    /// Shows in the time label that the file cannot be played, with the reason as its tooltip,
+    /// until clearError().
+    void setErrorText(const QString &text, const QString &reason);
+    void clearError();
 
 signals:
     void play();
@@ -51,6 +53,7 @@ private:
     QMediaPlayer::PlaybackState m_state = QMediaPlayer::StoppedState;
     qint64 m_duration = 0;
     qint64 m_position = 0;
+    QString m_errorText; // shown in place of the time while not empty
     QSlider *m_positionSlider = nullptr;
     QLabel *m_timeLabel = nullptr;
     QToolButton *m_backButton = nullptr;

@@ -5,6 +5,7 @@
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
+#include "shell/addedtexts.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
@@ -43,8 +44,8 @@ void SaveSelectedRecordsAsWav(const PlaybackWindowControls &controls, QString *l
     bool isNumber = false;
     const qlonglong count = controls.countBox->text().trimmed().toLongLong(&isNumber);
     if (!isNumber) {
-        ReportExportFailure(QStringLiteral("Type mismatch: the record count \"%1\" is not a number")
-                                .arg(controls.countBox->text()));
+        ReportExportFailure(
+            AddedTextFor(AddedText::CountNotANumber).arg(controls.countBox->text()));
         return;
     }
     if (count == 0)

@@ -1,6 +1,7 @@
 #include "desktop/ui/qtdesktop.h"
 
 #include "desktop/driveroots.h"
+#include "desktop/ui/messageboxwidth.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -60,6 +61,7 @@ int QtDesktop::messageBox(const QString &prompt, int icon, const QString &captio
         MessageIcon(icon), caption, prompt, MessageButtons(buttons), QApplication::activeWindow());
     // A box without a caption keeps an empty title rather than the application's name.
     box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+    WidenForTitle(box);
     if (buttons == OkCancel)
         box.setEscapeButton(QMessageBox::Cancel);
     return ButtonValue(box.exec());

@@ -3,6 +3,7 @@
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
+#include "shell/addedtexts.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
 
@@ -17,16 +18,13 @@ namespace {
 constexpr int kYieldMilliseconds = 40;
 constexpr int kShowProgressAfterMilliseconds = 400;
 
-QString noProgramText(const QString &path)
-{
-    return QStringLiteral("No program could be started to open the workbook %1.")
-        .arg(QDir::toNativeSeparators(path));
-}
+// The type xdg-open looks up for a workbook.
+const QString kWorkbookType
+    = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
 QString missingFolderText()
 {
-    return QStringLiteral("The temporary folder %1 does not exist.")
-        .arg(qEnvironmentVariable("TMPDIR"));
+    return AddedTextFor(AddedText::TemporaryFolderMissing).arg(qEnvironmentVariable("TMPDIR"));
 }
 
 } // namespace
@@ -64,11 +62,24 @@ void SpreadsheetExport::run()
     if (!result.ok())
         QFile::remove(path);
     if (result.code == XlsxExportResult::Written) {
-        if (!desktop().openWithDefaultProgram(path))
-            desktop().messageBox(noProgramText(path), Desktop::Critical, QString());
+        openWorkbook(path);
     } else if (result.code != XlsxExportResult::Cancelled) {
         desktop().messageBox(result.message, Desktop::Critical, QString());
     }
+}
+
+// Handing a workbook to no program shows nothing, so the user learns where it is instead.
+void SpreadsheetExport::openWorkbook(const QString &path)
+{
+    const QString shown = QDir::toNativeSeparators(path);
+    if (desktop().defaultProgramFor(kWorkbookType).isEmpty())
+        desktop().messageBox(
+            AddedTextFor(AddedText::WorkbookNoProgram).arg(shown), Desktop::Information, QString());
+    else if (!desktop().openWithDefaultProgram(path))
+        desktop().messageBox(
+            AddedTextFor(AddedText::WorkbookNotOpened).arg(shown), Desktop::Exclamation, QString());
+    else
+        m_window.setWindowTitle(AddedTextFor(AddedText::WorkbookOpened).arg(shown));
 }
 
 bool SpreadsheetExport::hasRecords() const

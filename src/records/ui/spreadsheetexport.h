@@ -23,6 +23,7 @@ public:
 
 private:
     bool hasRecords() const;
+    void openWorkbook(const QString &path);
     XlsxExportResult writeGrid(const QString &path);
     bool reportProgress(XlsxExport::Stage stage, qint64 rowsWritten);
     void setBusy(bool busy);

@@ -182,12 +182,21 @@ void Form1::resizeEvent(QResizeEvent *event)
     Form_Resize();
 }
 
+// The window manager adds its frame after the first layout, with a move but no resize.
+void Form1::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (frameGeometry().size() - size() != m_frameLaidOut)
+        Form_Resize();
+}
+
 void Form1::Form_Resize()
 {
     if (isMinimized())
         return;
     // The rules work on the outer size; the frame is what the window manager adds.
     const QSize frame = frameGeometry().size() - size();
+    m_frameLaidOut = frame;
     setMinimumSize(TwipsRoundedUp(kMinimumOuterWidth) - frame.width(),
         TwipsRoundedUp(kMinimumOuterHeight) - frame.height());
     if (width() < minimumWidth() || height() < minimumHeight()) {

@@ -80,6 +80,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,4 +103,5 @@ private:
     EmptyKeyStore m_keyStore;
     MainWindowPlayback *m_playback = nullptr;
     SearchRun *m_runningSearch = nullptr;
+    QSize m_frameLaidOut; // the window manager's frame the last layout allowed for
 };

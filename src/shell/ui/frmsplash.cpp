@@ -65,6 +65,8 @@ bool FrmSplash::load(const QString &programFolder)
 {
     appState().appFolder = ResolveAppFolder(programFolder);
     LoadLanguage();
+    // Missing translations leave Qt's texts in English; the program still starts.
+    m_qtTranslations.install(appState().languageBase);
     FontPass(this, FontSkipList::frmSplash());
     m_instance = std::make_unique<SingleInstance>(m_lockFilePath.isEmpty()
             ? SingleInstance::lockFilePathIn(appState().appFolder)

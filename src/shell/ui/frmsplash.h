@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/qttranslations.h"
 #include "shell/ui/singleinstance.h"
 
 #include <QWidget>
@@ -43,5 +44,6 @@ private:
 
     QString m_lockFilePath;
     std::unique_ptr<SingleInstance> m_instance; // made once the program folder is known
+    QtTranslations m_qtTranslations;
     std::unique_ptr<Form1> m_form1;
 };

@@ -1,0 +1,60 @@
+#include "addedtexts.h"
+
+#include "appstate.h"
+#include "stringcatalogue.h"
+
+#include <array>
+
+namespace {
+
+struct Texts {
+    const char *simplified;
+    const char *traditional;
+    const char *english;
+};
+
+// Traditional texts follow Taiwan usage (檔案, 儲存, 程式, 設定).
+constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
+    { "后退 5 秒", "倒退 5 秒", "Back 5 seconds" },
+    { "播放", "播放", "Play" },
+    { "暂停", "暫停", "Pause" },
+    { "前进 5 秒", "快轉 5 秒", "Forward 5 seconds" },
+    { "停止", "停止", "Stop" },
+    { "音量", "音量", "Volume" },
+    { "播放速度", "播放速度", "Playback speed" },
+    { "无法播放", "無法播放", "Cannot play" },
+    { "无法播放这个录音:%1", "無法播放這個錄音:%1", "This recording cannot be played: %1" },
+    { "G.726 数据排列:", "G.726 資料排列:", "G.726 packing:" },
+    { "RFC 3551(标准)", "RFC 3551(標準)", "RFC 3551" },
+    { "AAL2", "AAL2", "AAL2" },
+    { "系统中没有设置打开电子表格(.xlsx)的程序。\n工作簿已保存在:\n%1",
+        "系統中沒有設定開啟試算表(.xlsx)的程式。\n活頁簿已儲存在:\n%1",
+        "No program is set up to open spreadsheets (.xlsx).\nThe workbook was saved as:\n%1" },
+    { "打开电子表格的程序无法启动。\n工作簿已保存在:\n%1",
+        "開啟試算表的程式無法啟動。\n活頁簿已儲存在:\n%1",
+        "The program for spreadsheets could not be started.\nThe workbook was saved as:\n%1" },
+    { "工作簿:%1", "活頁簿:%1", "Workbook: %1" },
+    { "临时文件夹 %1 不存在。", "暫存資料夾 %1 不存在。",
+        "The temporary folder %1 does not exist." },
+    { "无法用系统默认的程序打开“%1”。", "無法用系統預設的程式開啟「%1」。",
+        "Cannot open \"%1\" with the system's default program." },
+    { "记录数“%1”不是数字。", "記錄數「%1」不是數字。",
+        "Type mismatch: the record count \"%1\" is not a number" },
+} };
+
+} // namespace
+
+QString AddedTextIn(int languageBase, AddedText text)
+{
+    const Texts &texts = kTexts.at(size_t(text));
+    if (languageBase == kSimplifiedChineseBase)
+        return QString::fromUtf8(texts.simplified);
+    if (languageBase == kTraditionalChineseBase)
+        return QString::fromUtf8(texts.traditional);
+    return QString::fromUtf8(texts.english);
+}
+
+QString AddedTextFor(AddedText text)
+{
+    return AddedTextIn(appState().languageBase, text);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+/// Texts the catalogue lacks that this program shows: the player's controls, the packing
+/// setting and the export and playback messages, each in the three languages.
+enum class AddedText {
+    PlayerBack,
+    PlayerPlay,
+    PlayerPause,
+    PlayerForward,
+    PlayerStop,
+    PlayerVolume,
+    PlayerSpeed,
+    PlaybackFailed, // short, for the player's time label
+    PlaybackFailedDetail, // %1 the system's reason
+    PackingLabel,
+    PackingRfc3551,
+    PackingAal2,
+    WorkbookNoProgram, // %1 the workbook's path
+    WorkbookNotOpened, // %1 the workbook's path
+    WorkbookOpened, // %1 the workbook's path
+    TemporaryFolderMissing, // %1 the folder
+    DefaultProgramFailed, // %1 the recording
+    CountNotANumber, // %1 the count box's text
+    Count
+};
+
+/// The text in the language block given (1000, 2000 or 3000; anything else gives English).
+QString AddedTextIn(int languageBase, AddedText text);
+
+/// The text in the language in force.
+QString AddedTextFor(AddedText text);

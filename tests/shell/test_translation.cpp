@@ -1,0 +1,221 @@
+#include "about/keystore.h"
+#include "about/ui/frmabout.h"
+#include "access/ui/frmchannel.h"
+#include "access/ui/frmlog.h"
+#include "access/ui/frmpass.h"
+#include "audio/ui/frmset.h"
+#include "audio/wavexport.h"
+#include "desktop/fakedesktop.h"
+#include "search/ui/frmfor.h"
+#include "shell/addedtexts.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+#include "shell/stringcatalogue_data.h"
+#include "shell/ui/form1.h"
+#include "shell/ui/frmsplash.h"
+#include "shell/ui/qttranslations.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// Texts that read the same in every language by design: the language list, the query form's
+// "Save OK!" box, captions given word for word, the brand word, the About box's version prefix
+// and system-information button, and names of formats.
+const QStringList kEnglishByDesign = { "Auto", "Chinese(Simplified)", "Chinese(Traditional)",
+    "English", "Save OK!", "Save", "FileName", "Melkrado", "Vi_Rovaru" };
+const QStringList kEnglishWordsByDesign
+    = { "WAV", "wav", "TS", "RFC", "AAL", "xlsx", "EXT", "TRK", "Melkrado", "Excel", "Version" };
+const QString kSystemInformationButton = QStringLiteral("系统信息(&S)...");
+
+void AddHeaders(const QAbstractItemModel *model, QStringList *texts)
+{
+    for (int column = 0; model && column < model->columnCount(); ++column)
+        texts->append(model->headerData(column, Qt::Horizontal).toString());
+}
+
+// Every text a window shows: its title, captions, tooltips, list entries and grid headers.
+QStringList ShownTexts(const QWidget *window)
+{
+    QStringList texts { window->windowTitle() };
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        texts.append(widget->toolTip());
+        if (auto *label = qobject_cast<const QLabel *>(widget))
+            texts.append(label->text());
+        else if (auto *button = qobject_cast<const QAbstractButton *>(widget))
+            texts.append(button->text());
+        else if (auto *group = qobject_cast<const QGroupBox *>(widget))
+            texts.append(group->title());
+        else if (auto *view = qobject_cast<const QAbstractItemView *>(widget))
+            AddHeaders(view->model(), &texts);
+        if (auto *combo = qobject_cast<const QComboBox *>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                texts.append(combo->itemText(i));
+        }
+    }
+    texts.removeAll(QString());
+    texts.removeAll(kSystemInformationButton);
+    // Paths in a picker's history are no words of the interface.
+    texts.removeIf([](const QString &text) { return text.startsWith(u'/'); });
+    return texts;
+}
+
+// English words in a text meant to be Chinese, the given exceptions left out.
+QStringList EnglishWords(const QString &text)
+{
+    if (kEnglishByDesign.contains(text.trimmed()))
+        return {};
+    QStringList words;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
+    for (auto match = word.globalMatch(text); match.hasNext();) {
+        const QString found = match.next().captured();
+        if (!kEnglishWordsByDesign.contains(found))
+            words.append(found);
+    }
+    return words;
+}
+
+bool HasChinese(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x3000 && c.unicode() <= 0x9FFF)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestTranslation : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+    void oneLanguagePerInterface_data();
+    void oneLanguagePerInterface();
+    void addedTextsInEveryLanguage();
+    void traditionalTextsUseTaiwanTerms();
+
+private:
+    QTemporaryDir m_dir;
+    FakeDesktop m_desktop;
+};
+
+void TestTranslation::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
+}
+
+void TestTranslation::cleanup()
+{
+    setDesktop(nullptr);
+}
+
+void TestTranslation::oneLanguagePerInterface_data()
+{
+    QTest::addColumn<int>("languageBase");
+    QTest::newRow("Simplified Chinese") << int(kSimplifiedChineseBase);
+    QTest::newRow("Traditional Chinese") << int(kTraditionalChineseBase);
+    QTest::newRow("English") << int(kEnglishBase);
+}
+
+// Each window, picker and box of an interface speaks its language only.
+void TestTranslation::oneLanguagePerInterface()
+{
+    QFETCH(int, languageBase);
+    resetAppState();
+    appState().appFolder = m_dir.path() + u'/';
+    appState().languageBase = languageBase;
+    setDesktop(&m_desktop);
+    QtTranslations translations;
+    QVERIFY(translations.install(languageBase));
+
+    Form1 mainWindow;
+    EmptyKeyStore keys;
+    QFileDialog picker(nullptr, CatalogueText(146));
+    picker.setOption(QFileDialog::DontUseNativeDialog);
+    picker.setFileMode(QFileDialog::Directory);
+    QMessageBox box(QMessageBox::Information, QStringLiteral("FileName"), CatalogueText(412),
+        QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
+    const std::vector<std::unique_ptr<QWidget>> others = [&] {
+        std::vector<std::unique_ptr<QWidget>> windows;
+        windows.push_back(std::make_unique<Frmfor>(mainWindow));
+        windows.push_back(std::make_unique<frmSet>());
+        windows.push_back(std::make_unique<FrmAbout>(keys));
+        windows.push_back(std::make_unique<frmLog>());
+        windows.push_back(std::make_unique<frmpass>());
+        windows.push_back(std::make_unique<frmChannel>());
+        return windows;
+    }();
+    QList<const QWidget *> windows = { &mainWindow, &picker, &box };
+    for (const auto &window : others)
+        windows.append(window.get());
+
+    QStringList wrong;
+    for (const QWidget *window : windows) {
+        for (const QString &text : ShownTexts(window)) {
+            const bool foreign
+                = languageBase == kEnglishBase ? HasChinese(text) : !EnglishWords(text).isEmpty();
+            if (foreign)
+                wrong.append(window->metaObject()->className() + QStringLiteral(": ") + text);
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u'\n')));
+}
+
+void TestTranslation::addedTextsInEveryLanguage()
+{
+    for (int i = 0; i < int(AddedText::Count); ++i) {
+        const auto text = AddedText(i);
+        const QString english = AddedTextIn(kEnglishBase, text);
+        QVERIFY(!english.isEmpty() && !HasChinese(english));
+        for (int base : { kSimplifiedChineseBase, kTraditionalChineseBase }) {
+            const QString chinese = AddedTextIn(base, text);
+            QVERIFY2(EnglishWords(chinese).isEmpty(), qPrintable(chinese));
+            QCOMPARE(chinese.count(QStringLiteral("%1")), english.count(QStringLiteral("%1")));
+        }
+    }
+}
+
+// Mainland terms that Taiwan writes otherwise (設定, 檔案, 軟體, 預設, 資訊, 資料, 程式...).
+void TestTranslation::traditionalTextsUseTaiwanTerms()
+{
+    const QStringList mainland = { "設置", "文件", "軟件", "默認", "信息", "數據", "程序", "保存",
+        "內置", "時長", "視頻", "菜單", "鼠標", "界面", "文件夾", "打開" };
+    // Offsets whose Traditional text is given word for word.
+    const QList<int> given = { 101, 229, 252, 302, 303, 304, 363, 421, 430, 433, 434, 435 };
+    QStringList texts;
+    for (int i = 0; i < kCatalogueRowCount; ++i) {
+        if (!given.contains(kCatalogueRows[i].offset))
+            texts.append(QString::fromUtf8(kCatalogueRows[i].traditional));
+    }
+    for (int i = 0; i < int(AddedText::Count); ++i)
+        texts.append(AddedTextIn(kTraditionalChineseBase, AddedText(i)));
+    QList<WavExportOutcome> outcomes(5);
+    const WavExportOutcome::Status statuses[]
+        = { WavExportOutcome::Converted, WavExportOutcome::Missing, WavExportOutcome::Failed,
+              WavExportOutcome::AlreadyPresent, WavExportOutcome::Skipped };
+    for (int i = 0; i < 5; ++i)
+        outcomes[i].status = statuses[i];
+    texts.append(WavExportReport(outcomes, kTraditionalChineseBase));
+    for (const QString &text : texts) {
+        for (const QString &term : mainland)
+            QVERIFY2(!text.contains(term), qPrintable(term + QStringLiteral(" in ") + text));
+    }
+}
+
+QTEST_MAIN(TestTranslation)
+#include "test_translation.moc"
