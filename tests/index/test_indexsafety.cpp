@@ -147,7 +147,7 @@ private slots:
     }
 
     void busyIndexIsReported_data() { backendColumn(); }
-    // An indexer that cannot get the lock in time says so and changes nothing.
+    // An indexer that cannot get the lock in time says so and changes nothing; searches go on.
     void busyIndexIsReported()
     {
         QFETCH(QString, backend);
@@ -155,14 +155,20 @@ private slots:
         const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
         QVERIFY(MakeFolder(root) && MakeBaseTree(root));
         auto holder = m_backends.emptyIndex(backend, folder.path());
-        IndexDatabase waiter(holder->location());
-        QVERIFY(waiter.open().ok());
+        Refresh(*holder, root);
         QVERIFY(holder->beginWrite().ok());
+        IndexDatabase waiter(holder->location());
         waiter.setLockWait(300);
+        QVERIFY(waiter.open().ok());
         RefreshSummary summary;
         const IndexResult result = IndexRefresh(waiter, {}).run({ root }, &summary);
         QCOMPARE(result.code, IndexResult::Busy);
         QVERIFY(result.message.contains(QStringLiteral("Another indexer")));
+        // A search meanwhile neither waits nor fails.
+        IndexDatabase reader(holder->location());
+        reader.setLockWait(300);
+        QVERIFY(reader.open().ok());
+        CompareWithWalk(reader, QFile::decodeName(root));
         holder->rollback();
     }
 
