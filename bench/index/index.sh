@@ -67,7 +67,8 @@ sh -c "$walk_cmd" # warms the cache
 walk=$(seconds "$walk_cmd")
 build=$(once "$index_cmd")
 unchanged=$(seconds "$index_cmd")
-folder="$(find "$tree" -mindepth 2 -maxdepth 2 -type d | sort | head -n 1)"
+echo "walk $walk s, build $build s, refresh with nothing changed $unchanged s"
+folder="$(find "$tree" -mindepth 2 -maxdepth 2 -type d | sort | sed -n 1p)"
 python3 - "$folder" <<'PY'
 import os, sys
 for i in range(1000):

@@ -139,10 +139,14 @@ IndexResult IndexDatabase::openConnection()
 // Makes the tables under the writer lock, so that two first indexers do not both make them.
 IndexResult IndexDatabase::makeSchema()
 {
-    IndexResult result = beginWrite();
+    // Searches open the index while an indexer holds the writer lock; they need not wait for it.
+    int version = 0;
+    IndexResult result = readSchemaVersion(&version);
+    if (!result.ok() || version == kIndexSchemaVersion)
+        return result;
+    result = beginWrite();
     if (!result.ok())
         return result;
-    int version = 0;
     result = readSchemaVersion(&version);
     if (result.ok() && version != 0 && version != kIndexSchemaVersion) {
         for (const char *table : { "recordings", "folders", "index_info" })
@@ -203,6 +207,12 @@ IndexResult IndexDatabase::beginWrite()
     const IndexResult result = exec(QStringLiteral("BEGIN IMMEDIATE"));
     m_inWrite = result.ok();
     return result;
+}
+
+IndexResult IndexDatabase::beginRead()
+{
+    return exec(isPostgreSql() ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                               : QStringLiteral("BEGIN DEFERRED"));
 }
 
 IndexResult IndexDatabase::commit()

@@ -32,6 +32,8 @@ public:
     /// Opens a write transaction holding the index's one writer lock; waits for another writer
     /// at most lockWaitMs, then fails as Busy.
     IndexResult beginWrite();
+    /// Opens a read transaction: what it reads is one refresh's state, never half of the next.
+    IndexResult beginRead();
     IndexResult commit();
     void rollback();
     void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }

@@ -28,8 +28,9 @@ struct RefreshOptions {
 /// index's writer lock. A folder is listed again only when its identity or one of its times
 /// changed (or when the refresh is full); the recordings of unchanged folders that may still be
 /// growing have their sizes read again. A recording may still grow when it was modified within
-/// kGrowWindowNs before its size was read: recorders write every few seconds while a call lasts,
-/// and a day also covers any clock difference between the storage and the indexer.
+/// kGrowWindowNs before its size was read: a recorder writes every few seconds while a call
+/// lasts, and an hour also covers its write buffering and the difference between the clocks of
+/// the storage and of the indexer.
 class IndexRefresh {
 public:
     IndexRefresh(IndexDatabase &db, const RefreshOptions &options);
@@ -38,7 +39,7 @@ public:
     /// is thrown away and built again.
     IndexResult run(const QList<QByteArray> &roots, RefreshSummary *summary);
 
-    static constexpr qint64 kGrowWindowNs = 24LL * 3600 * 1'000'000'000;
+    static constexpr qint64 kGrowWindowNs = 3600LL * 1'000'000'000;
 
 private:
     IndexResult runOnce(const QList<QByteArray> &roots, RefreshSummary *summary);

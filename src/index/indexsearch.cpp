@@ -119,7 +119,9 @@ private:
 
 } // namespace
 
-IndexResult RunIndexSearch(IndexDatabase &db, const SearchRequest &request,
+namespace {
+
+IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request,
     const SearchObserver &observer, SearchResult *result)
 {
     *result = SearchResult();
@@ -170,4 +172,18 @@ IndexResult RunIndexSearch(IndexDatabase &db, const SearchRequest &request,
     if (rows.lastError().isValid())
         return db.failure(QStringLiteral("read recordings"), rows.lastError());
     return {};
+}
+
+} // namespace
+
+IndexResult RunIndexSearch(IndexDatabase &db, const SearchRequest &request,
+    const SearchObserver &observer, SearchResult *result)
+{
+    IndexResult outcome = db.beginRead();
+    if (outcome.ok())
+        outcome = ReadIndex(db, request, observer, result);
+    if (outcome.ok())
+        return db.commit();
+    db.rollback();
+    return outcome;
 }

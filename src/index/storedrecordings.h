@@ -18,7 +18,7 @@ class StoredRecordings {
 public:
     explicit StoredRecordings(IndexDatabase &db);
 
-    /// Loads the root's recordings that may still grow (a day's worth at most).
+    /// Loads the root's recordings that may still grow (an hour's worth).
     IndexResult loadGrowing(qint64 rootId);
     /// Replaces the rows of a folder that was listed again; counts the differences.
     IndexResult replace(const StoredFolder &folder, const std::vector<IndexedRecording> &rows,

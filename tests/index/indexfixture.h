@@ -50,11 +50,12 @@ inline QList<SearchRequest> Requests(const QString &path)
     return requests;
 }
 
-// The refresh's clock an hour ahead: the folders a test just made count as settled.
+// The refresh's clock ten minutes ahead: the folders a test just made count as settled, and
+// its recordings as recent.
 inline RefreshOptions SettledClock()
 {
     RefreshOptions options;
-    options.nowNs = (QDateTime::currentMSecsSinceEpoch() + 3600 * 1000) * 1'000'000;
+    options.nowNs = (QDateTime::currentMSecsSinceEpoch() + 600 * 1000) * 1'000'000;
     return options;
 }
 

@@ -2,6 +2,7 @@
 
 #include "index/indexedsearch.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -147,7 +148,7 @@ private slots:
     }
 
     void busyIndexIsReported_data() { backendColumn(); }
-    // An indexer that cannot get the lock in time says so and changes nothing.
+    // An indexer that cannot get the lock in time says so and changes nothing; searches go on.
     void busyIndexIsReported()
     {
         QFETCH(QString, backend);
@@ -155,14 +156,20 @@ private slots:
         const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
         QVERIFY(MakeFolder(root) && MakeBaseTree(root));
         auto holder = m_backends.emptyIndex(backend, folder.path());
-        IndexDatabase waiter(holder->location());
-        QVERIFY(waiter.open().ok());
+        Refresh(*holder, root);
         QVERIFY(holder->beginWrite().ok());
+        IndexDatabase waiter(holder->location());
         waiter.setLockWait(300);
+        QVERIFY(waiter.open().ok());
         RefreshSummary summary;
         const IndexResult result = IndexRefresh(waiter, {}).run({ root }, &summary);
         QCOMPARE(result.code, IndexResult::Busy);
         QVERIFY(result.message.contains(QStringLiteral("Another indexer")));
+        // A search meanwhile neither waits nor fails.
+        IndexDatabase reader(holder->location());
+        reader.setLockWait(300);
+        QVERIFY(reader.open().ok());
+        CompareWithWalk(reader, QFile::decodeName(root));
         holder->rollback();
     }
 
@@ -213,6 +220,34 @@ private slots:
         const Run again2
             = Melkrado({ "search", "--path", root, "--lang", "en", "--number", "5512" });
         QCOMPARE(again.out, again2.out);
+    }
+
+    // The watching indexer refreshes until SIGTERM, then ends with 143 and a sound index.
+    void watchEndsOnSigterm()
+    {
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        const QString file = folder.path() + QStringLiteral("/index.sqlite");
+        QProcess *watcher = Start({ "index", "--path", root, "--database", file, "--watch", "1" });
+        QVERIFY(watcher->waitForReadyRead(20000)); // the first refresh is done
+        QVERIFY(MakeFile(root + "/A/" + RecordingName("07", "200811281100000000"), 8000));
+        QByteArray printed;
+        QElapsedTimer clock;
+        clock.start();
+        while (!printed.contains("recordings added: 1") && clock.elapsed() < 20000) {
+            watcher->waitForReadyRead(1000);
+            printed += watcher->readAllStandardOutput();
+        }
+        QVERIFY2(printed.contains("recordings added: 1"), printed.constData());
+        watcher->terminate();
+        const Run run = Finish(watcher);
+        QCOMPARE(run.exitCode, 143);
+        IndexLocation location;
+        location.filePath = file;
+        IndexDatabase db(location);
+        QVERIFY(db.open().ok());
+        CompareWithWalk(db, QFile::decodeName(root));
     }
 
     // A password in the address reaches the server and nothing else.

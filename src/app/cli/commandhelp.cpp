@@ -93,7 +93,7 @@ QString IndexHelp()
                "Builds or refreshes the archive index of the folders, then prints one line: "
                "folders read,\nfolders skipped as unchanged, recordings added, removed and "
                "updated, and seconds.\nA folder is read again only when its identity or its "
-               "times changed; recordings modified\nwithin a day of a refresh have their sizes "
+               "times changed; recordings modified\nwithin an hour of a refresh have their sizes "
                "read again. Two indexers of one database\ntake turns.\n\n"
                "  --database ...    the index (see \"melkrado search --help\")\n"
                "  --full            read every folder and size again, changed or not\n"
