@@ -198,4 +198,4 @@ void TestPasswordStore::failedWriteIsReported()
 }
 
 QTEST_APPLESS_MAIN(TestPasswordStore)
-#include "tst_passwordstore.moc"
+#include "test_passwordstore.moc"

@@ -163,4 +163,4 @@ void TestEmbeddedPlayer::controlsDriveThePlayer()
 }
 
 QTEST_MAIN(TestEmbeddedPlayer)
-#include "tst_embeddedplayer.moc"
+#include "test_embeddedplayer.moc"

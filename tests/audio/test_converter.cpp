@@ -294,4 +294,4 @@ void TestConverter::copyReplacesDestination()
 }
 
 QTEST_APPLESS_MAIN(TestConverter)
-#include "tst_converter.moc"
+#include "test_converter.moc"

@@ -174,4 +174,4 @@ void TestAccessStates::stateTableWalk()
 }
 
 QTEST_MAIN(TestAccessStates)
-#include "tst_accessstates.moc"
+#include "test_accessstates.moc"

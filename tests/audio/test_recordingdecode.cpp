@@ -136,4 +136,4 @@ void TestRecordingDecode::workFileRemovedAfterFailure()
 }
 
 QTEST_APPLESS_MAIN(TestRecordingDecode)
-#include "tst_recordingdecode.moc"
+#include "test_recordingdecode.moc"

@@ -489,4 +489,4 @@ void TestAccessForms::storedValueKinds()
 }
 
 QTEST_MAIN(TestAccessForms)
-#include "tst_accessforms.moc"
+#include "test_accessforms.moc"

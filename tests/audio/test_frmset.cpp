@@ -292,4 +292,4 @@ void TestFrmSet::designatedChannelOpensLogin()
 }
 
 QTEST_MAIN(TestFrmSet)
-#include "tst_frmset.moc"
+#include "test_frmset.moc"

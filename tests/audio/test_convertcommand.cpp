@@ -154,4 +154,4 @@ void TestConvertCommand::failuresGiveOneLine()
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)
-#include "tst_convertcommand.moc"
+#include "test_convertcommand.moc"
