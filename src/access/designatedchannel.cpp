@@ -1,9 +1,9 @@
 #include "access/designatedchannel.h"
 
-#include "shell/trimspaces.h"
 #include "shell/appstate.h"
 #include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
+#include "shell/trimspaces.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "access/passwordstore.h"
 
-#include "shell/trimspaces.h"
 #include "access/passwordrecord.h"
 #include "access/sodiumhash.h"
 #include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
+#include "shell/trimspaces.h"
 
 namespace {
 

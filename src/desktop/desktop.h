@@ -19,13 +19,15 @@ public:
     virtual ~Desktop() = default;
 
     /// Shows a modal message box; an empty caption gives an empty window title.
-    virtual int messageBox(const QString &prompt, int icon, const QString &caption,
-                           Buttons buttons = OkOnly) = 0;
+    virtual int messageBox(
+        const QString &prompt, int icon, const QString &caption, Buttons buttons = OkOnly)
+        = 0;
     /// Asks for a folder; returns "" when the user cancels.
     virtual QString pickFolder(const QString &title, const QString &startFolder) = 0;
     /// Asks for an existing file to open; returns "" when the user cancels.
-    virtual QString pickOpenFile(const QString &title, const QString &startFolder,
-                                 const QString &filter) = 0;
+    virtual QString pickOpenFile(
+        const QString &title, const QString &startFolder, const QString &filter)
+        = 0;
     /// Starts a program with its arguments, each passed as one argument; no shell is involved.
     virtual bool startProgram(const QString &program, const QStringList &arguments) = 0;
     /// Opens a file with the program the desktop associates with its type.

@@ -5,12 +5,12 @@
 
 /// The values that several windows share for the whole run; there is one instance.
 struct AppState {
-    QString appFolder;          // program folder, always ends in "/"
-    QString languageSetting;    // "Language"/"Auto" as read at start-up
-    int languageBase = 3000;    // 1000, 2000 or 3000, fixed at start-up
+    QString appFolder; // program folder, always ends in "/"
+    QString languageSetting; // "Language"/"Auto" as read at start-up
+    int languageBase = 3000; // 1000, 2000 or 3000, fixed at start-up
     QString uiFontName = QStringLiteral("Arial");
     int uiFontCharset = 0;
-    qint32 playerType = 0;      // 0 embedded, 1 system default, 2 other player
+    qint32 playerType = 0; // 0 embedded, 1 system default, 2 other player
     QString otherPlayerPath;
     QString currentPlayFile;
     bool searchRunning = false;

@@ -1,6 +1,7 @@
 #include "shell/stringcatalogue_data.h"
 
-// Offsets in ascending order, so a lookup can bisect the table.
+// Offsets in ascending order, so a lookup can bisect the table; one line per language reads best.
+// clang-format off
 const CatalogueRow kCatalogueRows[] = {
     {101, "Melkrado项目组电话录音系统客户查听端",
         "Melkrado專案組電話錄音系統客戶查聽端",
@@ -243,5 +244,6 @@ const CatalogueRow kCatalogueRows[] = {
         "測試",
         "Testing"},
 };
+// clang-format on
 
 const int kCatalogueRowCount = int(sizeof(kCatalogueRows) / sizeof(kCatalogueRows[0]));
