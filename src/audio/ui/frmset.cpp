@@ -6,6 +6,7 @@
 #include "audio/recordplayback.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
+#include "desktop/ui/placecontrol.h"
 #include "desktop/ui/twips.h"
 #include "shell/appstate.h"
 #include "shell/settingkeys.h"
@@ -28,13 +29,6 @@ const QString kRfc3551 = QStringLiteral("RFC3551");
 const QStringList kLanguages = { QStringLiteral("Auto"), QStringLiteral("Chinese(Simplified)"),
     QStringLiteral("Chinese(Traditional)"), QStringLiteral("English") };
 constexpr int kOtherPlayer = 2;
-
-template <typename Widget> Widget *Place(Widget *widget, const QString &name, const QRect &geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 }
 
