@@ -4,6 +4,7 @@
 #include "desktop/localeidentifier.h"
 #include "search/searchpath.h"
 #include "search/storeddatetime.h"
+#include "search/timeofday.h"
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
 #include "shell/languagechoice.h"
@@ -44,10 +45,10 @@ QString SetCriterion(QString CriteriaInput::*member, SearchOptions &options, con
 
 QString SetTime(SearchOptions &options, const QString &value)
 {
-    const QTime time = QTime::fromString(value.trimmed(), QStringLiteral("HH:mm:ss"));
-    if (!time.isValid())
+    const int seconds = SecondsOfDay(QStringView(value).trimmed());
+    if (seconds < 0)
         return QStringLiteral("--min-duration wants HH:MM:SS, not '%1'").arg(value);
-    options.criteria.minimumDuration = time;
+    options.criteria.minimumDuration = QTime(0, 0).addSecs(seconds);
     return {};
 }
 
