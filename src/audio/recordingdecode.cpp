@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kWorkFileName = QStringLiteral("Ts.lam");
-
 ConvertResult removeWorkFile(const QString &workFile)
 {
     if (::unlink(QFile::encodeName(workFile).constData()) == 0 || errno == ENOENT)
@@ -33,6 +31,11 @@ int RecordingDecodeMode(const QString &path)
     return 0;
 }
 
+QString ConverterWorkFile(const QString &appFolder)
+{
+    return appFolder + QStringLiteral("Ts.lam");
+}
+
 G726Packing ConfiguredPacking()
 {
     const QString value = SettingsStore::ReadIniText(
@@ -43,7 +46,7 @@ G726Packing ConfiguredPacking()
 ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav)
 {
     return ConvertRecordingViaWorkFile(
-        recording, mode, wav, appState().appFolder + kWorkFileName, ConfiguredPacking());
+        recording, mode, wav, ConverterWorkFile(appState().appFolder), ConfiguredPacking());
 }
 
 ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,

@@ -9,6 +9,9 @@
 /// exactly: 1 for "TS2", 2 for "TS4", 0 when it is not converted (any other type, "ts2" too).
 int RecordingDecodeMode(const QString &path);
 
+/// The converter's work file: "Ts.lam" in the program folder, which ends in "/".
+QString ConverterWorkFile(const QString &appFolder);
+
 /// The packing chosen by RECini.ini section "Decode", key "Packing": "AAL2", else RFC 3551.
 G726Packing ConfiguredPacking();
 

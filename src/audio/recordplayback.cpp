@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kNonentityOffset = 272;
 constexpr int kCaptionOffset = 101;
-const QString kWorkFileName = QStringLiteral("Ts.lam");
 
 bool IsExistingFile(const QString &path)
 {
@@ -81,7 +80,7 @@ ConvertResult RecordPlayback::prepare(const QString &path)
         return ConvertResult::success();
     }
     m_host.setSizeText(SizeText(file.size()));
-    ConvertResult result = RemoveFileIfPresent(appState().appFolder + kWorkFileName);
+    ConvertResult result = RemoveFileIfPresent(ConverterWorkFile(appState().appFolder));
     if (!result.ok())
         return result;
     if (const int mode = RecordingDecodeMode(path)) {
