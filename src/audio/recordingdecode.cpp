@@ -1,9 +1,9 @@
 #include "recordingdecode.h"
 
 #include "converter.h"
+#include "playbacksettings.h"
 #include "posixfile.h"
 #include "shell/appstate.h"
-#include "shell/settingsstore.h"
 
 #include <QFile>
 
@@ -36,17 +36,10 @@ QString ConverterWorkFile(const QString &appFolder)
     return appFolder + QStringLiteral("Ts.lam");
 }
 
-G726Packing ConfiguredPacking()
-{
-    const QString value = SettingsStore::ReadIniText(
-        QStringLiteral("Decode"), QStringLiteral("Packing"), QString(), 255);
-    return value == QLatin1String("AAL2") ? G726Packing::Aal2 : G726Packing::Rfc3551;
-}
-
 ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav)
 {
-    return ConvertRecordingViaWorkFile(
-        recording, mode, wav, ConverterWorkFile(appState().appFolder), ConfiguredPacking());
+    return ConvertRecordingViaWorkFile(recording, mode, wav,
+        ConverterWorkFile(appState().appFolder), PlaybackSettings().packing());
 }
 
 ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,

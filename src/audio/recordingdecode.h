@@ -12,9 +12,6 @@ int RecordingDecodeMode(const QString &path);
 /// The converter's work file: "Ts.lam" in the program folder, which ends in "/".
 QString ConverterWorkFile(const QString &appFolder);
 
-/// The packing chosen by RECini.ini section "Decode", key "Packing": "AAL2", else RFC 3551.
-G726Packing ConfiguredPacking();
-
 /// Converts a TS2 (mode 1) or TS4 (mode 2) recording to a WAV file through the work file
 /// AppFolder "Ts.lam", with the configured packing; the work file is gone afterwards.
 ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav);

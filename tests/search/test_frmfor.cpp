@@ -7,7 +7,6 @@
 #include "search/storeddatetime.h"
 #include "search/ui/frmfor.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 
 #include <QApplication>
@@ -28,7 +27,18 @@
 #include <unistd.h>
 
 using namespace SearchFixture;
-using namespace SettingKeys;
+// The stored names, spelt as the files and the per-user store keep them.
+namespace {
+const QString kQCheckSection = QStringLiteral("QCheck");
+const QString kCheckKeyPrefix = QStringLiteral("Check");
+const QString kQuerySection = QStringLiteral("Query");
+const QString kDatatime1Key = QStringLiteral("Datatime1");
+const QString kDatatime2Key = QStringLiteral("Datatime2");
+const QString kUDatatimeKey = QStringLiteral("UDatatime");
+const QString kVoiceTypeKey = QStringLiteral("VoiceType");
+const QString kFtimeKey = QStringLiteral("Ftime");
+const QString kHatpKey = QStringLiteral("Hatp");
+} // namespace
 
 namespace {
 

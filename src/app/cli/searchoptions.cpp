@@ -8,8 +8,7 @@
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
 #include "shell/languagechoice.h"
-#include "shell/settingkeys.h"
-#include "shell/settingsstore.h"
+#include "shell/languagesetting.h"
 #include "shell/stringcatalogue.h"
 #include "shell/trimspaces.h"
 
@@ -189,9 +188,8 @@ int ClientLanguageBase()
     AppState &state = appState();
     if (state.appFolder.isEmpty())
         state.appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
-    const QString setting = SettingsStore::ReadIniText(SettingKeys::kLanguageSection,
-        SettingKeys::kLanguageKey, QString(), SettingKeys::kLanguageCapacity);
-    return ChooseLanguage(setting, LocaleIdentifier(QLocale::system().name())).languageBase;
+    return ChooseLanguage(LanguageSetting().read(), LocaleIdentifier(QLocale::system().name()))
+        .languageBase;
 }
 
 } // namespace

@@ -3,13 +3,14 @@
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "search/callrecord.h"
+#include "search/querychoices.h"
 #include "search/searchhost.h"
 #include "search/searchpath.h"
 #include "search/searchwalk.h"
 #include "search/ui/frmfor.h"
 #include "shell/appstate.h"
-#include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -22,13 +23,6 @@ namespace {
 constexpr qint64 kYieldIntervalMs = 10;
 constexpr int kPathNotFound = 420;
 constexpr int kSearching = 426;
-const QString kHatpWriteKey = QStringLiteral("hatp");
-
-void StoreSearchPath(const QString &path)
-{
-    SettingsStore::WriteUserSetting(
-        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, kHatpWriteKey, path);
-}
 
 } // namespace
 
@@ -68,7 +62,7 @@ bool SearchRun::takeSearchPath(QString *path)
 {
     *path = TrimSpaces(m_form.Text3->text());
     if (path->isEmpty()) {
-        StoreSearchPath(QString());
+        QueryChoices().setSearchPath(QString());
         return true;
     }
     if (!IsExistingFolder(*path)) {
@@ -78,7 +72,7 @@ bool SearchRun::takeSearchPath(QString *path)
         return false;
     }
     *path = StoredSearchPath(*path);
-    StoreSearchPath(*path);
+    QueryChoices().setSearchPath(*path);
     return true;
 }
 
