@@ -1,23 +1,12 @@
 #include "access/designatedchannel.h"
 
-#include "shell/trimspaces.h"
+#include "access/accesssettings.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
-#include "shell/settingsstore.h"
-
-namespace {
-
-QString ReadChannel(const QString &fallback)
-{
-    return SettingsStore::ReadUserSetting(SettingsStore::kPasswordApplication,
-        SettingsStore::kSettingsSection, SettingKeys::kChannelKey, fallback);
-}
-
-} // namespace
+#include "shell/trimspaces.h"
 
 QString ReadDesignatedChannel()
 {
-    return TrimSpaces(ReadChannel(QString()));
+    return TrimSpaces(AccessSettings().designatedChannel(QString()));
 }
 
 void LoadDesignatedChannel()
@@ -32,13 +21,12 @@ ChannelSaveResult SaveDesignatedChannel(const QString &channel)
     AppState &state = appState();
     state.designatedChannel = TrimSpaces(channel);
     state.channelLocked = !state.designatedChannel.isEmpty();
-    SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-        SettingsStore::kSettingsSection, SettingKeys::kChannelKey, state.designatedChannel);
+    AccessSettings().setDesignatedChannel(state.designatedChannel);
     ChannelSaveResult result;
     // The store reports no errors; a value that does not read back was not written. The store
     // trims the values it reads, so the comparison does too.
     const QString absent = QStringLiteral("\n");
-    const QString stored = ReadChannel(absent);
+    const QString stored = AccessSettings().designatedChannel(absent);
     if (stored == absent || stored.trimmed() != state.designatedChannel.trimmed()) {
         result.code = ChannelSaveResult::WriteFailed;
         result.message = QStringLiteral("The designated channel could not be saved.");

@@ -1,38 +1,29 @@
 #include "access/passwordstore.h"
 
-#include "shell/trimspaces.h"
+#include "access/accesssettings.h"
 #include "access/passwordrecord.h"
 #include "access/sodiumhash.h"
-#include "shell/settingkeys.h"
-#include "shell/settingsstore.h"
+#include "shell/trimspaces.h"
 
 namespace {
 
 // A per-user value is one line of text, so a line break can never come back from a stored "Pass".
 const QString kAbsent = QStringLiteral("\n");
 
-QString ReadPass(const QString &fallback)
-{
-    return SettingsStore::ReadUserSetting(SettingsStore::kPasswordApplication,
-        SettingsStore::kSettingsSection, SettingKeys::kPassKey, fallback);
-}
-
 } // namespace
 
 QString InitialPassword()
 {
-    const QString configured = TrimSpaces(
-        SettingsStore::ReadIniText(QLatin1String(PasswordSettings::kInitialPasswordSection),
-            QLatin1String(PasswordSettings::kInitialPasswordKey), QString(),
-            PasswordSettings::kInitialPasswordCapacity));
-    return configured.isEmpty() ? QLatin1String(PasswordSettings::kShippedInitialPassword)
+    // A missing or blank setting leaves the shipped password in force.
+    const QString configured = TrimSpaces(AccessSettings().initialPassword());
+    return configured.isEmpty() ? QLatin1String(AccessSettings::kShippedInitialPassword)
                                 : configured;
 }
 
 StoredPassword ReadStoredPassword()
 {
     StoredPassword stored;
-    const QString value = ReadPass(kAbsent);
+    const QString value = AccessSettings().password(kAbsent);
     if (value == kAbsent) {
         stored.kind = StoredPassword::Initial;
         stored.text = InitialPassword();
@@ -69,10 +60,9 @@ PasswordStoreResult StorePassword(const QString &newPassword)
         return result;
     }
     const QString text = created.record->toText();
-    SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-        SettingsStore::kSettingsSection, SettingKeys::kPassKey, text);
+    AccessSettings().setPassword(text);
     // The store reports no errors, so reading back is how a failed write shows.
-    if (ReadPass(kAbsent) != text) {
+    if (AccessSettings().password(kAbsent) != text) {
         result.code = PasswordStoreResult::WriteFailed;
         result.message = QStringLiteral("The new password could not be saved in the settings.");
     }

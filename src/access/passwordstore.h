@@ -13,16 +13,6 @@ struct StoredPassword {
     QString text; // trimmed; the record's text, the plain password or the initial password
 };
 
-/// Where the initial password lives ("Pass" itself is SettingKeys::kPassKey). It is an
-/// installation setting in RECini.ini ([Access] InitialPassword); when the key is missing or
-/// blank the shipped value applies. The client never writes it.
-namespace PasswordSettings {
-constexpr char kInitialPasswordSection[] = "Access";
-constexpr char kInitialPasswordKey[] = "InitialPassword";
-constexpr char kShippedInitialPassword[] = "plumb";
-constexpr int kInitialPasswordCapacity = 256;
-} // namespace PasswordSettings
-
 struct PasswordStoreResult {
     enum Code { Ok, HashFailed, WriteFailed };
     Code code = Ok;

@@ -1,9 +1,9 @@
 #include "recordingdecode.h"
 
 #include "converter.h"
+#include "playbacksettings.h"
 #include "posixfile.h"
 #include "shell/appstate.h"
-#include "shell/settingsstore.h"
 
 #include <QFile>
 
@@ -11,8 +11,6 @@
 #include <unistd.h>
 
 namespace {
-
-const QString kWorkFileName = QStringLiteral("Ts.lam");
 
 ConvertResult removeWorkFile(const QString &workFile)
 {
@@ -33,17 +31,15 @@ int RecordingDecodeMode(const QString &path)
     return 0;
 }
 
-G726Packing ConfiguredPacking()
+QString ConverterWorkFile(const QString &appFolder)
 {
-    const QString value = SettingsStore::ReadIniText(
-        QStringLiteral("Decode"), QStringLiteral("Packing"), QString(), 255);
-    return value == QLatin1String("AAL2") ? G726Packing::Aal2 : G726Packing::Rfc3551;
+    return appFolder + QStringLiteral("Ts.lam");
 }
 
 ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav)
 {
-    return ConvertRecordingViaWorkFile(
-        recording, mode, wav, appState().appFolder + kWorkFileName, ConfiguredPacking());
+    return ConvertRecordingViaWorkFile(recording, mode, wav,
+        ConverterWorkFile(appState().appFolder), PlaybackSettings().packing());
 }
 
 ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,

@@ -9,8 +9,8 @@
 /// exactly: 1 for "TS2", 2 for "TS4", 0 when it is not converted (any other type, "ts2" too).
 int RecordingDecodeMode(const QString &path);
 
-/// The packing chosen by RECini.ini section "Decode", key "Packing": "AAL2", else RFC 3551.
-G726Packing ConfiguredPacking();
+/// The converter's work file: "Ts.lam" in the program folder, which ends in "/".
+QString ConverterWorkFile(const QString &appFolder);
 
 /// Converts a TS2 (mode 1) or TS4 (mode 2) recording to a WAV file through the work file
 /// AppFolder "Ts.lam", with the configured packing; the work file is gone afterwards.

@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kNonentityOffset = 272;
 constexpr int kCaptionOffset = 101;
-const QString kWorkFileName = QStringLiteral("Ts.lam");
 
 bool IsExistingFile(const QString &path)
 {
@@ -83,7 +82,7 @@ ConvertResult RecordPlayback::prepare(const QString &path)
         return ConvertResult::success();
     }
     m_host.setSizeText(SizeText(size));
-    ConvertResult result = RemoveFileIfPresent(appState().appFolder + kWorkFileName);
+    ConvertResult result = RemoveFileIfPresent(ConverterWorkFile(appState().appFolder));
     if (!result.ok())
         return result;
     if (const int mode = RecordingDecodeMode(path)) {

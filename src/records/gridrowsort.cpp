@@ -1,6 +1,7 @@
 #include "records/gridrowsort.h"
 
 #include "records/gridrowcodec.h"
+#include "shell/asciitext.h"
 
 #include <QString>
 #include <QtEndian>
@@ -63,15 +64,6 @@ bool ParseNumber(QByteArrayView cell, double *value)
     }
     *value = negative ? -result : result;
     return digits > 0;
-}
-
-bool IsAscii(QByteArrayView cell)
-{
-    for (const char c : cell) {
-        if (static_cast<unsigned char>(c) & 0x80)
-            return false;
-    }
-    return true;
 }
 
 // Doubles as unsigned integers that order like the numbers.

@@ -1,6 +1,7 @@
 #include "records/xlsxrowwriter.h"
 
 #include "records/recordcolumns.h"
+#include "search/timeofday.h"
 
 #include <QDate>
 
@@ -24,19 +25,6 @@ int digitsAt(const char *text, int first, int count)
     return value;
 }
 
-// Seconds since midnight of "hh:mm:ss" starting at text, or -1.
-int secondsOfDay(const char *text)
-{
-    if (text[2] != ':' || text[5] != ':')
-        return -1;
-    const int hours = digitsAt(text, 0, 2);
-    const int minutes = digitsAt(text, 3, 2);
-    const int seconds = digitsAt(text, 6, 2);
-    if (hours < 0 || hours > 23 || minutes < 0 || minutes > 59 || seconds < 0 || seconds > 59)
-        return -1;
-    return hours * 3600 + minutes * 60 + seconds;
-}
-
 // The spreadsheet's serial day number, which counts a 29 February 1900 that never was.
 qint64 serialDay(const QDate &date)
 {
@@ -51,7 +39,7 @@ bool parseDateTime(const char *text, int length, double *serial)
     if (length != 19 || text[4] != '-' || text[7] != '-' || text[10] != ' ')
         return false;
     const QDate date(digitsAt(text, 0, 4), digitsAt(text, 5, 2), digitsAt(text, 8, 2));
-    const int seconds = secondsOfDay(text + 11);
+    const int seconds = SecondsOfDay(QByteArrayView(text + 11, 8));
     if (!date.isValid() || date.year() < 1900 || seconds < 0)
         return false;
     *serial = double(serialDay(date)) + seconds / 86400.0;
@@ -60,7 +48,7 @@ bool parseDateTime(const char *text, int length, double *serial)
 
 bool parseTime(const char *text, int length, double *fraction)
 {
-    const int seconds = length == 8 ? secondsOfDay(text) : -1;
+    const int seconds = SecondsOfDay(QByteArrayView(text, length));
     if (seconds < 0)
         return false;
     *fraction = seconds / 86400.0;

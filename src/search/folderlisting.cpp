@@ -1,6 +1,7 @@
 #include "search/folderlisting.h"
 
 #include "search/wildcard.h"
+#include "shell/asciitext.h"
 
 #include <QFile>
 
@@ -18,15 +19,6 @@
 namespace {
 
 constexpr size_t kDirentBufferSize = 64 * 1024;
-
-bool IsAscii(const char *text, qsizetype length)
-{
-    for (qsizetype i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    }
-    return true;
-}
 
 unsigned char TypeFromMode(mode_t mode)
 {
@@ -198,7 +190,7 @@ void FolderListing::keep(std::vector<Entry> &list, const char *name, qsizetype l
     entry.length = quint32(length);
     m_names.append(name, length + 1); // with its NUL, for the calls that take a C string
     entry.keyOffset = quint32(m_keys.size());
-    if (IsAscii(name, length)) {
+    if (IsAscii(QByteArrayView(name, length))) {
         m_keys.append(name, length);
         for (qsizetype i = entry.keyOffset; i < m_keys.size(); ++i) {
             char &c = m_keys[i];

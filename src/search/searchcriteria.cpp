@@ -1,37 +1,11 @@
 #include "search/searchcriteria.h"
 
 #include "search/callrecord.h"
+#include "search/timeofday.h"
 
 namespace {
 
 constexpr qint64 kLastSecondOfDay = 86399;
-
-int TwoDigits(const QChar *p)
-{
-    const char16_t high = p[0].unicode();
-    const char16_t low = p[1].unicode();
-    if (high < u'0' || high > u'9' || low < u'0' || low > u'9')
-        return -1;
-    return (high - u'0') * 10 + (low - u'0');
-}
-
-// Seconds of the day of an "HH:mm:ss" text, or -1 when it is not one.
-qint64 ReadTimeOfDay(const QChar *p)
-{
-    if (p[2] != u':' || p[5] != u':')
-        return -1;
-    const int hour = TwoDigits(p);
-    const int minute = TwoDigits(p + 3);
-    const int second = TwoDigits(p + 6);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        return -1;
-    return hour * 3600 + minute * 60 + second;
-}
-
-qint64 ReadDuration(const QString &text)
-{
-    return text.size() == 8 ? ReadTimeOfDay(text.constData()) : -1;
-}
 
 // The yyyyMMddHHmmss key of a "yyyy-MM-dd HH:mm:ss" bound, or -1 when it is not one.
 qint64 ReadBound(const QString &text)
@@ -93,7 +67,7 @@ bool PassesTextSlots(const SearchCriteria &criteria, const CallRecord &record)
 
 bool PassesTimes(const SearchCriteria &criteria, const CallRecord &record)
 {
-    const qint64 minimum = ReadDuration(criteria[SearchCriteria::MinimumDurationSlot]);
+    const qint64 minimum = SecondsOfDay(criteria[SearchCriteria::MinimumDurationSlot]);
     // The duration text never exceeds 23:59:59, so longer calls compare as that time of day.
     const qint64 duration = qMin<qint64>(record.DurationSeconds, kLastSecondOfDay);
     if (minimum < 0 || duration < minimum || !record.CallTimeValid)

@@ -1,5 +1,7 @@
 #include "search/wildcard.h"
 
+#include "shell/asciitext.h"
+
 #include <QFile>
 
 namespace {
@@ -7,15 +9,6 @@ namespace {
 char AsciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c;
-}
-
-bool IsAscii(const char *text, qsizetype length)
-{
-    for (qsizetype i = 0; i < length; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return false;
-    }
-    return true;
 }
 
 // Glob match with one-star backtracking: linear in practice, never exponential.
@@ -59,7 +52,7 @@ WildcardPattern::WildcardPattern(const QString &pattern)
     m_kind = Kind::Pattern;
     m_folded = pattern.toCaseFolded();
     const QByteArray utf8 = pattern.toUtf8();
-    m_asciiPattern = IsAscii(utf8.constData(), utf8.size());
+    m_asciiPattern = IsAscii(utf8);
     if (m_asciiPattern)
         m_asciiUpper = utf8.toUpper();
 }
@@ -77,7 +70,7 @@ bool WildcardPattern::matchesRawName(const char *name, qsizetype length) const
 {
     if (m_kind != Kind::Pattern)
         return m_kind == Kind::MatchAll;
-    if (!m_asciiPattern || !IsAscii(name, length))
+    if (!m_asciiPattern || !IsAscii(QByteArrayView(name, length)))
         return matches(QFile::decodeName(QByteArray::fromRawData(name, length)));
     return GlobMatch(m_asciiUpper.constData(), m_asciiUpper.size(), name, length,
         [](char a, char b) { return a == AsciiUpper(b); });

@@ -1,6 +1,7 @@
 #include "shell/stringcatalogue_data.h"
 
-// Offsets in ascending order, so a lookup can bisect the table.
+// Offsets in ascending order, so a lookup can bisect the table; one line per language reads best.
+// clang-format off
 const CatalogueRow kCatalogueRows[] = {
     { 101, "Melkrado项目组电话录音系统客户查听端", "Melkrado專案組電話錄音系統客戶查聽端",
         "Melkrado Record System Client" },
@@ -92,5 +93,6 @@ const CatalogueRow kCatalogueRows[] = {
     { 439, "其他播放器", "其他播放器", "Other player" },
     { 440, "测试", "測試", "Testing" },
 };
+// clang-format on
 
 const int kCatalogueRowCount = int(sizeof(kCatalogueRows) / sizeof(kCatalogueRows[0]));

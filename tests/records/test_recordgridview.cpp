@@ -116,7 +116,7 @@ void TestRecordGridView::formatGridLaysOutLanguageWidths()
         total += widths.at(column);
     }
     QCOMPARE(total, fixedTotal);
-    QCOMPARE(grid.columnWidth(9), Twips(10935 - 9600));
+    QCOMPARE(grid.columnWidth(9), 89); // 10935 - 9600 = 1335 twips
     const RecordGridModel &model = *grid.gridModel();
     QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), CatalogueTextIn(languageBase, 161));
     QCOMPARE(model.headerData(9, Qt::Horizontal).toString(), CatalogueTextIn(languageBase, 168));
@@ -143,10 +143,10 @@ void TestRecordGridView::recordFileColumnFollowsGridWidth()
     RecordGridView grid;
     grid.resize(Twips(10835), Twips(3615));
     grid.resetGrid();
-    QCOMPARE(grid.columnWidth(9), Twips(1235));
+    QCOMPARE(grid.columnWidth(9), 82); // 10830 - 9600 = 1230 twips
     grid.resize(Twips(15000), Twips(3615));
     grid.fitRecordFileColumn();
-    QCOMPARE(grid.columnWidth(9), Twips(15000 - 9600));
+    QCOMPARE(grid.columnWidth(9), 360); // 15000 - 9600 = 5400 twips
     grid.resize(Twips(9000), Twips(3615));
     grid.fitRecordFileColumn();
     QCOMPARE(grid.columnWidth(9), 0);

@@ -183,8 +183,8 @@ void TestCriteriaMatch::makeCriteriaWithoutChoicesListsNothing()
     // The widest range that dates can be written in still lists the record.
     input.rangeStart = QDateTime(QDate(1, 1, 1), QTime(0, 0, 0));
     input.rangeEnd = QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59));
-    QCOMPARE(MakeCriteria(input)[SearchCriteria::RangeStartSlot],
-             QStringLiteral("0001-01-01 00:00:00"));
+    QCOMPARE(
+        MakeCriteria(input)[SearchCriteria::RangeStartSlot], QStringLiteral("0001-01-01 00:00:00"));
     QVERIFY(CriteriaMatch(MakeCriteria(input), record));
 }
 

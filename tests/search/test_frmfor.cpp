@@ -8,7 +8,6 @@
 #include "search/ui/frmfor.h"
 #include "search/ui/searchrun.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 
 #include <QApplication>
@@ -32,7 +31,18 @@
 #define WAIT_FOR_SEARCH_END(host) QTRY_VERIFY_WITH_TIMEOUT((host).running == nullptr, 20000)
 
 using namespace SearchFixture;
-using namespace SettingKeys;
+// The stored names, spelt as the files and the per-user store keep them.
+namespace {
+const QString kQCheckSection = QStringLiteral("QCheck");
+const QString kCheckKeyPrefix = QStringLiteral("Check");
+const QString kQuerySection = QStringLiteral("Query");
+const QString kDatatime1Key = QStringLiteral("Datatime1");
+const QString kDatatime2Key = QStringLiteral("Datatime2");
+const QString kUDatatimeKey = QStringLiteral("UDatatime");
+const QString kVoiceTypeKey = QStringLiteral("VoiceType");
+const QString kFtimeKey = QStringLiteral("Ftime");
+const QString kHatpKey = QStringLiteral("Hatp");
+} // namespace
 
 namespace {
 

@@ -160,17 +160,36 @@ void TestForm1::layoutFollowsTheResizeRules_data()
 {
     // Outer sizes, frame included. 11235 x 8500 twips is 749 x 566.7 pixels: the minimum holds
     // the whole height.
+    // The rules in twips: grid width = outer width - 400, record-file column = grid width - 9600,
+    // Frame2 top = outer height - 2600, grid height = Frame2 top - 100, Picture2 top = grid
+    // height - 860; each figure below is worked out by hand from them, 15 twips to the pixel.
     QTest::addColumn<QSize>("requested");
     QTest::addColumn<QSize>("expected");
-    QTest::newRow("below the minimum snaps back") << QSize(300, 200) << QSize(749, 567);
-    QTest::newRow("narrow only") << QSize(600, 700) << QSize(749, 700);
-    QTest::newRow("larger") << QSize(1000, 760) << QSize(1000, 760);
+    QTest::addColumn<int>("gridWidth");
+    QTest::addColumn<int>("recordFileWidth");
+    QTest::addColumn<int>("frame2Top");
+    QTest::addColumn<int>("gridHeight");
+    QTest::addColumn<int>("panelTop");
+    // 11235 x 8505 twips: grid 10835 wide, column 1235, Frame2 at 5905, grid 5805 high, panel 4945.
+    QTest::newRow("below the minimum snaps back")
+        << QSize(300, 200) << QSize(749, 567) << 722 << 82 << 393 << 387 << 329;
+    // 11235 x 10500 twips: grid 10835, column 1235, Frame2 at 7900, grid 7800, panel 6940.
+    QTest::newRow("narrow only") << QSize(600, 700) << QSize(749, 700) << 722 << 82 << 526 << 520
+                                 << 462;
+    // 15000 x 11400 twips: grid 14600, column 5000, Frame2 at 8800, grid 8700, panel 7840.
+    QTest::newRow("larger") << QSize(1000, 760) << QSize(1000, 760) << 973 << 333 << 586 << 580
+                            << 522;
 }
 
 void TestForm1::layoutFollowsTheResizeRules()
 {
     QFETCH(QSize, requested);
     QFETCH(QSize, expected);
+    QFETCH(int, gridWidth);
+    QFETCH(int, recordFileWidth);
+    QFETCH(int, frame2Top);
+    QFETCH(int, gridHeight);
+    QFETCH(int, panelTop);
     Form1 form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
@@ -178,13 +197,11 @@ void TestForm1::layoutFollowsTheResizeRules()
     form.resize(requested - frame);
     QTRY_COMPARE(form.frameGeometry().size(), expected);
 
-    const int outerWidth = ToTwips(expected.width());
-    const int outerHeight = ToTwips(expected.height());
-    QCOMPARE(form.MSHFlexGrid1->width(), Twips(outerWidth - 400));
-    QCOMPARE(form.MSHFlexGrid1->columnWidth(9), Twips(ToTwips(form.MSHFlexGrid1->width()) - 9600));
-    QCOMPARE(form.Frame2->y(), Twips(outerHeight - 2600));
-    QCOMPARE(form.MSHFlexGrid1->height(), Twips(outerHeight - 2600 - 100));
-    QCOMPARE(form.Picture2->y(), Twips(outerHeight - 2600 - 100 - 860));
+    QCOMPARE(form.MSHFlexGrid1->width(), gridWidth);
+    QCOMPARE(form.MSHFlexGrid1->columnWidth(9), recordFileWidth);
+    QCOMPARE(form.Frame2->y(), frame2Top);
+    QCOMPARE(form.MSHFlexGrid1->height(), gridHeight);
+    QCOMPARE(form.Picture2->y(), panelTop);
     // Nothing else moves.
     QCOMPARE(form.MSHFlexGrid1->pos(), QPoint(Twips(120), Twips(120)));
     QCOMPARE(form.Picture2->geometry().size(), QSize(Twips(10855), Twips(975)));

@@ -1,5 +1,4 @@
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/userstore.h"
 
@@ -10,7 +9,26 @@
 #include <QtTest>
 #include <sys/stat.h>
 
-using namespace SettingKeys;
+// The stored names, spelt as the files and the per-user store keep them.
+namespace {
+const QString kLanguageSection = QStringLiteral("Language");
+const QString kLanguageKey = QStringLiteral("Auto");
+const QString kPlayerTypeSection = QStringLiteral("Mp_palyFileType");
+const QString kOtherPlayerSection = QStringLiteral("Mp_nameStr");
+const QString kValueKey = QStringLiteral("Value");
+const QString kQCheckSection = QStringLiteral("QCheck");
+const QString kCheckKeyPrefix = QStringLiteral("Check");
+const QString kQuerySection = QStringLiteral("Query");
+const QString kDatatime1Key = QStringLiteral("Datatime1");
+const QString kVoiceTypeKey = QStringLiteral("VoiceType");
+const QString kPassKey = QStringLiteral("Pass");
+const QString kChannelKey = QStringLiteral("Channel");
+const QString kFtimeKey = QStringLiteral("Ftime");
+const QString kHatpKey = QStringLiteral("Hatp");
+constexpr int kLanguageCapacity = 100;
+constexpr int kOtherPlayerCapacity = 150;
+constexpr int kQueryCapacity = 30;
+} // namespace
 using namespace SettingsStore;
 
 namespace {

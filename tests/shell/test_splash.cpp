@@ -11,6 +11,24 @@
 #include <QTimer>
 #include <QtTest>
 
+namespace {
+
+// Counts the close requests a window receives.
+class CloseCounter : public QObject {
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 class TestSplash : public QObject {
     Q_OBJECT
 
@@ -87,8 +105,12 @@ void TestSplash::timerLoadsRunsProgressThenShowsMainWindow()
     QCOMPARE(progressSeen.last(), 100);
     QCOMPARE(splash.mainWindow()->windowTitle(), CatalogueTextIn(3000, 101));
 
-    // Closing the main window closes the hidden splash with it.
+    // Closing the main window closes the hidden splash with it: hidden is not closed, so the
+    // close itself is what is watched.
+    CloseCounter closes;
+    splash.installEventFilter(&closes);
     QVERIFY(splash.mainWindow()->close());
+    QCOMPARE(closes.count, 1);
     QVERIFY(!splash.isVisible());
 }
 

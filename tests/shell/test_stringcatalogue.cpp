@@ -124,6 +124,8 @@ private slots:
 
     void exactTexts_data();
     void exactTexts();
+    void everyEnglishText_data();
+    void everyEnglishText();
     void followsLanguageBase_data();
     void followsLanguageBase();
     void rightsWordEndsInBlankOnlyInEnglish();
@@ -175,6 +177,104 @@ void TestStringCatalogue::exactTexts()
     QFETCH(int, offset);
     QFETCH(QString, text);
     QCOMPARE(CatalogueTextIn(base, offset), text);
+}
+
+// Every English text the client shows, as the users know it; the maker line (305), the rights
+// word (306) and the legal notice (421) are the maker's own and are checked by their shape below.
+void TestStringCatalogue::everyEnglishText_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("101") << 101 << QStringLiteral("Melkrado Record System Client");
+    QTest::newRow("107") << 107 << QStringLiteral("Settings");
+    QTest::newRow("126") << 126 << QStringLiteral("Return");
+    QTest::newRow("146") << 146 << QStringLiteral("MemoryPath");
+    QTest::newRow("155") << 155 << QStringLiteral("Save");
+    QTest::newRow("156") << 156 << QStringLiteral("Return");
+    QTest::newRow("161") << 161 << QStringLiteral("Channel");
+    QTest::newRow("162") << 162 << QStringLiteral("User/number");
+    QTest::newRow("163") << 163 << QStringLiteral("CallTime");
+    QTest::newRow("164") << 164 << QStringLiteral("Duration");
+    QTest::newRow("165") << 165 << QStringLiteral("DialNumber");
+    QTest::newRow("166") << 166 << QStringLiteral("Direction");
+    QTest::newRow("167") << 167 << QStringLiteral("Type");
+    QTest::newRow("168") << 168 << QStringLiteral("RecordFile");
+    QTest::newRow("170") << 170 << QStringLiteral("Current Total Bills");
+    QTest::newRow("171") << 171 << QStringLiteral("AccumulativeTime");
+    QTest::newRow("172") << 172 << QStringLiteral("File size");
+    QTest::newRow("175") << 175 << QStringLiteral("GeneralEnquiry");
+    QTest::newRow("183") << 183 << QStringLiteral("OK");
+    QTest::newRow("184") << 184 << QStringLiteral("Return");
+    QTest::newRow("186") << 186 << QStringLiteral("DDD");
+    QTest::newRow("187") << 187 << QStringLiteral("City");
+    QTest::newRow("188") << 188 << QStringLiteral("DialOut");
+    QTest::newRow("189") << 189 << QStringLiteral("Incoming");
+    QTest::newRow("191") << 191 << QStringLiteral("Starttime:");
+    QTest::newRow("192") << 192 << QStringLiteral("EndTime:");
+    QTest::newRow("193") << 193 << QStringLiteral("Show Result");
+    QTest::newRow("228") << 228
+                         << QStringLiteral("The new password can't be in blank,please try again!");
+    QTest::newRow("229") << 229 << QStringLiteral("Successful in new password modification!");
+    QTest::newRow("230") << 230 << QStringLiteral("Verify new password failed, please try again!");
+    QTest::newRow("239") << 239 << QStringLiteral("ModifyPassword");
+    QTest::newRow("240") << 240 << QStringLiteral("Cancel");
+    QTest::newRow("247") << 247 << QStringLiteral("stop");
+    QTest::newRow("252") << 252 << QStringLiteral("Invalid Password,try again!");
+    QTest::newRow("272") << 272 << QStringLiteral("This record nonentity");
+    QTest::newRow("284") << 284 << QStringLiteral("System already started,can't load again!");
+    QTest::newRow("286") << 286 << QStringLiteral("About");
+    QTest::newRow("291") << 291 << QStringLiteral("Exit");
+    QTest::newRow("294") << 294 << QStringLiteral("OK");
+    QTest::newRow("295") << 295 << QStringLiteral("Cancel");
+    QTest::newRow("302") << 302 << QStringLiteral("Origin password:");
+    QTest::newRow("303") << 303 << QStringLiteral("New password:");
+    QTest::newRow("304") << 304 << QStringLiteral("Input again:");
+    QTest::newRow("363")
+        << 363
+        << QStringLiteral(
+               "Please restart Melkrado Record System Client to make effective of new settings!");
+    QTest::newRow("364") << 364 << QStringLiteral("Interface Language:");
+    QTest::newRow("375") << 375 << QStringLiteral("Channel Order");
+    QTest::newRow("376") << 376 << QStringLiteral("User/number Order");
+    QTest::newRow("377") << 377 << QStringLiteral("CallTime Order");
+    QTest::newRow("378") << 378 << QStringLiteral("Duration Order");
+    QTest::newRow("379") << 379 << QStringLiteral("DialNumber Order");
+    QTest::newRow("380") << 380 << QStringLiteral("Direction Order");
+    QTest::newRow("381") << 381 << QStringLiteral("Type Order");
+    QTest::newRow("385") << 385 << QStringLiteral("ExportExcel");
+    QTest::newRow("399") << 399 << QStringLiteral("TRK");
+    QTest::newRow("400") << 400 << QStringLiteral("EXT");
+    QTest::newRow("402") << 402 << QStringLiteral("TRKOrder");
+    QTest::newRow("403") << 403 << QStringLiteral("EXTOrder");
+    QTest::newRow("411") << 411 << QStringLiteral("Save as WAV");
+    QTest::newRow("412") << 412 << QStringLiteral("Save succeeds!");
+    QTest::newRow("420") << 420 << QStringLiteral("The path can not finds!");
+    QTest::newRow("422")
+        << 422
+        << QStringLiteral("Is searching the record to join the tabulation, please wait a bit ...");
+    QTest::newRow("423") << 423 << QStringLiteral("Current record:");
+    QTest::newRow("424") << 424 << QStringLiteral("Auto update time");
+    QTest::newRow("425") << 425 << QStringLiteral("Search path:");
+    QTest::newRow("426") << 426 << QStringLiteral("Searching");
+    QTest::newRow("428") << 428 << QStringLiteral("FileName Order");
+    QTest::newRow("429") << 429 << QStringLiteral("Search Record File Type:");
+    QTest::newRow("430") << 430 << QStringLiteral("Password:");
+    QTest::newRow("431") << 431 << QStringLiteral("Setting designated channel");
+    QTest::newRow("432") << 432 << QStringLiteral("Blank default can inquire all of the channels");
+    QTest::newRow("433") << 433 << QStringLiteral("Channel:");
+    QTest::newRow("434") << 434 << QStringLiteral("Login admin");
+    QTest::newRow("435") << 435 << QStringLiteral("Logout admin");
+    QTest::newRow("437") << 437 << QStringLiteral("Use the player of software");
+    QTest::newRow("438") << 438 << QStringLiteral("Default player of system");
+    QTest::newRow("439") << 439 << QStringLiteral("Other player");
+    QTest::newRow("440") << 440 << QStringLiteral("Testing");
+}
+
+void TestStringCatalogue::everyEnglishText()
+{
+    QFETCH(int, offset);
+    QFETCH(QString, text);
+    QCOMPARE(CatalogueTextIn(kEnglishBase, offset), text);
 }
 
 void TestStringCatalogue::followsLanguageBase_data()

@@ -1,11 +1,11 @@
 #include "access/ui/frmpass.h"
 
-#include "shell/trimspaces.h"
 #include "access/ui/maskedfield.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
 #include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,12 +1,9 @@
 #include "commands.h"
+#include "packingoption.h"
 
 #include "audio/converter.h"
 #include "audio/recordingdecode.h"
 #include "audio/wavesignature.h"
-#include "shell/appfolder.h"
-#include "shell/appstate.h"
-
-#include <QCoreApplication>
 
 #include <cstdio>
 #include <optional>
@@ -21,48 +18,23 @@ struct ConvertOptions {
     QString error;
 };
 
-std::optional<G726Packing> PackingNamed(const QString &name)
-{
-    if (name == QLatin1String("rfc3551"))
-        return G726Packing::Rfc3551;
-    if (name == QLatin1String("aal2"))
-        return G726Packing::Aal2;
-    return std::nullopt;
-}
-
 ConvertOptions ParseConvertOptions(QStringList arguments)
 {
     ConvertOptions options;
+    options.error = TakePackingOption(arguments, options.packing);
+    if (!options.error.isEmpty())
+        return options;
     while (!arguments.isEmpty() && arguments.first().startsWith(QLatin1String("--"))) {
         const QString option = arguments.takeFirst();
         if (option == QLatin1String("--"))
             break;
-        if (option != QLatin1String("--packing") || arguments.isEmpty()) {
-            options.error = QStringLiteral("unknown option or missing value '%1'").arg(option);
-            return options;
-        }
-        options.packing = PackingNamed(arguments.first());
-        if (!options.packing) {
-            options.error = QStringLiteral("--packing takes rfc3551 or aal2, not '%1'")
-                                .arg(arguments.first());
-            return options;
-        }
-        arguments.removeFirst();
+        options.error = QStringLiteral("unknown option '%1'").arg(option);
+        return options;
     }
     options.paths = arguments;
     if (options.error.isEmpty() && options.paths.size() != 2)
         options.error = QStringLiteral("expected RECORDING WAV");
     return options;
-}
-
-// Without --packing the client's setting applies, read from the client's program folder rule.
-G726Packing PackingToUse(const ConvertOptions &options)
-{
-    if (options.packing)
-        return *options.packing;
-    if (appState().appFolder.isEmpty())
-        appState().appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
-    return ConfiguredPacking();
 }
 
 // Why a file that is not a TS2 or TS4 recording cannot be handed on as a WAV; "" when it can.
@@ -103,7 +75,7 @@ int RunConvertCommand(const QStringList &arguments)
     // One pass without the shared work file, so this never collides with a running client.
     const ConvertResult result = mode == 0
         ? CopyFileUnchanged(recording, wav)
-        : DecodeRecordingToWav(recording, mode, wav, PackingToUse(options));
+        : DecodeRecordingToWav(recording, mode, wav, PackingToUse(options.packing));
     if (result.ok())
         return 0;
     std::fprintf(stderr, "melkrado convert: %s\n", result.message.toLocal8Bit().constData());

@@ -1,6 +1,7 @@
 #include "channelbinding.h"
 #include "commands.h"
 #include "indexoptions.h"
+#include "packingoption.h"
 #include "search/printedfield.h"
 #include "searchoptions.h"
 #include "standardoutput.h"
@@ -13,7 +14,6 @@
 #include "shell/appstate.h"
 #include "shell/pathtext.h"
 
-#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -28,30 +28,6 @@ struct SaveWavOptions {
     IndexOptionsParse index;
     QString error;
 };
-
-// Takes "--packing X" or "--packing=X" out of the arguments; the rest are search options.
-QString TakePacking(QStringList &arguments, std::optional<G726Packing> &packing)
-{
-    for (int i = 0; i < arguments.size(); ++i) {
-        QString value;
-        if (arguments.at(i) == QLatin1String("--packing") && i + 1 < arguments.size())
-            value = arguments.takeAt(i + 1);
-        else if (arguments.at(i).startsWith(QLatin1String("--packing=")))
-            value = arguments.at(i).mid(10);
-        else if (arguments.at(i) == QLatin1String("--packing"))
-            return QStringLiteral("--packing needs a value");
-        else
-            continue;
-        arguments.removeAt(i--);
-        if (value == QLatin1String("rfc3551"))
-            packing = G726Packing::Rfc3551;
-        else if (value == QLatin1String("aal2"))
-            packing = G726Packing::Aal2;
-        else
-            return QStringLiteral("--packing takes rfc3551 or aal2, not '%1'").arg(value);
-    }
-    return QString();
-}
 
 // The one argument that is not a search option is the folder; an unknown option is an error.
 QString FolderArgument(const QStringList &rest, QString *folder)
@@ -75,23 +51,13 @@ SaveWavOptions ParseSaveWavOptions(QStringList arguments)
     options.index = TakeIndexOptions(&arguments);
     options.error = options.index.error;
     if (options.error.isEmpty())
-        options.error = TakePacking(arguments, options.packing);
+        options.error = TakePackingOption(arguments, options.packing);
     if (!options.error.isEmpty())
         return options;
     const SearchOptionsParse parse = ParseSearchOptions(arguments);
     options.search = parse.options;
     options.error = parse.ok ? FolderArgument(parse.rest, &options.folder) : parse.error;
     return options;
-}
-
-// Without --packing the client's setting applies, read from the client's program folder rule.
-G726Packing PackingToUse(const SaveWavOptions &options)
-{
-    if (options.packing)
-        return *options.packing;
-    if (appState().appFolder.isEmpty())
-        appState().appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
-    return ConfiguredPacking();
 }
 
 void Print(FILE *stream, const QStringList &cells)
@@ -144,7 +110,7 @@ int RunSaveWavCommand(const QStringList &arguments)
             SearchOptionsSynopsis().toLocal8Bit().constData());
         return 2;
     }
-    const G726Packing packing = PackingToUse(options);
+    const G726Packing packing = PackingToUse(options.packing);
     // One pass without the shared work file, so this never collides with a running client.
     const RecordingConverter convert
         = [packing](const QString &recording, int mode, const QString &wav) {

@@ -4,11 +4,11 @@
 #include "desktop/localeidentifier.h"
 #include "search/searchpath.h"
 #include "search/storeddatetime.h"
+#include "search/timeofday.h"
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
 #include "shell/languagechoice.h"
-#include "shell/settingkeys.h"
-#include "shell/settingsstore.h"
+#include "shell/languagesetting.h"
 #include "shell/stringcatalogue.h"
 #include "shell/trimspaces.h"
 
@@ -44,10 +44,10 @@ QString SetCriterion(QString CriteriaInput::*member, SearchOptions &options, con
 
 QString SetTime(SearchOptions &options, const QString &value)
 {
-    const QTime time = QTime::fromString(value.trimmed(), QStringLiteral("HH:mm:ss"));
-    if (!time.isValid())
+    const int seconds = SecondsOfDay(QStringView(value).trimmed());
+    if (seconds < 0)
         return QStringLiteral("--min-duration wants HH:MM:SS, not '%1'").arg(value);
-    options.criteria.minimumDuration = time;
+    options.criteria.minimumDuration = QTime(0, 0).addSecs(seconds);
     return {};
 }
 
@@ -194,9 +194,8 @@ int ClientLanguageBase()
     AppState &state = appState();
     if (state.appFolder.isEmpty())
         state.appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
-    const QString setting = SettingsStore::ReadIniText(SettingKeys::kLanguageSection,
-        SettingKeys::kLanguageKey, QString(), SettingKeys::kLanguageCapacity);
-    return ChooseLanguage(setting, LocaleIdentifier(QLocale::system().name())).languageBase;
+    return ChooseLanguage(LanguageSetting().read(), LocaleIdentifier(QLocale::system().name()))
+        .languageBase;
 }
 
 } // namespace

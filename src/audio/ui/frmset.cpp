@@ -2,15 +2,15 @@
 
 #include "access/ui/accessroutes.h"
 #include "audio/g726codec.h"
-#include "audio/recordingdecode.h"
+#include "audio/playbacksettings.h"
 #include "audio/recordplayback.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
+#include "desktop/ui/placecontrol.h"
 #include "desktop/ui/twips.h"
 #include "shell/addedtexts.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
-#include "shell/settingsstore.h"
+#include "shell/languagesetting.h"
 #include "shell/stringcatalogue.h"
 #include "shell/trimspaces.h"
 
@@ -22,20 +22,9 @@
 
 namespace {
 
-const QString kDecodeSection = QStringLiteral("Decode");
-const QString kPackingKey = QStringLiteral("Packing");
-const QString kAal2 = QStringLiteral("AAL2");
-const QString kRfc3551 = QStringLiteral("RFC3551");
 const QStringList kLanguages = { QStringLiteral("Auto"), QStringLiteral("Chinese(Simplified)"),
     QStringLiteral("Chinese(Traditional)"), QStringLiteral("English") };
 constexpr int kOtherPlayer = 2;
-
-template <typename Widget> Widget *Place(Widget *widget, const QString &name, const QRect &geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 }
 
@@ -78,8 +67,8 @@ void frmSet::buildPlayerFrame()
         QStringLiteral("LabelPacking"), TwipsRect(240, 1320, 1800, 255));
     ComboPacking = Place(
         new QComboBox(Frame3), QStringLiteral("ComboPacking"), TwipsRect(2040, 1275, 2895, 330));
-    ComboPacking->addItem(AddedTextFor(AddedText::PackingRfc3551), kRfc3551);
-    ComboPacking->addItem(AddedTextFor(AddedText::PackingAal2), kAal2);
+    ComboPacking->addItem(AddedTextFor(AddedText::PackingRfc3551), int(G726Packing::Rfc3551));
+    ComboPacking->addItem(AddedTextFor(AddedText::PackingAal2), int(G726Packing::Aal2));
 }
 
 void frmSet::buildLanguageFrame()
@@ -128,7 +117,7 @@ void frmSet::Form_Load()
 
 void frmSet::loadPacking()
 {
-    ComboPacking->setCurrentIndex(ConfiguredPacking() == G726Packing::Aal2 ? 1 : 0);
+    ComboPacking->setCurrentIndex(ComboPacking->findData(int(PlaybackSettings().packing())));
 }
 
 void frmSet::ComboPaly_Click(int index)
@@ -152,22 +141,18 @@ void frmSet::save()
     // The last choice saved is the one stored, even when it returns to the running language;
     // the restart message is due only while the choice differs from the running language.
     const QString language = Combo3->currentText();
-    const QString stored = SettingsStore::ReadIniText(SettingKeys::kLanguageSection,
-        SettingKeys::kLanguageKey, appState().languageSetting, SettingKeys::kLanguageCapacity);
-    if (language != stored)
-        SettingsStore::WriteIniText(
-            SettingKeys::kLanguageSection, SettingKeys::kLanguageKey, language);
+    const LanguageSetting storedLanguage;
+    if (language != storedLanguage.read(appState().languageSetting))
+        storedLanguage.write(language);
     if (language != appState().languageSetting)
         desktop().messageBox(CatalogueText(363), Desktop::NoIcon, QString(), Desktop::OkOnly);
     if (ComboPaly->currentIndex() >= 0)
         appState().playerType = ComboPaly->currentIndex();
-    SettingsStore::WriteIniText(SettingKeys::kPlayerTypeSection, SettingKeys::kValueKey,
-        QString::number(appState().playerType));
+    const PlaybackSettings settings;
+    settings.setPlayerType(appState().playerType);
     appState().otherPlayerPath = TrimSpaces(TextPaly->text());
-    SettingsStore::WriteIniText(
-        SettingKeys::kOtherPlayerSection, SettingKeys::kValueKey, appState().otherPlayerPath);
-    SettingsStore::WriteIniText(
-        kDecodeSection, kPackingKey, ComboPacking->currentData().toString());
+    settings.setOtherPlayer(appState().otherPlayerPath);
+    settings.setPacking(G726Packing(ComboPacking->currentData().toInt()));
 }
 
 void frmSet::Command2_Click()

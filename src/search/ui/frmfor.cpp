@@ -1,5 +1,6 @@
 #include "search/ui/frmfor.h"
 
+#include "desktop/ui/placecontrol.h"
 #include "desktop/ui/twips.h"
 
 #include <QCheckBox>
@@ -29,18 +30,15 @@ QString ArrayName(const char *name, int index)
 }
 
 template <typename Control>
-Control *Place(
+Control *NewControl(
     QWidget *parent, const QString &name, int left, int top, int width, int height = kRowHeight)
 {
-    auto *control = new Control(parent);
-    control->setObjectName(name);
-    control->setGeometry(TwipsRect(left, top, width, height));
-    return control;
+    return Place(new Control(parent), name, TwipsRect(left, top, width, height));
 }
 
 QComboBox *PlaceCombo(QWidget *parent, const QString &name, int left, int top, int width)
 {
-    auto *combo = Place<QComboBox>(parent, name, left, top, width);
+    auto *combo = NewControl<QComboBox>(parent, name, left, top, width);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
     return combo;
@@ -64,8 +62,8 @@ void Frmfor::buildControls()
     buildConditionControls();
     buildTimeControls();
     buildPathControls();
-    Command3[0] = Place<QPushButton>(this, ArrayName("Command3", 0), 3240, 4440, 1695, 435);
-    Command3[1] = Place<QPushButton>(this, ArrayName("Command3", 1), 5160, 4440, 1695, 435);
+    Command3[0] = NewControl<QPushButton>(this, ArrayName("Command3", 0), 3240, 4440, 1695, 435);
+    Command3[1] = NewControl<QPushButton>(this, ArrayName("Command3", 1), 5160, 4440, 1695, 435);
     Command3[0]->setDefault(true);
 }
 
@@ -75,54 +73,58 @@ void Frmfor::buildConditionControls()
     const int labelLefts[3] = { kLeftLabel, kRightLabel, kLeftLabel };
     const int fieldLefts[3] = { kLeftField, kRightField, kLeftField };
     for (int i = 0; i < 3; ++i) {
-        Label2[i] = Place<QLabel>(
+        Label2[i] = NewControl<QLabel>(
             this, ArrayName("Label2", i), labelLefts[i], rows[i] + 30, kLabelWidth, 255);
         Combo1[i] = PlaceCombo(this, ArrayName("Combo1", i), fieldLefts[i], rows[i], kFieldWidth);
     }
     Combo1[0]->addItems(ChannelList());
     Combo1[0]->setCurrentIndex(-1);
-    Label4 = Place<QLabel>(this, QStringLiteral("Label4"), kRightLabel, 750, kLabelWidth, 255);
+    Label4 = NewControl<QLabel>(this, QStringLiteral("Label4"), kRightLabel, 750, kLabelWidth, 255);
     Combo2 = PlaceCombo(this, QStringLiteral("Combo2"), kRightField, 720, kFieldWidth);
     Combo2->addItems(ChannelList());
     Combo2->setCurrentIndex(-1);
-    Label2[3] = Place<QLabel>(this, ArrayName("Label2", 3), kLeftLabel, 1230, kLabelWidth, 255);
-    Text1 = Place<QLineEdit>(this, QStringLiteral("Text1"), kLeftField, 1200, kFieldWidth);
+    Label2[3]
+        = NewControl<QLabel>(this, ArrayName("Label2", 3), kLeftLabel, 1230, kLabelWidth, 255);
+    Text1 = NewControl<QLineEdit>(this, QStringLiteral("Text1"), kLeftField, 1200, kFieldWidth);
     for (int i = 0; i < 4; ++i) {
-        Check1[i] = Place<QCheckBox>(
+        Check1[i] = NewControl<QCheckBox>(
             this, ArrayName("Check1", i), kLeftLabel + i * 1680, 2760, 1575, 255);
     }
 }
 
 void Frmfor::buildTimeControls()
 {
-    Label3 = Place<QLabel>(this, QStringLiteral("Label3"), kRightLabel, 1230, kLabelWidth, 255);
-    DTPicker2
-        = Place<QDateTimeEdit>(this, QStringLiteral("DTPicker2"), kRightField, 1200, kFieldWidth);
+    Label3
+        = NewControl<QLabel>(this, QStringLiteral("Label3"), kRightLabel, 1230, kLabelWidth, 255);
+    DTPicker2 = NewControl<QDateTimeEdit>(
+        this, QStringLiteral("DTPicker2"), kRightField, 1200, kFieldWidth);
     DTPicker2->setDisplayFormat(QStringLiteral("HH:mm:ss"));
     DTPicker2->setTime(QTime(0, 0, 0));
     for (int i = 0; i < 2; ++i) {
         const int top = 1680 + i * 480;
-        Label1[i]
-            = Place<QLabel>(this, ArrayName("Label1", i), kLeftLabel, top + 30, kLabelWidth, 255);
-        DTPicker1[i] = Place<QDateTimeEdit>(this, ArrayName("DTPicker1", i), kLeftField, top, 2775);
+        Label1[i] = NewControl<QLabel>(
+            this, ArrayName("Label1", i), kLeftLabel, top + 30, kLabelWidth, 255);
+        DTPicker1[i]
+            = NewControl<QDateTimeEdit>(this, ArrayName("DTPicker1", i), kLeftField, top, 2775);
         DTPicker1[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         DTPicker1[i]->setTimeSpec(Qt::UTC); // wall-clock digits, as in a recording's name
     }
-    Check2 = Place<QCheckBox>(this, QStringLiteral("Check2"), kRightField - 480, 1710, 2295, 255);
+    Check2
+        = NewControl<QCheckBox>(this, QStringLiteral("Check2"), kRightField - 480, 1710, 2295, 255);
 }
 
 void Frmfor::buildPathControls()
 {
-    Label5 = Place<QLabel>(this, QStringLiteral("Label5"), kLeftLabel, 3270, kLabelWidth, 255);
-    Text3 = Place<QLineEdit>(this, QStringLiteral("Text3"), kLeftField, 3240, 4575);
-    Command1 = Place<QPushButton>(this, QStringLiteral("Command1"), 6240, 3240, 615);
+    Label5 = NewControl<QLabel>(this, QStringLiteral("Label5"), kLeftLabel, 3270, kLabelWidth, 255);
+    Text3 = NewControl<QLineEdit>(this, QStringLiteral("Text3"), kLeftField, 3240, 4575);
+    Command1 = NewControl<QPushButton>(this, QStringLiteral("Command1"), 6240, 3240, 615);
     Command1->setText(QStringLiteral("..."));
-    Label6 = Place<QLabel>(this, QStringLiteral("Label6"), kLeftLabel, 3750, 2655, 255);
+    Label6 = NewControl<QLabel>(this, QStringLiteral("Label6"), kLeftLabel, 3750, 2655, 255);
     Combo3 = PlaceCombo(this, QStringLiteral("Combo3"), 3000, 3720, 2055);
     Combo3->addItems({ QStringLiteral(" *.*"), QStringLiteral(" *.wav"), QStringLiteral(" *.TS2"),
         QStringLiteral(" *.TS4") });
     Combo3->setCurrentIndex(-1);
-    Command2 = Place<QPushButton>(this, QStringLiteral("Command2"), 5160, 3720, 1695);
+    Command2 = NewControl<QPushButton>(this, QStringLiteral("Command2"), 5160, 3720, 1695);
 }
 
 void Frmfor::connectControls()

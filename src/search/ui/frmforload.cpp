@@ -3,12 +3,12 @@
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "search/historyfile.h"
+#include "search/querychoices.h"
 #include "search/storeddatetime.h"
 #include "search/ui/searchrun.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
-#include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,11 +23,6 @@ namespace {
 const QString kPhone1 = QStringLiteral("Phone1.txt");
 const QString kPhone2 = QStringLiteral("Phone2.txt");
 
-QString CheckKey(int index)
-{
-    return SettingKeys::kCheckKeyPrefix + QString::number(index);
-}
-
 // The check box value as the original stores it: 0 clear, 1 ticked, 2 greyed.
 int CheckValue(const QCheckBox *box)
 {
@@ -39,18 +34,6 @@ int CheckValue(const QCheckBox *box)
     default:
         return 0;
     }
-}
-
-QString ReadUserValue(const QString &key)
-{
-    return SettingsStore::ReadUserSetting(
-        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, QString());
-}
-
-QString ReadQueryText(const QString &key)
-{
-    return SettingsStore::ReadIniText(
-        SettingKeys::kQuerySection, key, QString(), SettingKeys::kQueryCapacity);
 }
 
 } // namespace
@@ -70,11 +53,11 @@ void Frmfor::Form_Load()
 {
     FontPass(this, FontSkipList::frmfor());
     setCatalogueCaptions();
-    Text3->setText(ReadUserValue(SettingKeys::kHatpKey));
+    Text3->setText(QueryChoices().searchPath());
     loadCheckBoxes();
     loadDurationPicker();
     loadRange();
-    Combo3->setEditText(ReadQueryText(SettingKeys::kVoiceTypeKey));
+    Combo3->setEditText(QueryChoices().fileType());
     if (appState().channelLocked) {
         Combo1[0]->setEditText(appState().designatedChannel);
         Combo1[0]->setEnabled(false);
@@ -105,8 +88,9 @@ void Frmfor::setCatalogueCaptions()
 
 void Frmfor::loadCheckBoxes()
 {
+    const QueryChoices choices;
     for (int i = 0; i < 4; ++i) {
-        const int value = SettingsStore::ReadIniInt(SettingKeys::kQCheckSection, CheckKey(i), 0);
+        const int value = choices.includeBox(i);
         // A value no check box can hold ends this step, as setting it would fail.
         if (value < 0 || value > 2)
             return;
@@ -118,22 +102,22 @@ void Frmfor::loadCheckBoxes()
 
 void Frmfor::loadDurationPicker()
 {
-    const QDateTime stored = ReadStoredDateTime(ReadQueryText(SettingKeys::kUDatatimeKey));
+    const QDateTime stored = ReadStoredDateTime(QueryChoices().minimumDuration());
     if (stored.isValid())
         DTPicker2->setTime(stored.time());
 }
 
 void Frmfor::loadRange()
 {
-    if (ReadUserValue(SettingKeys::kFtimeKey) != QLatin1String("0")) {
+    const QueryChoices choices;
+    if (choices.autoUpdate()) {
         Check2->setChecked(true);
         setRangeToToday();
         return;
     }
     Check2->setChecked(false);
-    const QString keys[2] = { SettingKeys::kDatatime1Key, SettingKeys::kDatatime2Key };
     for (int i = 0; i < 2; ++i) {
-        const QDateTime stored = ReadStoredDateTime(ReadQueryText(keys[i]));
+        const QDateTime stored = ReadStoredDateTime(choices.rangeBound(i));
         if (stored.isValid())
             DTPicker1[i]->setDateTime(stored);
     }
@@ -157,30 +141,25 @@ void Frmfor::loadHistoryLists()
 
 void Frmfor::Check1_Click(int index)
 {
-    SettingsStore::WriteIniText(
-        SettingKeys::kQCheckSection, CheckKey(index), QString::number(CheckValue(Check1[index])));
+    QueryChoices().setIncludeBox(index, CheckValue(Check1[index]));
 }
 
 void Frmfor::Check2_MouseUp()
 {
     const int value = CheckValue(Check2);
-    SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
-        SettingKeys::kFtimeKey, QString::number(value));
+    QueryChoices().setAutoUpdate(value);
     if (value == 1)
         setRangeToToday();
 }
 
 void Frmfor::DTPicker1_LostFocus(int index)
 {
-    const QString &key = index == 0 ? SettingKeys::kDatatime1Key : SettingKeys::kDatatime2Key;
-    SettingsStore::WriteIniText(
-        SettingKeys::kQuerySection, key, StoredDateTimeText(DTPicker1[index]->dateTime()));
+    QueryChoices().setRangeBound(index, StoredDateTimeText(DTPicker1[index]->dateTime()));
 }
 
 void Frmfor::DTPicker2_LostFocus()
 {
-    SettingsStore::WriteIniText(SettingKeys::kQuerySection, SettingKeys::kUDatatimeKey,
-        StoredTimeText(DTPicker2->dateTime()));
+    QueryChoices().setMinimumDuration(StoredTimeText(DTPicker2->dateTime()));
 }
 
 void Frmfor::Combo1_LostFocus(int index)
@@ -200,8 +179,7 @@ void Frmfor::Command1_Click()
 
 void Frmfor::Command2_Click()
 {
-    SettingsStore::WriteIniText(
-        SettingKeys::kQuerySection, SettingKeys::kVoiceTypeKey, TrimSpaces(Combo3->currentText()));
+    QueryChoices().setFileType(TrimSpaces(Combo3->currentText()));
     desktop().messageBox(QStringLiteral("Save OK!"), Desktop::Information, QStringLiteral("Save"));
 }
 

@@ -2,12 +2,16 @@
 
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
+#include "search/callrecord.h"
+#include "search/querychoices.h"
 #include "search/searchhost.h"
 #include "search/searchpath.h"
 #include "search/ui/frmfor.h"
 #include "search/walksource.h"
+#include "shell/appstate.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -19,20 +23,13 @@ namespace {
 constexpr int kPollIntervalMs = 15;
 constexpr int kPathNotFound = 420;
 constexpr int kSearching = 426;
-const QString kHatpWriteKey = QStringLiteral("hatp");
-
-void StoreSearchPath(const QString &path)
-{
-    SettingsStore::WriteUserSetting(
-        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, kHatpWriteKey, path);
-}
 
 // False when the path names no folder and the form stays open.
 bool TakeSearchPath(Frmfor &form, QString *path)
 {
     *path = TrimSpaces(form.Text3->text());
     if (path->isEmpty()) {
-        StoreSearchPath(QString());
+        QueryChoices().setSearchPath(QString());
         return true;
     }
     if (!IsExistingFolder(*path)) {
@@ -42,7 +39,7 @@ bool TakeSearchPath(Frmfor &form, QString *path)
         return false;
     }
     *path = StoredSearchPath(*path);
-    StoreSearchPath(*path);
+    QueryChoices().setSearchPath(*path);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/ui/form1.h"
 
+#include "desktop/ui/placecontrol.h"
 #include "desktop/ui/twips.h"
 #include "records/ui/recordgridview.h"
 
@@ -13,13 +14,6 @@
 // The design layout in twips; every figure is the window's own.
 
 namespace {
-
-template <typename Widget> Widget *Place(Widget *widget, const QString &name, const QRect &geometry)
-{
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
 
 QLabel *PlainLabel(QWidget *parent)
 {

@@ -1,18 +1,16 @@
 #include "shell/ui/startupvalues.h"
 
+#include "audio/playbacksettings.h"
 #include "desktop/desktop.h"
 #include "desktop/localeidentifier.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
-#include "shell/settingsstore.h"
+#include "shell/languagesetting.h"
 #include "shell/stringcatalogue.h"
 
 void LoadLanguage()
 {
-    const QString value = SettingsStore::ReadIniText(SettingKeys::kLanguageSection,
-        SettingKeys::kLanguageKey, "", SettingKeys::kLanguageCapacity);
     const LanguageChoice choice
-        = ChooseLanguage(value, LocaleIdentifier(desktop().systemLocaleName()));
+        = ChooseLanguage(LanguageSetting().read(), LocaleIdentifier(desktop().systemLocaleName()));
     AppState &state = appState();
     state.languageSetting = choice.languageSetting;
     state.languageBase = choice.languageBase;
@@ -22,14 +20,8 @@ void LoadLanguage()
 
 void LoadPlayerSettings()
 {
+    const PlaybackSettings settings;
     AppState &state = appState();
-    state.playerType
-        = SettingsStore::ReadIniInt(SettingKeys::kPlayerTypeSection, SettingKeys::kValueKey, 0);
-    QString path = SettingsStore::ReadIniText(SettingKeys::kOtherPlayerSection,
-        SettingKeys::kValueKey, "", SettingKeys::kOtherPlayerCapacity);
-    // The buffer's text ends at its first NUL.
-    const int nul = path.indexOf(QChar(0));
-    if (nul >= 0)
-        path.truncate(nul);
-    state.otherPlayerPath = path.trimmed();
+    state.playerType = settings.playerType();
+    state.otherPlayerPath = settings.otherPlayer();
 }

@@ -1,4 +1,5 @@
 #include "audio/converter.h"
+#include "audio/playbacksettings.h"
 #include "audio/recordingdecode.h"
 #include "audiotestsupport.h"
 #include "shell/appstate.h"
@@ -72,7 +73,9 @@ void TestRecordingDecode::configuredPacking_data()
     QTest::addColumn<G726Packing>("packing");
     QTest::newRow("no setting") << QString() << G726Packing::Rfc3551;
     QTest::newRow("AAL2") << "AAL2" << G726Packing::Aal2;
-    QTest::newRow("lower case aal2") << "aal2" << G726Packing::Rfc3551;
+    // One parser for the file and the tool's --packing, so case does not matter in either.
+    QTest::newRow("lower case aal2") << "aal2" << G726Packing::Aal2;
+    QTest::newRow("lower case rfc3551") << "rfc3551" << G726Packing::Rfc3551;
     QTest::newRow("RFC3551") << "RFC3551" << G726Packing::Rfc3551;
     QTest::newRow("AAL2 and more") << "AAL2X" << G726Packing::Rfc3551;
 }
@@ -83,7 +86,7 @@ void TestRecordingDecode::configuredPacking()
     QFETCH(G726Packing, packing);
     if (!value.isNull())
         SettingsStore::WriteIniText(QStringLiteral("Decode"), QStringLiteral("Packing"), value);
-    QCOMPARE(ConfiguredPacking(), packing);
+    QCOMPARE(PlaybackSettings().packing(), packing);
 }
 
 void TestRecordingDecode::convertFollowsPackingSetting_data()
@@ -138,4 +141,4 @@ void TestRecordingDecode::workFileRemovedAfterFailure()
 }
 
 QTEST_APPLESS_MAIN(TestRecordingDecode)
-#include "tst_recordingdecode.moc"
+#include "test_recordingdecode.moc"

@@ -63,24 +63,30 @@ void TestConvertCommand::init()
 void TestConvertCommand::convertsWithChosenPacking_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("options");
     QTest::addColumn<int>("bits");
     QTest::addColumn<int>("packing");
     QTest::newRow("TS2, rfc3551") << "9-1-A-0-1-1-20081128093015.TS2"
-                                  << "rfc3551" << 4 << int(G726Packing::Rfc3551);
+                                  << QStringList { "--packing", "rfc3551" } << 4
+                                  << int(G726Packing::Rfc3551);
     QTest::newRow("TS4, aal2") << "9-1-A-0-1-1-20081128093015.TS4"
-                               << "aal2" << 2 << int(G726Packing::Aal2);
+                               << QStringList { "--packing", "aal2" } << 2
+                               << int(G726Packing::Aal2);
+    // The spellings save-wav and the settings file accept.
+    QTest::newRow("TS4, --packing=AAL2")
+        << "9-1-A-0-1-1-20081128093015.TS4" << QStringList { "--packing=AAL2" } << 2
+        << int(G726Packing::Aal2);
 }
 
 void TestConvertCommand::convertsWithChosenPacking()
 {
     QFETCH(QString, name);
-    QFETCH(QString, option);
+    QFETCH(QStringList, options);
     QFETCH(int, bits);
     QFETCH(int, packing);
     const QByteArray recording = encodeG726(speechLikeSignal(4000, 2), bits, G726Packing(packing));
     QVERIFY(writeFile(path(name), recording));
-    const Run run = runConvert({ "--packing", option, path(name), path("out.wav") });
+    const Run run = runConvert(options + QStringList { path(name), path("out.wav") });
     QCOMPARE(run.exitCode, 0);
     QVERIFY(run.errorOutput.isEmpty());
     const WaveContents wave = readWave(path("out.wav"));
@@ -192,4 +198,4 @@ void TestConvertCommand::interruptLeavesNoWorkFile()
 }
 
 QTEST_GUILESS_MAIN(TestConvertCommand)
-#include "tst_convertcommand.moc"
+#include "test_convertcommand.moc"

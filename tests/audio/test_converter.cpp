@@ -329,4 +329,4 @@ void TestConverter::dataPastFourGigabytesIsRf64()
 }
 
 QTEST_APPLESS_MAIN(TestConverter)
-#include "tst_converter.moc"
+#include "test_converter.moc"

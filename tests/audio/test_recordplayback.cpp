@@ -329,4 +329,4 @@ void TestRecordPlayback::sizeText()
 }
 
 QTEST_APPLESS_MAIN(TestRecordPlayback)
-#include "tst_recordplayback.moc"
+#include "test_recordplayback.moc"

@@ -103,4 +103,4 @@ void TestForm1Playback::gridEventsReachPlayback()
 }
 
 QTEST_MAIN(TestForm1Playback)
-#include "tst_form1playback.moc"
+#include "test_form1playback.moc"

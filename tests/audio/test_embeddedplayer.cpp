@@ -223,4 +223,4 @@ void TestEmbeddedPlayer::brokenWavResetsThePlayer()
 }
 
 QTEST_MAIN(TestEmbeddedPlayer)
-#include "tst_embeddedplayer.moc"
+#include "test_embeddedplayer.moc"

@@ -355,4 +355,4 @@ void TestPlaybackWindow::saveWithCountNotANumber()
 }
 
 QTEST_MAIN(TestPlaybackWindow)
-#include "tst_playbackwindow.moc"
+#include "test_playbackwindow.moc"

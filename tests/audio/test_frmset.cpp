@@ -1,9 +1,9 @@
 #include "audio/g726codec.h"
+#include "audio/playbacksettings.h"
 #include "audio/recordingdecode.h"
 #include "audio/ui/frmset.h"
 #include "desktop/fakedesktop.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
 
@@ -80,7 +80,7 @@ void TestFrmSet::load_data()
     QTest::newRow("system's default") << 1 << "English"
                                       << "AAL2" << 1 << "AAL2";
     QTest::newRow("other player") << 2 << "Chinese(Traditional)"
-                                  << "aal2" << 2 << "RFC 3551";
+                                  << "aal2" << 2 << "AAL2";
     QTest::newRow("edited to 7") << 7 << "Klingon"
                                  << "RFC3551" << -1 << "RFC 3551";
 }
@@ -167,7 +167,7 @@ void TestFrmSet::saveWritesThePlayerSettings()
     QCOMPARE(Ini("Mp_palyFileType", "Value"), QStringLiteral("1"));
     QCOMPARE(Ini("Mp_nameStr", "Value"), QStringLiteral("/usr/bin/other player"));
     QCOMPARE(Ini("Decode", "Packing"), QStringLiteral("AAL2"));
-    QCOMPARE(ConfiguredPacking(), G726Packing::Aal2);
+    QCOMPARE(PlaybackSettings().packing(), G726Packing::Aal2);
     QCOMPARE(Ini("Language", "Auto"), QStringLiteral("<none>"));
     QCOMPARE(m_desktop.countOf("messageBox"), 0);
     QVERIFY(form.isVisible());
@@ -180,7 +180,7 @@ void TestFrmSet::saveWritesThePlayerSettings()
     form.Command1_Click(0);
     QCOMPARE(Ini("Mp_palyFileType", "Value"), QStringLiteral("7"));
     QCOMPARE(Ini("Mp_nameStr", "Value"), QString());
-    QCOMPARE(ConfiguredPacking(), G726Packing::Rfc3551);
+    QCOMPARE(PlaybackSettings().packing(), G726Packing::Rfc3551);
 }
 
 // The language in force does not change, so every save of another one says so; the last choice
@@ -292,4 +292,4 @@ void TestFrmSet::designatedChannelOpensLogin()
 }
 
 QTEST_MAIN(TestFrmSet)
-#include "tst_frmset.moc"
+#include "test_frmset.moc"

@@ -2,7 +2,6 @@
 #include "access/passwordrecord.h"
 #include "access/passwordstore.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/userstore.h"
 
@@ -54,7 +53,7 @@ void TestPasswordStore::init()
 void TestPasswordStore::writePass(const QString &value)
 {
     SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-        SettingsStore::kSettingsSection, SettingKeys::kPassKey, value);
+        SettingsStore::kSettingsSection, QStringLiteral("Pass"), value);
 }
 
 QString TestPasswordStore::storeFilePath() const
@@ -86,8 +85,8 @@ void TestPasswordStore::initialPasswordWhenNothingStored()
 
 void TestPasswordStore::initialPasswordIsAnInstallationSetting()
 {
-    const QString section = QLatin1String(PasswordSettings::kInitialPasswordSection);
-    const QString key = QLatin1String(PasswordSettings::kInitialPasswordKey);
+    const QString section = QStringLiteral("Access");
+    const QString key = QStringLiteral("InitialPassword");
     SettingsStore::WriteIniText(section, key, QStringLiteral("  site pass "));
     QVERIFY(PasswordMatches(ReadStoredPassword(), QStringLiteral("site pass")));
     QVERIFY(!PasswordMatches(ReadStoredPassword(), QStringLiteral("plumb")));
@@ -198,4 +197,4 @@ void TestPasswordStore::failedWriteIsReported()
 }
 
 QTEST_APPLESS_MAIN(TestPasswordStore)
-#include "tst_passwordstore.moc"
+#include "test_passwordstore.moc"

@@ -106,4 +106,4 @@ void TestRealPlayback::doubleClickPlaysTs2()
 }
 
 QTEST_MAIN(TestRealPlayback)
-#include "tst_realplayback.moc"
+#include "test_realplayback.moc"

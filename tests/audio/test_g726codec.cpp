@@ -101,4 +101,4 @@ void TestG726Codec::invalidRate()
 }
 
 QTEST_APPLESS_MAIN(TestG726Codec)
-#include "tst_g726codec.moc"
+#include "test_g726codec.moc"

@@ -6,7 +6,6 @@
 #include "desktop/fakedesktop.h"
 #include "modaldriver.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
 #include "shell/userstore.h"
@@ -220,7 +219,7 @@ void TestAccessForms::logoutLocksTheChannelAndSaysSo()
 
 void TestAccessForms::designatedChannelRouteNeverLogsIn()
 {
-    Store(SettingKeys::kChannelKey, QStringLiteral("  12 "));
+    Store(QStringLiteral("Channel"), QStringLiteral("  12 "));
     m_typed << QStringLiteral("plumb");
     QString shownChannel;
     WhenModalOpens(QStringLiteral("frmLog"), [&](QDialog *dialog) {
@@ -266,7 +265,7 @@ void TestAccessForms::channelFormListsAndSaves()
     form.Command1(1)->click();
     verifyInformation(0, QStringLiteral("Save OK!"));
     QVERIFY(form.isVisible());
-    QCOMPARE(Stored(SettingKeys::kChannelKey), QStringLiteral("200"));
+    QCOMPARE(Stored(QStringLiteral("Channel")), QStringLiteral("200"));
 
     frmChannel reopened;
     QCOMPARE(reopened.Combo1()->currentText(), QStringLiteral("200"));
@@ -296,7 +295,7 @@ void TestAccessForms::channelSaveAppliesTheLock()
     QFETCH(bool, loggedIn);
     QFETCH(QString, typed);
     QFETCH(QString, stored);
-    Store(SettingKeys::kChannelKey, QStringLiteral("99"));
+    Store(QStringLiteral("Channel"), QStringLiteral("99"));
     appState().adminLoggedIn = loggedIn;
     appState().channelLocked = !loggedIn;
     frmChannel form;
@@ -306,7 +305,7 @@ void TestAccessForms::channelSaveAppliesTheLock()
     QCOMPARE(appState().designatedChannel, stored);
     QCOMPARE(appState().channelLocked, !stored.isEmpty());
     QCOMPARE(appState().adminLoggedIn, loggedIn);
-    QCOMPARE(Stored(SettingKeys::kChannelKey), stored);
+    QCOMPARE(Stored(QStringLiteral("Channel")), stored);
     verifyInformation(0, QStringLiteral("Save OK!"));
 }
 
@@ -412,13 +411,13 @@ void TestAccessForms::passwordChangeChecksInOrder()
     if (field >= 0) {
         QCOMPARE(form.focusWidget(), form.Text1(field));
         QCOMPARE(form.Text1(field)->selectedText(), texts[field]);
-        QCOMPARE(Stored(SettingKeys::kPassKey), QStringLiteral("<absent>"));
+        QCOMPARE(Stored(QStringLiteral("Pass")), QStringLiteral("<absent>"));
         return;
     }
     const StoredPassword stored = ReadStoredPassword();
     QCOMPARE(stored.kind, StoredPassword::Record);
     QVERIFY(PasswordMatches(stored, fresh.trimmed()));
-    QVERIFY(!Stored(SettingKeys::kPassKey).contains(fresh.trimmed()));
+    QVERIFY(!Stored(QStringLiteral("Pass")).contains(fresh.trimmed()));
 }
 
 void TestAccessForms::changedPasswordReplacesTheOldOne()
@@ -477,7 +476,7 @@ void TestAccessForms::storedValueKinds()
     QFETCH(QString, pass);
     QFETCH(QString, typed);
     QFETCH(bool, logsIn);
-    Store(SettingKeys::kPassKey, pass);
+    Store(QStringLiteral("Pass"), pass);
     appState().loginFromMain = true;
     frmLog form;
     form.show();
@@ -489,4 +488,4 @@ void TestAccessForms::storedValueKinds()
 }
 
 QTEST_MAIN(TestAccessForms)
-#include "tst_accessforms.moc"
+#include "test_accessforms.moc"

@@ -164,4 +164,4 @@ void TestSaveWavCommand::usageErrors()
 }
 
 QTEST_APPLESS_MAIN(TestSaveWavCommand)
-#include "tst_savewavcommand.moc"
+#include "test_savewavcommand.moc"

@@ -104,4 +104,4 @@ void TestBase64::decodeRefusesForeignText()
 }
 
 QTEST_APPLESS_MAIN(TestBase64)
-#include "tst_base64.moc"
+#include "test_base64.moc"

@@ -4,7 +4,6 @@
 #include "modaldriver.h"
 #include "search/ui/frmfor.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/ui/form1.h"
 #include "shell/userstore.h"
@@ -138,7 +137,7 @@ void TestAccessStates::startFollowsTheStoredChannel()
     QFETCH(QString, channel);
     if (!stored.isNull())
         SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-            SettingsStore::kSettingsSection, SettingKeys::kChannelKey, stored);
+            SettingsStore::kSettingsSection, QStringLiteral("Channel"), stored);
     Form1 window;
     verifyState(window, false, locked, channel);
 }
@@ -174,4 +173,4 @@ void TestAccessStates::stateTableWalk()
 }
 
 QTEST_MAIN(TestAccessStates)
-#include "tst_accessstates.moc"
+#include "test_accessstates.moc"

@@ -187,4 +187,4 @@ void TestSampleArchive::sparseAndEmptyContent()
 }
 
 QTEST_APPLESS_MAIN(TestSampleArchive)
-#include "tst_samplearchive.moc"
+#include "test_samplearchive.moc"

@@ -227,4 +227,4 @@ void TestWavExport::reportListsAtMostTenPerGroup()
 }
 
 QTEST_APPLESS_MAIN(TestWavExport)
-#include "tst_wavexport.moc"
+#include "test_wavexport.moc"

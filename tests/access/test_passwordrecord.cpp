@@ -178,4 +178,4 @@ void TestPasswordRecord::hashRefusesParametersBeyondTheCaps()
 }
 
 QTEST_APPLESS_MAIN(TestPasswordRecord)
-#include "tst_passwordrecord.moc"
+#include "test_passwordrecord.moc"

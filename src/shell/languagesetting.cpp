@@ -1,0 +1,21 @@
+#include "shell/languagesetting.h"
+
+#include "shell/settingsstore.h"
+
+namespace {
+
+const QString kLanguageSection = QStringLiteral("Language");
+const QString kLanguageKey = QStringLiteral("Auto");
+constexpr int kLanguageCapacity = 100;
+
+} // namespace
+
+QString LanguageSetting::read(const QString &fallback) const
+{
+    return SettingsStore::ReadIniText(kLanguageSection, kLanguageKey, fallback, kLanguageCapacity);
+}
+
+void LanguageSetting::write(const QString &language) const
+{
+    SettingsStore::WriteIniText(kLanguageSection, kLanguageKey, language);
+}
