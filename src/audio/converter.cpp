@@ -104,8 +104,8 @@ ConvertResult writeWaveFrom(
     PosixFile &out, qint64 expectedBytes, const std::function<ConvertResult(SoundFile &)> &fill)
 {
     SoundFile writer;
-    ConvertResult result
-        = writer.openWaveWriter(out.descriptor(), out.path(), SoundFile::WaveEncoding::Pcm16, expectedBytes);
+    ConvertResult result = writer.openWaveWriter(
+        out.descriptor(), out.path(), SoundFile::WaveEncoding::Pcm16, expectedBytes);
     if (result.ok())
         result = fill(writer);
     const ConvertResult closed = writer.close();
