@@ -1,10 +1,12 @@
 // Runs the query form's search on the real main window, offscreen, over a folder tree and
 // reports the time it took, the rows listed, and the longest stretch in which the window
-// handled no events (how responsive it stayed).
-//   bench_formsearch TREE
+// handled no events (how responsive it stayed). With a stop time, the stop button is pressed
+// that long after the start, and the time from the press to the search's end is reported too.
+//   bench_formsearch TREE [STOP_AFTER_MS]
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
 #include "search/ui/frmfor.h"
+#include "search/ui/searchrun.h"
 #include "shell/appstate.h"
 #include "shell/ui/form1.h"
 
@@ -13,19 +15,21 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_formsearch TREE\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: bench_formsearch TREE [STOP_AFTER_MS]\n");
         return 2;
     }
     QTemporaryDir home;
@@ -58,9 +62,28 @@ int main(int argc, char *argv[])
     QElapsedTimer clock;
     clock.start();
     query.Command3_Click(0);
+    // The search runs on while this loop turns, as it does under the program's own loop.
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!window.runningSearch())
+            loop.quit();
+    });
+    poll.start(1);
+    qint64 stopPressed = -1;
+    if (argc == 3) {
+        QTimer::singleShot(atoi(argv[2]), [&] {
+            stopPressed = clock.elapsed();
+            window.Command2_Click();
+        });
+    }
+    loop.exec();
     const qint64 elapsed = clock.elapsed();
     std::printf("rows %d, %.3f s, longest time without handling events %lld ms\n",
         window.gridModel().rowCount(), elapsed / 1000.0, static_cast<long long>(longestGap));
+    if (stopPressed >= 0)
+        std::printf("stop pressed at %lld ms, search ended %lld ms later\n",
+            static_cast<long long>(stopPressed), static_cast<long long>(elapsed - stopPressed));
     setDesktop(nullptr);
     return 0;
 }

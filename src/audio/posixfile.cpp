@@ -1,6 +1,6 @@
 #include "posixfile.h"
 
-#include <QFile>
+#include "shell/pathtext.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,12 +12,13 @@ namespace {
 
 QByteArray nativePath(const QString &path)
 {
-    return QFile::encodeName(path);
+    return PathText::ToBytes(path);
 }
 
 QString describe(const QString &what, const QString &path, int error)
 {
-    return QStringLiteral("%1 \"%2\": %3").arg(what, path, SystemErrorText(error));
+    return QStringLiteral("%1 \"%2\": %3")
+        .arg(what, PathText::DisplayText(path), SystemErrorText(error));
 }
 
 } // namespace

@@ -5,11 +5,11 @@
 #include "posixfile.h"
 #include "recordingdecode.h"
 #include "shell/appstate.h"
+#include "shell/pathtext.h"
 #include "shell/stringcatalogue.h"
 #include "shell/trimspaces.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QLocale>
 
 #include <cerrno>
@@ -23,7 +23,7 @@ const QString kWorkFileName = QStringLiteral("Ts.lam");
 
 bool IsExistingFile(const QString &path)
 {
-    return !path.isEmpty() && QFileInfo(path).isFile();
+    return PathText::IsRegularFile(path);
 }
 
 } // namespace
@@ -60,7 +60,8 @@ void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
         m_host.stopPlayer();
     m_lastClickedFile = path;
     appState().currentPlayFile = path;
-    m_host.setWindowCaption(CatalogueText(kCaptionOffset) + QStringLiteral("  ") + path);
+    m_host.setWindowCaption(
+        CatalogueText(kCaptionOffset) + QStringLiteral("  ") + PathText::DisplayText(path));
     m_host.setBusyPointer(true);
     const ConvertResult result = prepare(path);
     m_host.setBusyPointer(false);
@@ -74,13 +75,13 @@ void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
 
 ConvertResult RecordPlayback::prepare(const QString &path)
 {
-    const QFileInfo file(path);
-    if (!IsExistingFile(path)) {
+    qint64 size = 0;
+    if (!PathText::IsRegularFile(path, &size)) {
         if (appState().playerType == 0)
             markMissing();
         return ConvertResult::success();
     }
-    m_host.setSizeText(SizeText(file.size()));
+    m_host.setSizeText(SizeText(size));
     ConvertResult result = RemoveFileIfPresent(appState().appFolder + kWorkFileName);
     if (!result.ok())
         return result;

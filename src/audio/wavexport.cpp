@@ -2,9 +2,8 @@
 
 #include "converter.h"
 #include "recordingdecode.h"
+#include "shell/pathtext.h"
 #include "shell/trimspaces.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -20,7 +19,7 @@ WavExportOutcome ExportOne(
 {
     WavExportOutcome outcome;
     outcome.recording = recording;
-    if (!QFileInfo(recording).isFile()) {
+    if (!PathText::IsRegularFile(recording)) {
         outcome.status = WavExportOutcome::Missing;
         return outcome;
     }
@@ -28,7 +27,7 @@ WavExportOutcome ExportOne(
     if (outcome.output.isEmpty())
         return outcome;
     const int mode = RecordingDecodeMode(recording);
-    if (mode == 0 && QFileInfo(outcome.output).isFile()) {
+    if (mode == 0 && PathText::IsRegularFile(outcome.output)) {
         outcome.status = WavExportOutcome::AlreadyPresent;
         return outcome;
     }

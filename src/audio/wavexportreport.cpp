@@ -1,5 +1,7 @@
 #include "wavexport.h"
 
+#include "shell/pathtext.h"
+
 #include <algorithm>
 #include <array>
 
@@ -55,7 +57,7 @@ QString Group(const QList<WavExportOutcome> &outcomes, WavExportOutcome::Status 
         if (++count > kListedPerGroup)
             continue;
         const bool withReason = status == WavExportOutcome::Failed;
-        lines.append(QStringLiteral("  ") + outcome.recording
+        lines.append(QStringLiteral("  ") + PathText::DisplayText(outcome.recording)
             + (withReason ? QStringLiteral(": ") + outcome.message : QString()));
     }
     if (count == 0)

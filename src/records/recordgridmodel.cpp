@@ -1,6 +1,8 @@
 #include "records/recordgridmodel.h"
 
 #include "records/gridrowcodec.h"
+#include "search/foundrows.h"
+#include "shell/pathtext.h"
 #include "shell/stringcatalogue.h"
 
 #include <QFile>
@@ -128,6 +130,18 @@ void RecordGridModel::insertRecordRow(int row, const QString &rowText, const QBy
     endInsertRows();
 }
 
+void RecordGridModel::insertFoundRows(const FoundRows &rows)
+{
+    if (rows.isEmpty())
+        return;
+    beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
+    // Found rows hold UTF-8 cells and the raw path, which is the store's own form; inserting at
+    // the top in found order leaves the newest on top.
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        m_rows.insertEncoded(0, rows.rowBytes(i));
+    endInsertRows();
+}
+
 void RecordGridModel::sortRows(int column, int first, int last, Qt::SortOrder order)
 {
     first = qMax(first, 0);
@@ -177,7 +191,7 @@ QString RecordGridModel::cellText(int row, int column) const
 
 QString RecordGridModel::recordPath(int row) const
 {
-    return cellText(row, RecordFile);
+    return PathText::FromBytes(recordPathBytes(row));
 }
 
 QByteArray RecordGridModel::recordPathBytes(int row) const
@@ -186,7 +200,7 @@ QByteArray RecordGridModel::recordPathBytes(int row) const
         return {};
     const QByteArrayView stored = m_rows.row(row);
     if (GridRowCodec::IsWide(stored))
-        return QFile::encodeName(recordPath(row));
+        return QFile::encodeName(cellText(row, RecordFile));
     return GridRowCodec::CellBytes(stored, RecordFile, kLastColumn).toByteArray();
 }
 

@@ -8,6 +8,8 @@
 
 #include <array>
 
+class FoundRows;
+
 /// The record list behind the grid MSHFlexGrid1: ten columns, one compact row per recording.
 ///
 /// Row numbers here are model rows and count data rows only; the grid's header is the view's
@@ -67,6 +69,9 @@ public:
     /// when those bytes are not valid UTF-8 (the decoded cell has lost them) the row keeps
     /// rawPath itself, so recordPathBytes() gives back a path that opens the file.
     void insertRecordRow(int row, const QString &rowText, const QByteArray &rawPath);
+    /// Puts found rows on top in one step, the newest (last found) first, each keeping its raw
+    /// path for recordPathBytes().
+    void insertFoundRows(const FoundRows &rows);
     /// Sorts the rows first..last (inclusive, cut to the rows held) by column with that column's
     /// comparison; nothing happens for a bad column or fewer than two rows.
     void sortRows(int column, int first, int last, Qt::SortOrder order = Qt::AscendingOrder);
@@ -76,7 +81,8 @@ public:
     /// The row as it was inserted (ten cells joined by TAB); "" for a row out of range.
     QString rowText(int row) const;
     QString cellText(int row, int column) const;
-    /// Column RecordFile of the row exactly as inserted (not trimmed), for showing.
+    /// Column RecordFile of the row as a path text (see PathText, not trimmed): what playback
+    /// and the WAV export open, whatever bytes the name holds.
     QString recordPath(int row) const;
     /// Column RecordFile as file-system bytes (not trimmed): the raw path given to
     /// insertRecordRow, otherwise the encoded recordPath(). Open and copy files with these.

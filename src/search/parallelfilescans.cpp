@@ -55,10 +55,12 @@ struct ParallelFileScans::Job {
     bool done = false;
 };
 
-ParallelFileScans::ParallelFileScans(const SearchCriteria &criteria, int threads, Deliver deliver)
+ParallelFileScans::ParallelFileScans(
+    const SearchCriteria &criteria, int threads, const std::atomic<bool> &stop, Deliver deliver)
     : m_criteria(criteria)
     , m_deliver(std::move(deliver))
     , m_maxInFlight(InFlightLimit())
+    , m_stopped(stop)
 {
     for (int i = 0; i < threads; ++i)
         m_workers.emplace_back([this] { workerLoop(); });

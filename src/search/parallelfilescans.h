@@ -1,8 +1,7 @@
 #pragma once
 
-#include "search/foundrows.h"
+#include "search/searchbatch.h"
 #include "search/searchcriteria.h"
-#include "search/searchtotals.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -25,23 +24,19 @@ class FolderListing;
 class ParallelFileScans {
 public:
     /// One folder's outcome: its rows in found order, their totals, and the error that ended
-    /// its scan early, if any.
-    struct Outcome {
-        FoundRows rows;
-        SearchTotals totals;
-        QStringList errors;
-    };
-    using Deliver = std::function<void(const Outcome &outcome)>;
+    /// its scan early, if any. The receiver may take the rows.
+    using Outcome = SearchBatch;
+    using Deliver = std::function<void(Outcome &outcome)>;
 
-    ParallelFileScans(const SearchCriteria &criteria, int threads, Deliver deliver);
+    /// Scans end before their next entry once stop is set; queued ones then find nothing.
+    ParallelFileScans(const SearchCriteria &criteria, int threads, const std::atomic<bool> &stop,
+        Deliver deliver);
     ~ParallelFileScans();
 
     /// Queues a folder's files; may first deliver finished folders or wait for the oldest.
     void submit(const QByteArray &folder, std::unique_ptr<FolderListing> listing);
     /// Waits for every queued folder and delivers the rest.
     void finish();
-    /// Scans still running end before their next entry; queued ones find nothing.
-    void stop() { m_stopped.store(true, std::memory_order_relaxed); }
 
 private:
     struct Job;
@@ -59,6 +54,6 @@ private:
     std::deque<std::shared_ptr<Job>> m_queued; // not yet taken by a thread
     std::deque<std::shared_ptr<Job>> m_inFlight; // every job not yet delivered, in order
     std::vector<std::thread> m_workers;
-    std::atomic<bool> m_stopped { false };
+    const std::atomic<bool> &m_stopped;
     bool m_shutdown = false;
 };

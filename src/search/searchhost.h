@@ -3,6 +3,7 @@
 #include <QString>
 
 class RecordGridModel;
+class SearchRun;
 
 /// What a search run drives on the main window: the record grid, the progress panel, the running
 /// count, the totals and the pointer. The main window implements it; tests use a recording fake.
@@ -10,7 +11,7 @@ class SearchHost {
 public:
     virtual ~SearchHost() = default;
 
-    /// The grid's model: the run inserts each found row at index 1 and removes the reset's blank
+    /// The grid's model: the run inserts the found rows at the top and removes the reset's blank
     /// row.
     virtual RecordGridModel &gridModel() = 0;
     /// Empties the grid to the header and one blank row and lays out its columns again.
@@ -27,4 +28,9 @@ public:
     /// busy: hourglass over MSHFlexGrid1, Frame1(0) and Frame2; otherwise the default pointer
     /// over Form1 and those three.
     virtual void setSearchPointer(bool busy) = 0;
+    /// The search running on this window, or null; the window's stop controls stop it and it
+    /// refuses to close while there is one.
+    virtual SearchRun *runningSearch() const = 0;
+    /// The window takes the run that has started and owns it until the run ends (then null).
+    virtual void setRunningSearch(SearchRun *run) = 0;
 };

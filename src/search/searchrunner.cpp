@@ -1,97 +1,81 @@
 #include "search/searchrunner.h"
 
-#include "search/folderlisting.h"
-#include "search/parallelfilescans.h"
-#include "search/searchpath.h"
-#include "search/searchwalk.h"
-#include "search/searchwalksink.h"
-
-#include <algorithm>
-#include <thread>
+#include "search/searchbatch.h"
+#include "search/searchjob.h"
+#include "search/walksource.h"
 
 namespace {
 
-constexpr unsigned kMostScanThreads = 8;
+// Gathers the whole result on the calling thread and asks the observer at every folder.
+void AddBatch(SearchResult &result, const SearchBatch &batch, const SearchObserver &observer)
+{
+    result.rows.append(batch.rows);
+    result.totals.recordCount += batch.totals.recordCount;
+    result.totals.totalWeightedSize += batch.totals.totalWeightedSize;
+    for (const QString &error : batch.errors) {
+        if (observer.scanFailed)
+            observer.scanFailed(error);
+    }
+    result.walkFailures += batch.walkErrors.size();
+    for (const QString &error : batch.walkErrors) {
+        if (observer.walkFailed)
+            observer.walkFailed(error);
+    }
+}
 
-// Hears of folder visits on the walking thread; the files are scanned by ParallelFileScans.
-class WalkSink : public SearchWalkSink {
+class ResultFeed : public SearchFeed {
 public:
-    WalkSink(SearchResult &result, const SearchObserver &observer, ParallelFileScans &scans)
+    ResultFeed(SearchResult &result, const SearchObserver &observer, std::atomic<bool> &stop)
         : m_result(result)
         , m_observer(observer)
-        , m_scans(scans)
+        , m_stop(stop)
     {
     }
 
-    bool folderStarted(const QByteArray &) override
+    void folderStarted(const QByteArray &) override
     {
         ++m_result.foldersWalked;
         if (m_observer.progress)
             m_observer.progress(m_result.foldersWalked, m_result.totals.recordCount);
-        return !stopRequested();
+        if (m_observer.stopRequested && m_observer.stopRequested())
+            m_stop.store(true, std::memory_order_relaxed);
     }
-    bool continueScan() override { return !stopRequested(); }
-    void recordFound(const CallRecord &, const QByteArray &) override { }
-    void scanFailed(const QString &) override { }
-    void walkFailed(const QString &description) override
-    {
-        ++m_result.walkFailures;
-        if (m_observer.walkFailed)
-            m_observer.walkFailed(description);
-    }
-
-    bool stopRequested()
-    {
-        if (m_stopped || !m_observer.stopRequested || !m_observer.stopRequested())
-            return m_stopped;
-        m_stopped = true;
-        m_scans.stop();
-        return true;
-    }
+    void batchFound(SearchBatch &batch) override { AddBatch(m_result, batch, m_observer); }
 
 private:
     SearchResult &m_result;
     const SearchObserver &m_observer;
-    ParallelFileScans &m_scans;
-    bool m_stopped = false;
+    std::atomic<bool> &m_stop;
 };
-
-int ScanThreads()
-{
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostScanThreads));
-}
 
 } // namespace
 
 SearchResult RunSearch(const SearchRequest &request, const SearchObserver &observer)
 {
     SearchResult result;
-    ParallelFileScans scans(
-        request.criteria, ScanThreads(), [&](const ParallelFileScans::Outcome &outcome) {
-            result.rows.append(outcome.rows);
-            result.totals.recordCount += outcome.totals.recordCount;
-            result.totals.totalWeightedSize += outcome.totals.totalWeightedSize;
-            for (const QString &error : outcome.errors) {
-                if (observer.scanFailed)
-                    observer.scanFailed(error);
-            }
-        });
-    WalkSink sink(result, observer, scans);
-    SearchWalk walk(request.criteria, request.filePattern, sink);
-    walk.setFileScanHandoff(
-        [&scans](const QByteArray &folder, std::unique_ptr<FolderListing> listing) {
-            scans.submit(folder, std::move(listing));
-        });
-    if (!request.path.isEmpty()) {
-        walk.walk(WalkStartFolder(request.path));
-    } else {
-        walk.setStayOnDevice(true);
-        for (const QString &root : request.driveRoots) {
-            if (sink.stopRequested())
-                break;
-            walk.walk(WalkStartFolder(root));
-        }
+    std::atomic<bool> stop { false };
+    ResultFeed feed(result, observer, stop);
+    WalkSource(request).run(feed, stop);
+    return result;
+}
+
+SearchResult RunSearchJob(
+    const SearchRequest &request, const SearchObserver &observer, int intervalMs)
+{
+    SearchResult result;
+    SearchJob job(std::make_unique<WalkSource>(request));
+    job.start();
+    for (bool finished = false; !finished;) {
+        job.waitForEnd(intervalMs);
+        const SearchJob::News news = job.take();
+        for (const SearchBatch &batch : news.batches)
+            AddBatch(result, batch, observer);
+        result.foldersWalked = news.foldersStarted;
+        finished = news.finished;
+        if (observer.progress)
+            observer.progress(result.foldersWalked, result.totals.recordCount);
+        if (observer.stopRequested && observer.stopRequested())
+            job.stop();
     }
-    scans.finish();
     return result;
 }

@@ -25,7 +25,7 @@ struct SearchObserver {
     std::function<void(const QString &description)> scanFailed;
     /// A folder that could not be listed for a reason other than being gone or refused.
     std::function<void(const QString &description)> walkFailed;
-    /// Asked at the start of every folder and before every directory entry.
+    /// Asked at the start of every folder; true ends the search, keeping the rows found.
     std::function<bool()> stopRequested;
 };
 
@@ -38,5 +38,11 @@ struct SearchResult {
     qint64 walkFailures = 0; // folders that could not be listed, so the rows may be incomplete
 };
 
-/// Runs a search to its end (or until stopRequested says so).
+/// Runs a search on the calling thread (its scans on workers) to its end or until
+/// stopRequested says so; a window or a long listing uses SearchJob instead.
 SearchResult RunSearch(const SearchRequest &request, const SearchObserver &observer = {});
+
+/// Runs the search as a SearchJob and waits for it: progress and stopRequested are asked every
+/// intervalMs on the calling thread, scan errors are reported in their place among the rows.
+SearchResult RunSearchJob(
+    const SearchRequest &request, const SearchObserver &observer, int intervalMs = 100);

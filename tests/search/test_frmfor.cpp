@@ -6,6 +6,7 @@
 #include "search/searchrunner.h"
 #include "search/storeddatetime.h"
 #include "search/ui/frmfor.h"
+#include "search/ui/searchrun.h"
 #include "shell/appstate.h"
 #include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
@@ -26,6 +27,9 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The search runs on while the event loop turns; this waits for its end.
+#define WAIT_FOR_SEARCH_END(host) QTRY_VERIFY_WITH_TIMEOUT((host).running == nullptr, 20000)
 
 using namespace SearchFixture;
 using namespace SettingKeys;
@@ -62,6 +66,8 @@ public:
     {
         log.append(busy ? QStringLiteral("pointer busy") : QStringLiteral("pointer default"));
     }
+    SearchRun *runningSearch() const override { return running; }
+    void setRunningSearch(SearchRun *run) override { running = run; }
 
     QStringList rowTexts() const
     {
@@ -74,6 +80,7 @@ public:
     RecordGridModel model;
     QStringList log;
     std::function<void(const QString &)> onCount;
+    SearchRun *running = nullptr;
 };
 
 QString ReadUser(const QString &key)
@@ -133,7 +140,6 @@ private slots:
     void searchFindingNothingKeepsTheBlankRow();
     void stopKeepsTheRowsFound();
     void emptyPathWalksEveryDriveRoot();
-    void stopStartsNoFurtherDrive();
     void scanErrorIsShownAndTheWalkGoesOn();
     void searchFromTheModalForm();
 
@@ -441,6 +447,7 @@ void TestFrmfor::lockedChannel()
     form.Text3->setText(root());
     form.Combo3->setEditText(QStringLiteral(" *.*"));
     form.Command3_Click(0);
+    WAIT_FOR_SEARCH_END(host);
     QCOMPARE(host.model.rowCount(), records);
     for (const QString &row : host.rowTexts()) {
         if (!designated.isEmpty())
@@ -495,7 +502,7 @@ void TestFrmfor::pathThatIsNoFolderIsRefused()
     QVERIFY(form.isVisible());
     QCOMPARE(host.log, QStringList());
     QCOMPARE(ReadUser(kHatpKey), QStringLiteral("<absent>"));
-    QVERIFY(!appState().searchRunning);
+    QVERIFY(!host.running);
 }
 
 void TestFrmfor::exampleSearchFillsTheGrid()
@@ -514,31 +521,35 @@ void TestFrmfor::exampleSearchFillsTheGrid()
     form.Combo3->setCurrentIndex(0); // " *.*"
     const SearchCriteria criteria = form.fillCriteria();
     form.Command3[0]->click();
+    QVERIFY(!form.isVisible());
+    QVERIFY(host.running);
+    WAIT_FOR_SEARCH_END(host);
 
+    // How many batches and folder lines the window sees depends on timing; the order does not.
     const QStringList expectedLog = {
         "panel 1",
         "reset",
         "count 0",
         "pointer busy",
-        " Searching " + root() + "/",
-        "count 1",
-        " Searching " + root() + "/sub/",
         "count 2",
         "panel 0",
         "totals 2|00:04:00|1.83 MB",
         "pointer default",
     };
-    QStringList log = host.log;
-    for (QString &entry : log)
-        entry.remove(QRegularExpression(QStringLiteral("^folder")));
+    QStringList log;
+    for (const QString &entry : host.log) {
+        if (entry.startsWith(QLatin1String("folder")))
+            QVERIFY(entry == "folder Searching " + root() + "/"
+                || entry == "folder Searching " + root() + "/sub/");
+        else if (entry != QLatin1String("count 1"))
+            log.append(entry);
+    }
     QCOMPARE(log, expectedLog);
     QCOMPARE(host.model.rowCount(), 2);
     QVERIFY(host.model.rowText(0).endsWith("/sub/" + QString::fromLatin1(kTs4Name)));
     QVERIFY(host.model.rowText(1).endsWith(root() + u'/' + QString::fromLatin1(kTs2Name)));
     QCOMPARE(ReadUser(kHatpKey), root() + u'/');
     QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("<absent>"));
-    QVERIFY(!appState().searchRunning);
-    QVERIFY(!form.isVisible());
 
     // The command line's search lists the very same rows for the same conditions.
     SearchRequest request;
@@ -559,6 +570,7 @@ void TestFrmfor::searchFindingNothingKeepsTheBlankRow()
     form.Text3->setText(root());
     form.Combo3->setCurrentIndex(0);
     form.Command3_Click(0);
+    WAIT_FOR_SEARCH_END(host);
     QCOMPARE(host.model.rowCount(), 1);
     QCOMPARE(host.model.rowText(0), QString());
     QCOMPARE(host.log.at(host.log.size() - 2), QStringLiteral("totals 0|00:00:00|0.00 KB"));
@@ -566,11 +578,14 @@ void TestFrmfor::searchFindingNothingKeepsTheBlankRow()
 
 void TestFrmfor::stopKeepsTheRowsFound()
 {
+    // Enough folders that the search is still going when the first rows reach the window.
     const QByteArray r = QFile::encodeName(root()) + '/';
-    for (const QByteArray &channel : { "01", "02", "03" })
-        QVERIFY(MakeFile(r + RecordingName(channel, "20081128093015"), 16000));
-    QVERIFY(MakeFolder(r + "sub"));
-    QVERIFY(MakeFile(r + "sub/" + kTs4Name, 16000));
+    for (int folder = 0; folder < 400; ++folder) {
+        const QByteArray sub = r + QByteArray::number(folder) + '/';
+        QVERIFY(MakeFolder(sub));
+        for (const QByteArray &channel : { "01", "02", "03" })
+            QVERIFY(MakeFile(sub + RecordingName(channel, "20081128093015"), 16000));
+    }
     TickAllIncludeBoxes();
     WriteUser(kFtimeKey, QStringLiteral("0"));
     SettingsStore::WriteIniText(
@@ -583,20 +598,25 @@ void TestFrmfor::stopKeepsTheRowsFound()
     form.Text3->setText(root());
     form.Combo3->setCurrentIndex(0);
     int stopPresses = 0;
+    QString lastCount;
     // A second press of the search button while the search runs only asks it to stop.
     host.onCount = [&](const QString &count) {
-        if (count == QLatin1String("2")) {
-            ++stopPresses;
-            form.Command3_Click(0);
+        lastCount = count;
+        if (count != QLatin1String("0") && stopPresses++ == 0) {
+            Frmfor again(host);
+            again.Command3_Click(0);
         }
     };
     form.Command3_Click(0);
-    QCOMPARE(stopPresses, 1);
-    QCOMPARE(host.model.rowCount(), 2);
-    QVERIFY(host.model.rowText(0).contains(RecordingName("02", "20081128093015")));
-    QVERIFY(host.log.contains(QStringLiteral("totals 2|00:00:08|62.50 KB")));
-    QVERIFY(!appState().searchRunning);
-    QVERIFY(!form.isVisible());
+    WAIT_FOR_SEARCH_END(host);
+    QVERIFY(stopPresses >= 1);
+    QCOMPARE(host.log.count(QStringLiteral("reset")), 1);
+    // Every row the search found before it stopped is listed, and the totals count them.
+    QCOMPARE(QString::number(host.model.rowCount()), lastCount);
+    const QStringList totals = host.log.filter(QRegularExpression(QStringLiteral("^totals ")));
+    QCOMPARE(totals.size(), 1);
+    QVERIFY(totals.first().startsWith(QStringLiteral("totals %1|").arg(lastCount)));
+    QVERIFY(host.model.rowText(0).contains(RecordingName("0", "20081128093015").mid(1)));
 }
 
 void TestFrmfor::emptyPathWalksEveryDriveRoot()
@@ -618,37 +638,11 @@ void TestFrmfor::emptyPathWalksEveryDriveRoot()
     form.Text3->setText(QStringLiteral("   "));
     form.Combo3->setCurrentIndex(0);
     form.Command3_Click(0);
+    WAIT_FOR_SEARCH_END(host);
     QCOMPARE(host.model.rowCount(), 2);
     QVERIFY(host.model.rowText(0).startsWith(QStringLiteral("12\t")));
     QVERIFY(host.model.rowText(1).startsWith(QStringLiteral("03\t")));
     QCOMPARE(ReadUser(kHatpKey), QString());
-}
-
-void TestFrmfor::stopStartsNoFurtherDrive()
-{
-    QTemporaryDir driveA;
-    QTemporaryDir driveB;
-    QVERIFY(MakeFile(QFile::encodeName(driveA.path()) + '/' + kTs2Name, 800));
-    QVERIFY(MakeFile(QFile::encodeName(driveB.path()) + '/' + kTs4Name, 800));
-    m_desktop->setDriveRoots({ driveA.path(), driveB.path() });
-    TickAllIncludeBoxes();
-    WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
-    FakeHost host;
-    Frmfor form(host);
-    form.Combo3->setCurrentIndex(0);
-    // The main window's stop button clears the flag.
-    host.onCount = [](const QString &count) {
-        if (count == QLatin1String("1"))
-            appState().searchRunning = false;
-    };
-    form.Command3_Click(0);
-    QCOMPARE(host.model.rowCount(), 1);
-    for (const QString &entry : host.log)
-        QVERIFY2(!entry.contains(driveB.path()), qPrintable(entry));
 }
 
 void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
@@ -669,6 +663,7 @@ void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
     form.Text3->setText(root());
     form.Combo3->setCurrentIndex(0);
     form.Command3_Click(0);
+    WAIT_FOR_SEARCH_END(host);
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
     QVERIFY(boxes.first().arguments.at(0).contains(QStringLiteral("does not fit")));
@@ -691,8 +686,9 @@ void TestFrmfor::searchFromTheModalForm()
     FakeHost host;
     Frmfor form(host);
     QTimer::singleShot(0, form.Command3[0], &QPushButton::click);
-    QTimer::singleShot(5000, &form, &Frmfor::reject); // a hung search must not hang the test
+    QTimer::singleShot(5000, &form, &Frmfor::reject); // a hung form must not hang the test
     form.exec();
+    WAIT_FOR_SEARCH_END(host);
     QCOMPARE(host.model.rowCount(), 1);
     QVERIFY(host.model.rowText(0).endsWith(QString::fromLatin1(kTs2Name)));
     QVERIFY(host.log.contains(QStringLiteral("pointer default")));

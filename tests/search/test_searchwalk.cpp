@@ -98,6 +98,7 @@ private slots:
     void otherVolumeIsLeftAlone();
     void threadedScansListWhatOneThreadLists();
     void threadedSearchStops();
+    void stopStartsNoFurtherDrive();
     void totalsTexts_data();
     void totalsTexts();
     void totalsAreSummedExactly();
@@ -418,14 +419,42 @@ void TestSearchWalk::threadedSearchStops()
     SearchRequest request;
     request.path = m_dir->path();
     request.criteria = OpenCriteria();
+    const SearchResult everything = RunSearch(request);
+    SearchObserver observer;
+    qint32 foundAtStop = -1;
+    observer.progress = [&](qint64, qint32 records) {
+        if (foundAtStop < 0 && records >= 30)
+            foundAtStop = records;
+    };
+    observer.stopRequested = [&] { return foundAtStop >= 0; };
+    const SearchResult result = RunSearch(request, observer);
+    // Every row handed over before the stop is kept, at its place in the listing.
+    QVERIFY(foundAtStop >= 30);
+    QVERIFY(result.rows.size() >= foundAtStop);
+    QVERIFY(result.rows.size() < everything.rows.size());
+    const qsizetype offset = everything.rows.size() - result.rows.size();
+    for (qsizetype i = result.rows.size() - foundAtStop; i < result.rows.size(); ++i)
+        QCOMPARE(result.rows.rowText(i), everything.rows.rowText(offset + i));
+    QCOMPARE(result.totals.recordCount, result.rows.size());
+}
+
+void TestSearchWalk::stopStartsNoFurtherDrive()
+{
+    const QByteArray driveA = root() + "/a";
+    const QByteArray driveB = root() + "/b";
+    QVERIFY(MakeFolder(driveA) && MakeFolder(driveA + "/sub") && MakeFolder(driveB));
+    QVERIFY(MakeFile(driveA + "/sub/" + kTs2Name, 800));
+    QVERIFY(MakeFile(driveB + '/' + kTs4Name, 800));
+    SearchRequest request;
+    request.driveRoots = { QFile::decodeName(driveA), QFile::decodeName(driveB) };
+    request.criteria = OpenCriteria();
     SearchObserver observer;
     qint64 folders = 0;
     observer.progress = [&](qint64 walked, qint32) { folders = walked; };
-    observer.stopRequested = [&] { return folders >= 20; };
+    observer.stopRequested = [&] { return folders >= 2; };
     const SearchResult result = RunSearch(request, observer);
-    // Folders after the stop still begin their visit, and end it before listing anything.
-    QVERIFY(result.rows.size() <= 20 * 12);
-    QCOMPARE(result.totals.recordCount, result.rows.size());
+    QCOMPARE(result.foldersWalked, 2);
+    QCOMPARE(result.rows.size(), 0);
 }
 
 void TestSearchWalk::totalsTexts_data()

@@ -37,7 +37,7 @@ SearchResult RunSearchAsAsked(const SearchRequest &request, const SearchObserver
     const IndexOptionsParse &index, const char *command)
 {
     if (!index.useIndex)
-        return RunSearch(request, observer);
+        return RunSearchJob(request, observer);
     QString notice;
     SearchResult result = RunIndexedSearch(request, observer, index.use, &notice);
     if (!notice.isEmpty())

@@ -10,6 +10,7 @@
 #include "search/searchpath.h"
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
+#include "shell/pathtext.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -158,7 +159,7 @@ int RunSaveWavCommand(const QStringList &arguments)
     QList<WavExportOutcome> outcomes;
     // From the bottom row of the list up, as the window handles a selection of every row.
     for (qsizetype row = found.rows.size() - 1; row >= 0; --row) {
-        const QString recording = QFile::decodeName(found.rows.rawPath(row).toByteArray());
+        const QString recording = PathText::FromBytes(found.rows.rawPath(row));
         outcomes += ExportRecordingsAsWav({ recording }, options.folder, convert);
         PrintOutcome(outcomes.last());
     }

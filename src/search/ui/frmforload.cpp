@@ -208,7 +208,7 @@ void Frmfor::Command2_Click()
 void Frmfor::Command3_Click(int index)
 {
     if (index == 0)
-        SearchRun(*this, m_host).run();
+        SearchRun::start(*this, m_host);
     else if (index == 1)
         unload();
 }

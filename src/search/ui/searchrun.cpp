@@ -2,24 +2,21 @@
 
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
-#include "search/callrecord.h"
 #include "search/searchhost.h"
 #include "search/searchpath.h"
-#include "search/searchwalk.h"
 #include "search/ui/frmfor.h"
-#include "shell/appstate.h"
+#include "search/walksource.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
 
 #include <QComboBox>
-#include <QCoreApplication>
 #include <QFile>
 #include <QLineEdit>
 
 namespace {
 
-// The window stays live without paying for an event round on each of a million entries.
-constexpr qint64 kYieldIntervalMs = 10;
+// Often enough for the grid to fill smoothly, seldom enough to cost nothing.
+constexpr int kPollIntervalMs = 15;
 constexpr int kPathNotFound = 420;
 constexpr int kSearching = 426;
 const QString kHatpWriteKey = QStringLiteral("hatp");
@@ -30,51 +27,18 @@ void StoreSearchPath(const QString &path)
         SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, kHatpWriteKey, path);
 }
 
-} // namespace
-
-SearchRun::SearchRun(Frmfor &form, SearchHost &host)
-    : m_form(form)
-    , m_host(host)
+// False when the path names no folder and the form stays open.
+bool TakeSearchPath(Frmfor &form, QString *path)
 {
-}
-
-void SearchRun::run()
-{
-    AppState &state = appState();
-    if (state.searchRunning) {
-        state.searchRunning = false; // the press is a stop request
-        return;
-    }
-    const SearchCriteria criteria = m_form.fillCriteria();
-    QString path;
-    if (!takeSearchPath(&path))
-        return;
-    m_form.hide();
-    m_host.setProgressPanelVisible(true);
-    m_totals = SearchTotals();
-    m_host.resetGrid();
-    m_host.setRunningCount(QStringLiteral("0"));
-    const QString pattern = TrimSpaces(m_form.Combo3->currentText());
-    m_host.setSearchPointer(true);
-    state.searchRunning = true;
-    m_searchingText = QLatin1Char(' ') + CatalogueText(kSearching) + QLatin1Char(' ');
-    m_criteria = criteria;
-    walk(path, pattern);
-    finish();
-}
-
-// Step 3: false when the path names no folder and the form stays open.
-bool SearchRun::takeSearchPath(QString *path)
-{
-    *path = TrimSpaces(m_form.Text3->text());
+    *path = TrimSpaces(form.Text3->text());
     if (path->isEmpty()) {
         StoreSearchPath(QString());
         return true;
     }
     if (!IsExistingFolder(*path)) {
         desktop().messageBox(CatalogueText(kPathNotFound), Desktop::Exclamation, QString());
-        m_form.Text3->setFocus();
-        m_form.Text3->selectAll();
+        form.Text3->setFocus();
+        form.Text3->selectAll();
         return false;
     }
     *path = StoredSearchPath(*path);
@@ -82,64 +46,80 @@ bool SearchRun::takeSearchPath(QString *path)
     return true;
 }
 
-void SearchRun::walk(const QString &path, const QString &pattern)
+} // namespace
+
+void SearchRun::start(Frmfor &form, SearchHost &host)
 {
-    SearchWalk walk(m_criteria, pattern, *this);
-    if (!path.isEmpty()) {
-        walk.walk(WalkStartFolder(path));
+    if (SearchRun *running = host.runningSearch()) {
+        running->stop(); // the press is a stop request
         return;
     }
-    walk.setStayOnDevice(true);
-    for (const QString &root : desktop().driveRoots()) {
-        if (!appState().searchRunning)
-            break; // no further drive once a stop was asked for
-        walk.walk(WalkStartFolder(root));
+    SearchRequest request;
+    request.criteria = form.fillCriteria();
+    if (!TakeSearchPath(form, &request.path))
+        return;
+    request.filePattern = TrimSpaces(form.Combo3->currentText());
+    if (request.path.isEmpty())
+        request.driveRoots = desktop().driveRoots();
+    form.hide();
+    host.setRunningSearch(new SearchRun(host, request));
+    form.unload();
+}
+
+SearchRun::SearchRun(SearchHost &host, const SearchRequest &request)
+    : m_host(host)
+    , m_job(std::make_unique<WalkSource>(request))
+    , m_searchingText(QLatin1Char(' ') + CatalogueText(kSearching) + QLatin1Char(' '))
+{
+    m_host.setProgressPanelVisible(true);
+    m_host.resetGrid();
+    m_host.setRunningCount(QStringLiteral("0"));
+    m_host.setSearchPointer(true);
+    connect(&m_poll, &QTimer::timeout, this, &SearchRun::takeNews);
+    m_poll.start(kPollIntervalMs);
+    m_job.start();
+}
+
+SearchRun::~SearchRun() = default;
+
+void SearchRun::takeNews()
+{
+    // A message box about a scan error runs the event loop; later news waits for it.
+    if (m_taking)
+        return;
+    m_taking = true;
+    SearchJob::News news = m_job.take();
+    if (!news.folder.isEmpty())
+        m_host.setProgressFolderLine(m_searchingText + QFile::decodeName(news.folder));
+    for (const SearchBatch &batch : news.batches)
+        addBatch(batch);
+    m_taking = false;
+    if (news.finished)
+        finish();
+}
+
+void SearchRun::addBatch(const SearchBatch &batch)
+{
+    if (!batch.rows.isEmpty()) {
+        const bool first = m_totals.recordCount == 0;
+        m_totals.recordCount += batch.totals.recordCount;
+        m_totals.totalWeightedSize += batch.totals.totalWeightedSize;
+        RecordGridModel &grid = m_host.gridModel();
+        grid.insertFoundRows(batch.rows);
+        if (first)
+            grid.removeRow(batch.rows.size()); // the blank row of the emptying
+        m_host.setRunningCount(m_totals.countText());
     }
+    for (const QString &error : batch.errors + batch.walkErrors)
+        desktop().messageBox(error, Desktop::Information, QString());
 }
 
 void SearchRun::finish()
 {
+    m_poll.stop();
     m_host.setProgressPanelVisible(false);
-    appState().searchRunning = false;
     m_host.setTotalsTexts(m_totals.countText(), m_totals.durationText(), m_totals.sizeText());
     m_host.setSearchPointer(false);
-    m_form.unload();
-}
-
-void SearchRun::yieldToEvents()
-{
-    if (m_yielded && m_sinceYield.elapsed() < kYieldIntervalMs)
-        return;
-    QCoreApplication::processEvents();
-    m_sinceYield.start();
-    m_yielded = true;
-}
-
-bool SearchRun::folderStarted(const QByteArray &folder)
-{
-    m_host.setProgressFolderLine(m_searchingText + QFile::decodeName(folder));
-    yieldToEvents();
-    return appState().searchRunning;
-}
-
-bool SearchRun::continueScan()
-{
-    yieldToEvents();
-    return appState().searchRunning;
-}
-
-void SearchRun::recordFound(const CallRecord &record, const QByteArray &rawPath)
-{
-    Q_UNUSED(rawPath); // the grid keeps the row text, whose path cell is the decoded path
-    m_totals.add(record.WeightedSize);
-    m_host.setRunningCount(m_totals.countText());
-    RecordGridModel &grid = m_host.gridModel();
-    grid.insertRowText(0, RowText(record));
-    if (m_totals.recordCount == 1)
-        grid.removeRow(1); // the blank row of the emptying
-}
-
-void SearchRun::scanFailed(const QString &description)
-{
-    desktop().messageBox(description, Desktop::Information, QString());
+    m_host.setRunningSearch(nullptr);
+    deleteLater();
 }

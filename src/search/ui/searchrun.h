@@ -1,43 +1,46 @@
 #pragma once
 
-#include "search/searchcriteria.h"
+#include "search/searchjob.h"
 #include "search/searchtotals.h"
-#include "search/searchwalksink.h"
 
-#include <QElapsedTimer>
+#include <QObject>
 #include <QString>
+#include <QTimer>
 
 class Frmfor;
 class SearchHost;
+struct SearchBatch;
+struct SearchRequest;
 
-/// One press of the query form's search button: fills the criteria, checks and stores the
-/// search path, walks the drives or the folder on the interface thread while yielding to the
-/// event loop, adds each found record at the top of the main window's grid, writes the totals
-/// and unloads the form. A press while a search runs only asks that search to stop.
-class SearchRun : private SearchWalkSink {
+/// One search on the main window, started by the query form's search button: the form's choices
+/// go to a SearchJob, the form goes away, and the rows reach the top of the grid in batches while
+/// the window stays live. The host keeps the run while it goes; its stop controls call stop().
+class SearchRun : public QObject {
+    Q_OBJECT
+
 public:
-    SearchRun(Frmfor &form, SearchHost &host);
+    /// The search button: checks and stores the search path, then starts the search on the
+    /// host. A press while a search runs only asks that search to stop.
+    static void start(Frmfor &form, SearchHost &host);
 
-    void run();
+    ~SearchRun() override;
+
+    /// Asks the search to end; the rows found so far stay.
+    void stop() { m_job.stop(); }
     /// Totals of the run so far (the grid's Text2 boxes get them at the end).
     const SearchTotals &totals() const { return m_totals; }
 
 private:
-    bool takeSearchPath(QString *path);
-    void walk(const QString &path, const QString &pattern);
+    SearchRun(SearchHost &host, const SearchRequest &request);
+
+    void takeNews();
+    void addBatch(const SearchBatch &batch);
     void finish();
-    void yieldToEvents();
 
-    bool folderStarted(const QByteArray &folder) override;
-    bool continueScan() override;
-    void recordFound(const CallRecord &record, const QByteArray &rawPath) override;
-    void scanFailed(const QString &description) override;
-
-    Frmfor &m_form;
     SearchHost &m_host;
-    SearchCriteria m_criteria;
+    SearchJob m_job;
+    QTimer m_poll;
     SearchTotals m_totals;
     QString m_searchingText;
-    QElapsedTimer m_sinceYield;
-    bool m_yielded = false;
+    bool m_taking = false;
 };

@@ -7,6 +7,7 @@
 #include "records/recordgridmodel.h"
 #include "records/ui/gridpopupmenu.h"
 #include "records/ui/recordgridview.h"
+#include "search/ui/searchrun.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
 
@@ -39,7 +40,23 @@ Form1::Form1(QWidget *parent)
     attachPlayback();
 }
 
-Form1::~Form1() = default;
+Form1::~Form1()
+{
+    delete m_runningSearch; // stops the search and waits for its threads
+}
+
+bool Form1::isListBusy() const
+{
+    return m_runningSearch || appState().searchRunning;
+}
+
+// Stops the running search, or the spreadsheet export, which watches the shared flag.
+void Form1::stopListWork()
+{
+    if (m_runningSearch)
+        m_runningSearch->stop();
+    appState().searchRunning = false;
+}
 
 void Form1::connectControls()
 {
@@ -95,7 +112,7 @@ void Form1::showCentred()
 
 void Form1::Command1_Click(int index)
 {
-    if (appState().searchRunning)
+    if (isListBusy())
         return;
     try {
         switch (index) {
@@ -132,8 +149,7 @@ void Form1::reportCommandError(const QString &description)
 
 void Form1::Command2_Click()
 {
-    if (appState().searchRunning)
-        appState().searchRunning = false;
+    stopListWork();
 }
 
 bool Form1::eventFilter(QObject *watched, QEvent *event)
@@ -141,8 +157,7 @@ bool Form1::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress
         && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape
         && std::find(Command1.begin(), Command1.end(), watched) != Command1.end()) {
-        if (appState().searchRunning)
-            appState().searchRunning = false;
+        stopListWork();
         return true;
     }
     return QWidget::eventFilter(watched, event);
@@ -193,7 +208,7 @@ void Form1::Form_Resize()
 
 void Form1::closeEvent(QCloseEvent *event)
 {
-    if (appState().searchRunning) {
+    if (isListBusy()) {
         event->ignore();
         return;
     }

@@ -72,6 +72,11 @@ public:
     void setTotalsTexts(
         const QString &count, const QString &duration, const QString &size) override;
     void setSearchPointer(bool busy) override;
+    SearchRun *runningSearch() const override { return m_runningSearch; }
+    void setRunningSearch(SearchRun *run) override { m_runningSearch = run; }
+
+    /// A search or a spreadsheet export works on the list; commands and playback wait.
+    bool isListBusy() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -92,7 +97,9 @@ private:
     void setCatalogueCaptions();
     void Form_Resize();
     void closeOtherWindows();
+    void stopListWork();
 
     EmptyKeyStore m_keyStore;
     MainWindowPlayback *m_playback = nullptr;
+    SearchRun *m_runningSearch = nullptr;
 };

@@ -60,12 +60,14 @@ void Form1::installMediaPlayer(QWidget *player)
 
 void Form1::onRecordClicked(int row)
 {
-    m_playback->recordClicked(row);
+    if (!m_runningSearch)
+        m_playback->recordClicked(row);
 }
 
 void Form1::onRecordDoubleClicked(int row)
 {
-    m_playback->recordDoubleClicked(row);
+    if (!m_runningSearch)
+        m_playback->recordDoubleClicked(row);
 }
 
 void Form1::onSaveAsWavChosen()

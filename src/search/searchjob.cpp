@@ -1,0 +1,78 @@
+#include "search/searchjob.h"
+
+#include <chrono>
+
+// Hands the source's reports over to the caller's side under the job's lock.
+class SearchJob::Feed : public SearchFeed {
+public:
+    explicit Feed(SearchJob &job)
+        : m_job(job)
+    {
+    }
+
+    void folderStarted(const QByteArray &folder) override
+    {
+        std::lock_guard<std::mutex> lock(m_job.m_mutex);
+        m_job.m_pending.folder = folder;
+        ++m_job.m_pending.foldersStarted;
+    }
+
+    void batchFound(SearchBatch &batch) override
+    {
+        if (batch.rows.isEmpty() && batch.errors.isEmpty() && batch.walkErrors.isEmpty())
+            return;
+        std::lock_guard<std::mutex> lock(m_job.m_mutex);
+        m_job.m_pending.batches.push_back(std::move(batch));
+    }
+
+private:
+    SearchJob &m_job;
+};
+
+SearchJob::SearchJob(std::unique_ptr<SearchSource> source)
+    : m_source(std::move(source))
+{
+}
+
+SearchJob::~SearchJob()
+{
+    stop();
+    if (m_thread.joinable())
+        m_thread.join();
+}
+
+void SearchJob::start()
+{
+    m_thread = std::thread([this] { run(); });
+}
+
+void SearchJob::run()
+{
+    Feed feed(*this);
+    m_source->run(feed, m_stop);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sourceDone = true;
+    }
+    m_sourceEnded.notify_all();
+}
+
+SearchJob::News SearchJob::take()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    News news;
+    news.batches = std::move(m_pending.batches);
+    m_pending.batches.clear();
+    news.folder = std::move(m_pending.folder);
+    m_pending.folder.clear();
+    news.foldersStarted = m_pending.foldersStarted;
+    news.finished = m_sourceDone;
+    return news;
+}
+
+void SearchJob::waitForEnd(int timeoutMs)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_sourceEnded.wait_for(
+        lock, std::chrono::milliseconds(timeoutMs), [this] { return m_sourceDone; });
+}

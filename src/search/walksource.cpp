@@ -1,0 +1,81 @@
+#include "search/walksource.h"
+
+#include "search/folderlisting.h"
+#include "search/parallelfilescans.h"
+#include "search/searchbatch.h"
+#include "search/searchpath.h"
+#include "search/searchwalk.h"
+#include "search/searchwalksink.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+constexpr unsigned kMostScanThreads = 8;
+
+// Hears of folder visits on the walking thread; the files are scanned by ParallelFileScans.
+class WalkSink : public SearchWalkSink {
+public:
+    WalkSink(SearchFeed &feed, const std::atomic<bool> &stop)
+        : m_feed(feed)
+        , m_stop(stop)
+    {
+    }
+
+    bool folderStarted(const QByteArray &folder) override
+    {
+        m_feed.folderStarted(folder);
+        return !stopped();
+    }
+    bool continueScan() override { return !stopped(); }
+    void recordFound(const CallRecord &, const QByteArray &) override { }
+    void scanFailed(const QString &) override { }
+    void walkFailed(const QString &description) override
+    {
+        SearchBatch failure;
+        failure.walkErrors.append(description);
+        m_feed.batchFound(failure);
+    }
+
+    bool stopped() const { return m_stop.load(std::memory_order_relaxed); }
+
+private:
+    SearchFeed &m_feed;
+    const std::atomic<bool> &m_stop;
+};
+
+int ScanThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostScanThreads));
+}
+
+} // namespace
+
+WalkSource::WalkSource(const SearchRequest &request)
+    : m_request(request)
+{
+}
+
+void WalkSource::run(SearchFeed &feed, const std::atomic<bool> &stop)
+{
+    ParallelFileScans scans(m_request.criteria, ScanThreads(), stop,
+        [&feed](ParallelFileScans::Outcome &outcome) { feed.batchFound(outcome); });
+    WalkSink sink(feed, stop);
+    SearchWalk walk(m_request.criteria, m_request.filePattern, sink);
+    walk.setFileScanHandoff(
+        [&scans](const QByteArray &folder, std::unique_ptr<FolderListing> listing) {
+            scans.submit(folder, std::move(listing));
+        });
+    if (!m_request.path.isEmpty()) {
+        walk.walk(WalkStartFolder(m_request.path));
+    } else {
+        walk.setStayOnDevice(true);
+        for (const QString &root : m_request.driveRoots) {
+            if (sink.stopped())
+                break; // no further drive once a stop was asked for
+            walk.walk(WalkStartFolder(root));
+        }
+    }
+    scans.finish();
+}

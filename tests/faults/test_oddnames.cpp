@@ -1,0 +1,193 @@
+// Recordings whose folder names hold a TAB, a newline or bytes that are not UTF-8, through the
+// real main window: its search, a click, Save as WAV and the spreadsheet export.
+#include "faultsupport.h"
+
+#include "../records/xlsxtestbook.h"
+#include "desktop/fakedesktop.h"
+#include "records/recordgridmodel.h"
+#include "records/ui/recordgridview.h"
+#include "search/ui/frmfor.h"
+#include "shell/appstate.h"
+#include "shell/settingkeys.h"
+#include "shell/settingsstore.h"
+#include "shell/ui/form1.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <algorithm>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace FaultSupport;
+using namespace SettingKeys;
+
+namespace {
+
+const QByteArray kOddFolders[] = { "bad\xff\xfe", "new\nline\r", "tab\there" };
+
+// The recording in the odd folder index; names differ so that their WAVs do too.
+QByteArray RecordingName(int index)
+{
+    return "0" + QByteArray::number(index + 1) + "-8001-A-075512345678-2-8001-20081128093015.TS2";
+}
+
+bool WriteRaw(const QByteArray &path, const QByteArray &bytes)
+{
+    const int fd = ::open(path.constData(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+// The raw names in a folder, without "." and "..".
+QByteArrayList RawEntries(const QByteArray &folder)
+{
+    QByteArrayList names;
+    if (DIR *dir = ::opendir(folder.constData())) {
+        while (const dirent *entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names.append(name);
+        }
+        ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void AllowEveryRecordOf2008()
+{
+    for (int i = 0; i < 4; ++i)
+        SettingsStore::WriteIniText(
+            kQCheckSection, kCheckKeyPrefix + QString::number(i), QStringLiteral("1"));
+    SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
+        kFtimeKey, QStringLiteral("0"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    SettingsStore::WriteIniText(
+        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+}
+
+} // namespace
+
+class TestOddNames : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void oddFoldersThroughTheWindow();
+
+private:
+    void searchTree(Form1 &window);
+
+    QByteArray tree() const { return QFile::encodeName(m_dir->path()) + "/tree"; }
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    FakeDesktop m_desktop;
+};
+
+void TestOddNames::initTestCase()
+{
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestOddNames::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    resetAppState();
+    appState().appFolder = m_dir->path() + u'/';
+    qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
+    m_desktop.clearCalls();
+    setDesktop(&m_desktop);
+    QVERIFY(::mkdir(tree().constData(), 0755) == 0);
+    for (int i = 0; i < 3; ++i) {
+        const QByteArray folder = tree() + '/' + kOddFolders[i];
+        QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+        QVERIFY(WriteRaw(folder + '/' + RecordingName(i), NoiseBytes(16000, 7)));
+    }
+}
+
+void TestOddNames::cleanup()
+{
+    setDesktop(nullptr);
+    resetAppState();
+    m_dir.reset();
+}
+
+void TestOddNames::searchTree(Form1 &window)
+{
+    AllowEveryRecordOf2008();
+    Frmfor form(window, &window);
+    form.Text3->setText(QFile::decodeName(tree()));
+    form.Combo3->setCurrentIndex(0);
+    form.Command3_Click(0);
+    QTRY_VERIFY_WITH_TIMEOUT(window.runningSearch() == nullptr, 20000);
+}
+
+void TestOddNames::oddFoldersThroughTheWindow()
+{
+    Form1 window;
+    searchTree(window);
+    RecordGridModel *model = window.MSHFlexGrid1->gridModel();
+    QCOMPARE(model->rowCount(), 3);
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
+
+    // A click finds every recording and converts it for playback.
+    for (int row = 0; row < 3; ++row) {
+        QFile::remove(appState().appFolder + QStringLiteral("Test.wav"));
+        window.onRecordClicked(row);
+        QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
+        QCOMPARE(appState().currentPlayFile, appState().appFolder + QStringLiteral("Test.wav"));
+        QCOMPARE(QFileInfo(appState().currentPlayFile).size(), 44 + 32000 * 2);
+        QVERIFY(!model->data(model->index(row, RecordGridModel::RecordFile)).toString().isEmpty());
+    }
+
+    // Save as WAV of all three: each is found and converted.
+    const QByteArray out = QFile::encodeName(m_dir->path()) + "/out";
+    QVERIFY(::mkdir(out.constData(), 0755) == 0);
+    window.MSHFlexGrid1->selectAll();
+    m_desktop.queueFolderPick(QFile::decodeName(out));
+    window.onSaveAsWavChosen();
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo(QStringLiteral("messageBox"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().arguments.at(2), QStringLiteral("FileName")); // every one saved
+    QCOMPARE(RawEntries(out),
+        QByteArrayList({ RecordingName(0).replace(".TS2", ".wav"),
+            RecordingName(1).replace(".TS2", ".wav"), RecordingName(2).replace(".TS2", ".wav") }));
+    m_desktop.clearCalls();
+
+    // The export has ten columns in every row, the path in the last one as the window shows it.
+    window.exportToSpreadsheet();
+    const QString book
+        = m_desktop.callsTo(QStringLiteral("openWithDefaultProgram")).value(0).arguments.value(0);
+    XlsxTestBook reader;
+    QString error;
+    QVERIFY2(reader.open(book, &error) && reader.loadSheet(1, &error), qPrintable(error));
+    const QString root = QFile::decodeName(tree());
+    const QString shownFolders[]
+        = { QString::fromUtf8("bad\xef\xbf\xbd\xef\xbf\xbd"), QStringLiteral("new\nline_x000D_"),
+              QStringLiteral("tab\there") }; // a CR as the format escapes it
+    // The grid lists the last found on top.
+    for (int i = 0; i < 3; ++i) {
+        const QStringList cells = reader.rowTexts(4 - i);
+        QCOMPARE(cells.value(0), QStringLiteral("0%1").arg(i + 1));
+        QCOMPARE(cells.value(6), QStringLiteral("2"));
+        QCOMPARE(cells.value(9),
+            root + u'/' + shownFolders[i] + u'/' + QString::fromLatin1(RecordingName(i)));
+    }
+}
+
+QTEST_MAIN(TestOddNames)
+#include "test_oddnames.moc"
