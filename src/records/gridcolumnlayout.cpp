@@ -1,30 +1,19 @@
 #include "records/gridcolumnlayout.h"
 
+#include "records/recordcolumns.h"
 #include "shell/stringcatalogue.h"
 
 #include <QtGlobal>
 
-#include <array>
-
 namespace GridColumnLayout {
-
-namespace {
-
-constexpr std::array<int, 9> kEnglishWidths = { 900, 1300, 1800, 800, 1600, 1000, 800, 1000, 800 };
-constexpr std::array<int, 9> kOtherWidths = { 500, 900, 1800, 800, 1600, 720, 800, 1600, 800 };
-
-constexpr Qt::Alignment kCentre = Qt::AlignCenter;
-constexpr Qt::Alignment kLeftBottom = Qt::AlignLeft | Qt::AlignBottom;
-constexpr Qt::Alignment kGeneral = Qt::AlignLeft | Qt::AlignVCenter;
-
-} // namespace
 
 int WidthTwips(int languageBase, int column)
 {
-    if (column < 0 || column >= int(kEnglishWidths.size()))
+    if (!RecordColumns::IsColumn(column) || column == RecordColumns::RecordFile)
         return 0;
-    const auto &widths = languageBase == kEnglishBase ? kEnglishWidths : kOtherWidths;
-    return widths[size_t(column)];
+    const RecordColumns::Description &description = RecordColumns::Of(column);
+    return languageBase == kEnglishBase ? description.englishWidthTwips
+                                        : description.otherWidthTwips;
 }
 
 int RecordFileWidthTwips(int gridWidthTwips)
@@ -34,20 +23,14 @@ int RecordFileWidthTwips(int gridWidthTwips)
 
 Qt::Alignment CellAlignment(int column)
 {
-    switch (column) {
-    case 4:
-    case 7:
-        return kLeftBottom;
-    case 9:
-        return kGeneral;
-    default:
-        return kCentre;
-    }
+    return RecordColumns::IsColumn(column) ? RecordColumns::Of(column).cellAlignment
+                                           : Qt::Alignment(Qt::AlignCenter);
 }
 
 Qt::Alignment HeaderAlignment(int column)
 {
-    return column == 9 ? kGeneral : kCentre;
+    return RecordColumns::IsColumn(column) ? RecordColumns::Of(column).headerAlignment
+                                           : Qt::Alignment(Qt::AlignCenter);
 }
 
 } // namespace GridColumnLayout

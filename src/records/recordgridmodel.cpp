@@ -1,18 +1,15 @@
 #include "records/recordgridmodel.h"
 
 #include "records/gridrowcodec.h"
+#include "records/recordcolumns.h"
 #include "search/foundrows.h"
 #include "shell/pathtext.h"
 #include "shell/stringcatalogue.h"
 
-#include <QFile>
-
 namespace {
 
 constexpr int kLastColumn = RecordGridModel::RecordFile;
-
-constexpr std::array<int, RecordGridModel::ColumnCount> kHeaderOffsets
-    = { 161, 162, 163, 164, 165, 166, 399, 400, 167, 168 };
+static_assert(int(RecordGridModel::ColumnCount) == int(RecordColumns::Count));
 
 // Where the last cell starts: just after the ninth TAB, or -1 when the text has fewer.
 qsizetype LastCellStart(const QString &rowText)
@@ -200,7 +197,7 @@ QByteArray RecordGridModel::recordPathBytes(int row) const
         return {};
     const QByteArrayView stored = m_rows.row(row);
     if (GridRowCodec::IsWide(stored))
-        return QFile::encodeName(cellText(row, RecordFile));
+        return PathText::ToBytes(cellText(row, RecordFile));
     return GridRowCodec::CellBytes(stored, RecordFile, kLastColumn).toByteArray();
 }
 
@@ -226,10 +223,13 @@ void RecordGridModel::setColumnAlignment(int column, Qt::Alignment cells, Qt::Al
 
 int RecordGridModel::headerCatalogueOffset(int column)
 {
-    return IsColumn(column) ? kHeaderOffsets[size_t(column)] : 0;
+    return IsColumn(column) ? RecordColumns::Of(column).headerOffset : 0;
 }
 
 RecordGridModel::Comparison RecordGridModel::comparisonFor(int column)
 {
-    return column == Channel ? Comparison::Generic : Comparison::TextNoCase;
+    return IsColumn(column)
+            && RecordColumns::Of(column).sortRule == RecordColumns::SortRule::Generic
+        ? Comparison::Generic
+        : Comparison::TextNoCase;
 }

@@ -1,33 +1,16 @@
 #include "records/xlsxrowwriter.h"
 
+#include "records/recordcolumns.h"
+
 #include <QDate>
 
 #include <cstring>
 
 namespace {
 
-enum class CellKind { Text, DateTime, Time, Number };
+using RecordColumns::SheetKind;
 
-struct ColumnLayout {
-    double width; // 0: the sheet's default width
-    XlsxWriterFile::CellFormat format;
-    CellKind kind;
-};
-
-constexpr int kColumnCount = 10;
-
-const ColumnLayout kColumns[kColumnCount] = {
-    { 5, XlsxWriterFile::Text, CellKind::Text },
-    { 10.13, XlsxWriterFile::Text, CellKind::Text },
-    { 16.88, XlsxWriterFile::General, CellKind::DateTime },
-    { 9, XlsxWriterFile::General, CellKind::Time },
-    { 13.75, XlsxWriterFile::Text, CellKind::Text },
-    { 5.63, XlsxWriterFile::General, CellKind::Text },
-    { 6.13, XlsxWriterFile::General, CellKind::Number },
-    { 28.75, XlsxWriterFile::Text, CellKind::Text },
-    { 0, XlsxWriterFile::General, CellKind::Text },
-    { 69.88, XlsxWriterFile::Text, CellKind::Text },
-};
+constexpr int kColumnCount = RecordColumns::Count;
 
 // Digits at text[first..first+count) as a number, or -1 when any of them is not a digit.
 int digitsAt(const char *text, int first, int count)
@@ -113,14 +96,16 @@ bool XlsxRowWriter::startSheet()
     if (!m_file.addSheet())
         return false;
     for (int column = 0; column < kColumnCount; ++column) {
-        const ColumnLayout &layout = kColumns[column];
-        if (layout.width > 0 && !m_file.setColumn(column, layout.width, layout.format))
+        const RecordColumns::Description &layout = RecordColumns::Of(column);
+        if (layout.sheetWidth > 0
+            && !m_file.setColumn(column, layout.sheetWidth, layout.sheetFormat))
             return false;
     }
     for (int column = 0; column < kColumnCount; ++column) {
         const QByteArray &header = m_headers.at(column);
         if (!header.isEmpty()
-            && !m_file.writeText(0, column, header.constData(), kColumns[column].format))
+            && !m_file.writeText(
+                0, column, header.constData(), RecordColumns::Of(column).sheetFormat))
             return false;
     }
     return true;
@@ -149,23 +134,23 @@ bool XlsxRowWriter::writeCell(int sheetRow, int column, const char *cell, int le
 {
     if (length == 0)
         return true;
-    const ColumnLayout &layout = kColumns[column];
+    const RecordColumns::Description &layout = RecordColumns::Of(column);
     double value = 0;
-    switch (layout.kind) {
-    case CellKind::DateTime:
+    switch (layout.sheetKind) {
+    case SheetKind::DateTime:
         if (parseDateTime(cell, length, &value))
             return m_file.writeNumber(sheetRow, column, value, XlsxWriterFile::DateTime);
         break;
-    case CellKind::Time:
+    case SheetKind::Time:
         if (parseTime(cell, length, &value))
             return m_file.writeNumber(sheetRow, column, value, XlsxWriterFile::Time);
         break;
-    case CellKind::Number:
+    case SheetKind::Number:
         if (parseWholeNumber(cell, length, &value))
-            return m_file.writeNumber(sheetRow, column, value, layout.format);
+            return m_file.writeNumber(sheetRow, column, value, layout.sheetFormat);
         break;
-    case CellKind::Text:
+    case SheetKind::Text:
         break;
     }
-    return m_file.writeText(sheetRow, column, cell, layout.format);
+    return m_file.writeText(sheetRow, column, cell, layout.sheetFormat);
 }

@@ -9,6 +9,11 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace {
 
 struct Run {
@@ -45,6 +50,7 @@ private slots:
     void savesEveryListedRecording();
     void searchOptionsNarrowTheList();
     void packingOption();
+    void folderNameThatIsNotUtf8();
     void usageErrors_data();
     void usageErrors();
 
@@ -113,6 +119,24 @@ void TestSaveWavCommand::packingOption()
     QVERIFY(DecodeRecordingToWav(tree(kTs2), 1, expected, G726Packing::Aal2).ok());
     QCOMPARE(AudioTestSupport::readFile(out("03-8001-A-0755-2-8001-20081128093015.wav")),
         AudioTestSupport::readFile(expected));
+}
+
+// The tool opens the bytes the walk found, not a decoded name that has lost them.
+void TestSaveWavCommand::folderNameThatIsNotUtf8()
+{
+    const QByteArray odd = QFile::encodeName(m_dir->filePath("odd")) + "/bad\xff\xfe";
+    QVERIFY(QDir().mkpath(m_dir->filePath("odd")));
+    QCOMPARE(::mkdir(odd.constData(), 0755), 0);
+    QVERIFY(PlaybackFixtures::writeRecording(tree(kTs2), 2));
+    QCOMPARE(::rename(QFile::encodeName(tree(kTs2)).constData(),
+                 (odd + '/' + kTs2.toLatin1()).constData()),
+        0);
+    const Run run = runSaveWav({ out(), "--path", m_dir->filePath("odd"), "--packing", "rfc3551" });
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.lines.value(0).startsWith("saved\t"), qPrintable(run.lines.value(0)));
+    QCOMPARE(run.lines.last(), "saved 1, already present 0, skipped 0, missing 0, failed 0");
+    QCOMPARE(
+        PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093015.wav")), 2 * 8000);
 }
 
 void TestSaveWavCommand::usageErrors_data()

@@ -1,5 +1,6 @@
 #include "records/recordgridmodel.h"
 #include "shell/appstate.h"
+#include "shell/pathtext.h"
 #include "shell/stringcatalogue.h"
 
 #include <QFile>
@@ -228,7 +229,8 @@ void TestRecordGridModel::rawPathBytesSurvive()
         0, Row({ "10", "", "", "", "", "", "", "", "", "/rec/b.TS2" }), QByteArray("/rec/b.TS2"));
 
     QCOMPARE(model.recordPathBytes(1), rawPath);
-    QCOMPARE(model.recordPath(1), shown);
+    QCOMPARE(model.recordPath(1), PathText::FromBytes(rawPath)); // what a file operation opens
+    QCOMPARE(model.data(model.index(1, RecordGridModel::RecordFile)).toString(), shown);
     QCOMPARE(model.rowText(1), rowText);
     model.sort(RecordGridModel::Channel);
     QCOMPARE(model.cellText(0, 0), QStringLiteral("3"));

@@ -1,3 +1,4 @@
+#include "channelbinding.h"
 #include "commands.h"
 #include "indexoptions.h"
 #include "search/printedfield.h"
@@ -154,8 +155,14 @@ int RunSaveWavCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado save-wav: %s\n", description.toLocal8Bit().constData());
     };
     observer.walkFailed = observer.scanFailed;
+    SearchOptions search = options.search;
+    const QString bindingError = BindDesignatedChannel(search);
+    if (!bindingError.isEmpty()) {
+        std::fprintf(stderr, "melkrado save-wav: %s\n", bindingError.toLocal8Bit().constData());
+        return 1;
+    }
     const SearchResult found
-        = RunSearchAsAsked(MakeSearchRequest(options.search), observer, options.index, "save-wav");
+        = RunSearchAsAsked(MakeSearchRequest(search), observer, options.index, "save-wav");
     QList<WavExportOutcome> outcomes;
     // From the bottom row of the list up, as the window handles a selection of every row.
     for (qsizetype row = found.rows.size() - 1; row >= 0; --row) {

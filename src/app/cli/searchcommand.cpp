@@ -1,3 +1,4 @@
+#include "channelbinding.h"
 #include "commands.h"
 #include "indexoptions.h"
 #include "searchoptions.h"
@@ -107,7 +108,13 @@ int RunSearchCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado search: %s\n", error.toLocal8Bit().constData());
         return 2;
     }
-    const SearchRequest request = MakeSearchRequest(parse.options);
+    SearchOptions options = parse.options;
+    const QString bindingError = BindDesignatedChannel(options);
+    if (!bindingError.isEmpty()) {
+        std::fprintf(stderr, "melkrado search: %s\n", bindingError.toLocal8Bit().constData());
+        return 1;
+    }
+    const SearchRequest request = MakeSearchRequest(options);
     ProgressLine progress(parse.options.progress);
     SearchObserver observer;
     observer.progress

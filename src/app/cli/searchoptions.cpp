@@ -118,6 +118,12 @@ const std::vector<OptionSpec> &Specs()
                 options.progress = true;
                 return QString();
             } },
+        { "--admin", nullptr,
+            "list every channel although one is designated; asks for the administrator password",
+            [](SearchOptions &options, const QString &) {
+                options.admin = true;
+                return QString();
+            } },
     };
     return specs;
 }

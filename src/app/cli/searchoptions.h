@@ -13,6 +13,7 @@ struct SearchOptions {
     CriteriaInput criteria; // boxes are settled by ParseSearchOptions
     int languageBase = 0; // 0: the client's own choice
     bool progress = false;
+    bool admin = false; // lifts the designated channel once the administrator password matches
 };
 
 /// The outcome of reading the search options out of a command line.
@@ -26,10 +27,10 @@ struct SearchOptionsParse {
 /// Reads "--path DIR", "--type PATTERN", "--channel X", "--user X", "--ext X", "--trunk X",
 /// "--number PART", "--min-duration HH:MM:SS", "--from"/"--to" "yyyy-MM-dd HH:mm:ss",
 /// "--long-distance", "--local", "--outgoing", "--incoming", "--lang en|zh-CN|zh-TW" and
-/// "--progress" (also as "--option=value"). Anything else is left in rest for the caller. The
-/// include options form two groups, types and directions: a group given none of its options
-/// lists all of it; without --from or --to the range is open at that end. An empty value and a
-/// path that is not an existing folder are errors.
+/// "--progress", "--admin" (also as "--option=value"). Anything else is left in rest for the
+/// caller. The include options form two groups, types and directions: a group given none of its
+/// options lists all of it; without --from or --to the range is open at that end. An empty value
+/// and a path that is not an existing folder are errors.
 SearchOptionsParse ParseSearchOptions(const QStringList &arguments);
 
 /// The search the options describe: criteria, pattern and, without a path, the mounted drive
