@@ -269,6 +269,7 @@ void TestFrmfor::shippedPresetListsTheCallsOfToday()
     form.show();
     form.Text3->setText(root());
     form.Command3[0]->click();
+    WAIT_FOR_SEARCH_END(host);
     const QStringList rows = host.rowTexts();
     QCOMPARE(rows.size(), 2);
     QVERIFY(rows.at(0).startsWith(QStringLiteral("03\t")));
