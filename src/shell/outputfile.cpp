@@ -1,8 +1,7 @@
 #include "shell/outputfile.h"
 
+#include "shell/pathtext.h"
 #include "shell/workfiles.h"
-
-#include <QFile>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +12,7 @@
 
 OutputFile::OutputFile(const QString &path)
     : m_path(path)
-    , m_target(QFile::encodeName(path))
+    , m_target(PathText::ToBytes(path)) // a path text keeps bytes that are not UTF-8
 {
 }
 
