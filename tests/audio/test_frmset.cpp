@@ -1,3 +1,4 @@
+#include "access/ui/accessroutes.h"
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
 #include "audio/recordingdecode.h"
@@ -279,6 +280,10 @@ void TestFrmSet::designatedChannelOpensLogin()
 {
     appState().loginFromMain = true;
     frmSet form;
+    QSignalSpy requests(&form, &frmSet::designatedChannelRequested);
+    // The main window's answer to the request.
+    connect(&form, &frmSet::designatedChannelRequested, &form,
+        [&form] { OpenDesignatedChannelRoute(&form); });
     QString opened;
     QTimer::singleShot(0, this, [&opened] {
         if (auto *login = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
@@ -287,6 +292,7 @@ void TestFrmSet::designatedChannelOpensLogin()
         }
     });
     form.Command2->click();
+    QCOMPARE(requests.size(), 1);
     QCOMPARE(opened, QStringLiteral("frmLog"));
     QVERIFY(!appState().loginFromMain);
 }

@@ -1,6 +1,5 @@
 #include "audio/ui/frmset.h"
 
-#include "access/ui/accessroutes.h"
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
 #include "audio/recordplayback.h"
@@ -157,7 +156,7 @@ void frmSet::save()
 
 void frmSet::Command2_Click()
 {
-    OpenDesignatedChannelRoute(this);
+    emit designatedChannelRequested();
 }
 
 void frmSet::Command3_Click(int index)

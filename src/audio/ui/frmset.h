@@ -37,10 +37,15 @@ public:
     void ComboPaly_Click(int index);
     /// 0 stores the settings and keeps the form open; 1 closes it without storing anything.
     void Command1_Click(int index);
-    /// The login form on the way to the designated-channel setting.
+    /// Asks for the designated-channel setting, which the main window opens behind a login.
     void Command2_Click();
     /// 0 browses for the other player program; 1 starts it on the playback WAV.
     void Command3_Click(int index);
+
+signals:
+    /// The designated-channel button was pressed; the login and channel forms belong to access,
+    /// which sits above this form, so the window that opened it answers.
+    void designatedChannelRequested();
 
 private:
     void buildControls();

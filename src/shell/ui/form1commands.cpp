@@ -34,6 +34,8 @@ void Form1::openLoginOrLogout()
 void Form1::openSettingsForm()
 {
     frmSet settings(this);
+    connect(&settings, &frmSet::designatedChannelRequested, &settings,
+        [&settings] { OpenDesignatedChannelRoute(&settings); });
     settings.exec();
 }
 
