@@ -6,9 +6,9 @@
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
+#include "search/querychoices.h"
 #include "search/ui/frmfor.h"
 #include "shell/appstate.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 #include "shell/ui/form1.h"
 
@@ -26,7 +26,6 @@
 #include <unistd.h>
 
 using namespace FaultSupport;
-using namespace SettingKeys;
 
 namespace {
 
@@ -65,15 +64,12 @@ QByteArrayList RawEntries(const QByteArray &folder)
 
 void AllowEveryRecordOf2008()
 {
+    const QueryChoices choices;
     for (int i = 0; i < 4; ++i)
-        SettingsStore::WriteIniText(
-            kQCheckSection, kCheckKeyPrefix + QString::number(i), QStringLiteral("1"));
-    SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
-        kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+        choices.setIncludeBox(i, 1);
+    choices.setAutoUpdate(0);
+    choices.setRangeBound(0, QStringLiteral("2008-01-01 00:00:00"));
+    choices.setRangeBound(1, QStringLiteral("2008-12-31 23:59:59"));
 }
 
 } // namespace
@@ -110,6 +106,9 @@ void TestOddNames::init()
     appState().appFolder = m_dir->path() + u'/';
     qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
     m_desktop.clearCalls();
+    m_desktop.setDefaultPrograms(
+        { { QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
+            QStringLiteral("sheets.desktop") } });
     setDesktop(&m_desktop);
     QVERIFY(::mkdir(tree().constData(), 0755) == 0);
     for (int i = 0; i < 3; ++i) {

@@ -2,8 +2,8 @@
 // lifts it only after the administrator password checks out.
 #include "searchfixture.h"
 
+#include "access/accesssettings.h"
 #include "access/passwordstore.h"
-#include "shell/settingkeys.h"
 #include "shell/settingsstore.h"
 
 #include <QProcess>
@@ -82,8 +82,7 @@ void TestToolChannel::init()
     m_tree = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tree->isValid());
     QVERIFY(MakeExampleTree(QFile::encodeName(root()))); // channels 03 and 12
-    SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-        SettingsStore::kSettingsSection, SettingKeys::kChannelKey, QStringLiteral("12"));
+    AccessSettings().setDesignatedChannel(QStringLiteral("12"));
 }
 
 void TestToolChannel::searchListsTheDesignatedChannelOnly_data()
@@ -112,8 +111,7 @@ void TestToolChannel::searchListsTheDesignatedChannelOnly()
     QFETCH(QByteArray, input);
     QFETCH(int, exitCode);
     QFETCH(QByteArrayList, channels);
-    SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
-        SettingsStore::kSettingsSection, SettingKeys::kChannelKey, stored);
+    AccessSettings().setDesignatedChannel(stored);
     QStringList arguments { "search", "--path", root() };
     if (QByteArray(QTest::currentDataTag()).contains("asked for"))
         arguments << "--channel"
