@@ -142,7 +142,7 @@ int main(int argc, char **argv)
         rows / insertCpu);
     std::printf("model memory: %.1f bytes/row resident (%.1f bytes/row reserved from malloc)\n",
         double(residentAfter - residentBefore) / rows, double(heapAfter - heapBefore) / rows);
-    for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
+    for (int column = 0; column < RecordColumns::Count; ++column) {
         timer.restart();
         cpu = CpuSeconds();
         model->sort(column);

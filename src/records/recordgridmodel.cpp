@@ -8,8 +8,7 @@
 
 namespace {
 
-constexpr int kLastColumn = RecordGridModel::RecordFile;
-static_assert(int(RecordGridModel::ColumnCount) == int(RecordColumns::Count));
+constexpr int kLastColumn = RecordColumns::RecordFile;
 
 // Where the last cell starts: just after the ninth TAB, or -1 when the text has fewer.
 qsizetype LastCellStart(const QString &rowText)
@@ -26,7 +25,7 @@ qsizetype LastCellStart(const QString &rowText)
 
 bool IsColumn(int column)
 {
-    return column >= 0 && column < RecordGridModel::ColumnCount;
+    return column >= 0 && column < RecordColumns::Count;
 }
 
 } // namespace
@@ -47,7 +46,7 @@ int RecordGridModel::rowCount(const QModelIndex &parent) const
 
 int RecordGridModel::columnCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : ColumnCount;
+    return parent.isValid() ? 0 : RecordColumns::Count;
 }
 
 QVariant RecordGridModel::data(const QModelIndex &index, int role) const
@@ -99,9 +98,9 @@ void RecordGridModel::emptyGrid()
     m_rows.clear();
     m_rows.insert(0, QString());
     endResetModel();
-    for (int column = 0; column < ColumnCount; ++column)
+    for (int column = 0; column < RecordColumns::Count; ++column)
         m_headers[size_t(column)] = CatalogueText(headerCatalogueOffset(column));
-    emit headerDataChanged(Qt::Horizontal, 0, ColumnCount - 1);
+    emit headerDataChanged(Qt::Horizontal, 0, RecordColumns::Count - 1);
 }
 
 void RecordGridModel::insertRowText(int row, const QString &rowText)
@@ -197,8 +196,8 @@ QByteArray RecordGridModel::recordPathBytes(int row) const
         return {};
     const QByteArrayView stored = m_rows.row(row);
     if (GridRowCodec::IsWide(stored))
-        return PathText::ToBytes(cellText(row, RecordFile));
-    return GridRowCodec::CellBytes(stored, RecordFile, kLastColumn).toByteArray();
+        return PathText::ToBytes(cellText(row, RecordColumns::RecordFile));
+    return GridRowCodec::CellBytes(stored, RecordColumns::RecordFile, kLastColumn).toByteArray();
 }
 
 void RecordGridModel::setHeaderText(int column, const QString &text)

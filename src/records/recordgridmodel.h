@@ -2,6 +2,7 @@
 
 #include "records/gridrowsort.h"
 #include "records/gridrowstore.h"
+#include "records/recordcolumns.h"
 
 #include <QAbstractTableModel>
 #include <QString>
@@ -25,20 +26,6 @@ class RecordGridModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    enum Column {
-        Channel,
-        UserNumber,
-        CallTime,
-        Duration,
-        DialNumber,
-        Direction,
-        Trk,
-        Ext,
-        Type,
-        RecordFile,
-        ColumnCount
-    };
-
     /// data() with SortRole gives the value a sort compares: for Channel a double when the cell
     /// is a number, otherwise the text; for the other columns the case-folded text.
     enum Role { SortRole = Qt::UserRole + 1 };
@@ -100,7 +87,7 @@ private:
     void movePersistentIndexes(int first, const GridRowStore::Order &sorted);
 
     GridRowStore m_rows;
-    std::array<QString, ColumnCount> m_headers;
-    std::array<Qt::Alignment, ColumnCount> m_cellAlignment;
-    std::array<Qt::Alignment, ColumnCount> m_headerAlignment;
+    std::array<QString, RecordColumns::Count> m_headers;
+    std::array<Qt::Alignment, RecordColumns::Count> m_cellAlignment;
+    std::array<Qt::Alignment, RecordColumns::Count> m_headerAlignment;
 };

@@ -49,7 +49,7 @@ XlsxExport::XlsxExport(const QStringList &headers)
 QStringList XlsxExport::headerTexts(int languageBase)
 {
     QStringList headers;
-    for (int column = 0; column < RecordGridModel::ColumnCount; ++column)
+    for (int column = 0; column < RecordColumns::Count; ++column)
         headers << CatalogueTextIn(languageBase, RecordGridModel::headerCatalogueOffset(column));
     return headers;
 }

@@ -122,7 +122,7 @@ void TestPlaybackWindow::selectBlock(int first, int last)
     m_grid->setCurrentIndex(m_grid->gridModel()->index(first, 0));
     m_grid->selectionModel()->select(
         QItemSelection(m_grid->gridModel()->index(first, 0),
-            m_grid->gridModel()->index(last, RecordGridModel::ColumnCount - 1)),
+            m_grid->gridModel()->index(last, RecordColumns::Count - 1)),
         QItemSelectionModel::ClearAndSelect);
 }
 
@@ -170,7 +170,7 @@ void TestPlaybackWindow::sortClearsPlayFile()
     m_playback->recordClicked(1);
     QCOMPARE(appState().currentPlayFile, appState().appFolder + "Test.wav");
 
-    m_grid->Ms_Sort(RecordGridModel::RecordFile);
+    m_grid->Ms_Sort(RecordColumns::RecordFile);
     QCOMPARE(appState().currentPlayFile, QString());
     QCOMPARE(m_sizeBox->text(), QStringLiteral("0.00KB"));
     m_playback->recordDoubleClicked(0);

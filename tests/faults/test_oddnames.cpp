@@ -150,7 +150,7 @@ void TestOddNames::oddFoldersThroughTheWindow()
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
         QCOMPARE(appState().currentPlayFile, appState().appFolder + QStringLiteral("Test.wav"));
         QCOMPARE(QFileInfo(appState().currentPlayFile).size(), 44 + 32000 * 2);
-        QVERIFY(!model->data(model->index(row, RecordGridModel::RecordFile)).toString().isEmpty());
+        QVERIFY(!model->data(model->index(row, RecordColumns::RecordFile)).toString().isEmpty());
     }
 
     // Save as WAV of all three: each is found and converted.

@@ -19,17 +19,17 @@ namespace {
 QString Row(const QStringList &cells)
 {
     QStringList all = cells;
-    while (all.size() < RecordGridModel::ColumnCount)
+    while (all.size() < RecordColumns::Count)
         all.append(QString());
     return all.join(QLatin1Char('\t'));
 }
 
 QString RowWithCell(int column, const QString &value)
 {
-    QStringList cells(RecordGridModel::ColumnCount, QStringLiteral("x"));
+    QStringList cells(RecordColumns::Count, QStringLiteral("x"));
     cells[column] = value;
-    if (column != RecordGridModel::RecordFile)
-        cells[RecordGridModel::RecordFile] = QStringLiteral("/rec/") + value;
+    if (column != RecordColumns::RecordFile)
+        cells[RecordColumns::RecordFile] = QStringLiteral("/rec/") + value;
     return cells.join(QLatin1Char('\t'));
 }
 
@@ -188,7 +188,7 @@ void TestRecordGridModel::rowTextRoundTrips()
     model.insertRowText(0, rowText);
     QCOMPARE(model.rowText(0), rowText);
     QCOMPARE(model.recordPath(0), path);
-    QCOMPARE(model.data(model.index(0, RecordGridModel::RecordFile)).toString(), path);
+    QCOMPARE(model.data(model.index(0, RecordColumns::RecordFile)).toString(), path);
     const QStringList cells = rowText.split(QLatin1Char('\t'));
     for (int column = 0; column < 10; ++column)
         QCOMPARE(model.cellText(0, column), cells.at(column));
@@ -230,9 +230,9 @@ void TestRecordGridModel::rawPathBytesSurvive()
 
     QCOMPARE(model.recordPathBytes(1), rawPath);
     QCOMPARE(model.recordPath(1), PathText::FromBytes(rawPath)); // what a file operation opens
-    QCOMPARE(model.data(model.index(1, RecordGridModel::RecordFile)).toString(), shown);
+    QCOMPARE(model.data(model.index(1, RecordColumns::RecordFile)).toString(), shown);
     QCOMPARE(model.rowText(1), rowText);
-    model.sort(RecordGridModel::Channel);
+    model.sort(RecordColumns::Channel);
     QCOMPARE(model.cellText(0, 0), QStringLiteral("3"));
     QCOMPARE(model.recordPathBytes(0), rawPath);
     QCOMPARE(model.recordPathBytes(1), QByteArray("/rec/b.TS2"));
@@ -294,7 +294,7 @@ void TestRecordGridModel::sortsEveryColumnByItsComparison()
     model.sort(column);
     QCOMPARE(Column(model, column), sorted);
     // Whole rows move: the path written for each value is still beside it.
-    if (column != RecordGridModel::RecordFile) {
+    if (column != RecordColumns::RecordFile) {
         for (int row = 0; row < model.rowCount(); ++row)
             QCOMPARE(model.recordPath(row), QStringLiteral("/rec/") + sorted.at(row));
     }
@@ -306,7 +306,7 @@ void TestRecordGridModel::channelSortIsTotalOrderOverMixedCells()
     FillLikeSearch(&model,
         { Row({ "10" }), Row({ "1a" }), Row({ "2" }), Row({ "" }), Row({ "B" }), Row({ " 3 " }),
             Row({ "a" }) });
-    model.sort(RecordGridModel::Channel);
+    model.sort(RecordColumns::Channel);
     QCOMPARE(Column(model, 0), QStringList({ "", "2", " 3 ", "10", "1a", "B", "a" }));
 }
 
@@ -342,9 +342,9 @@ void TestRecordGridModel::sortMatchesPlainStableSort()
         for (int n = random.bounded(4); n > 0; --n)
             text += pieces.at(random.bounded(int(pieces.size())));
         const QString cell = column == 0 ? channels.at(random.bounded(int(channels.size()))) : text;
-        QStringList cells(RecordGridModel::ColumnCount, QStringLiteral("x"));
+        QStringList cells(RecordColumns::Count, QStringLiteral("x"));
         cells[column] = cell;
-        cells[RecordGridModel::RecordFile == column ? 0 : RecordGridModel::RecordFile]
+        cells[RecordColumns::RecordFile == column ? 0 : RecordColumns::RecordFile]
             = QString::number(i);
         model.insertRowText(model.rowCount(), cells.join(QLatin1Char('\t')));
         entries.push_back({ cell, i });
@@ -365,7 +365,7 @@ void TestRecordGridModel::sortMatchesPlainStableSort()
     });
 
     model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    const int idColumn = column == RecordGridModel::RecordFile ? 0 : RecordGridModel::RecordFile;
+    const int idColumn = column == RecordColumns::RecordFile ? 0 : RecordColumns::RecordFile;
     for (int row = 0; row < model.rowCount(); ++row) {
         QCOMPARE(model.cellText(row, column), entries[size_t(row)].cell);
         QCOMPARE(model.cellText(row, idColumn).toInt(), entries[size_t(row)].inserted);
@@ -378,10 +378,10 @@ void TestRecordGridModel::sortBlockLeavesOtherRows()
     FillLikeSearch(
         &model, { Row({ "1" }), Row({ "5" }), Row({ "2" }), Row({ "4" }), Row({ "3" }) });
     QCOMPARE(Column(model, 0), QStringList({ "3", "4", "2", "5", "1" }));
-    model.sortRows(RecordGridModel::Channel, 1, 3);
+    model.sortRows(RecordColumns::Channel, 1, 3);
     QCOMPARE(Column(model, 0), QStringList({ "3", "2", "4", "5", "1" }));
-    model.sortRows(RecordGridModel::Channel, 2, 2); // one row: nothing to do
-    model.sortRows(RecordGridModel::ColumnCount, 0, 4);
+    model.sortRows(RecordColumns::Channel, 2, 2); // one row: nothing to do
+    model.sortRows(RecordColumns::Count, 0, 4);
     QCOMPARE(Column(model, 0), QStringList({ "3", "2", "4", "5", "1" }));
 }
 
@@ -391,7 +391,7 @@ void TestRecordGridModel::sortKeepsPersistentIndexesOnTheirRecords()
     FillLikeSearch(&model, { Row({ "1", "x1" }), Row({ "3", "x3" }), Row({ "2", "x2" }) });
     const QPersistentModelIndex tracked = model.index(0, 1); // channel 2
     QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
-    model.sort(RecordGridModel::Channel);
+    model.sort(RecordColumns::Channel);
     QCOMPARE(layout.count(), 1);
     QCOMPARE(tracked.row(), 1);
     QCOMPARE(tracked.data().toString(), QStringLiteral("x2"));
@@ -401,7 +401,7 @@ void TestRecordGridModel::descendingSortReverses()
 {
     RecordGridModel model;
     FillLikeSearch(&model, { Row({ "9" }), Row({ "10" }), Row({ "1" }) });
-    model.sort(RecordGridModel::Channel, Qt::DescendingOrder);
+    model.sort(RecordColumns::Channel, Qt::DescendingOrder);
     QCOMPARE(Column(model, 0), QStringList({ "10", "9", "1" }));
 }
 

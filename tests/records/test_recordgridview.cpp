@@ -20,9 +20,9 @@ namespace {
 
 QString Row(const QString &channel, const QString &other, const QString &path)
 {
-    QStringList cells(RecordGridModel::ColumnCount, other);
-    cells[RecordGridModel::Channel] = channel;
-    cells[RecordGridModel::RecordFile] = path;
+    QStringList cells(RecordColumns::Count, other);
+    cells[RecordColumns::Channel] = channel;
+    cells[RecordColumns::RecordFile] = path;
     return cells.join(QLatin1Char('\t'));
 }
 
@@ -206,7 +206,7 @@ void TestRecordGridView::sortEntrySortsAndResetsPlayFile()
     grid.resetGrid();
     RecordGridModel &model = *grid.gridModel();
     for (int i = 0; i < cells.size(); ++i) {
-        QStringList row(RecordGridModel::ColumnCount, QStringLiteral("same"));
+        QStringList row(RecordColumns::Count, QStringLiteral("same"));
         row[column] = cells.at(i);
         model.insertRowText(0, row.join(QLatin1Char('\t')));
         if (i == 0)
@@ -262,14 +262,14 @@ void TestRecordGridView::sortOfSelectedBlockLeavesOtherRows()
         QItemSelection(model.index(1, 0), model.index(3, 9)), QItemSelectionModel::ClearAndSelect);
     QCOMPARE(grid.selectedRecordRows(), QList<int>({ 1, 2, 3 }));
 
-    grid.Ms_Sort(RecordGridModel::Channel);
+    grid.Ms_Sort(RecordColumns::Channel);
     QCOMPARE(Column(model, 0), QStringList({ "3", "2", "4", "5", "1" }));
     QCOMPARE(grid.selectedRecordRows(), QList<int>({ 1, 2, 3 }));
 
     // A single selected row sorts everything.
     grid.selectionModel()->select(
         model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid.Ms_Sort(RecordGridModel::Channel);
+    grid.Ms_Sort(RecordColumns::Channel);
     QCOMPARE(Column(model, 0), QStringList({ "1", "2", "3", "4", "5" }));
 }
 

@@ -148,7 +148,7 @@ void TestForm1::captionsInEveryLanguageShowFully()
     }
     QVERIFY(HasEveryGlyph(form.windowTitle(), form.font()));
     QCOMPARE(form.font().family(), QString("Arial"));
-    for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
+    for (int column = 0; column < RecordColumns::Count; ++column) {
         const QString header
             = form.MSHFlexGrid1->model()->headerData(column, Qt::Horizontal).toString();
         QVERIFY(!header.isEmpty());

@@ -12,7 +12,7 @@ struct SortEntry {
     int catalogueOffset;
 };
 
-constexpr std::array<SortEntry, RecordGridModel::ColumnCount> kSortEntries = { {
+constexpr std::array<SortEntry, RecordColumns::Count> kSortEntries = { {
     { "mun_SortChannel", 375 },
     { "mun_Sortname", 376 },
     { "mun_SortTime", 377 },
@@ -37,7 +37,7 @@ GridPopupMenu::GridPopupMenu(QWidget *parent)
     m_saveAsWav->setObjectName(QStringLiteral("Mun_WAV"));
     connect(m_saveAsWav, &QAction::triggered, this, &GridPopupMenu::saveAsWavChosen);
     addSeparator()->setObjectName(QStringLiteral("mun_sort"));
-    for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
+    for (int column = 0; column < RecordColumns::Count; ++column) {
         QAction *entry = addAction(QString());
         entry->setObjectName(sortEntryName(column));
         connect(entry, &QAction::triggered, this, [this, column] { emit sortChosen(column); });

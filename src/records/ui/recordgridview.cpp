@@ -57,12 +57,12 @@ void RecordGridView::resetGrid()
 void RecordGridView::FormatGrid()
 {
     const int languageBase = appState().languageBase;
-    for (int column = 0; column < RecordGridModel::ColumnCount; ++column) {
+    for (int column = 0; column < RecordColumns::Count; ++column) {
         m_model->setHeaderText(
             column, CatalogueText(RecordGridModel::headerCatalogueOffset(column)));
         m_model->setColumnAlignment(column, GridColumnLayout::CellAlignment(column),
             GridColumnLayout::HeaderAlignment(column));
-        if (column != RecordGridModel::RecordFile)
+        if (column != RecordColumns::RecordFile)
             setColumnWidth(column, Twips(GridColumnLayout::WidthTwips(languageBase, column)));
     }
     fitRecordFileColumn();
@@ -73,7 +73,7 @@ void RecordGridView::FormatGrid()
 void RecordGridView::fitRecordFileColumn()
 {
     const int twips = GridColumnLayout::RecordFileWidthTwips(ToTwips(width()));
-    setColumnWidth(RecordGridModel::RecordFile, Twips(twips));
+    setColumnWidth(RecordColumns::RecordFile, Twips(twips));
 }
 
 void RecordGridView::Ms_Sort(int column)
