@@ -73,7 +73,7 @@ void TestForm1Playback::settingsButtonOpensTheSettingsForm()
         }
     });
     form.Command1[3]->click();
-    QCOMPARE(opened, QStringLiteral("frmSet"));
+    QCOMPARE(opened, QStringLiteral("settingsForm"));
 }
 
 void TestForm1Playback::gridEventsReachPlayback()

@@ -85,9 +85,9 @@ void TestFontPass::skipListsOfEveryWindow_data()
                            << QStringList { "Image1" };
     QTest::newRow("Frmfor") << FontSkipList::frmfor() << 5 << QStringList { "Timer1", "mun_paly" }
                             << QStringList { "Timer2" };
-    QTest::newRow("frmSet") << FontSkipList::frmSet() << 6 << QStringList { "qvCDg1", "Timer2" }
-                            << QStringList { "Line1" };
-    QTest::newRow("frmAbout") << FontSkipList::frmAbout() << 19
+    QTest::newRow("settingsForm") << FontSkipList::settingsForm() << 6
+                                  << QStringList { "qvCDg1", "Timer2" } << QStringList { "Line1" };
+    QTest::newRow("aboutBox") << FontSkipList::aboutBox() << 19
                               << QStringList { "MediaPlayer1", "Line1", "mun_Wv", "mun_paly" }
                               << QStringList { "mun_SortCode", "Shape1" };
     QTest::newRow("frmpass") << FontSkipList::frmpass() << 19 << QStringList { "mun_Sortfile" }

@@ -247,7 +247,7 @@ void TestForm1::dispatchOpensTheAboutBoxModal()
     Form1 form;
     form.show();
     const QStringList opened = modalWindowsOpenedBy([&form] { form.Command1[0]->click(); });
-    QCOMPARE(opened, QStringList({ "frmAbout" }));
+    QCOMPARE(opened, QStringList({ "aboutBox" }));
     QVERIFY(form.isVisible());
     form.Command1_Click(7);
     QVERIFY(!form.isVisible());
@@ -321,7 +321,7 @@ void TestForm1::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
     QCOMPARE(query.count(), 1);
     QCOMPARE(about.count(), 1);
     QCOMPARE(opened.size(), 2);
-    QCOMPARE(opened.last(), QString("frmAbout"));
+    QCOMPARE(opened.last(), QString("aboutBox"));
 }
 
 void TestForm1::commandErrorShowsCriticalBoxWithoutCaption()

@@ -1,9 +1,9 @@
 #include "about/keystore.h"
-#include "about/ui/frmabout.h"
+#include "about/ui/aboutbox.h"
 #include "access/ui/frmchannel.h"
 #include "access/ui/frmlog.h"
 #include "access/ui/frmpass.h"
-#include "audio/ui/frmset.h"
+#include "audio/ui/settingsform.h"
 #include "audio/wavexport.h"
 #include "desktop/fakedesktop.h"
 #include "search/ui/frmfor.h"
@@ -153,8 +153,8 @@ void TestTranslation::oneLanguagePerInterface()
     const std::vector<std::unique_ptr<QWidget>> others = [&] {
         std::vector<std::unique_ptr<QWidget>> windows;
         windows.push_back(std::make_unique<Frmfor>(mainWindow));
-        windows.push_back(std::make_unique<frmSet>());
-        windows.push_back(std::make_unique<FrmAbout>(keys));
+        windows.push_back(std::make_unique<SettingsForm>());
+        windows.push_back(std::make_unique<AboutBox>(keys));
         windows.push_back(std::make_unique<frmLog>());
         windows.push_back(std::make_unique<frmpass>());
         windows.push_back(std::make_unique<frmChannel>());

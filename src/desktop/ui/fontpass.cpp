@@ -52,12 +52,12 @@ QStringList frmfor()
     return { "Timer1", "Line1", "Toolbar1", "MediaPlayer1", "mun_paly" };
 }
 
-QStringList frmSet()
+QStringList settingsForm()
 {
     return { "Timer1", "Timer2", "Toolbar1", "MediaPlayer1", "mun_paly", "qvCDg1" };
 }
 
-QStringList frmAbout()
+QStringList aboutBox()
 {
     QStringList names { "MediaPlayer1", "Line1" };
     for (const QString &menu : form1Menus()) {
@@ -69,17 +69,17 @@ QStringList frmAbout()
 
 QStringList frmChannel()
 {
-    return frmAbout();
+    return aboutBox();
 }
 
 QStringList frmpass()
 {
-    return frmAbout();
+    return aboutBox();
 }
 
 QStringList frmLog()
 {
-    QStringList names = frmAbout();
+    QStringList names = aboutBox();
     names.replace(names.indexOf(QLatin1String("mun_Wv")), QStringLiteral("Shape1"));
     return names;
 }

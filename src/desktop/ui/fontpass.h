@@ -17,8 +17,8 @@ namespace FontSkipList {
 QStringList frmSplash();
 QStringList form1();
 QStringList frmfor();
-QStringList frmSet();
-QStringList frmAbout();
+QStringList settingsForm();
+QStringList aboutBox();
 QStringList frmChannel();
 QStringList frmpass();
 QStringList frmLog();

@@ -1,8 +1,8 @@
-#include "about/ui/frmabout.h"
+#include "about/ui/aboutbox.h"
 #include "access/ui/accessroutes.h"
 #include "audio/ui/embeddedplayer.h"
-#include "audio/ui/frmset.h"
 #include "audio/ui/mainwindowplayback.h"
+#include "audio/ui/settingsform.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
 #include "search/ui/frmfor.h"
@@ -16,7 +16,7 @@
 
 void Form1::openAboutBox()
 {
-    FrmAbout about(m_keyStore, this);
+    AboutBox about(m_keyStore, this);
     about.exec();
 }
 
@@ -33,8 +33,8 @@ void Form1::openLoginOrLogout()
 
 void Form1::openSettingsForm()
 {
-    frmSet settings(this);
-    connect(&settings, &frmSet::designatedChannelRequested, &settings,
+    SettingsForm settings(this);
+    connect(&settings, &SettingsForm::designatedChannelRequested, &settings,
         [&settings] { OpenDesignatedChannelRoute(&settings); });
     settings.exec();
 }

@@ -1,5 +1,5 @@
 #include "about/keystore.h"
-#include "about/ui/frmabout.h"
+#include "about/ui/aboutbox.h"
 #include "desktop/fakedesktop.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
@@ -9,7 +9,7 @@
 #include <QTextLayout>
 #include <QtTest>
 
-class TestFrmAbout : public QObject {
+class TestAboutBox : public QObject {
     Q_OBJECT
 
 private slots:
@@ -43,19 +43,19 @@ bool HasEveryGlyph(const QString &text, const QFont &font)
 
 }
 
-void TestFrmAbout::init()
+void TestAboutBox::init()
 {
     resetAppState();
     m_desktop.clearCalls();
     setDesktop(&m_desktop);
 }
 
-void TestFrmAbout::cleanup()
+void TestAboutBox::cleanup()
 {
     setDesktop(nullptr);
 }
 
-void TestFrmAbout::textsInEveryLanguage_data()
+void TestAboutBox::textsInEveryLanguage_data()
 {
     QTest::addColumn<int>("base");
     QTest::newRow("Simplified Chinese") << 1000;
@@ -63,65 +63,67 @@ void TestFrmAbout::textsInEveryLanguage_data()
     QTest::newRow("English") << 3000;
 }
 
-void TestFrmAbout::textsInEveryLanguage()
+void TestAboutBox::textsInEveryLanguage()
 {
     QFETCH(int, base);
     appState().languageBase = base;
-    FrmAbout about(m_store);
+    AboutBox about(m_store);
     QCOMPARE(about.windowTitle(), CatalogueTextIn(base, 286));
-    QCOMPARE(about.lblTitle->text(), CatalogueTextIn(base, 101));
-    QCOMPARE(about.lblVersion->text(), QString("Version 2.2.3"));
-    QCOMPARE(about.lblDescription->text(),
+    QCOMPARE(about.titleLabel->text(), CatalogueTextIn(base, 101));
+    QCOMPARE(about.versionLabel->text(), QString("Version 2.2.3"));
+    QCOMPARE(about.descriptionLabel->text(),
         CatalogueTextIn(base, 305) + ' ' + CatalogueTextIn(base, 306));
-    QCOMPARE(about.lblDisclaimer->text(), CatalogueTextIn(base, 421));
-    QCOMPARE(about.cmdOK->text(), CatalogueTextIn(base, 183));
-    QCOMPARE(about.cmdSysInfo->text(), QString("系统信息(&S)..."));
+    QCOMPARE(about.disclaimerLabel->text(), CatalogueTextIn(base, 421));
+    QCOMPARE(about.okButton->text(), CatalogueTextIn(base, 183));
+    QCOMPARE(about.systemInfoButton->text(), QString("系统信息(&S)..."));
     QCOMPARE(about.font().family(), QString("Arial"));
-    for (const QLabel *label : { about.lblTitle, about.lblDescription, about.lblDisclaimer }) {
+    for (const QLabel *label :
+        { about.titleLabel, about.descriptionLabel, about.disclaimerLabel }) {
         QVERIFY(!label->text().isEmpty());
         QVERIFY2(HasEveryGlyph(label->text(), label->font()), qPrintable(label->text()));
     }
-    QVERIFY(HasEveryGlyph(about.cmdSysInfo->text(), about.cmdSysInfo->font()));
-    QVERIFY(!about.picIcon->pixmap().isNull());
+    QVERIFY(HasEveryGlyph(about.systemInfoButton->text(), about.systemInfoButton->font()));
+    QVERIFY(!about.iconLabel->pixmap().isNull());
 }
 
-void TestFrmAbout::enterAndEscCloseTheBox_data()
+void TestAboutBox::enterAndEscCloseTheBox_data()
 {
     QTest::addColumn<int>("key");
     QTest::newRow("Enter") << int(Qt::Key_Return);
     QTest::newRow("Esc") << int(Qt::Key_Escape);
 }
 
-void TestFrmAbout::enterAndEscCloseTheBox()
+void TestAboutBox::enterAndEscCloseTheBox()
 {
     QFETCH(int, key);
-    FrmAbout about(m_store);
+    AboutBox about(m_store);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
-    QVERIFY(about.cmdOK->isDefault());
+    QVERIFY(about.okButton->isDefault());
     QTest::keyClick(&about, Qt::Key(key));
     QVERIFY(!about.isVisible());
 }
 
-void TestFrmAbout::sysInfoButtonStartsTheToolAndTheBoxStaysOpen()
+void TestAboutBox::sysInfoButtonStartsTheToolAndTheBoxStaysOpen()
 {
     m_desktop.setProgramsOnPath({ { "gnome-system-monitor", "/usr/bin/gnome-system-monitor" } });
-    FrmAbout about(m_store);
+    AboutBox about(m_store);
     about.show();
     QVERIFY(QTest::qWaitForWindowActive(&about));
-    QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
+    QTest::mouseClick(about.systemInfoButton, Qt::LeftButton);
     QCOMPARE(m_desktop.callsTo("startProgram").size(), 1);
     QCOMPARE(m_desktop.callsTo("startProgram")[0].arguments,
         QStringList({ "/usr/bin/gnome-system-monitor" }));
     QVERIFY(about.isVisible());
 
     // S is the access key; with no tool on the PATH the user is told so.
-    QCOMPARE(QKeySequence::mnemonic(about.cmdSysInfo->text()), QKeySequence(Qt::ALT | Qt::Key_S));
+    QCOMPARE(
+        QKeySequence::mnemonic(about.systemInfoButton->text()), QKeySequence(Qt::ALT | Qt::Key_S));
     m_desktop.setProgramsOnPath({});
-    QTest::mouseClick(about.cmdSysInfo, Qt::LeftButton);
+    QTest::mouseClick(about.systemInfoButton, Qt::LeftButton);
     QCOMPARE(m_desktop.countOf("messageBox"), 1);
     QVERIFY(about.isVisible());
 }
 
-QTEST_MAIN(TestFrmAbout)
-#include "test_frmabout.moc"
+QTEST_MAIN(TestAboutBox)
+#include "test_aboutbox.moc"

@@ -10,37 +10,37 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-/// The settings form frmSet: the player used for playback, the other player program and its
+/// The settings form SettingsForm: the player used for playback, the other player program and its
 /// test, the G.726 packing of the recorder, the interface language for the next start, and the
 /// way to the designated-channel setting. Player settings take effect at once.
-class frmSet : public QDialog {
+class SettingsForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmSet(QWidget *parent = nullptr);
+    explicit SettingsForm(QWidget *parent = nullptr);
 
     // The controls, under their design names (control arrays indexed as designed).
-    QGroupBox *Frame3 = nullptr;
-    QComboBox *ComboPaly = nullptr;
-    QLineEdit *TextPaly = nullptr;
-    std::array<QPushButton *, 2> Command3 {};
-    QLabel *LabelPacking = nullptr;
-    QComboBox *ComboPacking = nullptr;
-    QGroupBox *Frame1 = nullptr;
-    QLabel *Label9 = nullptr;
-    QComboBox *Combo3 = nullptr;
-    QGroupBox *Frame2 = nullptr;
-    QPushButton *Command2 = nullptr;
-    std::array<QPushButton *, 2> Command1 {};
+    QGroupBox *playerFrame = nullptr;
+    QComboBox *playerChoice = nullptr;
+    QLineEdit *otherPlayerField = nullptr;
+    std::array<QPushButton *, 2> playerButtons {};
+    QLabel *packingLabel = nullptr;
+    QComboBox *packingChoice = nullptr;
+    QGroupBox *languageFrame = nullptr;
+    QLabel *languageLabel = nullptr;
+    QComboBox *languageChoice = nullptr;
+    QGroupBox *channelFrame = nullptr;
+    QPushButton *designatedChannelButton = nullptr;
+    std::array<QPushButton *, 2> dialogButtons {};
 
-    /// The player choice: items 0 and 1 disable the two Command3 buttons, item 2 enables them.
-    void ComboPaly_Click(int index);
+    /// The player choice: items 0 and 1 disable the two playerButtons buttons, item 2 enables them.
+    void playerChosen(int index);
     /// 0 stores the settings and keeps the form open; 1 closes it without storing anything.
-    void Command1_Click(int index);
+    void dialogButtonClicked(int index);
     /// Asks for the designated-channel setting, which the main window opens behind a login.
-    void Command2_Click();
+    void requestDesignatedChannel();
     /// 0 browses for the other player program; 1 starts it on the playback WAV.
-    void Command3_Click(int index);
+    void playerButtonClicked(int index);
 
 signals:
     /// The designated-channel button was pressed; the login and channel forms belong to access,
@@ -52,7 +52,7 @@ private:
     void buildPlayerFrame();
     void buildLanguageFrame();
     void connectControls();
-    void Form_Load();
+    void load();
     void loadPacking();
     void save();
     void browsePlayer();

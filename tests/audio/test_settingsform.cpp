@@ -2,7 +2,7 @@
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
 #include "audio/recordingdecode.h"
-#include "audio/ui/frmset.h"
+#include "audio/ui/settingsform.h"
 #include "desktop/fakedesktop.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
@@ -29,7 +29,7 @@ QString Ini(const QString &section, const QString &key)
 
 }
 
-class TestFrmSet : public QObject {
+class TestSettingsForm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -52,7 +52,7 @@ private:
     FakeDesktop m_desktop;
 };
 
-void TestFrmSet::init()
+void TestSettingsForm::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
@@ -63,18 +63,18 @@ void TestFrmSet::init()
     setDesktop(&m_desktop);
 }
 
-void TestFrmSet::cleanup()
+void TestSettingsForm::cleanup()
 {
     setDesktop(nullptr);
     resetAppState();
 }
 
-void TestFrmSet::load_data()
+void TestSettingsForm::load_data()
 {
     QTest::addColumn<int>("playerType");
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("packing"); // RECini.ini Decode/Packing, "" for none
-    QTest::addColumn<int>("choice"); // ComboPaly's item, -1 for none
+    QTest::addColumn<int>("choice"); // playerChoice's item, -1 for none
     QTest::addColumn<QString>("packingShown");
     QTest::newRow("embedded player") << 0 << "Auto"
                                      << "" << 0 << "RFC 3551";
@@ -86,7 +86,7 @@ void TestFrmSet::load_data()
                                  << "RFC3551" << -1 << "RFC 3551";
 }
 
-void TestFrmSet::load()
+void TestSettingsForm::load()
 {
     QFETCH(int, playerType);
     QFETCH(QString, language);
@@ -99,69 +99,70 @@ void TestFrmSet::load()
     if (!packing.isEmpty())
         SettingsStore::WriteIniText("Decode", "Packing", packing);
 
-    frmSet form;
-    QCOMPARE(form.ComboPaly->count(), 3);
-    QCOMPARE(form.ComboPaly->itemText(2), CatalogueText(439));
-    QCOMPARE(form.ComboPaly->currentIndex(), choice);
-    QCOMPARE(form.ComboPaly->currentText(), choice < 0 ? QString() : CatalogueText(437 + choice));
-    QCOMPARE(form.Command3[0]->isEnabled(), playerType == 2);
-    QCOMPARE(form.Command3[1]->isEnabled(), playerType == 2);
-    QCOMPARE(form.Combo3->currentText(), language);
-    QCOMPARE(form.TextPaly->text(), QStringLiteral("/opt/other player/play"));
-    QCOMPARE(form.ComboPacking->currentText(), packingShown);
+    SettingsForm form;
+    QCOMPARE(form.playerChoice->count(), 3);
+    QCOMPARE(form.playerChoice->itemText(2), CatalogueText(439));
+    QCOMPARE(form.playerChoice->currentIndex(), choice);
+    QCOMPARE(
+        form.playerChoice->currentText(), choice < 0 ? QString() : CatalogueText(437 + choice));
+    QCOMPARE(form.playerButtons[0]->isEnabled(), playerType == 2);
+    QCOMPARE(form.playerButtons[1]->isEnabled(), playerType == 2);
+    QCOMPARE(form.languageChoice->currentText(), language);
+    QCOMPARE(form.otherPlayerField->text(), QStringLiteral("/opt/other player/play"));
+    QCOMPARE(form.packingChoice->currentText(), packingShown);
     QVERIFY(!QFile::exists(appState().appFolder + "RECini.ini") || !packing.isEmpty());
 }
 
-void TestFrmSet::captions()
+void TestSettingsForm::captions()
 {
     appState().languageBase = kSimplifiedChineseBase;
-    frmSet form;
-    QCOMPARE(form.objectName(), QStringLiteral("frmSet"));
+    SettingsForm form;
+    QCOMPARE(form.objectName(), QStringLiteral("settingsForm"));
     QCOMPARE(form.windowTitle(), CatalogueText(107));
-    QCOMPARE(form.Label9->text(), CatalogueText(364));
-    QCOMPARE(form.Command1[0]->text(), CatalogueText(155));
-    QCOMPARE(form.Command1[1]->text(), CatalogueText(156));
-    QCOMPARE(form.Command2->text(), CatalogueText(431));
-    QCOMPARE(form.Frame2->title(), CatalogueText(431));
-    QCOMPARE(form.Command3[1]->text(), CatalogueText(440));
-    QCOMPARE(form.Command3[0]->text(), QStringLiteral("..."));
-    QCOMPARE(form.Frame1->title(), QString());
-    QCOMPARE(form.Frame3->title(), QString());
-    QCOMPARE(form.ComboPaly->itemText(0), CatalogueText(437));
+    QCOMPARE(form.languageLabel->text(), CatalogueText(364));
+    QCOMPARE(form.dialogButtons[0]->text(), CatalogueText(155));
+    QCOMPARE(form.dialogButtons[1]->text(), CatalogueText(156));
+    QCOMPARE(form.designatedChannelButton->text(), CatalogueText(431));
+    QCOMPARE(form.channelFrame->title(), CatalogueText(431));
+    QCOMPARE(form.playerButtons[1]->text(), CatalogueText(440));
+    QCOMPARE(form.playerButtons[0]->text(), QStringLiteral("..."));
+    QCOMPARE(form.languageFrame->title(), QString());
+    QCOMPARE(form.playerFrame->title(), QString());
+    QCOMPARE(form.playerChoice->itemText(0), CatalogueText(437));
     const QStringList languages
         = { "Auto", "Chinese(Simplified)", "Chinese(Traditional)", "English" };
     for (int i = 0; i < languages.size(); ++i)
-        QCOMPARE(form.Combo3->itemText(i), languages.at(i));
-    QCOMPARE(form.Command1[0]->font().family(), appState().uiFontName);
+        QCOMPARE(form.languageChoice->itemText(i), languages.at(i));
+    QCOMPARE(form.dialogButtons[0]->font().family(), appState().uiFontName);
 }
 
-void TestFrmSet::playerChoiceEnablesButtons()
+void TestSettingsForm::playerChoiceEnablesButtons()
 {
-    frmSet form;
+    SettingsForm form;
     // No choice (-1) leaves the buttons as they were.
     const QList<QPair<int, bool>> steps
         = { { 2, true }, { 0, false }, { 2, true }, { -1, true }, { 1, false }, { -1, false } };
     for (const auto &[index, enabled] : steps) {
-        form.ComboPaly->setCurrentIndex(index);
-        form.ComboPaly_Click(index);
-        QCOMPARE(form.Command3[0]->isEnabled(), enabled);
-        QCOMPARE(form.Command3[1]->isEnabled(), enabled);
+        form.playerChoice->setCurrentIndex(index);
+        form.playerChosen(index);
+        QCOMPARE(form.playerButtons[0]->isEnabled(), enabled);
+        QCOMPARE(form.playerButtons[1]->isEnabled(), enabled);
     }
     // The user's choice in the list arrives as the combo box's activation.
-    form.ComboPaly->setCurrentIndex(2);
-    emit form.ComboPaly->activated(2);
-    QVERIFY(form.Command3[0]->isEnabled());
+    form.playerChoice->setCurrentIndex(2);
+    emit form.playerChoice->activated(2);
+    QVERIFY(form.playerButtons[0]->isEnabled());
 }
 
-void TestFrmSet::saveWritesThePlayerSettings()
+void TestSettingsForm::saveWritesThePlayerSettings()
 {
     appState().playerType = 2;
-    frmSet form;
+    SettingsForm form;
     form.show();
-    form.ComboPaly->setCurrentIndex(1);
-    form.TextPaly->setText(QStringLiteral("  /usr/bin/other player  "));
-    form.ComboPacking->setCurrentIndex(1);
-    form.Command1[0]->click();
+    form.playerChoice->setCurrentIndex(1);
+    form.otherPlayerField->setText(QStringLiteral("  /usr/bin/other player  "));
+    form.packingChoice->setCurrentIndex(1);
+    form.dialogButtons[0]->click();
 
     QCOMPARE(appState().playerType, 1);
     QCOMPARE(appState().otherPlayerPath, QStringLiteral("/usr/bin/other player"));
@@ -175,10 +176,10 @@ void TestFrmSet::saveWritesThePlayerSettings()
 
     // No choice keeps the player in use; an empty path is stored empty.
     appState().playerType = 7;
-    form.ComboPaly->setCurrentIndex(-1);
-    form.TextPaly->clear();
-    form.ComboPacking->setCurrentIndex(0);
-    form.Command1_Click(0);
+    form.playerChoice->setCurrentIndex(-1);
+    form.otherPlayerField->clear();
+    form.packingChoice->setCurrentIndex(0);
+    form.dialogButtonClicked(0);
     QCOMPARE(Ini("Mp_palyFileType", "Value"), QStringLiteral("7"));
     QCOMPARE(Ini("Mp_nameStr", "Value"), QString());
     QCOMPARE(PlaybackSettings().packing(), G726Packing::Rfc3551);
@@ -186,12 +187,12 @@ void TestFrmSet::saveWritesThePlayerSettings()
 
 // The language in force does not change, so every save of another one says so; the last choice
 // saved is the one stored, also when it goes back to the language in force.
-void TestFrmSet::saveWritesLanguageOnlyWhenChanged()
+void TestSettingsForm::saveWritesLanguageOnlyWhenChanged()
 {
-    frmSet form;
-    form.Combo3->setCurrentText(QStringLiteral("English"));
-    form.Command1_Click(0);
-    form.Command1_Click(0);
+    SettingsForm form;
+    form.languageChoice->setCurrentText(QStringLiteral("English"));
+    form.dialogButtonClicked(0);
+    form.dialogButtonClicked(0);
     QCOMPARE(Ini("Language", "Auto"), QStringLiteral("English"));
     QCOMPARE(appState().languageSetting, QStringLiteral("Auto"));
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
@@ -200,28 +201,28 @@ void TestFrmSet::saveWritesLanguageOnlyWhenChanged()
         QStringList({ CatalogueText(363), QString::number(Desktop::NoIcon), QString(),
             QString::number(Desktop::OkOnly) }));
 
-    form.Combo3->setCurrentText(QStringLiteral("Auto"));
-    form.Command1_Click(0);
+    form.languageChoice->setCurrentText(QStringLiteral("Auto"));
+    form.dialogButtonClicked(0);
     QCOMPARE(m_desktop.countOf("messageBox"), 2);
     QCOMPARE(Ini("Language", "Auto"), QStringLiteral("Auto"));
 
-    form.Combo3->setCurrentText(QStringLiteral("Chinese(Traditional)"));
-    form.Command1_Click(0);
+    form.languageChoice->setCurrentText(QStringLiteral("Chinese(Traditional)"));
+    form.dialogButtonClicked(0);
     QCOMPARE(m_desktop.countOf("messageBox"), 3);
     QCOMPARE(Ini("Language", "Auto"), QStringLiteral("Chinese(Traditional)"));
 }
 
-void TestFrmSet::returnStoresNothing()
+void TestSettingsForm::returnStoresNothing()
 {
     appState().playerType = 0;
     appState().otherPlayerPath = QStringLiteral("/opt/p");
-    frmSet form;
+    SettingsForm form;
     form.show();
-    form.ComboPaly->setCurrentIndex(2);
-    form.TextPaly->setText(QStringLiteral("/opt/q"));
-    form.Combo3->setCurrentText(QStringLiteral("English"));
-    form.ComboPacking->setCurrentIndex(1);
-    form.Command1[1]->click();
+    form.playerChoice->setCurrentIndex(2);
+    form.otherPlayerField->setText(QStringLiteral("/opt/q"));
+    form.languageChoice->setCurrentText(QStringLiteral("English"));
+    form.packingChoice->setCurrentIndex(1);
+    form.dialogButtons[1]->click();
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Rejected));
     QCOMPARE(appState().playerType, 0);
@@ -230,16 +231,16 @@ void TestFrmSet::returnStoresNothing()
     QCOMPARE(m_desktop.countOf("messageBox"), 0);
 }
 
-void TestFrmSet::browse()
+void TestSettingsForm::browse()
 {
     appState().playerType = 2;
-    frmSet form;
-    form.TextPaly->setText(QStringLiteral("/opt/old"));
-    form.Command3[0]->click(); // cancelled
-    QCOMPARE(form.TextPaly->text(), QStringLiteral("/opt/old"));
+    SettingsForm form;
+    form.otherPlayerField->setText(QStringLiteral("/opt/old"));
+    form.playerButtons[0]->click(); // cancelled
+    QCOMPARE(form.otherPlayerField->text(), QStringLiteral("/opt/old"));
     m_desktop.queueFilePick(QStringLiteral("/usr/bin/new player"));
-    form.Command3_Click(0);
-    QCOMPARE(form.TextPaly->text(), QStringLiteral("/usr/bin/new player"));
+    form.playerButtonClicked(0);
+    QCOMPARE(form.otherPlayerField->text(), QStringLiteral("/usr/bin/new player"));
     const QList<FakeDesktop::Call> picks = m_desktop.callsTo("pickOpenFile");
     QCOMPARE(picks.size(), 2);
     QCOMPARE(picks.first().arguments.first(), QStringLiteral("Player FileName"));
@@ -247,7 +248,7 @@ void TestFrmSet::browse()
     QVERIFY(!QFile::exists(appState().appFolder + "RECini.ini"));
 }
 
-void TestFrmSet::testButton_data()
+void TestSettingsForm::testButton_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("program"); // "" when nothing is started
@@ -260,15 +261,15 @@ void TestFrmSet::testButton_data()
 }
 
 // The program in the box, saved or not, gets "/play" and the playback WAV as two arguments.
-void TestFrmSet::testButton()
+void TestSettingsForm::testButton()
 {
     QFETCH(QString, text);
     QFETCH(QString, program);
     appState().playerType = 2;
     appState().otherPlayerPath = QStringLiteral("/opt/saved");
-    frmSet form;
-    form.TextPaly->setText(text);
-    form.Command3[1]->click();
+    SettingsForm form;
+    form.otherPlayerField->setText(text);
+    form.playerButtons[1]->click();
     const QList<FakeDesktop::Call> starts = m_desktop.callsTo("startProgram");
     QCOMPARE(starts.size(), program.isEmpty() ? 0 : 1);
     if (!program.isEmpty())
@@ -276,13 +277,13 @@ void TestFrmSet::testButton()
             QStringList({ program, "/play", appState().appFolder + "Test.wav" }));
 }
 
-void TestFrmSet::designatedChannelOpensLogin()
+void TestSettingsForm::designatedChannelOpensLogin()
 {
     appState().loginFromMain = true;
-    frmSet form;
-    QSignalSpy requests(&form, &frmSet::designatedChannelRequested);
+    SettingsForm form;
+    QSignalSpy requests(&form, &SettingsForm::designatedChannelRequested);
     // The main window's answer to the request.
-    connect(&form, &frmSet::designatedChannelRequested, &form,
+    connect(&form, &SettingsForm::designatedChannelRequested, &form,
         [&form] { OpenDesignatedChannelRoute(&form); });
     QString opened;
     QTimer::singleShot(0, this, [&opened] {
@@ -291,11 +292,11 @@ void TestFrmSet::designatedChannelOpensLogin()
             login->reject();
         }
     });
-    form.Command2->click();
+    form.designatedChannelButton->click();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(opened, QStringLiteral("frmLog"));
     QVERIFY(!appState().loginFromMain);
 }
 
-QTEST_MAIN(TestFrmSet)
-#include "test_frmset.moc"
+QTEST_MAIN(TestSettingsForm)
+#include "test_settingsform.moc"

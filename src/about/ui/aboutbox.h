@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDialog>
+
+class KeyStore;
+class QFrame;
+class QLabel;
+class QPushButton;
+
+/// The About box: title, version, maker line, legal notice, and the button that starts
+/// the system information tool. Opened modal and created afresh each time.
+class AboutBox : public QDialog {
+    Q_OBJECT
+
+public:
+    /// keyStore stands for the machine-wide registry; it must outlive the form.
+    explicit AboutBox(const KeyStore &keyStore, QWidget *parent = nullptr);
+
+    QLabel *iconLabel = nullptr;
+    QLabel *titleLabel = nullptr;
+    QLabel *versionLabel = nullptr;
+    QLabel *descriptionLabel = nullptr;
+    QLabel *disclaimerLabel = nullptr;
+    QPushButton *okButton = nullptr;
+    QPushButton *systemInfoButton = nullptr;
+
+private slots:
+    void startSystemInformation();
+
+private:
+    void buildControls();
+    QLabel *addLabel(const QString &name, const QRect &geometry);
+    void load();
+
+    const KeyStore &m_keyStore;
+};

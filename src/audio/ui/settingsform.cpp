@@ -1,0 +1,191 @@
+#include "audio/ui/settingsform.h"
+
+#include "audio/g726codec.h"
+#include "audio/playbacksettings.h"
+#include "audio/recordplayback.h"
+#include "desktop/desktop.h"
+#include "desktop/ui/fontpass.h"
+#include "desktop/ui/placecontrol.h"
+#include "desktop/ui/twips.h"
+#include "shell/addedtexts.h"
+#include "shell/appstate.h"
+#include "shell/languagesetting.h"
+#include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QStringList kLanguages = { QStringLiteral("Auto"), QStringLiteral("Chinese(Simplified)"),
+    QStringLiteral("Chinese(Traditional)"), QStringLiteral("English") };
+constexpr int kOtherPlayer = 2;
+
+}
+
+SettingsForm::SettingsForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("settingsForm"));
+    setModal(true);
+    buildControls();
+    connectControls();
+    load();
+}
+
+void SettingsForm::buildControls()
+{
+    setFixedSize(Twips(5415), Twips(4500));
+    buildPlayerFrame();
+    buildLanguageFrame();
+    channelFrame = Place(
+        new QGroupBox(this), QStringLiteral("channelFrame"), TwipsRect(120, 3000, 5175, 735));
+    designatedChannelButton = Place(new QPushButton(channelFrame),
+        QStringLiteral("designatedChannelButton"), TwipsRect(240, 270, 4695, 375));
+    const int lefts[2] = { 1920, 3720 };
+    for (int index = 0; index < 2; ++index)
+        dialogButtons[index] = Place(new QPushButton(this),
+            QStringLiteral("dialogButton%1").arg(index), TwipsRect(lefts[index], 3900, 1575, 450));
+}
+
+void SettingsForm::buildPlayerFrame()
+{
+    playerFrame = Place(
+        new QGroupBox(this), QStringLiteral("playerFrame"), TwipsRect(120, 120, 5175, 1935));
+    playerChoice = Place(
+        new QComboBox(playerFrame), QStringLiteral("playerChoice"), TwipsRect(240, 300, 3000, 330));
+    playerButtons[1] = Place(new QPushButton(playerFrame), QStringLiteral("testPlayerButton"),
+        TwipsRect(3360, 285, 1575, 360));
+    otherPlayerField = Place(new QLineEdit(playerFrame), QStringLiteral("otherPlayerField"),
+        TwipsRect(240, 780, 4095, 330));
+    playerButtons[0] = Place(new QPushButton(QStringLiteral("..."), playerFrame),
+        QStringLiteral("browsePlayerButton"), TwipsRect(4440, 780, 495, 330));
+    packingLabel = Place(new QLabel(AddedTextFor(AddedText::PackingLabel), playerFrame),
+        QStringLiteral("packingLabel"), TwipsRect(240, 1320, 1800, 255));
+    packingChoice = Place(new QComboBox(playerFrame), QStringLiteral("packingChoice"),
+        TwipsRect(2040, 1275, 2895, 330));
+    packingChoice->addItem(AddedTextFor(AddedText::PackingRfc3551), int(G726Packing::Rfc3551));
+    packingChoice->addItem(AddedTextFor(AddedText::PackingAal2), int(G726Packing::Aal2));
+}
+
+void SettingsForm::buildLanguageFrame()
+{
+    languageFrame = Place(
+        new QGroupBox(this), QStringLiteral("languageFrame"), TwipsRect(120, 2160, 5175, 735));
+    languageLabel = Place(
+        new QLabel(languageFrame), QStringLiteral("languageLabel"), TwipsRect(240, 330, 1935, 255));
+    languageChoice = Place(new QComboBox(languageFrame), QStringLiteral("languageChoice"),
+        TwipsRect(2280, 285, 2655, 330));
+    // Typed text is kept: whatever the list holds is stored on Save.
+    languageChoice->setEditable(true);
+    languageChoice->addItems(kLanguages);
+}
+
+void SettingsForm::connectControls()
+{
+    connect(playerChoice, &QComboBox::activated, this, &SettingsForm::playerChosen);
+    for (int index = 0; index < 2; ++index) {
+        connect(dialogButtons[index], &QPushButton::clicked, this,
+            [this, index] { dialogButtonClicked(index); });
+        connect(playerButtons[index], &QPushButton::clicked, this,
+            [this, index] { playerButtonClicked(index); });
+    }
+    connect(designatedChannelButton, &QPushButton::clicked, this,
+        &SettingsForm::requestDesignatedChannel);
+}
+
+void SettingsForm::load()
+{
+    FontPass(this, FontSkipList::settingsForm());
+    setWindowTitle(CatalogueText(107));
+    languageLabel->setText(CatalogueText(364));
+    dialogButtons[0]->setText(CatalogueText(155));
+    dialogButtons[1]->setText(CatalogueText(156));
+    designatedChannelButton->setText(CatalogueText(431));
+    channelFrame->setTitle(CatalogueText(431));
+    languageChoice->setCurrentText(appState().languageSetting);
+    const qint32 playerType = appState().playerType;
+    playerButtons[0]->setEnabled(playerType == kOtherPlayer);
+    playerButtons[1]->setEnabled(playerType == kOtherPlayer);
+    playerChoice->clear();
+    playerChoice->addItems({ CatalogueText(437), CatalogueText(438), CatalogueText(439) });
+    playerChoice->setCurrentIndex(playerType >= 0 && playerType <= kOtherPlayer ? playerType : -1);
+    otherPlayerField->setText(appState().otherPlayerPath);
+    playerButtons[1]->setText(CatalogueText(440));
+    loadPacking();
+}
+
+void SettingsForm::loadPacking()
+{
+    packingChoice->setCurrentIndex(packingChoice->findData(int(PlaybackSettings().packing())));
+}
+
+void SettingsForm::playerChosen(int index)
+{
+    if (index < 0)
+        return;
+    playerButtons[0]->setEnabled(index == kOtherPlayer);
+    playerButtons[1]->setEnabled(index == kOtherPlayer);
+}
+
+void SettingsForm::dialogButtonClicked(int index)
+{
+    if (index == 0)
+        save();
+    else
+        reject();
+}
+
+void SettingsForm::save()
+{
+    // The last choice saved is the one stored, even when it returns to the running language;
+    // the restart message is due only while the choice differs from the running language.
+    const QString language = languageChoice->currentText();
+    const LanguageSetting storedLanguage;
+    if (language != storedLanguage.read(appState().languageSetting))
+        storedLanguage.write(language);
+    if (language != appState().languageSetting)
+        desktop().messageBox(CatalogueText(363), Desktop::NoIcon, QString(), Desktop::OkOnly);
+    if (playerChoice->currentIndex() >= 0)
+        appState().playerType = playerChoice->currentIndex();
+    const PlaybackSettings settings;
+    settings.setPlayerType(appState().playerType);
+    appState().otherPlayerPath = TrimSpaces(otherPlayerField->text());
+    settings.setOtherPlayer(appState().otherPlayerPath);
+    settings.setPacking(G726Packing(packingChoice->currentData().toInt()));
+}
+
+void SettingsForm::requestDesignatedChannel()
+{
+    emit designatedChannelRequested();
+}
+
+void SettingsForm::playerButtonClicked(int index)
+{
+    if (index == 0)
+        browsePlayer();
+    else
+        testPlayer();
+}
+
+void SettingsForm::browsePlayer()
+{
+    const QString file
+        = desktop().pickOpenFile(QStringLiteral("Player FileName"), QString(), QString());
+    if (!file.isEmpty())
+        otherPlayerField->setText(file);
+}
+
+void SettingsForm::testPlayer()
+{
+    const QString program = TrimSpaces(otherPlayerField->text());
+    if (program.isEmpty())
+        return;
+    // The playback WAV itself: names differing in case are different files here.
+    desktop().startProgram(program,
+        { QStringLiteral("/play"), appState().appFolder + RecordPlayback::kPlaybackWavName });
+}
