@@ -246,6 +246,11 @@ void TestAccessForms::channelFormListsAndSaves()
     QCOMPARE(form.Command1(0)->text(), QStringLiteral("ModifyPassword"));
     QCOMPARE(form.Command1(1)->text(), QStringLiteral("Save"));
     QCOMPARE(form.Command1(2)->text(), QStringLiteral("Return"));
+    // Each caption has the room the style asks for, clear of its button's borders.
+    for (int index = 0; index < 3; ++index) {
+        QVERIFY2(form.Command1(index)->width() >= form.Command1(index)->sizeHint().width(),
+            qPrintable(form.Command1(index)->text()));
+    }
     QComboBox *combo = form.Combo1();
     QVERIFY(combo->isEditable());
     QCOMPARE(combo->count(), 131);

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
@@ -110,9 +111,16 @@ void TestRecordGridView::formatGridLaysOutLanguageWidths()
     grid.resize(Twips(10935), Twips(3615));
     grid.resetGrid();
 
+    // Each column has its rule width, widened only where the header's text would be clipped.
+    const QFontMetrics header(grid.horizontalHeader()->font());
+    const int headerMargins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin);
     int total = 0;
     for (int column = 0; column < 9; ++column) {
-        QCOMPARE(grid.columnWidth(column), Twips(widths.at(column)));
+        const QString text = CatalogueTextIn(languageBase, RecordColumns::Of(column).headerOffset);
+        const int textNeed = header.horizontalAdvance(text) + headerMargins;
+        QVERIFY2(grid.columnWidth(column) >= textNeed, qPrintable(text));
+        if (textNeed <= Twips(widths.at(column)))
+            QCOMPARE(grid.columnWidth(column), Twips(widths.at(column)));
         total += widths.at(column);
     }
     QCOMPARE(total, fixedTotal);

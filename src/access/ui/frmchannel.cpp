@@ -3,6 +3,7 @@
 #include "access/designatedchannel.h"
 #include "access/ui/frmpass.h"
 #include "desktop/desktop.h"
+#include "desktop/ui/buttonfit.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
 #include "shell/stringcatalogue.h"
@@ -87,6 +88,8 @@ void frmChannel::load()
     m_command1[0]->setText(CatalogueText(239));
     m_command1[1]->setText(CatalogueText(155));
     m_command1[2]->setText(CatalogueText(126));
+    for (QPushButton *button : m_command1)
+        FitButtonToCaption(button);
 }
 
 void frmChannel::modifyPasswordClicked()

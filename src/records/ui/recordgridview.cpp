@@ -11,6 +11,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -63,11 +64,21 @@ void RecordGridView::FormatGrid()
         m_model->setColumnAlignment(column, GridColumnLayout::CellAlignment(column),
             GridColumnLayout::HeaderAlignment(column));
         if (column != RecordColumns::RecordFile)
-            setColumnWidth(column, Twips(GridColumnLayout::WidthTwips(languageBase, column)));
+            setColumnWidth(column, fittedColumnWidth(column, languageBase));
     }
     fitRecordFileColumn();
     // The new layout shows at once.
     viewport()->update();
+}
+
+// A column is never narrower than its header, whose text the fixed widths clip in some fonts.
+int RecordGridView::fittedColumnWidth(int column, int languageBase) const
+{
+    const int ruleWidth = Twips(GridColumnLayout::WidthTwips(languageBase, column));
+    const QString text = m_model->headerData(column, Qt::Horizontal).toString();
+    const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    const QFontMetrics metrics(horizontalHeader()->font());
+    return std::max(ruleWidth, metrics.horizontalAdvance(text) + margins);
 }
 
 void RecordGridView::fitRecordFileColumn()

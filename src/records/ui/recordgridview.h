@@ -59,6 +59,7 @@ protected:
 
 private:
     void fitRowHeight();
+    int fittedColumnWidth(int column, int languageBase) const;
     void setWheelPagerInstalled(bool installed);
     QList<QObject *> wheelSources() const;
 
