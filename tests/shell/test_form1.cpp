@@ -30,6 +30,7 @@ private slots:
     void captionsInEveryLanguageShowFully();
     void layoutFollowsTheResizeRules_data();
     void layoutFollowsTheResizeRules();
+    void layoutFollowsTheFrameOnceKnown();
     void minimizeAndRestoreKeepTheLayout();
     void dispatchDoesNothingWhileASearchRuns();
     void dispatchOpensTheAboutBoxModal();
@@ -156,6 +157,15 @@ void TestForm1::captionsInEveryLanguageShowFully()
     }
 }
 
+// The offscreen platform has no window manager: this window reports the frame one would add.
+class FramedForm1 : public Form1 {
+public:
+    QSize frame { 0, 0 };
+
+protected:
+    QSize windowFrameSize() const override { return frame; }
+};
+
 void TestForm1::layoutFollowsTheResizeRules_data()
 {
     // Outer sizes, frame included. 11235 x 8500 twips is 749 x 566.7 pixels: the minimum holds
@@ -207,6 +217,26 @@ void TestForm1::layoutFollowsTheResizeRules()
     QCOMPARE(form.Picture2->geometry().size(), QSize(Twips(10855), Twips(975)));
     QCOMPARE(form.Frame2->x(), 0);
     QCOMPARE(form.Command1[7]->geometry(), TwipsRect(8880, 240, 1575, 975));
+}
+
+void TestForm1::layoutFollowsTheFrameOnceKnown()
+{
+    FramedForm1 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(749, 700);
+    QTRY_COMPARE(form.size(), QSize(749, 700));
+    QCOMPARE(form.minimumSize(), QSize(749, 567));
+    QCOMPARE(form.Frame2->y(), 526); // 10500 - 2600 twips
+
+    // The window manager frames the window after its first layout: it moves it, no resize.
+    form.frame = QSize(8, 25);
+    QMoveEvent moved(form.pos(), form.pos());
+    QApplication::sendEvent(&form, &moved);
+    QCOMPARE(form.size(), QSize(749, 700));
+    QCOMPARE(form.minimumSize(), QSize(741, 542));
+    QCOMPARE(form.Frame2->y(), 551); // 10875 - 2600 twips: no empty band below the panel
+    QCOMPARE(form.MSHFlexGrid1->height(), 545); // 8275 - 100 twips
 }
 
 void TestForm1::minimizeAndRestoreKeepTheLayout()

@@ -186,8 +186,13 @@ void Form1::resizeEvent(QResizeEvent *event)
 void Form1::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (frameGeometry().size() - size() != m_frameLaidOut)
+    if (windowFrameSize() != m_frameLaidOut)
         Form_Resize();
+}
+
+QSize Form1::windowFrameSize() const
+{
+    return frameGeometry().size() - size();
 }
 
 void Form1::Form_Resize()
@@ -195,7 +200,7 @@ void Form1::Form_Resize()
     if (isMinimized())
         return;
     // The rules work on the outer size; the frame is what the window manager adds.
-    const QSize frame = frameGeometry().size() - size();
+    const QSize frame = windowFrameSize();
     m_frameLaidOut = frame;
     setMinimumSize(TwipsRoundedUp(kMinimumOuterWidth) - frame.width(),
         TwipsRoundedUp(kMinimumOuterHeight) - frame.height());

@@ -84,6 +84,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    /// What the window manager adds around the window; it is known only after the first layout.
+    virtual QSize windowFrameSize() const;
 
 private:
     void buildControls();
