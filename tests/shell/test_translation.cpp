@@ -11,6 +11,7 @@
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
 #include "shell/stringcatalogue_data.h"
+#include "shell/systemmessages.h"
 #include "shell/ui/form1.h"
 #include "shell/ui/frmsplash.h"
 #include "shell/ui/qttranslations.h"
@@ -27,6 +28,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -107,6 +111,8 @@ private slots:
     void oneLanguagePerInterface();
     void addedTextsInEveryLanguage();
     void traditionalTextsUseTaiwanTerms();
+    void systemDescriptionsSpeakTheLanguage_data();
+    void systemDescriptionsSpeakTheLanguage();
 
 private:
     QTemporaryDir m_dir;
@@ -215,6 +221,33 @@ void TestTranslation::traditionalTextsUseTaiwanTerms()
         for (const QString &term : mainland)
             QVERIFY2(!text.contains(term), qPrintable(term + QStringLiteral(" in ") + text));
     }
+}
+
+void TestTranslation::systemDescriptionsSpeakTheLanguage_data()
+{
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("Simplified Chinese") << 1000 << QStringLiteral("没有那个文件或目录");
+    QTest::newRow("Traditional Chinese") << 2000 << QStringLiteral("沒有此一檔案或目錄");
+    QTest::newRow("English") << 3000 << QStringLiteral("No such file or directory");
+}
+
+// Failure boxes show the system's description of the error; it follows the program's language,
+// not the session's.
+void TestTranslation::systemDescriptionsSpeakTheLanguage()
+{
+    QFETCH(int, languageBase);
+    QFETCH(QString, description);
+    QtTranslations translations;
+    QVERIFY(translations.install(languageBase));
+    UseSystemMessagesIn(languageBase);
+    QCOMPARE(QString::fromLocal8Bit(std::strerror(ENOENT)), description);
+    // Qt words the common errors itself, through its own translations.
+    const QString qtDescription = qt_error_string(ENOENT);
+    QVERIFY2(languageBase == kEnglishBase
+            ? qtDescription == description
+            : HasChinese(qtDescription) && EnglishWords(qtDescription).isEmpty(),
+        qPrintable(qtDescription));
 }
 
 QTEST_MAIN(TestTranslation)

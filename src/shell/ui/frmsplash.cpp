@@ -6,6 +6,7 @@
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
+#include "shell/systemmessages.h"
 #include "shell/ui/form1.h"
 #include "shell/ui/startupvalues.h"
 
@@ -67,6 +68,7 @@ bool FrmSplash::load(const QString &programFolder)
     LoadLanguage();
     // Missing translations leave Qt's texts in English; the program still starts.
     m_qtTranslations.install(appState().languageBase);
+    UseSystemMessagesIn(appState().languageBase);
     FontPass(this, FontSkipList::frmSplash());
     m_instance = std::make_unique<SingleInstance>(m_lockFilePath.isEmpty()
             ? SingleInstance::lockFilePathIn(appState().appFolder)
