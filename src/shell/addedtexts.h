@@ -23,6 +23,8 @@ enum class AddedText {
     TemporaryFolderMissing, // %1 the folder
     DefaultProgramFailed, // %1 the recording
     CountNotANumber, // %1 the count box's text
+    PasswordNotSaved,
+    ChannelNotSaved,
     Count
 };
 

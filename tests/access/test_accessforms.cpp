@@ -59,6 +59,7 @@ private slots:
     void channelSaveAppliesTheLock_data();
     void channelSaveAppliesTheLock();
     void failedChannelWriteIsNotReportedAsSaved();
+    void failedPasswordWriteIsReportedInTheLanguage();
     void passwordChangeFormLooksAsDesigned();
     void passwordChangeChecksInOrder_data();
     void passwordChangeChecksInOrder();
@@ -321,16 +322,34 @@ void TestAccessForms::failedChannelWriteIsNotReportedAsSaved()
         = QFileInfo(UserStore(SettingsStore::kPasswordApplication).filePath()).absolutePath();
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+    appState().languageBase = kSimplifiedChineseBase;
     frmChannel form;
     form.Combo1()->setEditText(QStringLiteral("03"));
     form.Command1(1)->click();
     QVERIFY(QFile::remove(folder));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
-    QVERIFY(messageText(0) != QStringLiteral("Save OK!"));
-    QVERIFY(!messageText(0).isEmpty());
+    QCOMPARE(messageText(0), QStringLiteral("指定通道没能保存。"));
     // The run already uses the new channel, as it would after a successful save.
     QCOMPARE(appState().designatedChannel, QStringLiteral("03"));
     QVERIFY(appState().channelLocked);
+}
+
+void TestAccessForms::failedPasswordWriteIsReportedInTheLanguage()
+{
+    // Permissions do not stop root, so a plain file takes the place of the store's folder.
+    const QString folder
+        = QFileInfo(UserStore(SettingsStore::kPasswordApplication).filePath()).absolutePath();
+    QVERIFY(QDir(folder).removeRecursively());
+    QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
+    appState().languageBase = kTraditionalChineseBase;
+    frmpass form;
+    form.Text1(0)->setText(InitialPassword());
+    form.Text1(1)->setText(QStringLiteral("second"));
+    form.Text1(2)->setText(QStringLiteral("second"));
+    form.Command1(0)->click();
+    QVERIFY(QFile::remove(folder));
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
+    QCOMPARE(messageText(0), QStringLiteral("新密碼沒能儲存到設定中。"));
 }
 
 void TestAccessForms::passwordChangeFormLooksAsDesigned()

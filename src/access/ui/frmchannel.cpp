@@ -6,6 +6,7 @@
 #include "desktop/ui/buttonfit.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
+#include "shell/addedtexts.h"
 #include "shell/stringcatalogue.h"
 
 #include <QComboBox>
@@ -101,7 +102,8 @@ void frmChannel::modifyPasswordClicked()
 void frmChannel::saveClicked()
 {
     const ChannelSaveResult saved = SaveDesignatedChannel(m_combo1->currentText());
-    const QString message
-        = saved.code == ChannelSaveResult::Ok ? QStringLiteral("Save OK!") : saved.message;
+    const QString message = saved.code == ChannelSaveResult::Ok
+        ? QStringLiteral("Save OK!")
+        : AddedTextFor(AddedText::ChannelNotSaved);
     desktop().messageBox(message, Desktop::Information, QString());
 }

@@ -4,6 +4,7 @@
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
+#include "shell/addedtexts.h"
 #include "shell/stringcatalogue.h"
 #include "shell/trimspaces.h"
 
@@ -100,7 +101,9 @@ void frmpass::okClicked()
         return refuse(230, 2);
     const PasswordStoreResult stored = StorePassword(newPassword);
     if (stored.code != PasswordStoreResult::Ok) {
-        desktop().messageBox(stored.message, Desktop::Information, QString());
+        const bool written = stored.code != PasswordStoreResult::WriteFailed;
+        desktop().messageBox(written ? stored.message : AddedTextFor(AddedText::PasswordNotSaved),
+            Desktop::Information, QString());
         return;
     }
     // Later changes in this opening compare against the password just stored, not the old one.
