@@ -3,9 +3,9 @@
 #include "shell/stringcatalogue.h"
 
 #include <clocale>
-#include <libintl.h>
 #include <cstdlib>
 #include <cstring>
+#include <libintl.h>
 
 // The C library's count of loaded catalogues; raising it drops translations it has cached.
 extern "C" int _nl_msg_cat_cntr;
