@@ -22,8 +22,7 @@ int bitsForMode(int mode)
 
 ConvertResult invalidMode(int mode)
 {
-    return ConvertResult::failure(
-        ConvertResult::InvalidMode, QStringLiteral("Unknown conversion mode %1").arg(mode));
+    return ConvertResult::failure(ConvertResult::InvalidMode, QString::number(mode));
 }
 
 // Opens the source first so that a missing recording never empties the destination, and
@@ -33,8 +32,7 @@ ConvertResult openPair(
 {
     ConvertResult result = in.openForReading(source);
     if (result.ok() && in.isSameFileAs(destination))
-        return ConvertResult::failure(ConvertResult::DestinationNotWritable,
-            QStringLiteral("Cannot write \"%1\": it is the source file itself").arg(destination));
+        return ConvertResult::failure(ConvertResult::DestinationIsSource, destination);
     return result.ok() ? out.openForWriting(destination) : result;
 }
 

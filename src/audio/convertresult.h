@@ -2,8 +2,8 @@
 
 #include <QString>
 
-/// How one conversion or copy step ended: a code for the caller to branch on and a message it can
-/// show.
+/// How one conversion or copy step ended: a code for the caller to branch on, and what failed
+/// and why, told in English for the tool and in the user's language for the window.
 struct ConvertResult {
     enum Code {
         Ok,
@@ -11,6 +11,7 @@ struct ConvertResult {
         SourceNotFile, // a folder, device, pipe or socket
         SourceUnreadable, // access refused or a read error
         DestinationNotWritable, // cannot be created or opened for writing
+        DestinationIsSource, // writing would destroy the recording being read
         DiskFull, // no space or quota left while writing
         WriteFailed, // any other write or close error
         InvalidMode, // a mode other than 1 (TS2) or 2 (TS4)
@@ -18,9 +19,14 @@ struct ConvertResult {
     };
 
     Code code = Ok;
-    QString message;
+    QString subject; // the file the failed step worked on (the mode, for InvalidMode)
+    QString reason; // the system's or the sound library's description
+    QString message; // the failure in English
 
     bool ok() const { return code == Ok; }
     static ConvertResult success() { return {}; }
-    static ConvertResult failure(Code code, const QString &message) { return { code, message }; }
+    static ConvertResult failure(Code code, const QString &subject, const QString &reason = {});
+
+    /// The failure in the language block given (1000, 2000, 3000); "" when it succeeded.
+    QString textIn(int languageBase) const;
 };

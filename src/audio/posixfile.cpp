@@ -15,12 +15,6 @@ QByteArray nativePath(const QString &path)
     return PathText::ToBytes(path);
 }
 
-QString describe(const QString &what, const QString &path, int error)
-{
-    return QStringLiteral("%1 \"%2\": %3")
-        .arg(what, PathText::DisplayText(path), SystemErrorText(error));
-}
-
 } // namespace
 
 QString SystemErrorText(int error)
@@ -43,14 +37,13 @@ ConvertResult PosixFile::openForReading(const QString &path)
         const int error = errno;
         const auto code = (error == ENOENT || error == ENOTDIR) ? ConvertResult::SourceMissing
                                                                 : ConvertResult::SourceUnreadable;
-        return ConvertResult::failure(code, describe(QStringLiteral("Cannot open"), path, error));
+        return ConvertResult::failure(code, PathText::DisplayText(path), SystemErrorText(error));
     }
     struct stat info { };
     if (::fstat(m_fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(m_fd);
         m_fd = -1;
-        return ConvertResult::failure(
-            ConvertResult::SourceNotFile, QStringLiteral("\"%1\" is not a regular file").arg(path));
+        return ConvertResult::failure(ConvertResult::SourceNotFile, PathText::DisplayText(path));
     }
     ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
     return ConvertResult::success();
@@ -67,18 +60,20 @@ ConvertResult PosixFile::openForWriting(const QString &path)
 
 ConvertResult PosixFile::fromOutput(const OutputResult &result) const
 {
+    const QString shownPath = PathText::DisplayText(m_path);
     switch (result.code) {
     case OutputResult::Ok:
         return ConvertResult::success();
     case OutputResult::NotRegularFile:
     case OutputResult::CannotCreate:
-        return ConvertResult::failure(ConvertResult::DestinationNotWritable, result.message);
+        return ConvertResult::failure(
+            ConvertResult::DestinationNotWritable, shownPath, result.reason);
     case OutputResult::DiskFull:
-        return ConvertResult::failure(ConvertResult::DiskFull, result.message);
+        return ConvertResult::failure(ConvertResult::DiskFull, shownPath, result.reason);
     case OutputResult::WriteFailed:
         break;
     }
-    return ConvertResult::failure(ConvertResult::WriteFailed, result.message);
+    return ConvertResult::failure(ConvertResult::WriteFailed, shownPath, result.reason);
 }
 
 qint64 PosixFile::read(char *buffer, qint64 capacity, ConvertResult *result)
@@ -89,8 +84,8 @@ qint64 PosixFile::read(char *buffer, qint64 capacity, ConvertResult *result)
             return count;
         if (errno == EINTR)
             continue;
-        *result = ConvertResult::failure(ConvertResult::SourceUnreadable,
-            describe(QStringLiteral("Cannot read"), m_path, errno));
+        *result = ConvertResult::failure(
+            ConvertResult::SourceUnreadable, PathText::DisplayText(m_path), SystemErrorText(errno));
         return -1;
     }
 }

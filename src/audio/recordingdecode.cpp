@@ -16,8 +16,8 @@ ConvertResult removeWorkFile(const QString &workFile)
 {
     if (::unlink(QFile::encodeName(workFile).constData()) == 0 || errno == ENOENT)
         return ConvertResult::success();
-    return ConvertResult::failure(ConvertResult::WorkFileNotDeleted,
-        QStringLiteral("Cannot delete \"%1\": %2").arg(workFile, SystemErrorText(errno)));
+    return ConvertResult::failure(
+        ConvertResult::WorkFileNotDeleted, workFile, SystemErrorText(errno));
 }
 
 } // namespace

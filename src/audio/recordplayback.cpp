@@ -35,8 +35,7 @@ ConvertResult RemoveFileIfPresent(const QString &path)
 {
     if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
         return ConvertResult::success();
-    return ConvertResult::failure(ConvertResult::WorkFileNotDeleted,
-        QStringLiteral("Cannot delete \"%1\": %2").arg(path, SystemErrorText(errno)));
+    return ConvertResult::failure(ConvertResult::WorkFileNotDeleted, path, SystemErrorText(errno));
 }
 
 RecordPlayback::RecordPlayback(PlaybackHost &host)
@@ -70,7 +69,7 @@ void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
     // An unconverted TS2 or TS4 recording is no audio a player can play.
     if (RecordingDecodeMode(path) != 0)
         appState().currentPlayFile = kMissingFileMarker;
-    reportFailure(result.message);
+    reportFailure(result.textIn(appState().languageBase));
 }
 
 ConvertResult RecordPlayback::prepare(const QString &path)

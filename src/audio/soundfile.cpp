@@ -52,8 +52,8 @@ ConvertResult SoundFile::open(int descriptor, const QString &path, int mode, int
         return ConvertResult::success();
     const int error = errno;
     if (m_writing)
-        return failure(writeCode(error), QStringLiteral("Cannot write"), error);
-    return failure(ConvertResult::SourceUnreadable, QStringLiteral("Cannot read"), error);
+        return failure(writeCode(error), error);
+    return failure(ConvertResult::SourceUnreadable, error);
 }
 
 qint64 SoundFile::read(qint16 *samples, qint64 count, ConvertResult *result)
@@ -61,7 +61,7 @@ qint64 SoundFile::read(qint16 *samples, qint64 count, ConvertResult *result)
     errno = 0;
     const sf_count_t done = sf_read_short(m_file, samples, count);
     if (done == 0 && sf_error(m_file) != SF_ERR_NO_ERROR) {
-        *result = failure(ConvertResult::SourceUnreadable, QStringLiteral("Cannot read"), errno);
+        *result = failure(ConvertResult::SourceUnreadable, errno);
         return -1;
     }
     return done;
@@ -73,7 +73,7 @@ ConvertResult SoundFile::write(const qint16 *samples, qint64 count)
     if (sf_write_short(m_file, samples, count) == count)
         return ConvertResult::success();
     const int error = errno;
-    return failure(writeCode(error), QStringLiteral("Cannot write"), error);
+    return failure(writeCode(error), error);
 }
 
 ConvertResult SoundFile::close()
@@ -86,14 +86,13 @@ ConvertResult SoundFile::close()
     m_file = nullptr;
     if (status == 0)
         return ConvertResult::success();
-    return failure(m_writing ? writeCode(error) : ConvertResult::SourceUnreadable,
-        QStringLiteral("Cannot finish"), error);
+    return failure(m_writing ? writeCode(error) : ConvertResult::SourceUnreadable, error);
 }
 
-ConvertResult SoundFile::failure(ConvertResult::Code code, const QString &what, int error) const
+ConvertResult SoundFile::failure(ConvertResult::Code code, int error) const
 {
     // libsndfile's own text names format problems; errno names the system's.
     const QString reason
         = error != 0 ? SystemErrorText(error) : QString::fromLocal8Bit(sf_strerror(m_file));
-    return ConvertResult::failure(code, QStringLiteral("%1 \"%2\": %3").arg(what, m_path, reason));
+    return ConvertResult::failure(code, m_path, reason);
 }

@@ -32,7 +32,7 @@ public:
 
 private:
     ConvertResult open(int descriptor, const QString &path, int mode, int format);
-    ConvertResult failure(ConvertResult::Code code, const QString &what, int error) const;
+    ConvertResult failure(ConvertResult::Code code, int error) const;
 
     sf_private_tag *m_file = nullptr;
     QString m_path;

@@ -260,7 +260,7 @@ void TestConverter::sourceAsDestination()
     QVERIFY(QFile::link(path("call.TS2"), path("link.wav")));
     for (const QString &destination : { path("call.TS2"), path("link.wav"), path("./call.TS2") }) {
         const ConvertResult result = operation(path("call.TS2"), destination);
-        QCOMPARE(result.code, ConvertResult::DestinationNotWritable);
+        QCOMPARE(result.code, ConvertResult::DestinationIsSource);
         QCOMPARE(readFile(path("call.TS2")), recording);
     }
 }

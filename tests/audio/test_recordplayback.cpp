@@ -238,12 +238,23 @@ void TestRecordPlayback::clickFailure_data()
 {
     QTest::addColumn<QString>("blocker"); // made a folder holding a file, so it cannot go
     QTest::addColumn<QString>("cause"); // a text the message must hold
-    QTest::newRow("work file cannot be deleted") << "Ts.lam"
-                                                 << "Ts.lam";
-    QTest::newRow("old WAV cannot be deleted") << "Test.wav"
-                                               << "Test.wav";
-    QTest::newRow("program folder gone: the conversion fails") << ""
-                                                               << "Ts.lam";
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<QString>("told"); // how the failure starts in that language
+    QTest::newRow("work file cannot be deleted")
+        << "Ts.lam"
+        << "Ts.lam" << int(kEnglishBase) << "Cannot delete \"";
+    QTest::newRow("old WAV cannot be deleted")
+        << "Test.wav"
+        << "Test.wav" << int(kEnglishBase) << "Cannot delete \"";
+    QTest::newRow("program folder gone: the conversion fails")
+        << ""
+        << "Ts.lam" << int(kEnglishBase) << "Cannot write \"";
+    QTest::newRow("old WAV cannot be deleted, Simplified Chinese")
+        << "Test.wav"
+        << "Test.wav" << int(kSimplifiedChineseBase) << "无法删除“";
+    QTest::newRow("program folder gone, Traditional Chinese")
+        << ""
+        << "Ts.lam" << int(kTraditionalChineseBase) << "無法寫入「";
 }
 
 // A failure ends the click with its description; the record is not tried again by a second
@@ -252,6 +263,9 @@ void TestRecordPlayback::clickFailure()
 {
     QFETCH(QString, blocker);
     QFETCH(QString, cause);
+    QFETCH(int, languageBase);
+    QFETCH(QString, told);
+    appState().languageBase = languageBase;
     const QString path = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
     QVERIFY(PlaybackFixtures::writeRecording(path, 1));
     if (blocker.isEmpty())
@@ -263,6 +277,7 @@ void TestRecordPlayback::clickFailure()
     QCOMPARE(m_desktop.countOf("messageBox"), 1);
     const FakeDesktop::Call box = m_desktop.callsTo("messageBox").first();
     QVERIFY2(box.arguments.at(0).contains(cause), qPrintable(box.arguments.at(0)));
+    QVERIFY2(box.arguments.at(0).startsWith(told), qPrintable(box.arguments.at(0)));
     QCOMPARE(box.arguments.at(1), QString::number(Desktop::Information));
     QCOMPARE(box.arguments.at(2), QString());
     QCOMPARE(m_host->log.last(), QStringLiteral("pointer"));

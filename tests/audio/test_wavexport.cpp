@@ -156,21 +156,23 @@ void TestWavExport::cleanRunSucceeds()
 void TestWavExport::converterGetsModeByType()
 {
     QStringList calls;
-    const RecordingConverter convert
-        = [&calls](const QString &recording, int mode, const QString &wav) {
-              calls << QStringLiteral("%1 %2 %3")
-                           .arg(QFileInfo(recording).fileName())
-                           .arg(mode)
-                           .arg(QFileInfo(wav).fileName());
-              return ConvertResult::failure(ConvertResult::DiskFull, QStringLiteral("disk full"));
-          };
+    const RecordingConverter convert = [&calls](
+                                           const QString &recording, int mode, const QString &wav) {
+        calls << QStringLiteral("%1 %2 %3")
+                     .arg(QFileInfo(recording).fileName())
+                     .arg(mode)
+                     .arg(QFileInfo(wav).fileName());
+        return ConvertResult::failure(ConvertResult::DiskFull, wav, QStringLiteral("disk full"));
+    };
     QVERIFY(QDir().mkpath(source(QString())));
     for (const char *name : { "x.TS2", "y.TS4" })
         QVERIFY(AudioTestSupport::writeFile(source(name), "data"));
     const auto outcomes
         = ExportRecordingsAsWav({ source("y.TS4"), source("x.TS2") }, targetFolder(), convert);
     QCOMPARE(calls, QStringList({ "y.TS4 2 y.wav", "x.TS2 1 x.wav" }));
-    QCOMPARE(outcomes.at(1).message, QStringLiteral("disk full"));
+    QCOMPARE(outcomes.at(1).message,
+        QStringLiteral("Cannot write \"%1\": disk full")
+            .arg(targetFolder() + QStringLiteral("x.wav")));
 }
 
 void TestWavExport::report_data()

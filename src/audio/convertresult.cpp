@@ -1,0 +1,52 @@
+#include "audio/convertresult.h"
+
+#include "shell/stringcatalogue.h"
+
+#include <array>
+
+namespace {
+
+struct Texts {
+    const char *simplified;
+    const char *traditional;
+    const char *english;
+};
+
+// %1 the subject, %2 the reason; indexed by code.
+constexpr std::array<Texts, ConvertResult::WorkFileNotDeleted + 1> kTexts = { {
+    { "", "", "" },
+    { "无法打开“%1”:%2", "無法開啟「%1」:%2", "Cannot open \"%1\": %2" },
+    { "“%1”不是普通文件", "「%1」不是一般檔案", "\"%1\" is not a regular file" },
+    { "无法读取“%1”:%2", "無法讀取「%1」:%2", "Cannot read \"%1\": %2" },
+    { "无法写入“%1”:%2", "無法寫入「%1」:%2", "Cannot write \"%1\": %2" },
+    { "无法写入“%1”:它就是正在读取的录音", "無法寫入「%1」:它就是正在讀取的錄音",
+        "Cannot write \"%1\": it is the source file itself" },
+    { "无法写入“%1”:%2", "無法寫入「%1」:%2", "Cannot write \"%1\": %2" },
+    { "无法写入“%1”:%2", "無法寫入「%1」:%2", "Cannot write \"%1\": %2" },
+    { "未知的转换方式 %1", "未知的轉換方式 %1", "Unknown conversion mode %1" },
+    { "无法删除“%1”:%2", "無法刪除「%1」:%2", "Cannot delete \"%1\": %2" },
+} };
+
+} // namespace
+
+ConvertResult ConvertResult::failure(Code code, const QString &subject, const QString &reason)
+{
+    ConvertResult result;
+    result.code = code;
+    result.subject = subject;
+    result.reason = reason;
+    result.message = result.textIn(kEnglishBase);
+    return result;
+}
+
+QString ConvertResult::textIn(int languageBase) const
+{
+    const Texts &texts = kTexts.at(size_t(code));
+    const char *text = languageBase == kSimplifiedChineseBase ? texts.simplified
+        : languageBase == kTraditionalChineseBase             ? texts.traditional
+                                                              : texts.english;
+    // One pass over the template, so a "%2" inside a path is never taken for the reason.
+    const QString pattern = QString::fromUtf8(text);
+    return pattern.contains(QLatin1String("%2")) ? pattern.arg(subject, reason)
+                                                 : pattern.arg(subject);
+}
