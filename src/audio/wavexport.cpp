@@ -5,6 +5,8 @@
 #include "shell/pathtext.h"
 #include "shell/trimspaces.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
@@ -14,8 +16,8 @@ QString FileNameOf(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-WavExportOutcome ExportOne(
-    const QString &recording, const QString &folder, const RecordingConverter &convert)
+WavExportOutcome ExportOne(const QString &recording, const QString &folder,
+    const RecordingConverter &convert, const QSet<QString> &savedOutputs)
 {
     WavExportOutcome outcome;
     outcome.recording = recording;
@@ -26,6 +28,10 @@ WavExportOutcome ExportOne(
     outcome.output = WavExportTarget(recording, folder);
     if (outcome.output.isEmpty())
         return outcome;
+    if (savedOutputs.contains(outcome.output)) {
+        outcome.status = WavExportOutcome::NameTaken;
+        return outcome;
+    }
     const int mode = RecordingDecodeMode(recording);
     if (mode == 0 && PathText::IsRegularFile(outcome.output)) {
         outcome.status = WavExportOutcome::AlreadyPresent;
@@ -68,8 +74,12 @@ QList<WavExportOutcome> ExportRecordingsAsWav(
 {
     QList<WavExportOutcome> outcomes;
     outcomes.reserve(recordings.size());
-    for (const QString &recording : recordings)
-        outcomes.append(ExportOne(TrimSpaces(recording), folder, convert));
+    QSet<QString> savedOutputs;
+    for (const QString &recording : recordings) {
+        outcomes.append(ExportOne(TrimSpaces(recording), folder, convert, savedOutputs));
+        if (outcomes.last().saved())
+            savedOutputs.insert(outcomes.last().output);
+    }
     return outcomes;
 }
 

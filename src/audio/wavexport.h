@@ -16,7 +16,8 @@ struct WavExportOutcome {
         AlreadyPresent, // a "wav" recording whose name the folder holds already: left alone
         Skipped, // any other type is not exported
         Missing, // the recording file no longer exists
-        Failed // the conversion or the copy failed; message says why
+        Failed, // the conversion or the copy failed; message says why
+        NameTaken // an earlier recording of this export was saved under the same output name
     };
 
     QString recording;
@@ -25,8 +26,8 @@ struct WavExportOutcome {
     QString message;
 
     bool saved() const { return status == Converted || status == Copied; }
-    /// Missing and failed recordings are the ones the user must be told about.
-    bool notSaved() const { return status == Missing || status == Failed; }
+    /// Missing, failed and name-taken recordings are the ones the user must be told about.
+    bool notSaved() const { return status == Missing || status == Failed || status == NameTaken; }
 };
 
 /// Turns a TS2 (mode 1) or TS4 (mode 2) recording into a WAV file.
@@ -42,7 +43,9 @@ QString WavExportFolder(const QString &picked);
 QString WavExportTarget(const QString &recording, const QString &folder);
 
 /// Exports the recordings in the order given into folder (ending in "/"). A missing recording
-/// or a failed conversion or copy is recorded and the export goes on with the next one.
+/// or a failed conversion or copy is recorded and the export goes on with the next one. A
+/// recording whose output an earlier one of this export was saved as is not written (NameTaken);
+/// a file that was in the folder before the export is overwritten as before.
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const QStringList &recordings, const QString &folder, const RecordingConverter &convert);
 

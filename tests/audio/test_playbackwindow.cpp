@@ -186,9 +186,9 @@ void TestPlaybackWindow::sortClearsPlayFile()
     QCOMPARE(m_desktop.callsTo("openWithDefaultProgram").size(), 1);
 }
 
-// Rows 1 to 5 of seven are selected; among them a deleted recording and one whose conversion
-// cannot write its output. The others are saved, bottom row first, and one message says what
-// was not.
+// Rows 1 to 5 of seven are selected; among them a deleted recording, one whose conversion
+// cannot write its output and two of one name. The others are saved, bottom row first, and one
+// message says what was not.
 void TestPlaybackWindow::saveBlockWithMissingAndFailing()
 {
     const QString name = QStringLiteral("03-8001-A-0755-2-8001-20081128093015.TS2");
@@ -213,18 +213,20 @@ void TestPlaybackWindow::saveBlockWithMissingAndFailing()
 
     const FakeDesktop::Call pick = m_desktop.callsTo("pickFolder").value(0);
     QCOMPARE(pick.arguments.value(0), CatalogueText(146) + QStringLiteral("( *.wav )"));
-    // Row 1 comes last, so its recording of two seconds is what the shared name holds.
+    // Row 3 comes first and keeps the shared name; row 1 is not saved over its WAV.
     QCOMPARE(
-        PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093015.wav")), 2 * 8000);
+        PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093015.wav")), 4 * 8000);
     QCOMPARE(
         PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093013.wav")), 6 * 8000);
     QCOMPARE(QDir(out()).entryList(QDir::Files).size(), 2);
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
     const QString report = boxes.first().arguments.at(0);
-    QVERIFY2(report.startsWith("Saved 3 of the 5 selected recordings"), qPrintable(report));
+    QVERIFY2(report.startsWith("Saved 2 of the 5 selected recordings"), qPrintable(report));
     QVERIFY(report.contains(paths.at(2)));
     QVERIFY(report.contains(paths.at(4) + ": "));
+    QVERIFY(report.contains(paths.at(1) + ": " + out("03-8001-A-0755-2-8001-20081128093015.wav")));
+    QVERIFY(!report.contains(paths.at(3)));
     QVERIFY(!report.contains(paths.at(0)) && !report.contains(paths.at(6)));
     QCOMPARE(boxes.first().arguments.at(1), QString::number(Desktop::NoIcon));
     QCOMPARE(boxes.first().arguments.at(2), SettingsStore::kProgramTitle);

@@ -50,6 +50,7 @@ private slots:
     void savesEveryListedRecording();
     void searchOptionsNarrowTheList();
     void packingOption();
+    void laterSameNameIsTaken();
     void folderNameThatIsNotUtf8();
     void usageErrors_data();
     void usageErrors();
@@ -86,7 +87,8 @@ void TestSaveWavCommand::savesEveryListedRecording()
         run.lines.at(1).startsWith("failed\t" + tree(kTs4) + "\t"), qPrintable(run.lines.at(1)));
     QCOMPARE(run.lines.at(2), "saved\t" + out(kWav) + "\t" + tree(kWav));
     QCOMPARE(run.lines.at(3), "skipped\t" + tree(kMp3));
-    QCOMPARE(run.lines.at(4), "saved 2, already present 0, skipped 1, missing 0, failed 1");
+    QCOMPARE(run.lines.at(4),
+        "saved 2, already present 0, skipped 1, missing 0, failed 1, name taken 0");
     QCOMPARE(PlaybackFixtures::wavSamples(ts2Output), 2 * 8000);
     QCOMPARE(AudioTestSupport::readFile(out(kWav)), AudioTestSupport::readFile(tree(kWav)));
 
@@ -95,7 +97,8 @@ void TestSaveWavCommand::savesEveryListedRecording()
     const Run again = runSaveWav({ out(), "--path", tree(), "--packing", "rfc3551" });
     QCOMPARE(again.exitCode, 0);
     QCOMPARE(again.lines.at(2), "present\t" + out(kWav) + "\t" + tree(kWav));
-    QCOMPARE(again.lines.last(), "saved 2, already present 1, skipped 1, missing 0, failed 0");
+    QCOMPARE(again.lines.last(),
+        "saved 2, already present 1, skipped 1, missing 0, failed 0, name taken 0");
 }
 
 void TestSaveWavCommand::searchOptionsNarrowTheList()
@@ -104,7 +107,7 @@ void TestSaveWavCommand::searchOptionsNarrowTheList()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines,
         QStringList({ "saved\t" + out(kWav) + "\t" + tree(kWav),
-            "saved 1, already present 0, skipped 0, missing 0, failed 0" }));
+            "saved 1, already present 0, skipped 0, missing 0, failed 0, name taken 0" }));
     QCOMPARE(QDir(out()).entryList(QDir::Files), QStringList { kWav });
 }
 
@@ -121,6 +124,42 @@ void TestSaveWavCommand::packingOption()
         AudioTestSupport::readFile(expected));
 }
 
+// Recordings that give one WAV name: the first saved keeps it, each later one is reported as not
+// saved and the run fails, while a file from before the run is still overwritten.
+void TestSaveWavCommand::laterSameNameIsTaken()
+{
+    QVERIFY(QDir(tree()).removeRecursively());
+    const QString parts = QStringLiteral("03-8001-A-0755.TS2-%1-8001-20081128093015.TS2");
+    const QMap<QString, int> seconds = { { tree("a/" + kTs2), 1 }, { tree("b/" + kTs2), 2 },
+        { tree(parts.arg(1)), 3 }, { tree(parts.arg(2)), 4 } };
+    for (auto it = seconds.begin(); it != seconds.end(); ++it)
+        QVERIFY(PlaybackFixtures::writeRecording(it.key(), it.value()));
+    QVERIFY(AudioTestSupport::writeFile(
+        out("03-8001-A-0755-2-8001-20081128093015.wav"), "from before the run"));
+
+    const Run run = runSaveWav({ out(), "--path", tree(), "--packing", "rfc3551" });
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errorOutput.isEmpty(), run.errorOutput.constData());
+    QCOMPARE(run.lines.size(), 5);
+    QMap<QString, QString> savedAs; // output -> the recording it holds
+    for (const QString &line : run.lines.mid(0, 4)) {
+        const QStringList fields = line.split('\t');
+        QCOMPARE(fields.size(), 3);
+        QVERIFY2(
+            fields.at(0) == (savedAs.contains(fields.at(1)) ? "taken" : "saved"), qPrintable(line));
+        savedAs.insert(fields.at(1), savedAs.value(fields.at(1), fields.at(2)));
+    }
+    QCOMPARE(savedAs.keys(),
+        QStringList(
+            { out("03-8001-A-0755-2-8001-20081128093015.wav"), out("03-8001-A-0755.wav") }));
+    for (auto it = savedAs.begin(); it != savedAs.end(); ++it)
+        QCOMPARE(PlaybackFixtures::wavSamples(it.key()), seconds.value(it.value()) * 8000);
+    QCOMPARE(run.lines.last(),
+        "saved 2, already present 0, skipped 0, missing 0, failed 0, name taken 2");
+    QCOMPARE(QDir(out()).entryList(QDir::Files).size(), 2);
+}
+
 // The tool opens the bytes the walk found, not a decoded name that has lost them.
 void TestSaveWavCommand::folderNameThatIsNotUtf8()
 {
@@ -134,7 +173,8 @@ void TestSaveWavCommand::folderNameThatIsNotUtf8()
     const Run run = runSaveWav({ out(), "--path", m_dir->filePath("odd"), "--packing", "rfc3551" });
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.lines.value(0).startsWith("saved\t"), qPrintable(run.lines.value(0)));
-    QCOMPARE(run.lines.last(), "saved 1, already present 0, skipped 0, missing 0, failed 0");
+    QCOMPARE(run.lines.last(),
+        "saved 1, already present 0, skipped 0, missing 0, failed 0, name taken 0");
     QCOMPARE(
         PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093015.wav")), 2 * 8000);
 }

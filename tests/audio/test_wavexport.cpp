@@ -1,3 +1,4 @@
+#include "audio/recordingdecode.h"
 #include "audio/wavexport.h"
 #include "audiotestsupport.h"
 #include "playbackfixtures.h"
@@ -7,10 +8,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <iterator>
 #include <memory>
 
 using Status = WavExportOutcome::Status;
 Q_DECLARE_METATYPE(WavExportOutcome::Status)
+Q_DECLARE_METATYPE(QList<WavExportOutcome::Status>)
 
 class TestWavExport : public QObject {
     Q_OBJECT
@@ -25,6 +28,8 @@ private slots:
     void exportGoesOnPastMissingAndFailing();
     void cleanRunSucceeds();
     void converterGetsModeByType();
+    void laterSameNameIsNotWritten_data();
+    void laterSameNameIsNotWritten();
     void report_data();
     void report();
     void reportListsAtMostTenPerGroup();
@@ -175,42 +180,120 @@ void TestWavExport::converterGetsModeByType()
             .arg(targetFolder() + QStringLiteral("x.wav")));
 }
 
+// Within one export a later recording never overwrites the WAV an earlier one was saved as; a
+// file that was in the folder before the export is overwritten as before. Row i lasts i + 1
+// seconds, so the samples show whose WAV the shared name holds.
+void TestWavExport::laterSameNameIsNotWritten_data()
+{
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("presentBefore");
+    QTest::addColumn<QList<Status>>("expected");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<int>("seconds");
+    const Status converted = WavExportOutcome::Converted;
+    const Status taken = WavExportOutcome::NameTaken;
+    const QString name = QStringLiteral("03-8001-A-0755-2-8001-20081128093015");
+    QTest::newRow("same name in two folders")
+        << QStringList { "a/" + name + ".TS2", "b/" + name + ".TS2" } << false
+        << QList<Status> { converted, taken } << name + ".wav" << 1;
+    QTest::newRow("numbered parts map to one name")
+        << QStringList { "03-8001-A-0755.TS2-1-8001-20081128093015.TS2",
+               "03-8001-A-0755.TS2-2-8001-20081128093015.TS2",
+               "b/03-8001-A-0755.TS2-1-8001-20081128093015.TS2" }
+        << false << QList<Status> { converted, taken, taken } << "03-8001-A-0755.wav" << 1;
+    QTest::newRow("TS2 and TS4 of one name")
+        << QStringList { name + ".TS4", name + ".TS2" } << false
+        << QList<Status> { converted, taken } << name + ".wav" << 1;
+    QTest::newRow("wav copied twice")
+        << QStringList { "a/" + name + ".wav", "b/" + name + ".wav" } << false
+        << QList<Status> { WavExportOutcome::Copied, taken } << name + ".wav" << 1;
+    QTest::newRow("file from before the export is overwritten once")
+        << QStringList { "a/" + name + ".TS2", "b/" + name + ".TS2" } << true
+        << QList<Status> { converted, taken } << name + ".wav" << 1;
+    QTest::newRow("a failed conversion leaves the name free")
+        << QStringList { "fails/" + name + ".TS2", "b/" + name + ".TS2", "c/" + name + ".TS2" }
+        << false << QList<Status> { WavExportOutcome::Failed, converted, taken } << name + ".wav"
+        << 2;
+}
+
+void TestWavExport::laterSameNameIsNotWritten()
+{
+    QFETCH(QStringList, rows);
+    QFETCH(bool, presentBefore);
+    QFETCH(QList<Status>, expected);
+    QFETCH(QString, output);
+    QFETCH(int, seconds);
+    QStringList recordings;
+    for (int i = 0; i < rows.size(); ++i) {
+        recordings.append(source(rows.at(i)));
+        QVERIFY(PlaybackFixtures::writeRecording(recordings.last(), i + 1));
+    }
+    if (presentBefore)
+        QVERIFY(AudioTestSupport::writeFile(target(output), "old"));
+    const RecordingConverter convert = [](const QString &recording, int mode, const QString &wav) {
+        if (recording.contains(QLatin1String("/fails/")))
+            return ConvertResult::failure(ConvertResult::DiskFull, QStringLiteral("full"));
+        return ConvertRecordingToWav(recording, mode, wav);
+    };
+
+    const QList<WavExportOutcome> outcomes
+        = ExportRecordingsAsWav(recordings, targetFolder(), convert);
+
+    QCOMPARE(outcomes.size(), expected.size());
+    for (int i = 0; i < outcomes.size(); ++i) {
+        QCOMPARE(outcomes.at(i).status, expected.at(i));
+        QCOMPARE(outcomes.at(i).output, target(output));
+    }
+    QCOMPARE(QDir(targetFolder()).entryList(QDir::Files), QStringList { output });
+    QCOMPARE(PlaybackFixtures::wavSamples(target(output)), seconds * 8000);
+    QVERIFY(!WavExportSucceeded(outcomes));
+    const QString report = WavExportReport(outcomes, 3000);
+    const QString heading = QStringLiteral("same WAV name; not overwritten (%1)")
+                                .arg(expected.count(WavExportOutcome::NameTaken));
+    QVERIFY2(report.contains(heading), qPrintable(report));
+    QVERIFY2(report.contains(recordings.last() + ": " + target(output)), qPrintable(report));
+}
+
 void TestWavExport::report_data()
 {
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QStringList>("texts");
     QTest::newRow("English") << 3000
-                             << QStringList { "Saved 1 of the 5 selected recordings",
+                             << QStringList { "Saved 1 of the 6 selected recordings",
                                     "not found (1)", "Could not be saved (1)",
-                                    "already in the folder", "case-sensitive); skipped (1)" };
+                                    "same WAV name; not overwritten (1)", "already in the folder",
+                                    "case-sensitive); skipped (1)" };
     QTest::newRow("Simplified Chinese")
         << 1000
-        << QStringList { "选中的 5 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
-               "保存失败(1 个)", "区分大小写" };
+        << QStringList { "选中的 6 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
+               "保存失败(1 个)", "同名的 WAV 文件,没有覆盖(1 个)", "区分大小写" };
     QTest::newRow("Traditional Chinese")
         << 2000
-        << QStringList { "選取的 5 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
-               "目的資料夾", "區分大小寫" };
+        << QStringList { "選取的 6 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
+               "同名的 WAV 檔,沒有覆寫(1 個)", "目的資料夾", "區分大小寫" };
 }
 
 void TestWavExport::report()
 {
     QFETCH(int, languageBase);
     QFETCH(QStringList, texts);
-    QList<WavExportOutcome> outcomes(5);
     const Status statuses[] = { WavExportOutcome::Converted, WavExportOutcome::Missing,
-        WavExportOutcome::Failed, WavExportOutcome::AlreadyPresent, WavExportOutcome::Skipped };
-    for (int i = 0; i < 5; ++i) {
+        WavExportOutcome::Failed, WavExportOutcome::AlreadyPresent, WavExportOutcome::Skipped,
+        WavExportOutcome::NameTaken };
+    QList<WavExportOutcome> outcomes(std::size(statuses));
+    for (int i = 0; i < outcomes.size(); ++i) {
         outcomes[i].status = statuses[i];
         outcomes[i].recording = QStringLiteral("/calls/r%1.TS2").arg(i);
     }
     outcomes[2].message = QStringLiteral("Cannot write \"/out/r2.wav\": No space left on device");
+    outcomes[5].output = QStringLiteral("/out/r0.wav");
     const QString report = WavExportReport(outcomes, languageBase);
     for (const QString &text : texts)
         QVERIFY2(report.contains(text, Qt::CaseInsensitive), qPrintable(report));
     QVERIFY(report.contains("/calls/r1.TS2"));
     QVERIFY(
         report.contains("/calls/r2.TS2: Cannot write \"/out/r2.wav\": No space left on device"));
+    QVERIFY(report.contains("/calls/r5.TS2: /out/r0.wav"));
     QVERIFY(!report.contains("/calls/r0.TS2"));
 }
 

@@ -210,11 +210,11 @@ void TestTranslation::traditionalTextsUseTaiwanTerms()
     }
     for (int i = 0; i < int(AddedText::Count); ++i)
         texts.append(AddedTextIn(kTraditionalChineseBase, AddedText(i)));
-    QList<WavExportOutcome> outcomes(5);
-    const WavExportOutcome::Status statuses[]
-        = { WavExportOutcome::Converted, WavExportOutcome::Missing, WavExportOutcome::Failed,
-              WavExportOutcome::AlreadyPresent, WavExportOutcome::Skipped };
-    for (int i = 0; i < 5; ++i)
+    QList<WavExportOutcome> outcomes(6);
+    const WavExportOutcome::Status statuses[] = { WavExportOutcome::Converted,
+        WavExportOutcome::Missing, WavExportOutcome::Failed, WavExportOutcome::AlreadyPresent,
+        WavExportOutcome::Skipped, WavExportOutcome::NameTaken };
+    for (int i = 0; i < 6; ++i)
         outcomes[i].status = statuses[i];
     texts.append(WavExportReport(outcomes, kTraditionalChineseBase));
     for (const QString &text : texts) {

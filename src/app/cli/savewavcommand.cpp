@@ -83,18 +83,22 @@ void PrintOutcome(const WavExportOutcome &outcome)
         return Print(stdout, { QStringLiteral("missing"), outcome.recording });
     case WavExportOutcome::Failed:
         return Print(stdout, { QStringLiteral("failed"), outcome.recording, outcome.message });
+    case WavExportOutcome::NameTaken:
+        return Print(stdout, { QStringLiteral("taken"), outcome.output, outcome.recording });
     }
 }
 
 void PrintTally(const QList<WavExportOutcome> &outcomes)
 {
-    int counts[WavExportOutcome::Failed + 1] = {};
+    int counts[WavExportOutcome::NameTaken + 1] = {};
     for (const WavExportOutcome &outcome : outcomes)
         ++counts[outcome.status];
-    std::fprintf(stdout, "saved %d, already present %d, skipped %d, missing %d, failed %d\n",
+    std::fprintf(stdout,
+        "saved %d, already present %d, skipped %d, missing %d, failed %d, name taken %d\n",
         counts[WavExportOutcome::Converted] + counts[WavExportOutcome::Copied],
         counts[WavExportOutcome::AlreadyPresent], counts[WavExportOutcome::Skipped],
-        counts[WavExportOutcome::Missing], counts[WavExportOutcome::Failed]);
+        counts[WavExportOutcome::Missing], counts[WavExportOutcome::Failed],
+        counts[WavExportOutcome::NameTaken]);
 }
 
 } // namespace
@@ -129,13 +133,14 @@ int RunSaveWavCommand(const QStringList &arguments)
     }
     const SearchResult found
         = RunSearchAsAsked(MakeSearchRequest(search), observer, options.index, "save-wav");
-    QList<WavExportOutcome> outcomes;
+    QStringList recordings;
     // From the bottom row of the list up, as the window handles a selection of every row.
-    for (qsizetype row = found.rows.size() - 1; row >= 0; --row) {
-        const QString recording = PathText::FromBytes(found.rows.rawPath(row));
-        outcomes += ExportRecordingsAsWav({ recording }, options.folder, convert);
-        PrintOutcome(outcomes.last());
-    }
+    for (qsizetype row = found.rows.size() - 1; row >= 0; --row)
+        recordings.append(PathText::FromBytes(found.rows.rawPath(row)));
+    const QList<WavExportOutcome> outcomes
+        = ExportRecordingsAsWav(recordings, options.folder, convert);
+    for (const WavExportOutcome &outcome : outcomes)
+        PrintOutcome(outcome);
     PrintTally(outcomes);
     return CheckedStandardOutput(
         "save-wav", WavExportSucceeded(outcomes) && found.walkFailures == 0 ? 0 : 1);
