@@ -33,3 +33,13 @@ IndexLocationParse ParseIndexLocation(const QString &text);
 
 /// The default index: "archive-index.sqlite" in the per-user data folder.
 QString DefaultIndexFile();
+
+/// What stands for a password in the texts shown.
+inline const QString kMaskedPassword = QStringLiteral("********");
+
+/// The --database text with every password of a PostgreSQL address (the user part's and a
+/// "password" option's) shown as kMaskedPassword; other texts as they are.
+QString MaskPasswords(const QString &text);
+
+/// The text a user edited from MaskPasswords(stored): a password left masked is stored's.
+QString UnmaskPasswords(const QString &edited, const QString &stored);

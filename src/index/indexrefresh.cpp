@@ -114,6 +114,8 @@ IndexResult IndexRefresh::visit(
         m_stopped = true;
         return {};
     }
+    if (m_options.folderStarted)
+        m_options.folderStarted(path);
     StoredFolder &folder = m_folders->folderAt(path, parentId);
     const StoredFolder before = folder;
     folder.visited = true;

@@ -17,6 +17,8 @@ struct RefreshOptions {
     bool full = false; // list every folder again, changed or not
     /// After each folder: folders visited so far, recordings added so far.
     std::function<void(qint64 folders, qint64 recordings)> progress;
+    /// Before each folder is examined: its raw path.
+    std::function<void(const QByteArray &folder)> folderStarted;
     /// Asked before each folder; true ends the refresh and leaves the index as it was.
     std::function<bool()> stopRequested;
     /// The time the refresh takes as now, in nanoseconds since the epoch; 0 reads the clock.

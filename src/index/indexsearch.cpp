@@ -4,6 +4,7 @@
 #include "index/indexschema.h"
 #include "index/searchprefilter.h"
 #include "search/callrecord.h"
+#include "search/searchbatch.h"
 #include "search/searchpath.h"
 #include "search/wildcard.h"
 
@@ -56,38 +57,32 @@ IndexResult HasOversized(IndexDatabase &db, bool *found)
 // keeps those the walk would list; a record that cannot be made ends the folder, as in the walk.
 class RowReader {
 public:
-    RowReader(QSqlQuery &rows, const SearchRequest &request, const SearchObserver &observer,
-        SearchResult &result)
+    RowReader(QSqlQuery &rows, const SearchRequest &request)
         : m_rows(rows)
         , m_pattern(request.filePattern)
         , m_criteria(request.criteria)
-        , m_observer(observer)
-        , m_result(result)
     {
         m_hasRow = m_rows.next();
     }
 
-    bool stopRequested()
-    {
-        m_stopped = m_stopped || (m_observer.stopRequested && m_observer.stopRequested());
-        return m_stopped;
-    }
-
-    void readFolder(qint64 folderId, const QByteArray &folder)
+    // False when stopped within the folder.
+    bool readFolder(qint64 folderId, const QByteArray &folder, SearchBatch &batch,
+        const std::atomic<bool> &stop)
     {
         const QString folderText = QFile::decodeName(folder);
         bool failed = false;
         for (int count = 0; m_hasRow && m_rows.value(0).toLongLong() == folderId; ++count) {
-            if (count % kStopCheckRows == 0 && stopRequested())
-                return;
+            if (count % kStopCheckRows == 0 && stop.load(std::memory_order_relaxed))
+                return false;
             if (!failed)
-                failed = !readRow(folder, folderText);
+                failed = !readRow(folder, folderText, batch);
             m_hasRow = m_rows.next();
         }
+        return true;
     }
 
 private:
-    bool readRow(const QByteArray &folder, const QString &folderText)
+    bool readRow(const QByteArray &folder, const QString &folderText, SearchBatch &batch)
     {
         const QByteArray name = m_rows.value(1).toByteArray();
         if (!m_pattern.matchesRawName(name.constData(), name.size()))
@@ -96,13 +91,12 @@ private:
         if (FillCallRecord(m_record, folderText, QFile::decodeName(name),
                 m_rows.value(2).toLongLong(), &message)
             != CallRecordResult::Ok) {
-            if (m_observer.scanFailed)
-                m_observer.scanFailed(message);
+            batch.errors.append(message);
             return false;
         }
         if (CriteriaMatch(m_criteria, m_record)) {
-            m_result.totals.add(m_record.WeightedSize);
-            m_result.rows.append(m_record, folder + name);
+            batch.totals.add(m_record.WeightedSize);
+            batch.rows.append(m_record, folder + name);
         }
         return true;
     }
@@ -110,80 +104,139 @@ private:
     QSqlQuery &m_rows;
     WildcardPattern m_pattern;
     const SearchCriteria &m_criteria;
-    const SearchObserver &m_observer;
-    SearchResult &m_result;
     CallRecord m_record;
     bool m_hasRow = false;
-    bool m_stopped = false;
 };
 
-} // namespace
+using WalkOrder = std::vector<std::pair<qint64, QByteArray>>;
 
-namespace {
-
-IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request,
-    const SearchObserver &observer, SearchResult *result)
+// The folders of the subtree in the walk's order.
+IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *order)
 {
-    *result = SearchResult();
-    Subtree subtree;
-    IndexResult outcome = request.path.isEmpty() ? IndexResult::failure(IndexResult::NotIndexed,
-                              QStringLiteral("The archive index answers searches of one folder"))
-                                                 : FindSubtree(db, request.path, &subtree);
-    bool oversized = false;
-    if (outcome.ok())
-        outcome = HasOversized(db, &oversized);
-    if (!outcome.ok())
-        return outcome;
-    const QVariantList range = { subtree.rootId, subtree.from, subtree.before };
     QSqlQuery folders = db.query();
     folders.prepare(QStringLiteral("SELECT id, path FROM folders WHERE root_id = ? AND path >= ?"
                                    " AND path < ? ORDER BY walk_rank"));
+    for (const QVariant &value :
+        { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) })
+        folders.addBindValue(value);
+    if (!folders.exec())
+        return db.failure(QStringLiteral("SELECT folders"), folders.lastError());
+    while (folders.next())
+        order->emplace_back(folders.value(0).toLongLong(), folders.value(1).toByteArray());
+    if (folders.lastError().isValid())
+        return db.failure(QStringLiteral("read folders"), folders.lastError());
+    return {};
+}
+
+IndexResult ExecRows(
+    IndexDatabase &db, const SearchRequest &request, const Subtree &subtree, QSqlQuery &rows)
+{
+    bool oversized = false;
+    const IndexResult outcome = HasOversized(db, &oversized);
+    if (!outcome.ok())
+        return outcome;
     const SearchPrefilter filter(request.criteria, db.isPostgreSql(), oversized);
-    QSqlQuery rows = db.query();
     rows.prepare(QStringLiteral("SELECT r.folder_id, r.name, r.size FROM folders f"
                                 " JOIN recordings r ON r.folder_id = f.id"
                                 " WHERE f.root_id = ? AND f.path >= ? AND f.path < ?%1"
                                 " ORDER BY f.walk_rank, r.position")
                      .arg(filter.condition()));
-    for (const QVariant &value : range) {
-        folders.addBindValue(value);
+    for (const QVariant &value :
+        { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) })
         rows.addBindValue(value);
-    }
     for (const QVariant &value : filter.values())
         rows.addBindValue(value);
-    // A server connection runs one forward-only query at a time, so the folders are read first.
-    if (!folders.exec())
-        return db.failure(QStringLiteral("SELECT folders"), folders.lastError());
-    std::vector<std::pair<qint64, QByteArray>> walkOrder;
-    while (folders.next())
-        walkOrder.emplace_back(folders.value(0).toLongLong(), folders.value(1).toByteArray());
-    folders.finish();
     if (!rows.exec())
         return db.failure(QStringLiteral("SELECT recordings"), rows.lastError());
-    RowReader reader(rows, request, observer, *result);
-    for (const auto &[folderId, folder] : walkOrder) {
-        if (reader.stopRequested())
-            break;
-        ++result->foldersWalked;
-        if (observer.progress)
-            observer.progress(result->foldersWalked, result->totals.recordCount);
-        reader.readFolder(folderId, folder);
-    }
-    if (rows.lastError().isValid())
-        return db.failure(QStringLiteral("read recordings"), rows.lastError());
     return {};
 }
 
+IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFeed &feed,
+    const std::atomic<bool> &stop)
+{
+    Subtree subtree;
+    IndexResult outcome = request.path.isEmpty() ? IndexResult::failure(IndexResult::NotIndexed,
+                              QStringLiteral("The archive index answers searches of one folder"))
+                                                 : FindSubtree(db, request.path, &subtree);
+    // A server connection runs one forward-only query at a time, so the folders are read first.
+    WalkOrder walkOrder;
+    if (outcome.ok())
+        outcome = ReadWalkOrder(db, subtree, &walkOrder);
+    QSqlQuery rows = db.query();
+    if (outcome.ok())
+        outcome = ExecRows(db, request, subtree, rows);
+    if (!outcome.ok())
+        return outcome;
+    RowReader reader(rows, request);
+    for (const auto &[folderId, folder] : walkOrder) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        feed.folderStarted(folder);
+        SearchBatch batch;
+        const bool whole = reader.readFolder(folderId, folder, batch, stop);
+        if (rows.lastError().isValid())
+            return db.failure(QStringLiteral("read recordings"), rows.lastError());
+        feed.batchFound(batch);
+        if (!whole)
+            break;
+    }
+    return {};
+}
+
+// Gathers the rows on the calling thread, as RunSearch does for a walk.
+class ResultFeed : public SearchFeed {
+public:
+    ResultFeed(SearchResult &result, const SearchObserver &observer, std::atomic<bool> &stop)
+        : m_result(result)
+        , m_observer(observer)
+        , m_stop(stop)
+    {
+    }
+
+    void folderStarted(const QByteArray &) override
+    {
+        ++m_result.foldersWalked;
+        if (m_observer.progress)
+            m_observer.progress(m_result.foldersWalked, m_result.totals.recordCount);
+        if (m_observer.stopRequested && m_observer.stopRequested())
+            m_stop.store(true, std::memory_order_relaxed);
+    }
+    void batchFound(SearchBatch &batch) override
+    {
+        m_result.rows.append(batch.rows);
+        m_result.totals.recordCount += batch.totals.recordCount;
+        m_result.totals.totalWeightedSize += batch.totals.totalWeightedSize;
+        for (const QString &error : batch.errors) {
+            if (m_observer.scanFailed)
+                m_observer.scanFailed(error);
+        }
+    }
+
+private:
+    SearchResult &m_result;
+    const SearchObserver &m_observer;
+    std::atomic<bool> &m_stop;
+};
+
 } // namespace
 
-IndexResult RunIndexSearch(IndexDatabase &db, const SearchRequest &request,
-    const SearchObserver &observer, SearchResult *result)
+IndexResult FeedIndexSearch(IndexDatabase &db, const SearchRequest &request, SearchFeed &feed,
+    const std::atomic<bool> &stop)
 {
     IndexResult outcome = db.beginRead();
     if (outcome.ok())
-        outcome = ReadIndex(db, request, observer, result);
+        outcome = ReadIndex(db, request, feed, stop);
     if (outcome.ok())
         return db.commit();
     db.rollback();
     return outcome;
+}
+
+IndexResult RunIndexSearch(IndexDatabase &db, const SearchRequest &request,
+    const SearchObserver &observer, SearchResult *result)
+{
+    *result = SearchResult();
+    std::atomic<bool> stop { false };
+    ResultFeed feed(*result, observer, stop);
+    return FeedIndexSearch(db, request, feed, stop);
 }

@@ -7,9 +7,19 @@
 
 /// Rows found together (one folder's scan), in found order, with their totals, the errors that
 /// ended a scan early, and folders that could not be listed (so the rows may be incomplete).
+/// A source that has to start over (an index that failed while it was read) says so with
+/// restart, and every row handed over before goes.
 struct SearchBatch {
     FoundRows rows;
     SearchTotals totals;
     QStringList errors;
     QStringList walkErrors;
+    QStringList notices; // for the user, not about the recordings (the index was not used...)
+    bool restart = false;
+
+    bool isEmpty() const
+    {
+        return rows.isEmpty() && errors.isEmpty() && walkErrors.isEmpty() && notices.isEmpty()
+            && !restart;
+    }
 };

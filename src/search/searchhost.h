@@ -1,6 +1,10 @@
 #pragma once
 
+#include "search/walksource.h"
+
 #include <QString>
+
+#include <memory>
 
 class RecordGridModel;
 class SearchRun;
@@ -33,4 +37,9 @@ public:
     virtual SearchRun *runningSearch() const = 0;
     /// The window takes the run that has started and owns it until the run ends (then null).
     virtual void setRunningSearch(SearchRun *run) = 0;
+    /// Where the run's rows come from: a walk, unless the window's settings say otherwise.
+    virtual std::unique_ptr<SearchSource> makeSource(const SearchRequest &request)
+    {
+        return std::make_unique<WalkSource>(request);
+    }
 };

@@ -17,9 +17,15 @@ public:
         ++m_job.m_pending.foldersStarted;
     }
 
+    void folderChecked(const QByteArray &folder) override
+    {
+        std::lock_guard<std::mutex> lock(m_job.m_mutex);
+        m_job.m_pending.folder = folder;
+    }
+
     void batchFound(SearchBatch &batch) override
     {
-        if (batch.rows.isEmpty() && batch.errors.isEmpty() && batch.walkErrors.isEmpty())
+        if (batch.isEmpty())
             return;
         std::lock_guard<std::mutex> lock(m_job.m_mutex);
         m_job.m_pending.batches.push_back(std::move(batch));

@@ -9,6 +9,15 @@ namespace {
 // Gathers the whole result on the calling thread and asks the observer at every folder.
 void AddBatch(SearchResult &result, const SearchBatch &batch, const SearchObserver &observer)
 {
+    if (batch.restart) {
+        result.rows = FoundRows();
+        result.totals = SearchTotals();
+        result.walkFailures = 0;
+    }
+    for (const QString &text : batch.notices) {
+        if (observer.notice)
+            observer.notice(text);
+    }
     result.rows.append(batch.rows);
     result.totals.recordCount += batch.totals.recordCount;
     result.totals.totalWeightedSize += batch.totals.totalWeightedSize;
@@ -62,8 +71,14 @@ SearchResult RunSearch(const SearchRequest &request, const SearchObserver &obser
 SearchResult RunSearchJob(
     const SearchRequest &request, const SearchObserver &observer, int intervalMs)
 {
+    return RunSearchJob(std::make_unique<WalkSource>(request), observer, intervalMs);
+}
+
+SearchResult RunSearchJob(
+    std::unique_ptr<SearchSource> source, const SearchObserver &observer, int intervalMs)
+{
     SearchResult result;
-    SearchJob job(std::make_unique<WalkSource>(request));
+    SearchJob job(std::move(source));
     job.start();
     for (bool finished = false; !finished;) {
         job.waitForEnd(intervalMs);

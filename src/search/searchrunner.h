@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class SearchSource;
 
 /// One search without a window: where to look, which files, which records.
 struct SearchRequest {
@@ -27,6 +30,8 @@ struct SearchObserver {
     std::function<void(const QString &description)> walkFailed;
     /// Asked at the start of every folder; true ends the search, keeping the rows found.
     std::function<bool()> stopRequested;
+    /// A message for the user that is about the search, not a recording (an index not used).
+    std::function<void(const QString &text)> notice;
 };
 
 /// The rows in grid order (newest first) and the totals, exactly as the query form's search
@@ -46,3 +51,7 @@ SearchResult RunSearch(const SearchRequest &request, const SearchObserver &obser
 /// intervalMs on the calling thread, scan errors are reported in their place among the rows.
 SearchResult RunSearchJob(
     const SearchRequest &request, const SearchObserver &observer, int intervalMs = 100);
+
+/// The same for the rows of any source.
+SearchResult RunSearchJob(
+    std::unique_ptr<SearchSource> source, const SearchObserver &observer, int intervalMs = 100);

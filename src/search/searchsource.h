@@ -15,9 +15,11 @@ public:
     virtual void folderStarted(const QByteArray &folder) = 0;
     /// Rows found, handed over in the order the search lists them; the feed may take them.
     virtual void batchFound(SearchBatch &batch) = 0;
+    /// Work on a folder that is no visit of the listing (an index refresh), for progress only.
+    virtual void folderChecked(const QByteArray &folder) { (void)folder; }
 };
 
-/// Where a search's rows come from: a walk of the folders now, an index later.
+/// Where a search's rows come from: a walk of the folders, or the archive index.
 class SearchSource {
 public:
     virtual ~SearchSource() = default;

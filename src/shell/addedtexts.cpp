@@ -43,6 +43,12 @@ constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
     { "新密码没能保存到设置中。", "新密碼沒能儲存到設定中。",
         "The new password could not be saved in the settings." },
     { "指定通道没能保存。", "指定通道沒能儲存。", "The designated channel could not be saved." },
+    { "归档索引", "歸檔索引", "Archive index" },
+    { "通过归档索引搜索", "透過歸檔索引搜尋", "Search through the archive index" },
+    { "数据库:", "資料庫:", "Database:" },
+    { "无法使用归档索引:%1\n本次搜索将逐个查找文件夹。",
+        "無法使用歸檔索引:%1\n這次搜尋將逐一尋找資料夾。",
+        "The archive index cannot be used: %1\nThe search walks the folders instead." },
 } };
 
 } // namespace

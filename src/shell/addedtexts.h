@@ -2,8 +2,9 @@
 
 #include <QString>
 
-/// Texts the catalogue lacks that this program shows: the player's controls, the packing
-/// setting and the export and playback messages, each in the three languages.
+/// Texts the catalogue lacks that this program shows: the player's controls, the packing and
+/// archive index settings and the export, playback and index messages, each in the three
+/// languages.
 enum class AddedText {
     PlayerBack,
     PlayerPlay,
@@ -25,6 +26,10 @@ enum class AddedText {
     CountNotANumber, // %1 the count box's text
     PasswordNotSaved,
     ChannelNotSaved,
+    IndexFrame,
+    IndexSearch,
+    IndexDatabase,
+    IndexNotUsed, // %1 the reason, in English
     Count
 };
 

@@ -7,6 +7,7 @@
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/placecontrol.h"
 #include "desktop/ui/twips.h"
+#include "index/ui/indexsettingsbox.h"
 #include "shell/addedtexts.h"
 #include "shell/appstate.h"
 #include "shell/languagesetting.h"
@@ -39,17 +40,19 @@ SettingsForm::SettingsForm(QWidget *parent)
 
 void SettingsForm::buildControls()
 {
-    setFixedSize(Twips(5415), Twips(4500));
+    setFixedSize(Twips(5415), Twips(5640));
     buildPlayerFrame();
     buildLanguageFrame();
     channelFrame = Place(
         new QGroupBox(this), QStringLiteral("channelFrame"), TwipsRect(120, 3000, 5175, 735));
     designatedChannelButton = Place(new QPushButton(channelFrame),
         QStringLiteral("designatedChannelButton"), TwipsRect(240, 270, 4695, 375));
+    indexSettings = Place(new IndexSettingsBox(this), QStringLiteral("indexSettings"),
+        TwipsRect(120, 3840, 5175, 1095));
     const int lefts[2] = { 1920, 3720 };
     for (int index = 0; index < 2; ++index)
         dialogButtons[index] = Place(new QPushButton(this),
-            QStringLiteral("dialogButton%1").arg(index), TwipsRect(lefts[index], 3900, 1575, 450));
+            QStringLiteral("dialogButton%1").arg(index), TwipsRect(lefts[index], 5040, 1575, 450));
 }
 
 void SettingsForm::buildPlayerFrame()
@@ -157,6 +160,7 @@ void SettingsForm::save()
     appState().otherPlayerPath = TrimSpaces(otherPlayerField->text());
     settings.setOtherPlayer(appState().otherPlayerPath);
     settings.setPacking(G726Packing(packingChoice->currentData().toInt()));
+    indexSettings->save();
 }
 
 void SettingsForm::requestDesignatedChannel()

@@ -4,6 +4,7 @@
 
 #include <array>
 
+class IndexSettingsBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -11,8 +12,9 @@ class QLineEdit;
 class QPushButton;
 
 /// The settings form SettingsForm: the player used for playback, the other player program and its
-/// test, the G.726 packing of the recorder, the interface language for the next start, and the
-/// way to the designated-channel setting. Player settings take effect at once.
+/// test, the G.726 packing of the recorder, the interface language for the next start, the way
+/// to the designated-channel setting, and the use of the archive index. Player settings take
+/// effect at once.
 class SettingsForm : public QDialog {
     Q_OBJECT
 
@@ -32,6 +34,7 @@ public:
     QGroupBox *channelFrame = nullptr;
     QPushButton *designatedChannelButton = nullptr;
     std::array<QPushButton *, 2> dialogButtons {};
+    IndexSettingsBox *indexSettings = nullptr;
 
     /// The player choice: items 0 and 1 disable the two playerButtons buttons, item 2 enables them.
     void playerChosen(int index);

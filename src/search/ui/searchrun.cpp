@@ -7,7 +7,6 @@
 #include "search/searchhost.h"
 #include "search/searchpath.h"
 #include "search/ui/frmfor.h"
-#include "search/walksource.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
@@ -59,18 +58,17 @@ void SearchRun::start(Frmfor &form, SearchHost &host)
     if (request.path.isEmpty())
         request.driveRoots = desktop().driveRoots();
     form.hide();
-    host.setRunningSearch(new SearchRun(host, request));
+    host.setRunningSearch(new SearchRun(host, host.makeSource(request)));
     form.unload();
 }
 
-SearchRun::SearchRun(SearchHost &host, const SearchRequest &request)
+SearchRun::SearchRun(SearchHost &host, std::unique_ptr<SearchSource> source)
     : m_host(host)
-    , m_job(std::make_unique<WalkSource>(request))
+    , m_job(std::move(source))
     , m_searchingText(QLatin1Char(' ') + CatalogueText(kSearching) + QLatin1Char(' '))
 {
     m_host.setProgressPanelVisible(true);
-    m_host.resetGrid();
-    m_host.setRunningCount(QStringLiteral("0"));
+    restart();
     m_host.setSearchPointer(true);
     connect(&m_poll, &QTimer::timeout, this, &SearchRun::takeNews);
     m_poll.start(kPollIntervalMs);
@@ -95,8 +93,19 @@ void SearchRun::takeNews()
         finish();
 }
 
+void SearchRun::restart()
+{
+    m_totals = SearchTotals();
+    m_host.resetGrid();
+    m_host.setRunningCount(QStringLiteral("0"));
+}
+
 void SearchRun::addBatch(const SearchBatch &batch)
 {
+    if (batch.restart)
+        restart();
+    for (const QString &text : batch.notices)
+        desktop().messageBox(text, Desktop::Exclamation, QString());
     if (!batch.rows.isEmpty()) {
         const bool first = m_totals.recordCount == 0;
         m_totals.recordCount += batch.totals.recordCount;

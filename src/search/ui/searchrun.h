@@ -31,10 +31,11 @@ public:
     const SearchTotals &totals() const { return m_totals; }
 
 private:
-    SearchRun(SearchHost &host, const SearchRequest &request);
+    SearchRun(SearchHost &host, std::unique_ptr<SearchSource> source);
 
     void takeNews();
     void addBatch(const SearchBatch &batch);
+    void restart();
     void finish();
 
     SearchHost &m_host;

@@ -74,6 +74,8 @@ public:
     void setSearchPointer(bool busy) override;
     SearchRun *runningSearch() const override { return m_runningSearch; }
     void setRunningSearch(SearchRun *run) override { m_runningSearch = run; }
+    /// Through the archive index when the settings form says so.
+    std::unique_ptr<SearchSource> makeSource(const SearchRequest &request) override;
 
     /// A search or a spreadsheet export works on the list; commands and playback wait.
     bool isListBusy() const;

@@ -3,9 +3,11 @@
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
 #include "audio/ui/settingsform.h"
+#include "index/indexsettings.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
 #include "search/ui/frmfor.h"
+#include "shell/addedtexts.h"
 #include "shell/ui/form1.h"
 
 #include <QGroupBox>
@@ -24,6 +26,16 @@ void Form1::openQueryForm()
 {
     Frmfor query(*this, this);
     query.exec();
+}
+
+std::unique_ptr<SearchSource> Form1::makeSource(const SearchRequest &request)
+{
+    const IndexSettings settings;
+    if (!settings.searchesThroughIndex())
+        return SearchHost::makeSource(request);
+    IndexUse use = settings.use();
+    use.fallbackText = AddedTextFor(AddedText::IndexNotUsed);
+    return std::make_unique<IndexSource>(request, use);
 }
 
 void Form1::openLoginOrLogout()

@@ -1,0 +1,52 @@
+#include "index/indexsettings.h"
+
+#include "shell/settingsstore.h"
+
+namespace {
+
+const QString kSearchKey = QStringLiteral("IndexSearch");
+const QString kDatabaseKey = QStringLiteral("IndexDatabase");
+
+QString ReadIndexValue(const QString &key)
+{
+    return SettingsStore::ReadUserSetting(
+        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, QString());
+}
+
+void WriteIndexValue(const QString &key, const QString &value)
+{
+    SettingsStore::WriteUserSetting(
+        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, value);
+}
+
+} // namespace
+
+bool IndexSettings::searchesThroughIndex() const
+{
+    return ReadIndexValue(kSearchKey) == QLatin1String("1");
+}
+
+void IndexSettings::setSearchesThroughIndex(bool on) const
+{
+    WriteIndexValue(kSearchKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QString IndexSettings::database() const
+{
+    return ReadIndexValue(kDatabaseKey);
+}
+
+void IndexSettings::setDatabase(const QString &text) const
+{
+    WriteIndexValue(kDatabaseKey, text);
+}
+
+IndexUse IndexSettings::use() const
+{
+    const IndexLocationParse parse = ParseIndexLocation(database());
+    IndexUse use;
+    use.location = parse.location;
+    use.unusable = parse.error;
+    use.refresh = use.location.kind == IndexLocation::SqliteFile;
+    return use;
+}

@@ -1,0 +1,101 @@
+#include "index/indexsource.h"
+
+#include "index/indexdatabase.h"
+#include "index/indexrefresh.h"
+#include "index/indexsearch.h"
+#include "search/searchbatch.h"
+#include "search/searchpath.h"
+#include "search/walksource.h"
+
+#include <QSqlQuery>
+
+namespace {
+
+// The root of the indexed tree that holds folder, or folder itself when none does.
+QByteArray TreeRoot(IndexDatabase &db, const QByteArray &folder)
+{
+    QSqlQuery q = db.query();
+    q.prepare(QStringLiteral("SELECT r.path FROM folders f JOIN folders r ON r.id = f.root_id"
+                             " WHERE f.path = ? ORDER BY f.id"));
+    q.addBindValue(folder);
+    return q.exec() && q.next() ? q.value(0).toByteArray() : folder;
+}
+
+IndexResult Refresh(
+    IndexDatabase &db, const QString &path, SearchFeed &feed, const std::atomic<bool> &stop)
+{
+    RefreshOptions options;
+    options.folderStarted = [&feed](const QByteArray &folder) { feed.folderChecked(folder); };
+    options.stopRequested = [&stop] { return stop.load(std::memory_order_relaxed); };
+    RefreshSummary summary;
+    return IndexRefresh(db, options).run({ TreeRoot(db, WalkStartFolder(path)) }, &summary);
+}
+
+// Passes everything on and remembers whether rows went.
+class WatchedFeed : public SearchFeed {
+public:
+    explicit WatchedFeed(SearchFeed &feed)
+        : m_feed(feed)
+    {
+    }
+
+    void folderStarted(const QByteArray &folder) override { m_feed.folderStarted(folder); }
+    void folderChecked(const QByteArray &folder) override { m_feed.folderChecked(folder); }
+    void batchFound(SearchBatch &batch) override
+    {
+        m_handedOver = m_handedOver || !batch.rows.isEmpty();
+        m_feed.batchFound(batch);
+    }
+    bool handedOver() const { return m_handedOver; }
+
+private:
+    SearchFeed &m_feed;
+    bool m_handedOver = false;
+};
+
+void Notify(SearchFeed &feed, const QString &text)
+{
+    SearchBatch notice;
+    notice.notices.append(text);
+    feed.batchFound(notice);
+}
+
+} // namespace
+
+IndexSource::IndexSource(const SearchRequest &request, const IndexUse &use)
+    : m_request(request)
+    , m_use(use)
+{
+}
+
+void IndexSource::run(SearchFeed &feed, const std::atomic<bool> &stop)
+{
+    WatchedFeed watched(feed);
+    const IndexResult outcome = search(watched, stop);
+    if (outcome.ok() || stop.load(std::memory_order_relaxed))
+        return;
+    SearchBatch fallback;
+    fallback.restart = watched.handedOver();
+    fallback.notices.append(m_use.fallbackText.arg(outcome.message));
+    feed.batchFound(fallback);
+    WalkSource(m_request).run(feed, stop);
+}
+
+IndexResult IndexSource::search(SearchFeed &feed, const std::atomic<bool> &stop)
+{
+    if (!m_use.unusable.isEmpty())
+        return IndexResult::failure(IndexResult::CannotOpen, m_use.unusable);
+    if (m_request.path.isEmpty()) {
+        return IndexResult::failure(IndexResult::NotIndexed,
+            QStringLiteral("The archive index answers searches of one folder"));
+    }
+    IndexDatabase db(m_use.location);
+    IndexResult outcome = db.open();
+    if (outcome.ok() && m_use.refresh)
+        outcome = Refresh(db, m_request.path, feed, stop);
+    if (!db.damageReport().isEmpty())
+        Notify(feed, db.damageReport());
+    if (outcome.ok() && !stop.load(std::memory_order_relaxed))
+        outcome = FeedIndexSearch(db, m_request, feed, stop);
+    return outcome;
+}

@@ -1,0 +1,42 @@
+#include "index/ui/indexsettingsbox.h"
+
+#include "desktop/ui/placecontrol.h"
+#include "desktop/ui/twips.h"
+#include "index/indexlocation.h"
+#include "index/indexsettings.h"
+#include "shell/addedtexts.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+IndexSettingsBox::IndexSettingsBox(QWidget *parent)
+    : QGroupBox(AddedTextFor(AddedText::IndexFrame), parent)
+{
+    indexSearchBox = Place(new QCheckBox(AddedTextFor(AddedText::IndexSearch), this),
+        QStringLiteral("indexSearchBox"), TwipsRect(240, 270, 4695, 300));
+    databaseLabel = Place(new QLabel(AddedTextFor(AddedText::IndexDatabase), this),
+        QStringLiteral("databaseLabel"), TwipsRect(240, 690, 1095, 255));
+    databaseEdit = Place(
+        new QLineEdit(this), QStringLiteral("databaseEdit"), TwipsRect(1380, 645, 3555, 330));
+    load();
+}
+
+void IndexSettingsBox::load()
+{
+    const IndexSettings settings;
+    indexSearchBox->setChecked(settings.searchesThroughIndex());
+    m_storedDatabase = settings.database();
+    databaseEdit->setText(MaskPasswords(m_storedDatabase));
+}
+
+void IndexSettingsBox::save()
+{
+    const IndexSettings settings;
+    settings.setSearchesThroughIndex(indexSearchBox->isChecked());
+    const QString database = UnmaskPasswords(databaseEdit->text().trimmed(), m_storedDatabase);
+    if (database != m_storedDatabase)
+        settings.setDatabase(database);
+    m_storedDatabase = database;
+    databaseEdit->setText(MaskPasswords(database));
+}

@@ -1,0 +1,247 @@
+#include "indexfixture.h"
+
+#include "audio/ui/settingsform.h"
+#include "desktop/fakedesktop.h"
+#include "index/indexlocation.h"
+#include "index/indexsettings.h"
+#include "index/ui/indexsettingsbox.h"
+#include "records/recordgridmodel.h"
+#include "search/ui/frmfor.h"
+#include "shell/addedtexts.h"
+#include "shell/appstate.h"
+#include "shell/settingsstore.h"
+#include "shell/ui/form1.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace IndexFixture;
+
+namespace {
+
+// What a search through the main window left there.
+struct WindowResult {
+    QStringList rows;
+    QStringList totals;
+    QStringList messages;
+};
+
+void TickEveryIncludeBoxAndWideRange()
+{
+    for (int i = 0; i < 4; ++i)
+        SettingsStore::WriteIniText(
+            QStringLiteral("QCheck"), QStringLiteral("Check%1").arg(i), QStringLiteral("1"));
+    SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
+        QStringLiteral("Ftime"), QStringLiteral("0"));
+    SettingsStore::WriteIniText(QStringLiteral("Query"), QStringLiteral("Datatime1"),
+        QStringLiteral("2000-01-01 00:00:00"));
+    SettingsStore::WriteIniText(QStringLiteral("Query"), QStringLiteral("Datatime2"),
+        QStringLiteral("2030-12-31 23:59:59"));
+}
+
+} // namespace
+
+class TestIndexWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void offByDefault();
+    void indexGivesTheWalksRowsAndTotals();
+    void unusableIndexWalksWithOneMessage_data();
+    void unusableIndexWalksWithOneMessage();
+    void passwordsAreMasked_data();
+    void passwordsAreMasked();
+    void settingsFormKeepsAMaskedPassword();
+
+private:
+    WindowResult searchThroughWindow(const QString &path);
+
+    QTemporaryDir m_home;
+    std::unique_ptr<QTemporaryDir> m_work;
+    FakeDesktop m_desktop;
+};
+
+void TestIndexWindow::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    qputenv("HOME", QFile::encodeName(m_home.path()));
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestIndexWindow::init()
+{
+    resetAppState();
+    appState().languageBase = 3000;
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    appState().appFolder = m_work->path() + u'/';
+    QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .removeRecursively();
+    QFile::remove(DefaultIndexFile());
+    m_desktop = FakeDesktop();
+    setDesktop(&m_desktop);
+    TickEveryIncludeBoxAndWideRange();
+    QVERIFY(MakeFolder(QFile::encodeName(m_work->path()) + "/tree"));
+    QVERIFY(MakeBaseTree(QFile::encodeName(m_work->path()) + "/tree"));
+}
+
+void TestIndexWindow::cleanup()
+{
+    setDesktop(nullptr);
+}
+
+WindowResult TestIndexWindow::searchThroughWindow(const QString &path)
+{
+    m_desktop.clearCalls();
+    Form1 window;
+    Frmfor query(window, &window);
+    query.Text3->setText(path);
+    query.Combo3->setEditText(QStringLiteral("*.*"));
+    query.Command3_Click(0);
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(window.runningSearch() == nullptr, 20000); }();
+    WindowResult result;
+    for (int row = 0; row < window.gridModel().rowCount(); ++row)
+        result.rows.append(window.gridModel().rowText(row));
+    for (QLineEdit *total : window.Text2)
+        result.totals.append(total->text());
+    for (const FakeDesktop::Call &call : m_desktop.callsTo(QStringLiteral("messageBox")))
+        result.messages.append(call.arguments.value(0));
+    return result;
+}
+
+void TestIndexWindow::offByDefault()
+{
+    QVERIFY(!IndexSettings().searchesThroughIndex());
+    SettingsForm settings;
+    QVERIFY(!settings.indexSettings->indexSearchBox->isChecked());
+    QCOMPARE(settings.indexSettings->databaseEdit->text(), QString());
+    QCOMPARE(settings.indexSettings->indexSearchBox->text(),
+        QStringLiteral("Search through the archive index"));
+    const WindowResult walked = searchThroughWindow(m_work->path() + QStringLiteral("/tree"));
+    QCOMPARE(walked.rows.size(), 6);
+    QVERIFY(walked.messages.isEmpty());
+    QVERIFY(!QFile::exists(DefaultIndexFile()));
+}
+
+// The first search builds the index, the next ones refresh it: each lists what the walk lists.
+void TestIndexWindow::indexGivesTheWalksRowsAndTotals()
+{
+    const QString tree = m_work->path() + QStringLiteral("/tree");
+    const WindowResult walked = searchThroughWindow(tree);
+    SettingsForm settings;
+    settings.indexSettings->indexSearchBox->setChecked(true);
+    settings.dialogButtonClicked(0);
+    QVERIFY(IndexSettings().searchesThroughIndex());
+    for (int round = 0; round < 2; ++round) {
+        const WindowResult indexed = searchThroughWindow(tree);
+        QCOMPARE(indexed.messages, QStringList());
+        QCOMPARE(indexed.rows, walked.rows);
+        QCOMPARE(indexed.totals, walked.totals);
+    }
+    QVERIFY(QFile::exists(DefaultIndexFile()));
+    // A recording made since is found through the refreshed index, as a walk finds it.
+    QVERIFY(MakeFile(
+        QFile::encodeName(tree) + "/A/" + RecordingName("07", "200901041200000000"), 8000));
+    const WindowResult indexed = searchThroughWindow(tree);
+    IndexSettings().setSearchesThroughIndex(false);
+    const WindowResult walkedAgain = searchThroughWindow(tree);
+    QCOMPARE(indexed.rows.size(), walked.rows.size() + 1);
+    QCOMPARE(indexed.rows, walkedAgain.rows);
+    QCOMPARE(indexed.totals, walkedAgain.totals);
+}
+
+void TestIndexWindow::unusableIndexWalksWithOneMessage_data()
+{
+    QTest::addColumn<QString>("database"); // %1 stands for the work folder
+    QTest::addColumn<QString>("reason"); // a part of the message
+    QTest::newRow("file in a folder that cannot exist") << "%1/tree/notes.txt/index.sqlite"
+                                                        << "index.sqlite";
+    QTest::newRow("no server at the socket")
+        << "postgresql://nobody:secret@/melkrado?host=%1/nosocket"
+        << "nosocket";
+    QTest::newRow("not an address") << "postgresql://nobody:secret@[bad/melkrado"
+                                    << "address";
+}
+
+void TestIndexWindow::unusableIndexWalksWithOneMessage()
+{
+    QFETCH(QString, database);
+    QFETCH(QString, reason);
+    const QString tree = m_work->path() + QStringLiteral("/tree");
+    const WindowResult walked = searchThroughWindow(tree);
+    IndexSettings().setSearchesThroughIndex(true);
+    IndexSettings().setDatabase(database.replace(QStringLiteral("%1"), m_work->path()));
+    const WindowResult fallen = searchThroughWindow(tree);
+    QCOMPARE(fallen.rows, walked.rows);
+    QCOMPARE(fallen.totals, walked.totals);
+    QCOMPARE(fallen.messages.size(), 1);
+    const QString message = fallen.messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("The archive index cannot be used: ")),
+        qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("secret")), qPrintable(message));
+}
+
+void TestIndexWindow::passwordsAreMasked_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<QString>("saved");
+    QTest::newRow("file") << "/var/index.sqlite"
+                          << "/var/index.sqlite"
+                          << "/var/other.sqlite"
+                          << "/var/other.sqlite";
+    QTest::newRow("user part, host changed") << "postgresql://op:s3cr%40t@db1/arch"
+                                             << "postgresql://op:********@db1/arch"
+                                             << "postgresql://op:********@db2:5433/arch"
+                                             << "postgresql://op:s3cr%40t@db2:5433/arch";
+    QTest::newRow("password option kept, user part typed anew")
+        << "postgres://op:one@/arch?host=/run/pg&password=two"
+        << "postgres://op:********@/arch?host=/run/pg&password=********"
+        << "postgres://op:new@/arch?host=/run/pg&password=********"
+        << "postgres://op:new@/arch?host=/run/pg&password=two";
+    QTest::newRow("no password") << "postgresql://op@db/arch"
+                                 << "postgresql://op@db/arch"
+                                 << "postgresql://op:********@db/arch"
+                                 << "postgresql://op:@db/arch";
+}
+
+void TestIndexWindow::passwordsAreMasked()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    QFETCH(QString, edited);
+    QFETCH(QString, saved);
+    QCOMPARE(MaskPasswords(stored), shown);
+    QCOMPARE(UnmaskPasswords(shown, stored), stored);
+    QCOMPARE(UnmaskPasswords(edited, stored), saved);
+}
+
+void TestIndexWindow::settingsFormKeepsAMaskedPassword()
+{
+    const QString address = QStringLiteral("postgresql://op:s3cret@db1/arch");
+    {
+        SettingsForm settings;
+        settings.indexSettings->databaseEdit->setText(address);
+        settings.dialogButtonClicked(0);
+        QCOMPARE(settings.indexSettings->databaseEdit->text(),
+            QStringLiteral("postgresql://op:********@db1/arch"));
+    }
+    QCOMPARE(IndexSettings().database(), address);
+    SettingsForm settings;
+    QVERIFY(!settings.indexSettings->databaseEdit->text().contains(QStringLiteral("s3cret")));
+    settings.dialogButtonClicked(0);
+    QCOMPARE(IndexSettings().database(), address);
+    QVERIFY(!IndexSettings().use().refresh);
+}
+
+QTEST_MAIN(TestIndexWindow)
+#include "test_indexwindow.moc"
