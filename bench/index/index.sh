@@ -42,32 +42,48 @@ else
     database="$work/index.sqlite"
 fi
 
-seconds() { # wall-clock seconds of a shell command, best of $runs
+# "WALL CPU" seconds of a shell command (CPU: user + system of every process it ran).
+measure() {
+    python3 - "$1" <<'PY'
+import resource, subprocess, sys, time
+before = resource.getrusage(resource.RUSAGE_CHILDREN)
+start = time.monotonic()
+subprocess.run(["sh", "-c", sys.argv[1]], check=True)
+wall = time.monotonic() - start
+after = resource.getrusage(resource.RUSAGE_CHILDREN)
+cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+print("%.3f %.3f" % (wall, cpu))
+PY
+}
+seconds() { # "WALL CPU" of the run with the least wall-clock time, of $runs
     local best=""
     for _ in $(seq "$runs"); do
-        local start end
-        start=$(date +%s.%N); sh -c "$1"; end=$(date +%s.%N)
-        best=$(python3 -c "t=$end-$start; b='$best'; print(min(t, float(b)) if b else t)")
+        local this
+        this=$(measure "$1")
+        if [ -z "$best" ] || python3 -c "import sys; sys.exit(0 if ${this%% *} < ${best%% *} else 1)"; then
+            best="$this"
+        fi
     done
     echo "$best"
 }
-once() { # wall-clock seconds of one run
-    local start end
-    start=$(date +%s.%N); sh -c "$1"; end=$(date +%s.%N)
-    python3 -c "print($end-$start)"
-}
-ratio() { python3 -c "print('%.3f' % ($1 / $2))"; }
+once() { measure "$1"; }
+wall() { echo "${1%% *}"; }
+cpu() { echo "${1##* }"; }
+ratio() { python3 -c "print('%.3f' % ($(wall "$1") / $(wall "$2")))"; }
+shown() { echo "wall $(wall "$1") s, cpu $(cpu "$1") s"; }
 
 walk_cmd="$melkrado search --path $tree --lang en > /dev/null"
 index_cmd="$melkrado index --path $tree --database '$database' > /dev/null"
 list_cmd="$melkrado search --index --no-refresh --database '$database' --path $tree --lang en > /dev/null"
 number_cmd="$melkrado search --index --no-refresh --database '$database' --path $tree --lang en --number $number > /dev/null"
 
+echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 sh -c "$walk_cmd" # warms the cache
 walk=$(seconds "$walk_cmd")
+start=$(seconds "$melkrado search --help > /dev/null")
 build=$(once "$index_cmd")
 unchanged=$(seconds "$index_cmd")
-echo "walk $walk s, build $build s, refresh with nothing changed $unchanged s"
+echo "walk $(shown "$walk"); build $(shown "$build"); refresh with nothing changed $(shown "$unchanged")"
 folder="$(find "$tree" -mindepth 2 -maxdepth 2 -type d | sort | sed -n 1p)"
 python3 - "$folder" <<'PY'
 import os, sys
@@ -90,14 +106,15 @@ else
 fi
 
 echo "backend $backend, tree $tree, $records listed records, $indexed indexed recordings"
-echo "walk (melkrado search --path)        $walk s"
-echo "build                                $build s   ratio to walk $(ratio "$build" "$walk")  (target <= 1.5)"
-echo "refresh, nothing changed             $unchanged s   ratio $(ratio "$unchanged" "$walk")  (target <= 0.05)"
-echo "refresh, 1,000 new in one folder     $added s   ratio $(ratio "$added" "$walk")  (target <= 0.10)"
-echo "search --number $number via index      $search s   (target <= 0.050, process start included)"
-echo "list everything via index            $list s   ratio $(ratio "$list" "$walk")  (target <= 0.5)"
+echo "load after: $(cut -d' ' -f1-3 /proc/loadavg)"
+echo "walk (melkrado search --path)        $(shown "$walk")"
+echo "build                                $(shown "$build")   ratio to walk $(ratio "$build" "$walk")  (target <= 1.5)"
+echo "refresh, nothing changed             $(shown "$unchanged")   ratio $(ratio "$unchanged" "$walk")  (target <= 0.05)"
+echo "refresh, 1,000 new in one folder     $(shown "$added")   ratio $(ratio "$added" "$walk")  (target <= 0.10)"
+echo "process start (search --help)        $(shown "$start")"
+echo "search --number $number via index      $(shown "$search")   (target <= 0.050, process start included)"
+echo "list everything via index            $(shown "$list")   ratio $(ratio "$list" "$walk")  (target <= 0.5)"
 echo "database bytes per recording         $(python3 -c "print('%.0f' % ($bytes / $indexed))")  (target <= 150)"
-
 if [ "$backend" = postgresql ]; then
     # Ten clients search while an indexer refreshes after another 1,000 new recordings.
     python3 - "$folder" <<'PY'

@@ -7,6 +7,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <climits>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,10 +26,42 @@ qint64 Nanoseconds(const struct timespec &time)
 
 } // namespace
 
+int OpenFolderPath(const QByteArray &folder)
+{
+    constexpr qsizetype kPiece = PATH_MAX / 2;
+    int fd = AT_FDCWD;
+    qsizetype start = 0;
+    while (folder.size() - start >= PATH_MAX) {
+        const qsizetype cut = folder.lastIndexOf('/', start + kPiece);
+        const int next = cut <= start ? -1
+                                      : ::openat(fd, folder.mid(start, cut - start + 1).constData(),
+                                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const int error = cut <= start ? ENAMETOOLONG : errno;
+        if (fd != AT_FDCWD)
+            ::close(fd);
+        if (next < 0) {
+            errno = error;
+            return -1;
+        }
+        fd = next;
+        start = cut + 1;
+    }
+    const int opened = ::openat(fd, folder.constData() + start, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int error = errno;
+    if (fd != AT_FDCWD)
+        ::close(fd);
+    errno = error;
+    return opened;
+}
+
 bool FolderStamp::read(const QByteArray &folder, FolderStamp *stamp)
 {
     struct stat info;
-    if (::stat(folder.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+    const int fd = OpenFolderPath(folder);
+    const bool examined = fd >= 0 && ::fstat(fd, &info) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!examined || !S_ISDIR(info.st_mode)) {
         *stamp = FolderStamp();
         return false;
     }
@@ -70,7 +105,7 @@ bool ListFolder(const QByteArray &folder, bool isRoot, FolderListing &listing)
     const qsizetype cut = folder.lastIndexOf('/', folder.size() - 2);
     const QByteArray parent = folder.left(cut + 1);
     const QByteArray name = folder.mid(cut + 1, folder.size() - cut - 2);
-    const int parentFd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int parentFd = OpenFolderPath(parent);
     if (parentFd < 0)
         return false;
     const bool listed = listing.readAt(parentFd, name.constData(), options);
@@ -80,12 +115,34 @@ bool ListFolder(const QByteArray &folder, bool isRoot, FolderListing &listing)
 
 } // namespace
 
+bool KeptSize(int dirFd, const char *name, int result, const struct stat &info, qint64 *size)
+{
+    if (result == 0) {
+        *size = qint64(info.st_size);
+        return S_ISREG(info.st_mode); // a link may lead to a folder or a pipe
+    }
+    const int error = errno;
+    struct stat link;
+    const bool examined = (error == ENOENT || error == ELOOP)
+        && ::fstatat(dirFd, name, &link, AT_SYMLINK_NOFOLLOW) == 0;
+    // A link to nothing or to itself is skipped as the walk skips it; a file gone since the
+    // listing is not there to be listed.
+    if ((examined && S_ISLNK(link.st_mode)) || (error == ENOENT && !examined))
+        return false;
+    *size = -qint64(error);
+    return true;
+}
+
 FolderContents ReadFolderContents(const QByteArray &folder, bool isRoot, qint64 growSinceNs)
 {
     FolderContents contents;
     FolderListing listing;
-    if (!ListFolder(folder, isRoot, listing))
+    if (!ListFolder(folder, isRoot, listing)) {
+        // A folder gone, refused or of the kernel's own is empty to the walk too.
+        if (listing.status() == FolderListing::Status::Failed)
+            contents.listError = listing.error();
         return contents;
+    }
     contents.listed = true;
     for (int i = 0; i < listing.folderCount(); ++i)
         contents.folderNames.push_back(listing.folderName(i));
@@ -93,17 +150,16 @@ FolderContents ReadFolderContents(const QByteArray &folder, bool isRoot, qint64 
     for (int i = 0; i < listing.fileCount(); ++i) {
         const QByteArray name = listing.fileName(i);
         const QString nameText = QFile::decodeName(name);
-        struct stat info;
-        // A file gone since the listing is not there for a walk either; links count as the walk
-        // counts them, by what they lead to.
-        if (!IsRecordingName(nameText)
-            || ::fstatat(listing.descriptor(), name.constData(), &info, 0) != 0
-            || !S_ISREG(info.st_mode))
+        if (!IsRecordingName(nameText))
             continue;
+        struct stat info;
+        const int result = ::fstatat(listing.descriptor(), name.constData(), &info, 0);
         IndexedRecording row;
+        // Links count as the walk counts them, by what they lead to.
+        if (!KeptSize(listing.descriptor(), name.constData(), result, info, &row.size))
+            continue;
         row.name = name;
-        row.size = qint64(info.st_size);
-        row.mayGrow = MayGrow(Nanoseconds(info.st_mtim), growSinceNs);
+        row.mayGrow = row.size < 0 || MayGrow(Nanoseconds(info.st_mtim), growSinceNs);
         FillIndexedFields(folderText, nameText, row);
         contents.recordings.push_back(std::move(row));
     }

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+struct stat;
+
 /// What tells a folder's listing apart from an earlier one: its identity and its two times.
 /// Adding, removing or renaming an entry changes the folder's modification time; a folder put
 /// in the place of another has another identity.
@@ -30,8 +32,14 @@ struct FolderStamp {
     void distrustIfRecent(qint64 listedAtNs);
 };
 
+/// Opens a folder (raw path) for reading however long its path is: a path longer than the
+/// system takes at once is opened a piece at a time. -1 and errno on failure.
+int OpenFolderPath(const QByteArray &folder);
+
 /// One recording as the index keeps it: the raw name, the size read from the file system, the
-/// searched fields as the walk's record holds them, and whether it may still grow.
+/// searched fields as the walk's record holds them, and whether it may still grow. A size that
+/// could not be read is kept as minus the system's error number, so that a search reports it
+/// where the walk does; such a recording is read again at every refresh.
 struct IndexedRecording {
     QByteArray name;
     qint64 size = 0;
@@ -49,6 +57,7 @@ struct IndexedRecording {
 /// (regular files, or links to them, with recording names) in listing order.
 struct FolderContents {
     bool listed = false; // false: the folder cannot be listed and counts as empty
+    int listError = 0; // the system's error number of a failure the walk reports, else 0
     std::vector<QByteArray> folderNames;
     std::vector<IndexedRecording> recordings;
 };
@@ -59,6 +68,11 @@ FolderContents ReadFolderContents(const QByteArray &folder, bool isRoot, qint64 
 
 /// The fields of a recording name, filled in by the walk's own record parser.
 void FillIndexedFields(const QString &folderText, const QString &nameText, IndexedRecording &row);
+
+/// The size to keep for a recording that stat(2) answered with result and info: the size, or
+/// minus the error; false when the file is to be skipped as a walk skips it (gone since the
+/// listing, a link to nothing, or no regular file).
+bool KeptSize(int dirFd, const char *name, int result, const struct stat &info, qint64 *size);
 
 /// Whether a file modified at mtimeNs may still be growing.
 inline bool MayGrow(qint64 mtimeNs, qint64 growSinceNs)

@@ -149,7 +149,7 @@ IndexResult IndexDatabase::makeSchema()
         return result;
     result = readSchemaVersion(&version);
     if (result.ok() && version != 0 && version != kIndexSchemaVersion) {
-        for (const char *table : { "recordings", "folders", "index_info" })
+        for (const char *table : { "recording_dials", "recordings", "folders", "index_info" })
             exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
     }
     if (!result.ok()) {
@@ -157,7 +157,8 @@ IndexResult IndexDatabase::makeSchema()
         return result;
     }
     if (version != kIndexSchemaVersion) {
-        QStringList statements = IndexTableStatements(isPostgreSql()) + SecondaryIndexStatements();
+        QStringList statements
+            = IndexTableStatements(isPostgreSql()) + SecondaryIndexStatements(isPostgreSql());
         statements.append(QStringLiteral("INSERT INTO index_info (name, value) VALUES "
                                          "('schema', '%1')")
                               .arg(kIndexSchemaVersion));

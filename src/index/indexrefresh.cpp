@@ -75,7 +75,7 @@ IndexResult IndexRefresh::makeIndexesAfterFirstBuild(bool firstBuild)
 {
     if (!firstBuild)
         return {};
-    for (const QString &statement : SecondaryIndexStatements()) {
+    for (const QString &statement : SecondaryIndexStatements(m_db.isPostgreSql())) {
         const IndexResult result = m_db.exec(statement);
         if (!result.ok())
             return result;
@@ -136,6 +136,7 @@ IndexResult IndexRefresh::visit(
         FolderContents contents
             = ReadFolderContents(path, parentId == 0, m_startNs - kGrowWindowNs);
         folder.stamp = contents.listed ? stamp : FolderStamp();
+        folder.listError = contents.listError;
         for (const QByteArray &name : contents.folderNames)
             children.push_back(path + name + '/');
         result = m_recordings->replace(folder, contents.recordings, summary);

@@ -8,7 +8,9 @@ struct SecondaryIndex {
 };
 
 // One per searched field (an empty field is stored as NULL), plus two partial indexes that stay
-// tiny: recordings that may still grow, and recordings too large to make a record.
+// tiny: recordings that may still grow, and recordings that report an error instead of making a
+// record (too large, or their size could not be read). The dialled
+// number's index for substrings differs between the dialects and is made separately.
 const SecondaryIndex kSecondaryIndexes[] = {
     { "recordings_by_call_time", "recordings (call_time)" },
     { "recordings_by_channel", "recordings (channel)" },
@@ -17,7 +19,7 @@ const SecondaryIndex kSecondaryIndexes[] = {
     { "recordings_by_trunk", "recordings (trunk)" },
     { "recordings_by_type", "recordings (file_type)" },
     { "recordings_growing", "recordings (folder_id) WHERE may_grow = 1" },
-    { "recordings_oversized", "recordings (folder_id) WHERE size > %1" },
+    { "recordings_oversized", "recordings (folder_id) WHERE %1" },
 };
 
 } // namespace
@@ -33,7 +35,8 @@ QStringList IndexTableStatements(bool postgreSql)
                        "id BIGINT PRIMARY KEY, root_id BIGINT NOT NULL, parent_id BIGINT,"
                        " position INTEGER NOT NULL, walk_rank BIGINT NOT NULL,"
                        " path %1 NOT NULL, device BIGINT NOT NULL, inode BIGINT NOT NULL,"
-                       " mtime_ns BIGINT NOT NULL, ctime_ns BIGINT NOT NULL)")
+                       " mtime_ns BIGINT NOT NULL, ctime_ns BIGINT NOT NULL,"
+                       " list_error INTEGER NOT NULL DEFAULT 0)")
             .arg(bytes),
         QStringLiteral(
             "CREATE UNIQUE INDEX IF NOT EXISTS folders_by_path ON folders (path, root_id)"),
@@ -45,25 +48,41 @@ QStringList IndexTableStatements(bool postgreSql)
                        " channel TEXT, user_number TEXT, extension TEXT, trunk TEXT, dial TEXT,"
                        " file_type TEXT, PRIMARY KEY (folder_id, position))%2")
             .arg(bytes, withoutRowId),
+        postgreSql
+            // Without the trigram extension (or the right to add it) the number is searched by
+            // reading every row, which is slower but finds the same rows.
+            ? QStringLiteral("DO $$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm;"
+                             " EXCEPTION WHEN OTHERS THEN NULL; END $$")
+            // Only the trigrams' row keys are kept, so a search lists candidates to be checked.
+            : QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS recording_dials USING fts5(dial,"
+                             " tokenize = 'trigram case_sensitive 1', content = '',"
+                             " detail = 'none')"),
     };
 }
 
-QStringList SecondaryIndexStatements()
+QStringList SecondaryIndexStatements(bool postgreSql)
 {
+    // SQLite keeps the dialled number's trigrams in recording_dials.
     QStringList statements;
+    if (postgreSql) {
+        statements.append(QStringLiteral(
+            "DO $$ BEGIN IF EXISTS (SELECT 1 FROM pg_extension WHERE extname = 'pg_trgm') THEN"
+            " CREATE INDEX IF NOT EXISTS recordings_by_dial ON recordings USING gin"
+            " (dial gin_trgm_ops); END IF; END $$"));
+    }
     for (const SecondaryIndex &index : kSecondaryIndexes) {
         const QString definition = QString::fromLatin1(index.definition);
         statements.append(
             QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2")
                 .arg(QLatin1String(index.name),
-                    definition.contains(u'%') ? definition.arg(kLargestSafeSize) : definition));
+                    definition.contains(u'%') ? definition.arg(kErrorSizes) : definition));
     }
     return statements;
 }
 
 QStringList DropSecondaryIndexStatements()
 {
-    QStringList statements;
+    QStringList statements = { QStringLiteral("DROP INDEX IF EXISTS recordings_by_dial") };
     for (const SecondaryIndex &index : kSecondaryIndexes)
         statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.name)));
     return statements;

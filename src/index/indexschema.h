@@ -5,14 +5,30 @@
 /// The statements that create the index's tables and their primary indexes, in either dialect.
 QStringList IndexTableStatements(bool postgreSql);
 
+/// The key of a recording in recording_dials, the SQLite table of its dialled number's trigrams.
+inline qint64 DialKey(qint64 folderId, int position)
+{
+    return (folderId << 32) + position;
+}
+
+/// Takes one folder's recordings (the folder id bound) out of recording_dials; a table that keeps
+/// only trigrams is told the values it was given.
+inline const QString kForgetFolderDials = QStringLiteral(
+    "INSERT INTO recording_dials (recording_dials, rowid, dial) SELECT 'delete',"
+    " (folder_id << 32) + position, dial FROM recordings WHERE folder_id = ? AND dial <> ''");
+
 /// The secondary indexes that serve the search conditions; a first build drops them while it
 /// loads and makes them again at the end, which is much faster than keeping them up per row.
-QStringList SecondaryIndexStatements();
+QStringList SecondaryIndexStatements(bool postgreSql);
 QStringList DropSecondaryIndexStatements();
 
 /// Sizes above this cannot make a record (the weighted size would pass a signed 32-bit integer
 /// for the heaviest type); the search reads such rows whatever the conditions say.
 inline constexpr qint64 kLargestSafeSize = 536870911;
 
+/// The recordings that report an error whatever the conditions say: too large, or their size
+/// (kept as minus the error number) could not be read.
+inline const QString kErrorSizes = QStringLiteral("size > %1 OR size < 0").arg(kLargestSafeSize);
+
 /// The version of the layout below; a database of another version is made again.
-inline constexpr int kIndexSchemaVersion = 1;
+inline constexpr int kIndexSchemaVersion = 2;

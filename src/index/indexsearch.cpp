@@ -4,8 +4,10 @@
 #include "index/indexschema.h"
 #include "index/searchprefilter.h"
 #include "search/callrecord.h"
+#include "search/filescanner.h"
 #include "search/searchbatch.h"
 #include "search/searchpath.h"
+#include "search/searchwalk.h"
 #include "search/wildcard.h"
 
 #include <QFile>
@@ -46,8 +48,7 @@ IndexResult FindSubtree(IndexDatabase &db, const QString &path, Subtree *subtree
 IndexResult HasOversized(IndexDatabase &db, bool *found)
 {
     QSqlQuery q = db.query();
-    if (!q.exec(QStringLiteral("SELECT 1 FROM recordings WHERE size > %1 LIMIT 1")
-                    .arg(kLargestSafeSize)))
+    if (!q.exec(QStringLiteral("SELECT 1 FROM recordings WHERE %1 LIMIT 1").arg(kErrorSizes)))
         return db.failure(QStringLiteral("SELECT recordings"), q.lastError());
     *found = q.next();
     return {};
@@ -87,9 +88,13 @@ private:
         const QByteArray name = m_rows.value(1).toByteArray();
         if (!m_pattern.matchesRawName(name.constData(), name.size()))
             return true;
+        const qint64 size = m_rows.value(2).toLongLong();
+        if (size < 0) {
+            batch.errors.append(SizeFailureText(folderText + QFile::decodeName(name), int(-size)));
+            return false;
+        }
         QString message;
-        if (FillCallRecord(m_record, folderText, QFile::decodeName(name),
-                m_rows.value(2).toLongLong(), &message)
+        if (FillCallRecord(m_record, folderText, QFile::decodeName(name), size, &message)
             != CallRecordResult::Ok) {
             batch.errors.append(message);
             return false;
@@ -108,21 +113,27 @@ private:
     bool m_hasRow = false;
 };
 
-using WalkOrder = std::vector<std::pair<qint64, QByteArray>>;
+struct OrderedFolder {
+    qint64 id;
+    QByteArray path;
+    int listError;
+};
+using WalkOrder = std::vector<OrderedFolder>;
 
 // The folders of the subtree in the walk's order.
 IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *order)
 {
     QSqlQuery folders = db.query();
-    folders.prepare(QStringLiteral("SELECT id, path FROM folders WHERE root_id = ? AND path >= ?"
-                                   " AND path < ? ORDER BY walk_rank"));
+    folders.prepare(QStringLiteral("SELECT id, path, list_error FROM folders WHERE root_id = ?"
+                                   " AND path >= ? AND path < ? ORDER BY walk_rank"));
     for (const QVariant &value :
         { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) })
         folders.addBindValue(value);
     if (!folders.exec())
         return db.failure(QStringLiteral("SELECT folders"), folders.lastError());
     while (folders.next())
-        order->emplace_back(folders.value(0).toLongLong(), folders.value(1).toByteArray());
+        order->push_back({ folders.value(0).toLongLong(), folders.value(1).toByteArray(),
+            folders.value(2).toInt() });
     if (folders.lastError().isValid())
         return db.failure(QStringLiteral("read folders"), folders.lastError());
     return {};
@@ -136,11 +147,19 @@ IndexResult ExecRows(
     if (!outcome.ok())
         return outcome;
     const SearchPrefilter filter(request.criteria, db.isPostgreSql(), oversized);
-    rows.prepare(QStringLiteral("SELECT r.folder_id, r.name, r.size FROM folders f"
-                                " JOIN recordings r ON r.folder_id = f.id"
-                                " WHERE f.root_id = ? AND f.path >= ? AND f.path < ?%1"
+    // With trigrams the few candidate recordings lead, and only they are sorted into walk order.
+    const bool trigrams = !filter.dialTrigrams().isEmpty();
+    const QString from = trigrams
+        ? QStringLiteral("recording_dials d CROSS JOIN recordings r CROSS JOIN folders f"
+                         " WHERE d.recording_dials MATCH ? AND r.folder_id = d.rowid >> 32"
+                         " AND r.position = (d.rowid & 4294967295) AND f.id = r.folder_id AND")
+        : QStringLiteral("folders f JOIN recordings r ON r.folder_id = f.id WHERE");
+    rows.prepare(QStringLiteral("SELECT r.folder_id, r.name, r.size FROM %1 f.root_id = ?"
+                                " AND f.path >= ? AND f.path < ?%2"
                                 " ORDER BY f.walk_rank, r.position")
-                     .arg(filter.condition()));
+                     .arg(from, filter.condition()));
+    if (trigrams)
+        rows.addBindValue(filter.dialTrigrams());
     for (const QVariant &value :
         { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) })
         rows.addBindValue(value);
@@ -168,12 +187,14 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
     if (!outcome.ok())
         return outcome;
     RowReader reader(rows, request);
-    for (const auto &[folderId, folder] : walkOrder) {
+    for (const OrderedFolder &folder : walkOrder) {
         if (stop.load(std::memory_order_relaxed))
             break;
-        feed.folderStarted(folder);
+        feed.folderStarted(folder.path);
         SearchBatch batch;
-        const bool whole = reader.readFolder(folderId, folder, batch, stop);
+        if (folder.listError != 0)
+            batch.walkErrors.append(ListingFailureText(folder.path, folder.listError));
+        const bool whole = reader.readFolder(folder.id, folder.path, batch, stop);
         if (rows.lastError().isValid())
             return db.failure(QStringLiteral("read recordings"), rows.lastError());
         feed.batchFound(batch);
@@ -209,6 +230,11 @@ public:
         for (const QString &error : batch.errors) {
             if (m_observer.scanFailed)
                 m_observer.scanFailed(error);
+        }
+        m_result.walkFailures += batch.walkErrors.size();
+        for (const QString &error : batch.walkErrors) {
+            if (m_observer.walkFailed)
+                m_observer.walkFailed(error);
         }
     }
 

@@ -16,6 +16,23 @@ bool BoundKey(const QString &bound, qint64 *key)
     return bound.size() == 19 && digits.size() == 14 && ReadCallTimeKey(digits, key);
 }
 
+// Every run of three characters of the part, each quoted, all required: the rows that hold the
+// part are among those found, and the rest are dropped by the instr test.
+QString DialTrigrams(const QString &part)
+{
+    // Text that is not sound Unicode may be stored otherwise than it is asked for.
+    if (QString::fromUtf8(part.toUtf8()) != part)
+        return QString();
+    const QList<uint> characters = part.toUcs4();
+    QStringList trigrams;
+    for (qsizetype i = 0; i + 3 <= characters.size(); ++i) {
+        QString trigram = QString::fromUcs4(reinterpret_cast<const char32_t *>(&characters[i]), 3);
+        trigram.replace(u'"', QStringLiteral("\"\""));
+        trigrams.append(u'"' + trigram + u'"');
+    }
+    return trigrams.join(QStringLiteral(" AND "));
+}
+
 } // namespace
 
 SearchPrefilter::SearchPrefilter(
@@ -45,9 +62,18 @@ void SearchPrefilter::addDialPart(const QString &part, bool postgreSql)
     if (part.isEmpty())
         return;
     // Both test a case-sensitive substring, as the record's test does.
-    m_condition += postgreSql ? QStringLiteral(" AND strpos(r.dial, ?) > 0")
-                              : QStringLiteral(" AND instr(r.dial, ?) > 0");
+    if (postgreSql) {
+        QString pattern = part;
+        pattern.replace(u'\\', QStringLiteral("\\\\"))
+            .replace(u'%', QStringLiteral("\\%"))
+            .replace(u'_', QStringLiteral("\\_"));
+        m_condition += QStringLiteral(" AND r.dial LIKE ?");
+        m_values.append(QString(u'%' + pattern + u'%'));
+        return;
+    }
+    m_condition += QStringLiteral(" AND instr(r.dial, ?) > 0");
     m_values.append(part);
+    m_dialTrigrams = DialTrigrams(part);
 }
 
 void SearchPrefilter::addCallTimeRange(const QString &start, const QString &end)

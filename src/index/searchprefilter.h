@@ -8,8 +8,11 @@
 /// The part of a search's conditions that the database can test with its indexes: equal
 /// channel, user, extension and trunk, the dialled-number part, and the call-time range. It
 /// only narrows: every row it lets through is still tested by CriteriaMatch, so the rows listed
-/// are exactly the walk's. When the index holds a recording too large to make a record, nothing
-/// is narrowed, because the walk reports that recording whatever the conditions say.
+/// are exactly the walk's. When the index holds a recording too large to make a record or whose
+/// size could not be read, nothing is narrowed, because the walk reports that recording whatever
+/// the conditions say. The
+/// dialled-number part is found through trigrams: SQLite's recording_dials, PostgreSQL's
+/// pg_trgm index when the server has it.
 class SearchPrefilter {
 public:
     SearchPrefilter(const SearchCriteria &criteria, bool postgreSql, bool holdsOversized);
@@ -18,6 +21,10 @@ public:
     QString condition() const { return m_condition; }
     /// The values for the condition's placeholders, in order.
     QVariantList values() const { return m_values; }
+    /// For SQLite, the trigrams of a dialled-number part of three characters or more as a
+    /// query of recording_dials, which lists every recording whose number may hold the part;
+    /// "" when the trigrams do not narrow.
+    QString dialTrigrams() const { return m_dialTrigrams; }
 
 private:
     void addEqual(const char *column, const QString &value);
@@ -26,4 +33,5 @@ private:
 
     QString m_condition;
     QVariantList m_values;
+    QString m_dialTrigrams;
 };

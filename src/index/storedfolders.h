@@ -21,6 +21,7 @@ struct StoredFolder {
     qint64 walkRank = 0;
     QByteArray path; // raw, ending in "/"
     FolderStamp stamp;
+    int listError = 0; // the error of a listing that failed as the walk reports it, else 0
     bool stored = false; // a row exists in the database
     bool visited = false; // seen by this refresh
 };

@@ -1,6 +1,7 @@
 #include "index/storedrecordings.h"
 
 #include "index/indexdatabase.h"
+#include "index/indexschema.h"
 #include "index/refreshsummary.h"
 #include "index/storedfolders.h"
 
@@ -8,6 +9,7 @@
 #include <QSqlQuery>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 StoredRecordings::StoredRecordings(IndexDatabase &db)
     : m_db(db)
@@ -15,7 +17,27 @@ StoredRecordings::StoredRecordings(IndexDatabase &db)
           QStringLiteral("INSERT INTO recordings (folder_id, position, name, size, may_grow,"
                          " call_time, channel, user_number, extension, trunk, dial, file_type)"),
           12)
+    , m_dials(db, QStringLiteral("INSERT INTO recording_dials (rowid, dial)"), 2)
+    , m_keepsDials(!db.isPostgreSql())
 {
+}
+
+IndexResult StoredRecordings::flush()
+{
+    const IndexResult result = m_insert.flush();
+    return result.ok() && m_keepsDials ? m_dials.flush() : result;
+}
+
+IndexResult StoredRecordings::forgetDials(qint64 folderId)
+{
+    if (!m_keepsDials)
+        return {};
+    QSqlQuery q = m_db.query();
+    q.prepare(kForgetFolderDials);
+    q.addBindValue(folderId);
+    if (!q.exec())
+        return m_db.failure(QStringLiteral("forget dialled numbers"), q.lastError());
+    return {};
 }
 
 IndexResult StoredRecordings::loadGrowing(qint64 rootId)
@@ -67,6 +89,8 @@ IndexResult StoredRecordings::replace(
         summary.added += qint64(rows.size());
     } else {
         IndexResult result = countChanges(folder.id, rows, summary);
+        if (result.ok())
+            result = forgetDials(folder.id);
         if (!result.ok())
             return result;
         QSqlQuery q = m_db.query();
@@ -77,9 +101,11 @@ IndexResult StoredRecordings::replace(
     }
     for (size_t i = 0; i < rows.size(); ++i) {
         const IndexedRecording &row = rows[i];
-        const IndexResult result = m_insert.add(
+        IndexResult result = m_insert.add(
             { folder.id, int(i), row.name, row.size, int(row.mayGrow), row.callTime, row.channel,
                 row.userNumber, row.extension, row.trunk, row.dialNumber, row.fileType });
+        if (result.ok() && m_keepsDials && !row.dialNumber.isEmpty())
+            result = m_dials.add({ DialKey(folder.id, int(i)), row.dialNumber });
         if (!result.ok())
             return result;
     }
@@ -92,25 +118,38 @@ IndexResult StoredRecordings::recheckGrowing(
     const auto growing = m_growing.constFind(folder.id);
     if (growing == m_growing.cend())
         return {};
+    const int dirFd = OpenFolderPath(folder.path);
+    if (dirFd < 0)
+        return {}; // the folder went away since its stamp was read; the next refresh lists it
+    IndexResult result;
+    for (auto row = growing->cbegin(); row != growing->cend() && result.ok(); ++row)
+        result = recheck(dirFd, folder.id, *row, growSinceNs, summary);
+    ::close(dirFd);
+    return result;
+}
+
+IndexResult StoredRecordings::recheck(
+    int dirFd, qint64 folderId, const GrowingRow &row, qint64 growSinceNs, RefreshSummary &summary)
+{
+    struct stat info;
+    const int statResult = ::fstatat(dirFd, row.name.constData(), &info, 0);
+    qint64 size = 0;
+    // A file that went away changed its folder, which was then listed again instead.
+    if (!KeptSize(dirFd, row.name.constData(), statResult, info, &size))
+        return {};
+    const qint64 mtimeNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
+    const bool mayGrow = size < 0 || MayGrow(mtimeNs, growSinceNs);
+    if (size != row.size)
+        ++summary.updated;
+    else if (mayGrow)
+        return {};
     QSqlQuery q = m_db.query();
     q.prepare(QStringLiteral(
         "UPDATE recordings SET size = ?, may_grow = ? WHERE folder_id = ? AND position = ?"));
-    for (const GrowingRow &row : *growing) {
-        struct stat info;
-        // A file that went away changed its folder, which was then listed again instead.
-        if (::stat((folder.path + row.name).constData(), &info) != 0)
-            continue;
-        const qint64 mtimeNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
-        const bool mayGrow = MayGrow(mtimeNs, growSinceNs);
-        if (qint64(info.st_size) != row.size)
-            ++summary.updated;
-        else if (mayGrow)
-            continue;
-        for (const QVariant &value : { QVariant(qint64(info.st_size)), QVariant(int(mayGrow)),
-                 QVariant(folder.id), QVariant(row.position) })
-            q.addBindValue(value);
-        if (!q.exec())
-            return m_db.failure(QStringLiteral("UPDATE recordings"), q.lastError());
-    }
+    for (const QVariant &value :
+        { QVariant(size), QVariant(int(mayGrow)), QVariant(folderId), QVariant(row.position) })
+        q.addBindValue(value);
+    if (!q.exec())
+        return m_db.failure(QStringLiteral("UPDATE recordings"), q.lastError());
     return {};
 }

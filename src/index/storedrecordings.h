@@ -26,8 +26,8 @@ public:
     /// Reads again the sizes of an unchanged folder's recordings that may still grow.
     IndexResult recheckGrowing(
         const StoredFolder &folder, qint64 growSinceNs, RefreshSummary &summary);
-    /// Writes the rows still waiting in the batch.
-    IndexResult flush() { return m_insert.flush(); }
+    /// Writes the rows still waiting in the batches.
+    IndexResult flush();
 
 private:
     struct GrowingRow {
@@ -39,7 +39,13 @@ private:
     IndexResult countChanges(
         qint64 folderId, const std::vector<IndexedRecording> &rows, RefreshSummary &summary);
 
+    IndexResult forgetDials(qint64 folderId);
+    IndexResult recheck(int dirFd, qint64 folderId, const GrowingRow &row, qint64 growSinceNs,
+        RefreshSummary &summary);
+
     IndexDatabase &m_db;
     RowBatch m_insert;
+    RowBatch m_dials; // SQLite only
+    bool m_keepsDials = false;
     QHash<qint64, std::vector<GrowingRow>> m_growing;
 };

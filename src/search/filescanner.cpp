@@ -43,8 +43,7 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
             && ::fstatat(listing.descriptor(), name, &link, AT_SYMLINK_NOFOLLOW) == 0
             && S_ISLNK(link.st_mode))
             return true;
-        sink.scanFailed(QStringLiteral("Cannot read the size of %1: %2")
-                            .arg(folderText + nameText, qt_error_string(error)));
+        sink.scanFailed(SizeFailureText(folderText + nameText, error));
         return false;
     }
     // A link may lead to a folder or a pipe, which are not recordings.
@@ -59,4 +58,9 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
     if (CriteriaMatch(m_criteria, m_record))
         sink.recordFound(m_record, folder + QByteArray(name, nameLength));
     return true;
+}
+
+QString SizeFailureText(const QString &pathText, int error)
+{
+    return QStringLiteral("Cannot read the size of %1: %2").arg(pathText, qt_error_string(error));
 }

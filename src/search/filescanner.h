@@ -9,6 +9,9 @@
 class FolderListing;
 class SearchWalkSink;
 
+/// The description of a recording whose size could not be read, as a scan reports it.
+QString SizeFailureText(const QString &pathText, int error);
+
 /// Scans the listed files of one folder in listing order: a recording name becomes a record
 /// from the file's size read at that moment, and the records that meet the criteria go to the
 /// sink. A size that cannot be read or does not fit ends the scan with the error's description.

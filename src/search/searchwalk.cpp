@@ -106,8 +106,10 @@ int SearchWalk::visit(int parentFd, const QByteArray &name, const QByteArray &fo
 int SearchWalk::reopenParent(int folderFd, const Frame &parent)
 {
     const int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    int fd = folderFd >= 0 ? ::openat(folderFd, "..", flags)
-                           : ::open(parent.folder.constData(), flags);
+    int fd = folderFd >= 0 ? ::openat(folderFd, "..", flags) : -1;
+    // ".." of a folder that may be listed but not entered cannot be opened; the path still can.
+    if (fd < 0)
+        fd = ::open(parent.folder.constData(), flags);
     int error = fd < 0 ? errno : 0;
     CloseDescriptor(folderFd);
     struct stat info { };
@@ -124,6 +126,11 @@ int SearchWalk::reopenParent(int folderFd, const Frame &parent)
 
 void SearchWalk::reportFailure(const QByteArray &folder, int error)
 {
-    m_sink.walkFailed(QStringLiteral("Cannot list %1: %2")
-                          .arg(QFile::decodeName(folder), qt_error_string(error)));
+    m_sink.walkFailed(ListingFailureText(folder, error));
+}
+
+QString ListingFailureText(const QByteArray &folder, int error)
+{
+    return QStringLiteral("Cannot list %1: %2")
+        .arg(QFile::decodeName(folder), qt_error_string(error));
 }

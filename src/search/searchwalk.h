@@ -15,6 +15,9 @@
 class FolderListing;
 class SearchWalkSink;
 
+/// The description of a folder that could not be listed, as a walk reports it.
+QString ListingFailureText(const QByteArray &folder, int error);
+
 /// The depth-first walk of one folder tree: every folder's own files of the chosen pattern are
 /// scanned before its sub-folders, and those are visited in listing order. Symbolic links to
 /// folders are not followed, folders whose name begins with a dot are not entered, nor are mounted

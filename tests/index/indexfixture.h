@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../search/searchfixture.h"
+#include "index/foldercontents.h"
 #include "index/indexdatabase.h"
 #include "index/indexrefresh.h"
 #include "index/indexsearch.h"
@@ -8,9 +9,13 @@
 #include "search/searchrunner.h"
 
 #include <QDateTime>
+#include <QProcess>
 #include <QtTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // Trees, index backends and the comparison with a fresh walk, for the index tests.
 namespace IndexFixture {
@@ -38,6 +43,8 @@ inline QList<SearchRequest> Requests(const QString &path)
     QList<SearchRequest> requests;
     for (const SearchCriteria &criteria :
         { Criteria(), Criteria(QStringLiteral("02")), Criteria({}, QStringLiteral("5512")),
+            // Too short for trigrams; a LIKE wildcard that must stay a plain character.
+            Criteria({}, QStringLiteral("55")), Criteria({}, QStringLiteral("5_12")),
             Criteria({}, {}, QDateTime(QDate(2008, 11, 28), QTime(9, 30, 15)),
                 QDateTime(QDate(2008, 12, 1), QTime(0, 0, 0))) }) {
         SearchRequest request;
@@ -100,6 +107,44 @@ inline bool MakeBaseTree(const QByteArray &root)
         && MakeFile(root + "/B/" + RecordingName("05", "200901021200000000", "WAV"), 4000)
         && MakeFolder(root + "/.hidden")
         && MakeFile(root + "/.hidden/" + RecordingName("06", "200901031200000000"), 4000);
+}
+
+// A chain of levels folders of 200-byte names below parent, made one level at a time, so that
+// the paths pass the 4 KiB the system takes at once, with a recording at each level listed. The
+// chain's path, or "" on failure.
+inline QByteArray MakeLongChain(
+    const QByteArray &parent, int levels, const QList<int> &withRecording)
+{
+    const QByteArray name(200, 'L');
+    QByteArray path = parent;
+    int fd = OpenFolderPath(parent);
+    for (int level = 1; level <= levels && fd >= 0; ++level) {
+        const int next = ::mkdirat(fd, name.constData(), 0755) == 0
+            ? ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+            : -1;
+        ::close(fd);
+        fd = next;
+        path += '/' + name;
+        const QByteArray file = RecordingName(QByteArray::number(level), "200901051200000000");
+        const int made = withRecording.contains(level) && fd >= 0
+            ? ::openat(fd, file.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)
+            : -2;
+        if (made == -1
+            || (made >= 0 && (::ftruncate(made, 4000 + level) != 0 || ::close(made) != 0)))
+            fd = -1;
+    }
+    if (fd < 0)
+        return {};
+    ::close(fd);
+    return path;
+}
+
+// Removes a tree of any depth (rm works through descriptors, not whole paths).
+inline bool RemoveAnyTree(const QByteArray &path)
+{
+    return QProcess::execute(
+               QStringLiteral("rm"), { QStringLiteral("-rf"), QFile::decodeName(path) })
+        == 0;
 }
 
 // An index on a backend, empty at the start of each case.

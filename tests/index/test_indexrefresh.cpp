@@ -1,5 +1,7 @@
 #include "indexfixture.h"
 
+#include "index/foldercontents.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -169,6 +171,67 @@ private slots:
         QCOMPARE(summary.updated, 1);
         QCOMPARE(summary.foldersSkipped, 0);
         CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
+    // Folders whose paths pass 4 KiB are indexed, refreshed and searched as the walk lists them.
+    void pathsPastFourKibibytes_data() { backendColumn(); }
+    void pathsPastFourKibibytes()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        const QByteArray chain = MakeLongChain(root + "/A", 25, { 1, 24, 25 });
+        QVERIFY(chain.size() > 5000);
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, root);
+        CompareWithWalk(*db, QFile::decodeName(root));
+        // A recording in a new folder at the bottom, and one in an unchanged folder that grows.
+        QVERIFY(MakeLongChain(chain, 1, { 1 }).size() > chain.size());
+        const int fd = OpenFolderPath(chain.left(chain.size() - 201));
+        QVERIFY(fd >= 0);
+        const QByteArray grown = RecordingName("24", "200901051200000000");
+        const int file = ::openat(fd, grown.constData(), O_WRONLY | O_CLOEXEC);
+        QVERIFY(file >= 0 && ::ftruncate(file, 64000) == 0 && ::close(file) == 0);
+        ::close(fd);
+        const RefreshSummary summary = Refresh(*db, root);
+        QCOMPARE(summary.updated, 1);
+        CompareWithWalk(*db, QFile::decodeName(root));
+        QVERIFY(RemoveAnyTree(root + "/A"));
+        Refresh(*db, root);
+        CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
+    // A listing that fails for another reason than a gone or refused folder (here a root whose
+    // path the system refuses as too long) is reported by the index where the walk reports it.
+    void listingFailureIsReportedAsTheWalkReportsIt_data() { backendColumn(); }
+    void listingFailureIsReportedAsTheWalkReportsIt()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray chain = MakeLongChain(QFile::encodeName(folder.path()), 22, { 22 });
+        QVERIFY(chain.size() > 4096);
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, chain);
+        SearchRequest request;
+        request.path = QFile::decodeName(chain);
+        request.criteria = Criteria();
+        QStringList walkFailures;
+        SearchObserver observer;
+        observer.walkFailed = [&walkFailures](const QString &text) { walkFailures.append(text); };
+        const SearchResult walked = RunSearch(request, observer);
+        QCOMPARE(walkFailures.size(), 1);
+        QVERIFY2(walkFailures.first().startsWith(QStringLiteral("Cannot list ")),
+            qPrintable(walkFailures.first()));
+        const QStringList walkMessages = walkFailures;
+        walkFailures.clear();
+        SearchResult indexed;
+        const IndexResult result = RunIndexSearch(*db, request, observer, &indexed);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(walkFailures, walkMessages);
+        QCOMPARE(indexed.walkFailures, walked.walkFailures);
+        QCOMPARE(indexed.rows.size(), walked.rows.size());
+        QVERIFY(RemoveAnyTree(QFile::encodeName(folder.path()) + "/" + QByteArray(200, 'L')));
     }
 
 private:

@@ -42,6 +42,22 @@ Run Melkrado(const QStringList &arguments)
     return Finish(Start(arguments));
 }
 
+// The tool run as the unprivileged user "nobody", for whom permissions hold.
+Run MelkradoAsNobody(const QString &home, const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("runuser"),
+        QStringList { QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
+            QStringLiteral("env"), QStringLiteral("HOME=") + home, QStringLiteral(MELKRADO_BINARY) }
+            + arguments);
+    Run run;
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 // A tree of a few hundred recordings in a few dozen folders, so that two indexers overlap.
 bool MakeWideTree(const QByteArray &root)
 {
@@ -267,6 +283,49 @@ private slots:
         QVERIFY(search.err.contains("walks the folders instead"));
         for (const Run &run : { index, search })
             QVERIFY2(!(run.out + run.err).contains("Secret-Word-17"), run.err.constData());
+    }
+
+    // A folder its reader may list but not enter: the sizes of its recordings cannot be read,
+    // and the index reports that where, and as, the walk does.
+    void unreadableSizesAreReportedAsTheWalkReportsThem()
+    {
+        QTemporaryDir folder;
+        const QByteArray base = QFile::encodeName(folder.path());
+        QCOMPARE(::chmod(base.constData(), 0755), 0);
+        const QByteArray root = base + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        QCOMPARE(::chmod((root + "/A").constData(), 0744), 0);
+        const QString home = folder.path() + QStringLiteral("/home");
+        QVERIFY(QDir().mkpath(home));
+        QCOMPARE(::chmod(QFile::encodeName(home).constData(), 0777), 0);
+        const QString database = home + QStringLiteral("/index.sqlite");
+        const QString path = QFile::decodeName(root);
+        const Run walked = MelkradoAsNobody(home, { "search", "--path", path, "--lang", "en" });
+        QVERIFY2(walked.err.contains("Cannot read the size of"), walked.err.constData());
+        // The walk comes back out of the folder it could not enter and goes on with the rest.
+        QVERIFY2(walked.out.contains("/tree/b/") && !walked.err.contains("Cannot list"),
+            walked.err.constData());
+        const Run built
+            = MelkradoAsNobody(home, { "index", "--path", path, "--database", database });
+        QVERIFY2(built.exitCode == 0, built.err.constData());
+        for (const QStringList &refresh : { QStringList { "--no-refresh" }, QStringList() }) {
+            const Run indexed = MelkradoAsNobody(home,
+                QStringList {
+                    "search", "--index", "--database", database, "--path", path, "--lang", "en" }
+                    + refresh);
+            QCOMPARE(indexed.out, walked.out);
+            QCOMPARE(indexed.err, walked.err);
+            QCOMPARE(indexed.exitCode, walked.exitCode);
+        }
+        // Entered again, the folder's recordings are listed after the next refresh.
+        QCOMPARE(::chmod((root + "/A").constData(), 0755), 0);
+        const Run walkedAgain
+            = MelkradoAsNobody(home, { "search", "--path", path, "--lang", "en" });
+        const Run indexedAgain = MelkradoAsNobody(
+            home, { "search", "--index", "--database", database, "--path", path, "--lang", "en" });
+        QVERIFY(walkedAgain.err.isEmpty());
+        QCOMPARE(indexedAgain.out, walkedAgain.out);
+        QCOMPARE(indexedAgain.err, walkedAgain.err);
     }
 
 private:
