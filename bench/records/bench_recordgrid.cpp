@@ -1,5 +1,5 @@
-// Inserts rows at the top of the record grid one by one, as a search does, then sorts by every
-// column; prints the times and the model's heap bytes per row.
+// Inserts found rows at the top of the record grid a folder at a time, as a search does, then
+// sorts by every column; prints the times and the model's heap bytes per row.
 //
 //   bench_recordgrid [rows] [--view]
 //
@@ -7,9 +7,11 @@
 
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
+#include "search/foundrows.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRandomGenerator>
 #include <QStringList>
 
@@ -23,26 +25,23 @@
 
 namespace {
 
-// A row text shaped like the search's: ten TAB-separated cells, the path last.
-QString MakeRow(QRandomGenerator &random, int i)
+constexpr int kFolderRows = 200;
+
+// A recording like the search finds, from a random but valid name.
+void AddRecording(QRandomGenerator &random, int i, FoundRows *rows)
 {
     const int channel = random.bounded(1, 65);
     const int user = random.bounded(100, 999);
-    const QString dial = QString::number(random.bounded(10000000, 99999999));
     const bool incoming = random.bounded(2) == 0;
     const int seconds = random.bounded(0, 86400);
-    const QString time = QStringLiteral("2008-%1-%2 %3:%4:%5")
-                             .arg(random.bounded(1, 13), 2, 10, QLatin1Char('0'))
-                             .arg(random.bounded(1, 29), 2, 10, QLatin1Char('0'))
-                             .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
-                             .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-                             .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-    const int length = random.bounded(0, 3600);
-    const QString duration = QStringLiteral("00:%1:%2")
-                                 .arg(length / 60, 2, 10, QLatin1Char('0'))
-                                 .arg(length % 60, 2, 10, QLatin1Char('0'));
-    const QString digits
-        = QString(time).remove(QLatin1Char('-')).remove(QLatin1Char(' ')).remove(QLatin1Char(':'));
+    const QString digits = QStringLiteral("2008%1%2%3%4%5")
+                               .arg(random.bounded(1, 13), 2, 10, QLatin1Char('0'))
+                               .arg(random.bounded(1, 29), 2, 10, QLatin1Char('0'))
+                               .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                               .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                               .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const QString dial = (random.bounded(2) ? QStringLiteral("0") : QString())
+        + QString::number(random.bounded(10000000, 99999999));
     const QString name = QStringLiteral("%1-%2-%3-%4-%5-%6-%7%8.TS2")
                              .arg(channel, 2, 10, QLatin1Char('0'))
                              .arg(user)
@@ -52,12 +51,9 @@ QString MakeRow(QRandomGenerator &random, int i)
                              .arg(user)
                              .arg(digits)
                              .arg(i % 10000, 4, 10, QLatin1Char('0'));
-    const QStringList cells { QString::number(channel), QString::number(user), time, duration, dial,
-        incoming ? QStringLiteral("Incoming") : QStringLiteral("DialOut"),
-        QString::number(random.bounded(1, 9)), QString::number(user),
-        random.bounded(2) ? QStringLiteral("City") : QStringLiteral("DDD"),
-        QStringLiteral("/data/recordings/2008/") + name };
-    return cells.join(QLatin1Char('\t'));
+    const QString folder = QStringLiteral("/data/recordings/2008/");
+    const qint64 size = qint64(random.bounded(0, 3600)) * 4000;
+    rows->append(BuildCallRecord(folder, name, size).record, QFile::encodeName(folder + name));
 }
 
 // CPU time of this process, so that other work on a shared machine does not count.
@@ -98,13 +94,15 @@ int main(int argc, char **argv)
     if (args.size() > 1 && args.at(1).toInt() > 0)
         rows = args.at(1).toInt();
 
+    // Found rows arrive a folder at a time, as the search hands them over.
     QRandomGenerator random(20081128);
-    std::vector<QString> texts;
-    texts.reserve(size_t(rows));
-    size_t textBytes = 0;
+    std::vector<FoundRows> batches;
+    size_t pathBytes = 0;
     for (int i = 0; i < rows; ++i) {
-        texts.push_back(MakeRow(random, i));
-        textBytes += size_t(texts.back().size());
+        if (i % kFolderRows == 0)
+            batches.emplace_back();
+        AddRecording(random, i, &batches.back());
+        pathBytes += size_t(batches.back().rawPath(0).size());
     }
 
     std::unique_ptr<RecordGridView> view;
@@ -126,20 +124,20 @@ int main(int argc, char **argv)
     QElapsedTimer timer;
     timer.start();
     double cpu = CpuSeconds();
-    for (int i = 0; i < rows; ++i) {
-        model->insertRowText(0, texts[size_t(i)]);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        model->insertFoundRows(batches[i]);
         if (i == 0)
-            model->removeRow(1);
+            model->removeRow(int(batches[i].size()));
     }
     const double insertCpu = CpuSeconds() - cpu;
     const qint64 insertNs = timer.nsecsElapsed();
     const size_t heapAfter = HeapInUse();
     const size_t residentAfter = ResidentBytes();
 
-    std::printf("rows: %d (average row text %.1f characters)%s\n", rows, double(textBytes) / rows,
+    std::printf("rows: %d (average path %.1f bytes)%s\n", rows, double(pathBytes) / rows,
         withView ? ", view attached" : "");
-    std::printf("insert at top: %.3f s CPU (%.3f s wall), %.0f rows/s\n", insertCpu, insertNs / 1e9,
-        rows / insertCpu);
+    std::printf("insert at top, %d rows at a time: %.3f s CPU (%.3f s wall), %.0f rows/s\n",
+        kFolderRows, insertCpu, insertNs / 1e9, rows / insertCpu);
     std::printf("model memory: %.1f bytes/row resident (%.1f bytes/row reserved from malloc)\n",
         double(residentAfter - residentBefore) / rows, double(heapAfter - heapBefore) / rows);
     for (int column = 0; column < RecordColumns::Count; ++column) {

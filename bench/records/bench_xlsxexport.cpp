@@ -2,15 +2,18 @@
 //
 //   bench_xlsxexport [rows] [--grid] [--out FILE]
 //
-// Rows are made on the fly (their making is timed on its own so it can be told apart), or with
-// --grid held in a RecordGridModel and read back from it, as the main window exports them.
+// Found rows are made on the fly (their making is timed on its own so it can be told apart), or
+// with --grid held in a RecordGridModel and read back from it, as the main window exports them.
 // Memory is the resident size, sampled while rows are written and at the end (peak).
 
 #include "records/recordgridmodel.h"
 #include "records/xlsxexport.h"
+#include "search/foundrows.h"
+#include "search/recordrow.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -23,21 +26,32 @@
 
 namespace {
 
-// A row text shaped like the search's, varied but cheap to make.
-QString MakeRow(qint64 i)
+struct MadeRecord {
+    CallRecord record;
+    QByteArray path;
+};
+
+// A recording as the search finds it, from a varied name.
+MadeRecord MakeRecord(qint64 i)
 {
-    char text[256];
-    const int seconds = int(i * 7919 % 86400);
-    const int duration = int(i * 31 % 3600);
-    std::snprintf(text, sizeof text,
-        "%02d\t%04d\t2008-%02d-%02d %02d:%02d:%02d\t00:%02d:%02d\t0755%08lld\t%s\t%d\t"
-        "%04d\t%s\t/srv/recordings/2008/%02d/%02d-%04d-A-0755%08lld-%d-%04d-20081128%06d.TS2",
-        int(i % 64), int(i % 9000 + 1000), int(i % 12 + 1), int(i % 28 + 1), seconds / 3600,
-        seconds / 60 % 60, seconds % 60, duration / 60, duration % 60, i % 100000000,
-        i % 2 ? "Incoming" : "DialOut", int(i % 4 + 1), int(i % 9000 + 1000),
-        i % 3 ? "DDD" : "City", int(i % 12 + 1), int(i % 64), int(i % 9000 + 1000), i % 100000000,
-        int(i % 4 + 1), int(i % 9000 + 1000), int(i % 1000000));
-    return QString::fromLatin1(text);
+    char name[128];
+    std::snprintf(name, sizeof name, "%02d-%04d-%c-0755%08lld-%d-%04d-2008%02d%02d%06d0000.TS2",
+        int(i % 64), int(i % 9000 + 1000), i % 2 ? 'A' : 'B', i % 100000000, int(i % 4 + 1),
+        int(i % 9000 + 1000), int(i % 12 + 1), int(i % 28 + 1), int(i * 7919 % 86400 % 240000));
+    const QString folder = QStringLiteral("/srv/recordings/2008/%1/").arg(i % 12 + 1);
+    MadeRecord made;
+    made.record = BuildCallRecord(folder, QString::fromLatin1(name), i * 31 % 3600 * 4000).record;
+    made.path = QFile::encodeName(folder) + name;
+    return made;
+}
+
+// The row as the search keeps it.
+QByteArray MakeRow(qint64 i)
+{
+    const MadeRecord made = MakeRecord(i);
+    QByteArray row(RecordRow::EncodedSize(made.path.size()), Qt::Uninitialized);
+    RecordRow::Write(row.data(), made.record, made.path);
+    return row;
 }
 
 double ResidentMegabytes()
@@ -88,11 +102,14 @@ int main(int argc, char *argv[])
     const qint64 makeMs = fromGrid ? 0 : timer.elapsed();
     const double makeCpu = fromGrid ? 0 : CpuSeconds() - cpu;
 
-    RecordGridModel grid;
-    if (fromGrid) {
-        for (qint64 i = 0; i < rows; ++i)
-            grid.insertRowText(int(i), MakeRow(i));
+    FoundRows found;
+    // The grid shows the last found on top, so row i of the grid is made from i.
+    for (qint64 i = fromGrid ? rows - 1 : -1; i >= 0; --i) {
+        const MadeRecord made = MakeRecord(i);
+        found.append(made.record, made.path);
     }
+    RecordGridModel grid;
+    grid.insertFoundRows(found);
     const double startMb = ResidentMegabytes();
     double rowsMaxMb = startMb;
 
@@ -110,10 +127,16 @@ int main(int argc, char *argv[])
     qint64 next = 0;
     timer.restart();
     cpu = CpuSeconds();
-    const XlsxExportResult result = exporter.write(path, [&](QString *rowText) {
+    QByteArray made;
+    const XlsxExportResult result = exporter.write(path, [&](QByteArrayView *row) {
         if (next >= rows)
             return false;
-        *rowText = fromGrid ? grid.rowText(int(next)) : MakeRow(next);
+        if (fromGrid) {
+            *row = grid.storedRow(int(next));
+        } else {
+            made = MakeRow(next);
+            *row = made;
+        }
         ++next;
         return true;
     });
@@ -123,7 +146,7 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "export failed: %s\n", qPrintable(result.message));
         return 1;
     }
-    std::printf("rows %lld (%s), %.1f MB file, mean row %lld chars\n", rows,
+    std::printf("rows %lld (%s), %.1f MB file, mean row %lld bytes\n", rows,
         fromGrid ? "from the grid model" : "made on the fly",
         double(QFileInfo(path).size()) / (1024.0 * 1024.0), rows ? madeLength / rows : 0);
     std::printf("export %lld ms (rows written by %lld ms, then the file assembled); "

@@ -1,117 +1,98 @@
 #include "records/gridrowcodec.h"
 
+#include "records/recordcolumns.h"
+
 #include <cstring>
 
 namespace GridRowCodec {
 
 namespace {
 
-constexpr char kWideMarker = '\xff';
+constexpr char kUtf8Tag = '\x02';
+constexpr char kWideTag = '\x03';
+constexpr qsizetype kEndsBytes = RecordColumns::Count * qsizetype(sizeof(quint32));
+constexpr qsizetype kPayloadAt = 1 + kEndsBytes;
 
-// Writes an all-ASCII text byte for byte; gives a null array as soon as a character is not ASCII.
-QByteArray EncodeAscii(const QString &text)
+// Where cell column ends and starts, in bytes (UTF-8) or code units (UTF-16) of the payload.
+quint32 CellEnd(QByteArrayView row, int column)
 {
-    QByteArray bytes(text.size(), Qt::Uninitialized);
-    char *out = bytes.data();
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return QByteArray();
-        *out++ = char(c.unicode());
-    }
-    return bytes;
+    quint32 end = 0;
+    std::memcpy(&end, row.data() + 1 + column * qsizetype(sizeof end), sizeof end);
+    return end;
 }
 
-QByteArray EncodeWide(const QString &text)
+quint32 CellStart(QByteArrayView row, int column)
 {
-    const qsizetype units = text.size() * qsizetype(sizeof(char16_t));
-    QByteArray bytes(1 + units, Qt::Uninitialized);
-    bytes[0] = kWideMarker;
-    std::memcpy(bytes.data() + 1, text.utf16(), size_t(units));
-    return bytes;
+    return column == 0 ? 0 : CellEnd(row, column - 1);
 }
 
-// Finds where a cell starts and ends in text of any unit type, the last cell taking the rest.
-template <typename Unit>
-void CellSpan(
-    const Unit *units, qsizetype size, int column, int lastColumn, qsizetype *begin, qsizetype *end)
+// Lays out the tag, the cell ends in units, and the payload the caller fills.
+template <typename Unit> QByteArray Layout(char tag, const QStringList &cells, qsizetype units)
 {
-    qsizetype start = 0;
-    for (int i = 0; i < column; ++i) {
-        while (start < size && units[start] != Unit('\t'))
-            ++start;
-        if (start == size) {
-            *begin = *end = size;
-            return;
-        }
-        ++start;
+    QByteArray row(kPayloadAt + units * qsizetype(sizeof(Unit)), Qt::Uninitialized);
+    row[0] = tag;
+    quint32 end = 0;
+    for (int column = 0; column < RecordColumns::Count; ++column) {
+        const QString cell = cells.value(column);
+        end += quint32(sizeof(Unit) == 1 ? cell.toUtf8().size() : cell.size());
+        std::memcpy(row.data() + 1 + column * qsizetype(sizeof end), &end, sizeof end);
     }
-    qsizetype stop = start;
-    if (column == lastColumn) {
-        stop = size;
-    } else {
-        while (stop < size && units[stop] != Unit('\t'))
-            ++stop;
-    }
-    *begin = start;
-    *end = stop;
+    return row;
 }
 
 } // namespace
 
-QByteArray Encode(const QString &text)
+QByteArray EncodeCells(const QStringList &cells)
 {
-    QByteArray ascii = EncodeAscii(text);
-    if (!ascii.isNull())
-        return ascii;
-    if (!text.isValidUtf16())
-        return EncodeWide(text);
-    const QByteArray utf8 = text.toUtf8();
-    // toUtf8 over-allocates; a copy holds exactly the bytes.
-    return QByteArray(utf8.constData(), utf8.size());
+    const QStringList ten = cells.mid(0, RecordColumns::Count);
+    const QString joined = ten.join(QString());
+    if (!joined.isValidUtf16()) {
+        QByteArray row = Layout<char16_t>(kWideTag, ten, joined.size());
+        std::memcpy(row.data() + kPayloadAt, joined.utf16(), size_t(joined.size()) * 2);
+        return row;
+    }
+    const QByteArray utf8 = joined.toUtf8();
+    QByteArray row = Layout<char>(kUtf8Tag, ten, utf8.size());
+    std::memcpy(row.data() + kPayloadAt, utf8.constData(), size_t(utf8.size()));
+    return row;
+}
+
+QByteArray EncodeRowText(const QString &rowText)
+{
+    QStringList cells = rowText.split(QLatin1Char('\t'));
+    if (cells.size() > RecordColumns::Count) {
+        const QStringList rest = cells.mid(RecordColumns::Count - 1);
+        cells = cells.mid(0, RecordColumns::Count - 1);
+        cells.append(rest.join(QLatin1Char('\t')));
+    }
+    return EncodeCells(cells);
+}
+
+bool IsCells(QByteArrayView row)
+{
+    return row.size() >= kPayloadAt && (row[0] == kUtf8Tag || row[0] == kWideTag);
 }
 
 bool IsWide(QByteArrayView row)
 {
-    return !row.isEmpty() && row.at(0) == kWideMarker;
+    return row[0] == kWideTag;
 }
 
-QString Decode(QByteArrayView row)
+QString CellText(QByteArrayView row, int column)
 {
     if (!IsWide(row))
-        return QString::fromUtf8(row);
-    const qsizetype units = (row.size() - 1) / qsizetype(sizeof(char16_t));
+        return QString::fromUtf8(CellBytes(row, column));
+    const quint32 start = CellStart(row, column);
+    const qsizetype units = qsizetype(CellEnd(row, column) - start);
     QString text(units, Qt::Uninitialized);
-    std::memcpy(text.data(), row.constData() + 1, size_t(units) * sizeof(char16_t));
+    std::memcpy(text.data(), row.data() + kPayloadAt + start * 2, size_t(units) * 2);
     return text;
 }
 
-QByteArrayView CellBytes(QByteArrayView row, int column, int lastColumn)
+QByteArrayView CellBytes(QByteArrayView row, int column)
 {
-    // memchr scans many bytes at a time; sorting reads one cell of every row.
-    const char *begin = row.constData();
-    const char *const rowEnd = begin + row.size();
-    for (int i = 0; i < column; ++i) {
-        const void *tab = begin ? std::memchr(begin, '\t', size_t(rowEnd - begin)) : nullptr;
-        if (!tab)
-            return QByteArrayView();
-        begin = static_cast<const char *>(tab) + 1;
-    }
-    const void *tab = column == lastColumn || !begin
-        ? nullptr
-        : std::memchr(begin, '\t', size_t(rowEnd - begin));
-    const char *end = tab ? static_cast<const char *>(tab) : rowEnd;
-    return QByteArrayView(begin, end - begin);
-}
-
-QString CellText(QByteArrayView row, int column, int lastColumn)
-{
-    if (!IsWide(row))
-        return QString::fromUtf8(CellBytes(row, column, lastColumn));
-    const QString text = Decode(row);
-    qsizetype begin = 0;
-    qsizetype end = 0;
-    CellSpan(text.utf16(), text.size(), column, lastColumn, &begin, &end);
-    return text.mid(begin, end - begin);
+    const quint32 start = CellStart(row, column);
+    return row.sliced(kPayloadAt + start, qsizetype(CellEnd(row, column) - start));
 }
 
 } // namespace GridRowCodec

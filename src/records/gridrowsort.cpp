@@ -1,6 +1,6 @@
 #include "records/gridrowsort.h"
 
-#include "records/gridrowcodec.h"
+#include "records/recordcells.h"
 #include "shell/asciitext.h"
 
 #include <QString>
@@ -182,9 +182,8 @@ private:
 
 class KeyBuilder {
 public:
-    KeyBuilder(int column, int lastColumn, Comparison comparison, size_t count)
+    KeyBuilder(int column, Comparison comparison, size_t count)
         : m_column(column)
-        , m_lastColumn(lastColumn)
         , m_comparison(comparison)
     {
         m_keys.reserve(count);
@@ -194,14 +193,9 @@ public:
     {
         Key key;
         key.position = position;
-        if (GridRowCodec::IsWide(row)) {
-            const QString cell = GridRowCodec::CellText(row, m_column, m_lastColumn);
-            const QString compared
-                = m_comparison == Comparison::TextNoCase ? cell.toCaseFolded() : cell;
-            addText(&key, compared.toUtf8(), true);
-        } else {
-            addText(&key, GridRowCodec::CellBytes(row, m_column, m_lastColumn), false);
-        }
+        const QByteArrayView cell = RecordCells::Utf8(row, m_column, &m_scratch);
+        // Bytes made for this call do not outlive it; bytes of the row itself do.
+        addText(&key, cell, !cell.isEmpty() && cell.data() == m_scratch.constData());
         m_keys.push_back(key);
     }
 
@@ -221,7 +215,7 @@ private:
             }
         }
         QByteArray folded;
-        if (m_comparison == Comparison::TextNoCase && !transient) {
+        if (m_comparison == Comparison::TextNoCase) {
             if (IsAscii(cell)) {
                 key->foldAscii = true;
             } else {
@@ -239,20 +233,20 @@ private:
     }
 
     int m_column;
-    int m_lastColumn;
     Comparison m_comparison;
     KeyList m_keys;
     TextArena m_arena;
+    QByteArray m_scratch;
 };
 
 } // namespace
 
 GridRowStore::Order SortedOrder(const GridRowStore &rows, int first, int last, int column,
-    int lastColumn, Comparison comparison, bool descending)
+    Comparison comparison, bool descending)
 {
     if (last < first)
         return {};
-    KeyBuilder builder(column, lastColumn, comparison, size_t(last - first + 1));
+    KeyBuilder builder(column, comparison, size_t(last - first + 1));
     for (int position = first; position <= last; ++position) {
         if (position + kAhead <= last)
             __builtin_prefetch(rows.row(position + kAhead).data());

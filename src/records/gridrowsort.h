@@ -11,10 +11,10 @@ namespace GridRowSort {
 /// TextNoCase: case-folded text, in code point order.
 enum class Comparison { Generic, TextNoCase };
 
-/// The positions first..last of rows reordered by the cells of column, ascending or descending;
-/// rows that compare equal keep their order.
+/// The positions first..last of rows reordered by the cells of column (as RecordCells shows them),
+/// ascending or descending; rows that compare equal keep their order.
 GridRowStore::Order SortedOrder(const GridRowStore &rows, int first, int last, int column,
-    int lastColumn, Comparison comparison, bool descending);
+    Comparison comparison, bool descending);
 
 /// The value a sort compares for one cell text: a double for a number under Generic, otherwise
 /// the text (case-folded under TextNoCase).

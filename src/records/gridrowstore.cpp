@@ -1,13 +1,11 @@
 #include "records/gridrowstore.h"
 
-#include "records/gridrowcodec.h"
-
 #include <algorithm>
 #include <cstring>
 
 namespace {
 
-// Texts of rows share blocks of this size; a longer text gets a block of its own.
+// Rows share blocks of this size; a longer row gets a block of its own.
 constexpr size_t kBlockBytes = GridMemory::kHugePageBytes;
 
 } // namespace
@@ -22,22 +20,21 @@ QByteArrayView GridRowStore::row(int row) const
     return QByteArrayView(ref.data, ref.size);
 }
 
-void GridRowStore::insert(int row, const QString &text)
+void GridRowStore::insert(int row, QByteArrayView bytes)
 {
-    insertRef(row, store(text));
-}
-
-void GridRowStore::insertEncoded(int row, QByteArrayView encoded)
-{
-    insertRef(row, storeBytes(encoded));
-}
-
-void GridRowStore::insertRef(int row, const RowRef &ref)
-{
+    const RowRef ref = store(bytes);
     if (row == 0)
         m_refs.push_back(ref);
     else
         m_refs.insert(m_refs.end() - row, ref);
+}
+
+void GridRowStore::reserve(int count)
+{
+    const size_t wanted = m_refs.size() + size_t(count);
+    // Growing by half at least keeps many small reservations from copying the list each time.
+    if (wanted > m_refs.capacity())
+        m_refs.reserve(std::max(wanted, m_refs.capacity() + m_refs.capacity() / 2));
 }
 
 void GridRowStore::remove(int row, int count)
@@ -65,36 +62,17 @@ void GridRowStore::reorder(int first, const Order &order)
         m_refs[slot(first + int(i))] = moved[i];
 }
 
-GridRowStore::RowRef GridRowStore::store(const QString &text)
-{
-    if (text.isEmpty())
-        return { nullptr, 0 };
-    // Most rows are ASCII: write them straight into the block.
-    char *place = reserve(size_t(text.size()));
-    char *out = place;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80)
-            break;
-        *out++ = char(c.unicode());
-    }
-    if (out - place == text.size()) {
-        m_blockUsed += size_t(text.size());
-        return { place, text.size() };
-    }
-    return storeBytes(GridRowCodec::Encode(text));
-}
-
-GridRowStore::RowRef GridRowStore::storeBytes(QByteArrayView bytes)
+GridRowStore::RowRef GridRowStore::store(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return { nullptr, 0 };
-    char *place = reserve(size_t(bytes.size()));
+    char *place = reserveBytes(size_t(bytes.size()));
     std::memcpy(place, bytes.constData(), size_t(bytes.size()));
     m_blockUsed += size_t(bytes.size());
     return { place, bytes.size() };
 }
 
-char *GridRowStore::reserve(size_t bytes)
+char *GridRowStore::reserveBytes(size_t bytes)
 {
     if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
         m_blockSize = std::max(kBlockBytes, bytes);

@@ -3,13 +3,13 @@
 #include "records/gridmemory.h"
 
 #include <QByteArrayView>
-#include <QString>
 
 #include <memory>
 #include <vector>
 
-/// The grid's rows in compact form: each row's encoded text (see GridRowCodec) lies in large
-/// append-only text blocks, and a list of references gives the row order. The references are
+/// The grid's rows in compact form: each row's bytes (a RecordRow, a GridRowCodec row, or none
+/// for the blank row) lie in large append-only blocks, and a list of references gives the row
+/// order. The references are
 /// kept bottom row first, so inserting at the top appends and moves no other row.
 ///
 /// Removed rows leave their text in the blocks until clear(); removals other than the
@@ -25,13 +25,13 @@ public:
     GridRowStore &operator=(const GridRowStore &) = delete;
 
     int size() const { return int(m_refs.size()); }
-    /// The encoded text of a row, 0 being the top row.
+    /// The bytes of a row, 0 being the top row.
     QByteArrayView row(int row) const;
 
-    /// Inserts the text before row (0 = at the top; size() = at the bottom).
-    void insert(int row, const QString &text);
-    /// Inserts an already encoded row (see GridRowCodec) before row.
-    void insertEncoded(int row, QByteArrayView encoded);
+    /// Inserts a copy of the row's bytes before row (0 = at the top; size() = at the bottom).
+    void insert(int row, QByteArrayView bytes);
+    /// Makes room for count more rows without moving the list again on each insert.
+    void reserve(int count);
     void remove(int row, int count);
     void clear();
     /// Rows first.. take the rows that were at the positions order lists, in that order.
@@ -47,10 +47,8 @@ private:
     };
 
     size_t slot(int row) const { return m_refs.size() - 1 - size_t(row); }
-    RowRef store(const QString &text);
-    RowRef storeBytes(QByteArrayView bytes);
-    void insertRef(int row, const RowRef &ref);
-    char *reserve(size_t bytes);
+    RowRef store(QByteArrayView bytes);
+    char *reserveBytes(size_t bytes);
 
     std::vector<RowRef, GridMemory::Allocator<RowRef>> m_refs;
     std::vector<std::unique_ptr<char, BlockRelease>> m_blocks;

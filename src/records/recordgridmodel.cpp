@@ -1,27 +1,13 @@
 #include "records/recordgridmodel.h"
 
 #include "records/gridrowcodec.h"
+#include "records/recordcells.h"
 #include "records/recordcolumns.h"
 #include "search/foundrows.h"
 #include "shell/pathtext.h"
 #include "shell/stringcatalogue.h"
 
 namespace {
-
-constexpr int kLastColumn = RecordColumns::RecordFile;
-
-// Where the last cell starts: just after the ninth TAB, or -1 when the text has fewer.
-qsizetype LastCellStart(const QString &rowText)
-{
-    qsizetype start = 0;
-    for (int tab = 0; tab < kLastColumn; ++tab) {
-        const qsizetype found = rowText.indexOf(QLatin1Char('\t'), start);
-        if (found < 0)
-            return -1;
-        start = found + 1;
-    }
-    return start;
-}
 
 bool IsColumn(int column)
 {
@@ -96,7 +82,7 @@ void RecordGridModel::emptyGrid()
 {
     beginResetModel();
     m_rows.clear();
-    m_rows.insert(0, QString());
+    m_rows.insert(0, QByteArrayView());
     endResetModel();
     for (int column = 0; column < RecordColumns::Count; ++column)
         m_headers[size_t(column)] = CatalogueText(headerCatalogueOffset(column));
@@ -107,22 +93,7 @@ void RecordGridModel::insertRowText(int row, const QString &rowText)
 {
     row = qBound(0, row, rowCount());
     beginInsertRows(QModelIndex(), row, row);
-    m_rows.insert(row, rowText);
-    endInsertRows();
-}
-
-void RecordGridModel::insertRecordRow(int row, const QString &rowText, const QByteArray &rawPath)
-{
-    const qsizetype lastCell = LastCellStart(rowText);
-    const bool lossless = QString::fromUtf8(rawPath).toUtf8() == rawPath;
-    if (lossless || lastCell < 0 || !rowText.isValidUtf16()) {
-        insertRowText(row, rowText);
-        return;
-    }
-    const QByteArray encoded = QStringView(rowText).left(lastCell).toUtf8() + rawPath;
-    row = qBound(0, row, rowCount());
-    beginInsertRows(QModelIndex(), row, row);
-    m_rows.insertEncoded(row, encoded);
+    m_rows.insert(row, rowText.isEmpty() ? QByteArray() : GridRowCodec::EncodeRowText(rowText));
     endInsertRows();
 }
 
@@ -131,10 +102,10 @@ void RecordGridModel::insertFoundRows(const FoundRows &rows)
     if (rows.isEmpty())
         return;
     beginInsertRows(QModelIndex(), 0, int(rows.size()) - 1);
-    // Found rows hold UTF-8 cells and the raw path, which is the store's own form; inserting at
-    // the top in found order leaves the newest on top.
+    m_rows.reserve(int(rows.size()));
+    // Inserting at the top in found order leaves the newest on top.
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
-        m_rows.insertEncoded(0, rows.rowBytes(i));
+        m_rows.insert(0, rows.rowBytes(i));
     endInsertRows();
 }
 
@@ -144,8 +115,8 @@ void RecordGridModel::sortRows(int column, int first, int last, Qt::SortOrder or
     last = qMin(last, rowCount() - 1);
     if (!IsColumn(column) || last - first < 1)
         return;
-    const GridRowStore::Order sorted = GridRowSort::SortedOrder(m_rows, first, last, column,
-        kLastColumn, comparisonFor(column), order == Qt::DescendingOrder);
+    const GridRowStore::Order sorted = GridRowSort::SortedOrder(
+        m_rows, first, last, column, comparisonFor(column), order == Qt::DescendingOrder);
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     m_rows.reorder(first, sorted);
     movePersistentIndexes(first, sorted);
@@ -175,14 +146,21 @@ QString RecordGridModel::rowText(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    return GridRowCodec::Decode(m_rows.row(row));
+    return RecordCells::RowText(m_rows.row(row));
 }
 
 QString RecordGridModel::cellText(int row, int column) const
 {
-    if (row < 0 || row >= rowCount() || !IsColumn(column))
+    if (row < 0 || row >= rowCount())
         return {};
-    return GridRowCodec::CellText(m_rows.row(row), column, kLastColumn);
+    return RecordCells::Text(m_rows.row(row), column);
+}
+
+QByteArrayView RecordGridModel::storedRow(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        return {};
+    return m_rows.row(row);
 }
 
 QString RecordGridModel::recordPath(int row) const
@@ -194,10 +172,7 @@ QByteArray RecordGridModel::recordPathBytes(int row) const
 {
     if (row < 0 || row >= rowCount())
         return {};
-    const QByteArrayView stored = m_rows.row(row);
-    if (GridRowCodec::IsWide(stored))
-        return PathText::ToBytes(cellText(row, RecordColumns::RecordFile));
-    return GridRowCodec::CellBytes(stored, RecordColumns::RecordFile, kLastColumn).toByteArray();
+    return RecordCells::PathBytes(m_rows.row(row));
 }
 
 void RecordGridModel::setHeaderText(int column, const QString &text)

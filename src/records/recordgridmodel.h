@@ -18,10 +18,10 @@ class FoundRows;
 /// with insertRowText(0, ...) (grid index 1) and, after its first record, drops the blank row of
 /// the emptying with removeRow(1) (grid index 2). Inserting at the top never moves other rows.
 ///
-/// Each row keeps the ten cells as given (TAB-separated) in UTF-8; the last cell is the remainder
-/// of the text after the ninth TAB, so a path that itself holds a TAB survives. Every row text
-/// comes back exactly as it went in, including texts that are not valid UTF-16. Sorting is
-/// stable and moves persistent indexes (the view's selection) along with their rows.
+/// A found row keeps its recording's typed fields, size and raw path bytes (RecordRow); its cell
+/// texts are made only when they are shown (RecordCells). Rows given as texts keep their ten
+/// cells. Sorting compares each column's values by the column table's rule, is stable and moves
+/// persistent indexes (the view's selection) along with their rows.
 class RecordGridModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -49,15 +49,11 @@ public:
     /// The emptying: the ten header texts from the catalogue and a single blank row, which
     /// counts as one record.
     void emptyGrid();
-    /// Inserts one row text (ten cells joined by TAB) before model row row (0 = at the top);
-    /// a row outside 0..rowCount() is taken as the nearest end.
+    /// Inserts a row given as its ten cell texts joined by TAB (the last cell takes the rest of
+    /// the text) before model row row (0 = at the top); a row outside 0..rowCount() is taken
+    /// as the nearest end.
     void insertRowText(int row, const QString &rowText);
-    /// Same, for a row whose RecordFile cell was decoded from the file-system bytes rawPath:
-    /// when those bytes are not valid UTF-8 (the decoded cell has lost them) the row keeps
-    /// rawPath itself, so recordPathBytes() gives back a path that opens the file.
-    void insertRecordRow(int row, const QString &rowText, const QByteArray &rawPath);
-    /// Puts found rows on top in one step, the newest (last found) first, each keeping its raw
-    /// path for recordPathBytes().
+    /// Puts found rows on top in one step, the newest (last found) first.
     void insertFoundRows(const FoundRows &rows);
     /// Sorts the rows first..last (inclusive, cut to the rows held) by column with that column's
     /// comparison; nothing happens for a bad column or fewer than two rows.
@@ -65,14 +61,16 @@ public:
 
     /// Rows held, the blank row of an emptying included.
     int recordCount() const { return rowCount(); }
-    /// The row as it was inserted (ten cells joined by TAB); "" for a row out of range.
+    /// The row's ten cell texts joined by TAB; "" for the blank row or a row out of range.
     QString rowText(int row) const;
     QString cellText(int row, int column) const;
+    /// The row as the store keeps it, for RecordCells and the export; valid until rows change.
+    QByteArrayView storedRow(int row) const;
     /// Column RecordFile of the row as a path text (see PathText, not trimmed): what playback
     /// and the WAV export open, whatever bytes the name holds.
     QString recordPath(int row) const;
-    /// Column RecordFile as file-system bytes (not trimmed): the raw path given to
-    /// insertRecordRow, otherwise the encoded recordPath(). Open and copy files with these.
+    /// Column RecordFile as file-system bytes (not trimmed): a found row's raw path, otherwise
+    /// the cell's path text as bytes. Open and copy files with these.
     QByteArray recordPathBytes(int row) const;
 
     void setHeaderText(int column, const QString &text);

@@ -87,15 +87,14 @@ XlsxExportResult XlsxExport::writeWorkbook(
         return failure(XlsxExportResult::WriteFailed, file.errorText(), 0);
     qint64 written = 0;
     qint64 sheetRow = 0;
-    QString rowText;
-    while (rows(&rowText)) {
+    QByteArrayView row;
+    while (rows(&row)) {
         if (sheetRow == m_rowsPerSheet) {
             if (!writer.startSheet())
                 return failure(XlsxExportResult::WriteFailed, file.errorText(), written);
             sheetRow = 0;
         }
-        QByteArray utf8 = rowText.toUtf8();
-        if (!writer.writeRow(int(++sheetRow), utf8))
+        if (!writer.writeRow(int(++sheetRow), row))
             return failure(XlsxExportResult::WriteFailed, file.errorText(), written);
         ++written;
         if (written % kProgressEveryRows != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 
@@ -19,12 +20,14 @@ struct XlsxExportResult {
 /// Writes the record list as a new .xlsx workbook: one header row, then one row per record in
 /// the order the source gives them. The text columns keep their characters, call time and
 /// duration become date-time and time cells, a numeric trunk a number; blank cells stay blank.
+/// Each column's kind, format and width come from the column table.
 /// The file appears under its name only when it is complete; a failure leaves nothing behind.
 class XlsxExport {
 public:
     enum Stage { WritingRows, Finishing };
-    /// Puts the next row text (ten cells joined by TAB) into *rowText; false when none is left.
-    using RowSource = std::function<bool(QString *rowText)>;
+    /// Points *row at the next stored row (see RecordCells), which must stay valid until the
+    /// next call; false when none is left.
+    using RowSource = std::function<bool(QByteArrayView *row)>;
     /// Called every few rows and, while the file is being assembled, every few milliseconds;
     /// it may process events. Returning false cancels the export.
     using Progress = std::function<bool(Stage stage, qint64 rowsWritten)>;

@@ -1,9 +1,11 @@
 #include "records/xlsxrowwriter.h"
 
+#include "records/recordcells.h"
 #include "records/recordcolumns.h"
+#include "search/recordrow.h"
 #include "search/timeofday.h"
 
-#include <QDate>
+#include <QDateTime>
 
 #include <cstring>
 
@@ -12,6 +14,8 @@ namespace {
 using RecordColumns::SheetKind;
 
 constexpr int kColumnCount = RecordColumns::Count;
+constexpr int kSecondsPerDay = 86400;
+constexpr qint32 kLastSecondOfDay = kSecondsPerDay - 1;
 
 // Digits at text[first..first+count) as a number, or -1 when any of them is not a digit.
 int digitsAt(const char *text, int first, int count)
@@ -31,6 +35,16 @@ qint64 serialDay(const QDate &date)
     static const qint64 leapBugEnd = QDate(1900, 3, 1).toJulianDay();
     const qint64 day = date.toJulianDay();
     return day - QDate(1899, 12, day < leapBugEnd ? 31 : 30).toJulianDay();
+}
+
+// The call time of a record as a serial date-time; false when it is no date the sheet can show.
+bool callTimeSerial(const CallRecord &record, double *serial)
+{
+    const QDateTime time = CallDateTime(record);
+    if (!time.isValid() || time.date().year() < 1900)
+        return false;
+    *serial = double(serialDay(time.date())) + time.time().msecsSinceStartOfDay() / 1000 / 86400.0;
+    return true;
 }
 
 // "yyyy-MM-dd HH:mm:ss" as a serial date-time; false when it is no date the sheet can show.
@@ -99,32 +113,59 @@ bool XlsxRowWriter::startSheet()
     return true;
 }
 
-bool XlsxRowWriter::writeRow(int sheetRow, QByteArray &utf8Row)
+bool XlsxRowWriter::writeRow(int sheetRow, QByteArrayView row)
 {
-    char *cell = utf8Row.data();
-    char *const end = cell + utf8Row.size();
-    for (int column = 0; column < kColumnCount && cell <= end; ++column) {
-        // The last cell runs to the end of the row, so a TAB inside a path stays in it.
-        char *cellEnd = column + 1 < kColumnCount
-            ? static_cast<char *>(std::memchr(cell, '\t', size_t(end - cell)))
-            : nullptr;
-        if (!cellEnd)
-            cellEnd = end;
-        *cellEnd = '\0';
-        if (!writeCell(sheetRow, column, cell, int(cellEnd - cell)))
+    if (RecordRow::IsRecord(row))
+        return writeRecord(sheetRow, row);
+    for (int column = 0; column < kColumnCount && !row.isEmpty(); ++column) {
+        const QByteArray cell = RecordCells::Text(row, column).toUtf8();
+        if (!writeCell(sheetRow, column, cell.constData(), int(cell.size())))
             return false;
-        cell = cellEnd + 1;
+    }
+    return true;
+}
+
+// A found row's call time and duration go in from its typed values, never read back from text.
+bool XlsxRowWriter::writeRecord(int sheetRow, QByteArrayView row)
+{
+    RecordRow::Read(row, m_record);
+    QByteArray scratch;
+    for (int column = 0; column < kColumnCount; ++column) {
+        const SheetKind kind = RecordColumns::Of(column).sheetKind;
+        double value = 0;
+        if (kind == SheetKind::DateTime && callTimeSerial(m_record, &value)) {
+            if (!m_file.writeNumber(sheetRow, column, value, XlsxWriterFile::DateTime))
+                return false;
+            continue;
+        }
+        if (kind == SheetKind::Time) {
+            value = qMin(m_record.DurationSeconds, kLastSecondOfDay) / double(kSecondsPerDay);
+            if (!m_file.writeNumber(sheetRow, column, value, XlsxWriterFile::Time))
+                return false;
+            continue;
+        }
+        // The library wants a NUL-terminated text.
+        const QByteArray cell = RecordCells::Utf8(row, column, &scratch).toByteArray();
+        const SheetKind textKind = kind == SheetKind::Number ? kind : SheetKind::Text;
+        if (!writeValue(sheetRow, column, textKind, cell.constData(), int(cell.size())))
+            return false;
     }
     return true;
 }
 
 bool XlsxRowWriter::writeCell(int sheetRow, int column, const char *cell, int length)
 {
+    return writeValue(sheetRow, column, RecordColumns::Of(column).sheetKind, cell, length);
+}
+
+bool XlsxRowWriter::writeValue(
+    int sheetRow, int column, SheetKind kind, const char *cell, int length)
+{
     if (length == 0)
         return true;
     const RecordColumns::Description &layout = RecordColumns::Of(column);
     double value = 0;
-    switch (layout.sheetKind) {
+    switch (kind) {
     case SheetKind::DateTime:
         if (parseDateTime(cell, length, &value))
             return m_file.writeNumber(sheetRow, column, value, XlsxWriterFile::DateTime);

@@ -29,10 +29,9 @@ struct RecordTexts {
 };
 
 // Fetched once per language and thread, because a search builds a record for millions of files.
-const RecordTexts &CurrentTexts()
+const RecordTexts &TextsIn(int base)
 {
     thread_local RecordTexts texts;
-    const int base = appState().languageBase;
     if (texts.languageBase != base) {
         texts.longDistance = CatalogueTextIn(base, kLongDistanceOffset);
         texts.local = CatalogueTextIn(base, kLocalOffset);
@@ -177,9 +176,10 @@ void FillCallTime(QStringView field7, CallRecord &record)
         record.CallTimeKey = 0;
 }
 
-void FillTexts(CallRecord &record)
+void FillTexts(CallRecord &record, int languageBase)
 {
-    const RecordTexts &texts = CurrentTexts();
+    const RecordTexts &texts = TextsIn(languageBase);
+    record.TextLanguage = languageBase;
     const bool incoming = record.DirectionCode.size() == 1 && record.DirectionCode.at(0) == u'A';
     ShareText(record.DirectionText, incoming ? texts.incoming : texts.dialOut);
     const bool longDistance = record.DialNumber.startsWith(u'0');
@@ -187,6 +187,24 @@ void FillTexts(CallRecord &record)
 }
 
 } // namespace
+
+void SetRecordTexts(CallRecord &record, int languageBase)
+{
+    if (record.TextLanguage != languageBase)
+        FillTexts(record, languageBase);
+}
+
+QString DirectionTextIn(int languageBase, bool incoming)
+{
+    const RecordTexts &texts = TextsIn(languageBase);
+    return incoming ? texts.incoming : texts.dialOut;
+}
+
+QString TypeTextIn(int languageBase, bool longDistance)
+{
+    const RecordTexts &texts = TextsIn(languageBase);
+    return longDistance ? texts.longDistance : texts.local;
+}
 
 int SizeWeight(QStringView fileType)
 {
@@ -227,7 +245,7 @@ CallRecordResult::Code FillCallRecord(CallRecord &record, const QString &folder,
     record.WeightedSize = qint32(sizeBytes * weight);
     record.DurationSeconds = record.WeightedSize / kWeightedBytesPerSecond;
     WriteDurationText(record.DurationSeconds, record.DurationText);
-    FillTexts(record);
+    FillTexts(record, appState().languageBase);
     return CallRecordResult::Ok;
 }
 

@@ -23,6 +23,7 @@ struct CallRecord {
     QString DurationText; // "HH:mm:ss", capped at "23:59:59"
     QString DirectionText;
     QString TypeText;
+    int TextLanguage = 0; // language base of DirectionText and TypeText
     bool CallTimeValid = false;
     qint64 CallTimeKey = 0; // yyyyMMddHHmmss as a number; orders like the date-time when valid
 };
@@ -51,6 +52,13 @@ CallRecordResult::Code FillCallRecord(CallRecord &record, const QString &folder,
 /// moment; a file that vanished, cannot be examined or is not a regular file fails with a
 /// description.
 CallRecordResult BuildCallRecordFromFile(const QString &folder, const QString &name);
+
+/// Gives DirectionText and TypeText the texts of languageBase (1000, 2000 or 3000).
+void SetRecordTexts(CallRecord &record, int languageBase);
+/// The DirectionText of an incoming or outgoing record in languageBase.
+QString DirectionTextIn(int languageBase, bool incoming);
+/// The TypeText of a long-distance or local record in languageBase.
+QString TypeTextIn(int languageBase, bool longDistance);
 
 /// Size weight of a file type: "TS2" 2, "TS4" 4, anything else 1 (exact, case-sensitive).
 int SizeWeight(QStringView fileType);

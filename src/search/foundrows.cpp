@@ -1,9 +1,9 @@
 #include "search/foundrows.h"
 
 #include "search/callrecord.h"
+#include "search/recordrow.h"
 
 #include <QByteArray>
-#include <QStringEncoder>
 
 #include <cstring>
 
@@ -34,20 +34,10 @@ char *FoundRows::reserve(qsizetype length)
 
 void FoundRows::append(const CallRecord &record, const QByteArray &rawPath)
 {
-    const QString text = RowText(record);
-    const qsizetype decodedPathLength = record.FolderPath.size() + record.RecordFileName.size();
-    const QStringView cells = QStringView(text).chopped(decodedPathLength);
-    // The cells go in as UTF-8 and the path as the file system has it, which a decoded path
-    // may not give back.
-    QStringEncoder encoder(QStringEncoder::Utf8);
-    const qsizetype room = encoder.requiredSpace(cells.size()) + rawPath.size();
-    char *start = reserve(room);
-    char *end = encoder.appendToBuffer(start, cells);
-    const qsizetype pathStart = end - start;
-    std::memcpy(end, rawPath.constData(), size_t(rawPath.size()));
-    end += rawPath.size();
-    m_blockUsed -= room - (end - start); // give back what the worst case did not use
-    m_rows.push_back(Row { start, quint32(end - start), quint32(pathStart) });
+    const qsizetype length = RecordRow::EncodedSize(rawPath.size());
+    char *start = reserve(length);
+    RecordRow::Write(start, record, rawPath);
+    m_rows.push_back(Row { start, length });
 }
 
 void FoundRows::append(const FoundRows &other)
@@ -55,7 +45,7 @@ void FoundRows::append(const FoundRows &other)
     for (const Row &row : other.m_rows) {
         char *start = reserve(row.length);
         std::memcpy(start, row.data, row.length);
-        m_rows.push_back(Row { start, row.length, row.pathStart });
+        m_rows.push_back(Row { start, row.length });
     }
 }
 
@@ -67,11 +57,17 @@ QByteArrayView FoundRows::rowBytes(qsizetype gridIndex) const
 
 QString FoundRows::rowText(qsizetype gridIndex) const
 {
-    return QString::fromUtf8(rowBytes(gridIndex));
+    return RowText(record(gridIndex));
+}
+
+CallRecord FoundRows::record(qsizetype gridIndex) const
+{
+    CallRecord record;
+    RecordRow::Read(rowBytes(gridIndex), record);
+    return record;
 }
 
 QByteArrayView FoundRows::rawPath(qsizetype gridIndex) const
 {
-    const Row &row = rowAt(gridIndex);
-    return QByteArrayView(row.data + row.pathStart, row.length - row.pathStart);
+    return RecordRow::Path(rowBytes(gridIndex));
 }

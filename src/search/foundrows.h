@@ -1,5 +1,7 @@
 #pragma once
 
+#include "search/callrecord.h"
+
 #include <QByteArrayView>
 #include <QString>
 
@@ -7,14 +9,11 @@
 #include <memory>
 #include <vector>
 
-struct CallRecord;
 class QByteArray;
 
-/// The grid rows of one search, kept compactly in the order they were found: the texts in large
-/// blocks that never move, one small index entry per row. Rows are read back in grid order:
-/// index 0 is the newest, the one the grid shows on top. Each row is its row text in UTF-8 whose
-/// last cell is the recording's path as raw bytes, so that a name that is not valid UTF-8 can
-/// still be opened.
+/// The rows of one search, kept compactly in the order they were found: each row in its
+/// RecordRow form in large blocks that never move, one small index entry per row. Rows are read
+/// back in grid order: index 0 is the newest, the one the grid shows on top.
 class FoundRows {
 public:
     FoundRows();
@@ -28,17 +27,18 @@ public:
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
-    /// The row's bytes: nine UTF-8 cells and the raw path, joined by TAB.
+    /// The row in its RecordRow form, as the row store keeps it.
     QByteArrayView rowBytes(qsizetype gridIndex) const;
-    /// The row text as the grid shows it (the path decoded).
+    /// The row's ten cells as the grid shows them, joined by TAB (see RowText).
     QString rowText(qsizetype gridIndex) const;
+    /// The row's call record, its texts in the language they were found in.
+    CallRecord record(qsizetype gridIndex) const;
     QByteArrayView rawPath(qsizetype gridIndex) const;
 
 private:
     struct Row {
         const char *data;
-        quint32 length;
-        quint32 pathStart; // from the row's start
+        qsizetype length;
     };
     const Row &rowAt(qsizetype gridIndex) const { return m_rows[m_rows.size() - 1 - gridIndex]; }
     char *reserve(qsizetype length);

@@ -78,6 +78,12 @@ QByteArray EscapePrintedField(QByteArrayView field)
 {
     QByteArray out;
     out.reserve(field.size());
+    AppendEscapedField(out, field);
+    return out;
+}
+
+void AppendEscapedField(QByteArray &out, QByteArrayView field)
+{
     const auto *bytes = reinterpret_cast<const uchar *>(field.data());
     for (qsizetype at = 0; at < field.size();) {
         const int length = Utf8SequenceLength(bytes + at, field.size() - at);
@@ -92,24 +98,6 @@ QByteArray EscapePrintedField(QByteArrayView field)
         }
         at += qMax(length, 1);
     }
-    return out;
-}
-
-QByteArray EscapePrintedRow(QByteArrayView row, qsizetype pathStart)
-{
-    QByteArray out;
-    out.reserve(row.size());
-    qsizetype cellStart = 0;
-    for (qsizetype at = 0; at < pathStart; ++at) {
-        if (row[at] == '\t') {
-            out += EscapePrintedField(row.sliced(cellStart, at - cellStart));
-            out += '\t';
-            cellStart = at + 1;
-        }
-    }
-    out += EscapePrintedField(row.sliced(cellStart, pathStart - cellStart));
-    out += EscapePrintedField(row.sliced(pathStart));
-    return out;
 }
 
 bool UnescapePrintedField(QByteArrayView text, QByteArray *field)

@@ -8,10 +8,8 @@
 /// its UTF-8 bytes) and every byte that is not part of valid UTF-8 becomes "\xHH"; the rest of
 /// valid UTF-8 stays as it is.
 QByteArray EscapePrintedField(QByteArrayView field);
-
-/// A printed row: the cells before pathStart keep their separating TABs and are escaped between
-/// them; the path from pathStart on is escaped whole.
-QByteArray EscapePrintedRow(QByteArrayView row, qsizetype pathStart);
+/// Appends EscapePrintedField(field) to out.
+void AppendEscapedField(QByteArray &out, QByteArrayView field);
 
 /// Undoes EscapePrintedField; false when text is not such an escaped field.
 bool UnescapePrintedField(QByteArrayView text, QByteArray *field);

@@ -3,6 +3,7 @@
 #include "faultsupport.h"
 
 #include "audio/wavexport.h"
+#include "records/gridrowcodec.h"
 #include "records/xlsxexport.h"
 #include "shell/appstate.h"
 #include "shell/iniprofile.h"
@@ -156,11 +157,13 @@ void TestDiskFull::spreadsheetExport()
     const QStringList entries = EntriesOf(folder);
 
     int next = 0;
+    QByteArray stored;
     const XlsxExportResult result
-        = XlsxExport(XlsxExport::headerTexts(3000)).write(path, [&next](QString *row) {
+        = XlsxExport(XlsxExport::headerTexts(3000)).write(path, [&](QByteArrayView *row) {
               if (next == 5000)
                   return false;
-              *row = RowText(next++);
+              stored = GridRowCodec::EncodeRowText(RowText(next++));
+              *row = stored;
               return true;
           });
     QVERIFY(!result.ok());

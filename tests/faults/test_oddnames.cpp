@@ -10,6 +10,7 @@
 #include "search/ui/frmfor.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
+#include "shell/stringcatalogue.h"
 #include "shell/ui/form1.h"
 
 #include <QComboBox>
@@ -82,6 +83,7 @@ private slots:
     void init();
     void cleanup();
     void oddFoldersThroughTheWindow();
+    void oddNameFieldsKeepTheirColumns();
 
 private:
     void searchTree(Form1 &window);
@@ -186,6 +188,45 @@ void TestOddNames::oddFoldersThroughTheWindow()
         QCOMPARE(cells.value(9),
             root + u'/' + shownFolders[i] + u'/' + QString::fromLatin1(RecordingName(i)));
     }
+}
+
+// A TAB, a newline or bytes that are not UTF-8 inside the name's fields stay in their own cells,
+// in the grid and in the spreadsheet, instead of pushing the later cells along.
+void TestOddNames::oddNameFieldsKeepTheirColumns()
+{
+    const QByteArray folder = tree() + "/plain";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const QByteArray name = "0\t4-80\n01-A-0755\xff"
+                            "1-2-80\t1-20081128093015.TS2";
+    QVERIFY(WriteRaw(folder + '/' + name, NoiseBytes(16000, 9)));
+    Form1 window;
+    searchTree(window);
+    RecordGridModel *model = window.MSHFlexGrid1->gridModel();
+    QCOMPARE(model->rowCount(), 4);
+    int row = 0;
+    while (row < 4 && !model->recordPathBytes(row).endsWith(name))
+        ++row;
+    QVERIFY(row < 4);
+    const QStringList shown = { QStringLiteral("0\t4"), QStringLiteral("80\n01"),
+        QStringLiteral("2008-11-28 09:30:15"), QStringLiteral("00:00:04"),
+        QString::fromUtf8("0755\xef\xbf\xbd"
+                          "1"),
+        CatalogueText(189), QStringLiteral("2"), QStringLiteral("80\t1"), CatalogueText(186),
+        QFile::decodeName(folder + '/' + name) };
+    for (int column = 0; column < RecordColumns::Count; ++column)
+        QCOMPARE(model->data(model->index(row, column)).toString(), shown.at(column));
+
+    window.MSHFlexGrid1->selectAll();
+    window.exportToSpreadsheet();
+    const QString book
+        = m_desktop.callsTo(QStringLiteral("openWithDefaultProgram")).value(0).arguments.value(0);
+    XlsxTestBook reader;
+    QString error;
+    QVERIFY2(reader.open(book, &error) && reader.loadSheet(1, &error), qPrintable(error));
+    const QStringList cells = reader.rowTexts(row + 2); // below the header row
+    QCOMPARE(cells.size(), RecordColumns::Count);
+    for (const int column : { 0, 1, 4, 6, 7, 9 })
+        QCOMPARE(cells.value(column), shown.at(column));
 }
 
 QTEST_MAIN(TestOddNames)

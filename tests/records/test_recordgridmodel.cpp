@@ -1,4 +1,6 @@
 #include "records/recordgridmodel.h"
+#include "search/callrecord.h"
+#include "search/foundrows.h"
 #include "shell/appstate.h"
 #include "shell/pathtext.h"
 #include "shell/stringcatalogue.h"
@@ -10,6 +12,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <numeric>
 #include <tuple>
 #include <vector>
 
@@ -53,6 +56,20 @@ void FillLikeSearch(RecordGridModel *model, const QStringList &rows)
     }
 }
 
+// The documented sort key of a cell: Channel empty, then numbers by value, then texts exactly;
+// every other column its case-folded text.
+std::tuple<int, double, QByteArray> SortKey(int column, const QString &cell)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
+    if (column != RecordColumns::Channel)
+        return std::make_tuple(2, 0.0, cell.toCaseFolded().toUtf8());
+    if (cell.isEmpty())
+        return std::make_tuple(0, 0.0, QByteArray());
+    if (number.match(cell).hasMatch())
+        return std::make_tuple(1, cell.trimmed().toDouble(), QByteArray());
+    return std::make_tuple(2, 0.0, cell.toUtf8());
+}
+
 } // namespace
 
 class TestRecordGridModel : public QObject {
@@ -76,6 +93,8 @@ private slots:
     void channelSortIsTotalOrderOverMixedCells();
     void sortMatchesPlainStableSort_data();
     void sortMatchesPlainStableSort();
+    void foundRowsSortByTheirShownTexts_data();
+    void foundRowsSortByTheirShownTexts();
     void sortBlockLeavesOtherRows();
     void sortKeepsPersistentIndexesOnTheirRecords();
     void descendingSortReverses();
@@ -208,34 +227,49 @@ void TestRecordGridModel::lastCellKeepsEverythingAfterNinthTab()
 
 void TestRecordGridModel::rawPathBytesSurvive_data()
 {
-    QTest::addColumn<QByteArray>("rawPath");
-    QTest::newRow("not UTF-8") << QByteArray("/rec/a\xff\xfe"
-                                             "b-201-A-1-2-3-20081128093015.TS2");
-    QTest::newRow("UTF-8") << QByteArray("/rec/\xe5\xbd\x95-201-A-1-2-3-20081128093015.TS2");
-    QTest::newRow("ASCII") << QByteArray("/rec/03-201-A-1-2-3-20081128093015.TS2");
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("channel");
+    QTest::newRow("not UTF-8") << QByteArray("a\xff\xfe"
+                                             "b-201-A-1-2-3-20081128093015.TS2")
+                               << QString::fromUtf8("a\uFFFD\uFFFDb");
+    QTest::newRow("UTF-8") << QByteArray("\xe5\xbd\x95-201-A-1-2-3-20081128093015.TS2")
+                           << QString::fromUtf8("\xe5\xbd\x95");
+    QTest::newRow("TAB and newline")
+        << QByteArray("0\t3-201-A-1-2\n-3-20081128093015.TS2") << QStringLiteral("0\t3");
 }
 
+// A found row keeps the path's own bytes for every file operation and shows them decoded; a TAB
+// or newline in a name field stays inside that field.
 void TestRecordGridModel::rawPathBytesSurvive()
 {
-    QFETCH(QByteArray, rawPath);
-    // The search shows the path decoded, which replaces bytes that are not UTF-8.
-    const QString shown = QFile::decodeName(rawPath);
-    const QString rowText = Row({ "3", "201", "", "", "", "", "", "", "", shown });
+    QFETCH(QByteArray, name);
+    QFETCH(QString, channel);
+    const QByteArray rawPath = "/rec/" + name;
+    FoundRows found;
+    found.append(
+        BuildCallRecord(QStringLiteral("/rec/"), QFile::decodeName(name), 16000).record, rawPath);
+    found.append(BuildCallRecord(QStringLiteral("/rec/"),
+                     QStringLiteral("10-201-B-1-2-3-20081128093015.TS4"), 16000)
+                     .record,
+        "/rec/10-201-B-1-2-3-20081128093015.TS4");
     RecordGridModel model;
     model.emptyGrid();
-    model.insertRecordRow(0, rowText, rawPath);
-    model.removeRow(1);
-    model.insertRecordRow(
-        0, Row({ "10", "", "", "", "", "", "", "", "", "/rec/b.TS2" }), QByteArray("/rec/b.TS2"));
+    model.insertFoundRows(found);
+    model.removeRow(2);
 
     QCOMPARE(model.recordPathBytes(1), rawPath);
     QCOMPARE(model.recordPath(1), PathText::FromBytes(rawPath)); // what a file operation opens
-    QCOMPARE(model.data(model.index(1, RecordColumns::RecordFile)).toString(), shown);
-    QCOMPARE(model.rowText(1), rowText);
-    model.sort(RecordColumns::Channel);
-    QCOMPARE(model.cellText(0, 0), QStringLiteral("3"));
+    QCOMPARE(model.data(model.index(1, RecordColumns::RecordFile)).toString(),
+        QFile::decodeName(rawPath));
+    QCOMPARE(model.cellText(1, RecordColumns::Channel), channel);
+    QCOMPARE(model.cellText(1, RecordColumns::UserNumber), QStringLiteral("201"));
+    QCOMPARE(model.cellText(1, RecordColumns::Duration), QStringLiteral("00:00:04"));
+    QCOMPARE(model.cellText(0, RecordColumns::Duration), QStringLiteral("00:00:08"));
+    QCOMPARE(model.cellText(1, RecordColumns::CallTime), QStringLiteral("2008-11-28 09:30:15"));
+    model.sort(RecordColumns::Channel, Qt::DescendingOrder);
+    QCOMPARE(model.cellText(0, 0), channel);
     QCOMPARE(model.recordPathBytes(0), rawPath);
-    QCOMPARE(model.recordPathBytes(1), QByteArray("/rec/b.TS2"));
+    QCOMPARE(model.recordPathBytes(1), QByteArray("/rec/10-201-B-1-2-3-20081128093015.TS4"));
     QCOMPARE(model.recordPathBytes(2), QByteArray());
 }
 
@@ -350,16 +384,7 @@ void TestRecordGridModel::sortMatchesPlainStableSort()
         entries.push_back({ cell, i });
     }
 
-    const QRegularExpression number(QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)\\s*$"));
-    const auto key = [&](const QString &cell) {
-        if (column != 0)
-            return std::make_tuple(2, 0.0, cell.toCaseFolded().toUtf8());
-        if (cell.isEmpty())
-            return std::make_tuple(0, 0.0, QByteArray());
-        if (number.match(cell).hasMatch())
-            return std::make_tuple(1, cell.trimmed().toDouble(), QByteArray());
-        return std::make_tuple(2, 0.0, cell.toUtf8());
-    };
+    const auto key = [column](const QString &cell) { return SortKey(column, cell); };
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry &a, const Entry &b) {
         return descending ? key(b.cell) < key(a.cell) : key(a.cell) < key(b.cell);
     });
@@ -370,6 +395,59 @@ void TestRecordGridModel::sortMatchesPlainStableSort()
         QCOMPARE(model.cellText(row, column), entries[size_t(row)].cell);
         QCOMPARE(model.cellText(row, idColumn).toInt(), entries[size_t(row)].inserted);
     }
+}
+
+void TestRecordGridModel::foundRowsSortByTheirShownTexts_data()
+{
+    QTest::addColumn<int>("column");
+    QTest::addColumn<bool>("descending");
+    for (int column = 0; column < RecordColumns::Count; ++column) {
+        QTest::addRow("column %d ascending", column) << column << false;
+        QTest::addRow("column %d descending", column) << column << true;
+    }
+}
+
+// Found rows are sorted on keys made from their typed values; the order must be the one their
+// shown texts give, over names with odd call times, sizes past a day, odd bytes and languages.
+void TestRecordGridModel::foundRowsSortByTheirShownTexts()
+{
+    QFETCH(int, column);
+    QFETCH(bool, descending);
+    const QByteArrayList names
+        = { "03-201-A-0755-2-8001-20081128093015.TS2", "3-20-B-123-10-80-20081128093015XXXX.TS4",
+              "10-2-a-0-1-8-2008.TS2", "1a--A-----20081345256199.TS2",
+              "\xe5\xbd\x95-\xff-B-\t0-\n-x-\xef\xbc\x92"
+              "008112.TS2",
+              "-201-A-0755-2-8001-20091128093015.TS2", " 3 -Ab-A-9-b-B-2008112809301.TS2",
+              "2-ab-B-09-B-b-20081128093015.wav", "2-AB-A--a-a-200811280930\xff\xfe.TS4" };
+    const int languages[] = { 3000, 1000 };
+    FoundRows found;
+    for (int i = 0; i < 60; ++i) {
+        const QByteArray name = names.at(i % names.size());
+        appState().languageBase = languages[i / 30];
+        const qint64 size = i % 7 == 0 ? 400000000 + i : qint64(i) * 7919 % 100000;
+        const CallRecordResult built
+            = BuildCallRecord(QStringLiteral("/rec/%1/").arg(i % 4), QFile::decodeName(name), size);
+        QVERIFY(built.ok());
+        found.append(built.record, "/rec/" + QByteArray::number(i % 4) + '/' + name);
+    }
+    RecordGridModel model;
+    model.insertFoundRows(found);
+    QStringList before;
+    QStringList cells;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        before.append(model.rowText(row));
+        cells.append(model.cellText(row, column));
+    }
+    std::vector<int> expected(size_t(model.rowCount()));
+    std::iota(expected.begin(), expected.end(), 0);
+    const auto key = [&](int row) { return SortKey(column, cells.at(row)); };
+    std::stable_sort(expected.begin(), expected.end(),
+        [&](int a, int b) { return descending ? key(b) < key(a) : key(a) < key(b); });
+
+    model.sort(column, descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    for (int row = 0; row < model.rowCount(); ++row)
+        QCOMPARE(model.rowText(row), before.at(expected[size_t(row)]));
 }
 
 void TestRecordGridModel::sortBlockLeavesOtherRows()

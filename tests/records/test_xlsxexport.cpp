@@ -1,3 +1,4 @@
+#include "records/gridrowcodec.h"
 #include "records/recordgridmodel.h"
 #include "records/xlsxexport.h"
 #include "shell/appstate.h"
@@ -18,13 +19,17 @@ const QString kSampleRow = QStringLiteral(
     "03\t8001\t2008-11-28 09:30:15\t00:02:00\t075512345678\tIncoming\t2\t0801\tDDD\t"
     "/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2");
 
+// Rows given as texts, kept as the grid keeps such rows.
 XlsxExport::RowSource rowsOf(const QStringList &rows)
 {
+    auto stored = std::make_shared<QList<QByteArray>>();
+    for (const QString &row : rows)
+        stored->append(row.isEmpty() ? QByteArray() : GridRowCodec::EncodeRowText(row));
     auto next = std::make_shared<int>(0);
-    return [rows, next](QString *rowText) {
-        if (*next >= rows.size())
+    return [stored, next](QByteArrayView *row) {
+        if (*next >= stored->size())
             return false;
-        *rowText = rows.at((*next)++);
+        *row = stored->at((*next)++);
         return true;
     };
 }
@@ -316,10 +321,10 @@ void TestXlsxExport::rowsFollowSortedGrid()
     grid.sort(sortColumn);
     int next = 0;
     XlsxExport exporter(XlsxExport::headerTexts(kEnglishBase));
-    const auto result = exporter.write(m_dir->filePath("out.xlsx"), [&](QString *rowText) {
+    const auto result = exporter.write(m_dir->filePath("out.xlsx"), [&](QByteArrayView *row) {
         if (next >= grid.rowCount())
             return false;
-        *rowText = grid.rowText(next++);
+        *row = grid.storedRow(next++);
         return true;
     });
     QVERIFY(result.ok());

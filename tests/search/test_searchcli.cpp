@@ -230,20 +230,28 @@ void TestSearchCli::printedFieldsAreEscaped_data()
 {
     QTest::addColumn<QByteArray>("number");
     QTest::addColumn<QByteArray>("printed");
-    QTest::newRow("line feed") << QByteArray("0755\n12") << QByteArray("0755\\n12");
+    QTest::addColumn<QByteArray>("cell"); // the dial number's own cell: the name as shown
+    QTest::newRow("line feed") << QByteArray("0755\n12") << QByteArray("0755\\n12")
+                               << QByteArray("0755\\n12");
     QTest::newRow("carriage return and TAB")
-        << QByteArray("07\r55\t1") << QByteArray("07\\r55\\t1");
-    QTest::newRow("backslash") << QByteArray("07\\55") << QByteArray("07\\\\55");
-    QTest::newRow("terminal escape") << QByteArray("07\x1b[31m") << QByteArray("07\\x1b[31m");
-    QTest::newRow("C1 control") << QByteArray("07\xc2\x9b") << QByteArray("07\\xc2\\x9b");
-    QTest::newRow("not UTF-8") << QByteArray("07\xff\xc3") << QByteArray("07\\xff\\xc3");
-    QTest::newRow("UTF-8 stays") << QByteArray("07\xe5\x8f\xb7") << QByteArray("07\xe5\x8f\xb7");
+        << QByteArray("07\r55\t1") << QByteArray("07\\r55\\t1") << QByteArray("07\\r55\\t1");
+    QTest::newRow("backslash") << QByteArray("07\\55") << QByteArray("07\\\\55")
+                               << QByteArray("07\\\\55");
+    QTest::newRow("terminal escape")
+        << QByteArray("07\x1b[31m") << QByteArray("07\\x1b[31m") << QByteArray("07\\x1b[31m");
+    QTest::newRow("C1 control") << QByteArray("07\xc2\x9b") << QByteArray("07\\xc2\\x9b")
+                                << QByteArray("07\\xc2\\x9b");
+    QTest::newRow("not UTF-8") << QByteArray("07\xff\xc3") << QByteArray("07\\xff\\xc3")
+                               << QByteArray("07\xef\xbf\xbd\xef\xbf\xbd");
+    QTest::newRow("UTF-8 stays") << QByteArray("07\xe5\x8f\xb7") << QByteArray("07\xe5\x8f\xb7")
+                                 << QByteArray("07\xe5\x8f\xb7");
 }
 
 void TestSearchCli::printedFieldsAreEscaped()
 {
     QFETCH(QByteArray, number);
     QFETCH(QByteArray, printed);
+    QFETCH(QByteArray, cell);
     QTemporaryDir dir;
     const QByteArray base = QFile::encodeName(dir.path()) + '/';
     QVERIFY(MakeFile(base + "05-8001-A-" + number + "-2-8001-20081128093015.TS2", 800));
@@ -253,6 +261,10 @@ void TestSearchCli::printedFieldsAreEscaped()
     QCOMPARE(lines.size(), 2);
     QVERIFY2(lines.first().endsWith(base + "05-8001-A-" + printed + "-2-8001-20081128093015.TS2"),
         lines.first().constData());
+    const QByteArrayList cells = lines.first().split('\t');
+    QCOMPARE(cells.size(), 10);
+    QCOMPARE(cells.at(4), cell);
+    QCOMPARE(cells.at(6), QByteArray("2"));
 }
 
 void TestSearchCli::print0GivesRawPaths()

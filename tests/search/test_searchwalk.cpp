@@ -285,7 +285,7 @@ void TestSearchWalk::namesThatAreNotUtf8()
     const SearchResult result = RunSearch(request);
     QCOMPARE(result.rows.size(), 1);
     QCOMPARE(result.rows.rawPath(0).toByteArray(), folder + '/' + name);
-    QVERIFY(result.rows.rowBytes(0).toByteArray().endsWith("\t" + folder + '/' + name));
+    QVERIFY(result.rows.rowBytes(0).toByteArray().endsWith(folder + '/' + name));
     QVERIFY(result.rows.rowText(0).startsWith(QString::fromUtf8("03\t80\xef\xbf\xbd"
                                                                 "1\t")));
     struct stat info;

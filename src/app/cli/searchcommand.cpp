@@ -5,7 +5,7 @@
 #include "standardoutput.h"
 #include "xlsxcommand.h"
 
-#include "search/printedfield.h"
+#include "records/recordcells.h"
 
 #include <QElapsedTimer>
 
@@ -59,12 +59,12 @@ void UseLargeOutputBuffer()
 void WriteRows(const SearchResult &result)
 {
     UseLargeOutputBuffer();
+    QByteArray printed;
     for (qsizetype i = 0; i < result.rows.size(); ++i) {
-        const QByteArrayView row = result.rows.rowBytes(i);
-        const qsizetype pathStart = result.rows.rawPath(i).data() - row.data();
-        const QByteArray printed = EscapePrintedRow(row, pathStart);
+        printed.resize(0); // keeps its buffer for the next row
+        RecordCells::AppendPrintedRow(printed, result.rows.rowBytes(i));
+        printed += '\n';
         std::fwrite(printed.constData(), 1, size_t(printed.size()), stdout);
-        std::fputc('\n', stdout);
     }
     const SearchTotals &totals = result.totals;
     const QByteArray last

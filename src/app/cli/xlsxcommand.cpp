@@ -49,10 +49,10 @@ int WriteSearchXlsx(const QString &file, const SearchResult &result)
 {
     qsizetype next = 0;
     const XlsxExport exporter(XlsxExport::headerTexts(appState().languageBase));
-    const XlsxExportResult written = exporter.write(file, [&](QString *rowText) {
+    const XlsxExportResult written = exporter.write(file, [&](QByteArrayView *row) {
         if (next >= result.rows.size())
             return false;
-        *rowText = result.rows.rowText(next++);
+        *row = result.rows.rowBytes(next++);
         return true;
     });
     if (!written.ok()) {

@@ -97,10 +97,10 @@ XlsxExportResult SpreadsheetExport::writeGrid(const QString &path)
     exporter.setProgress(
         [this](XlsxExport::Stage stage, qint64 rows) { return reportProgress(stage, rows); });
     setBusy(true);
-    const XlsxExportResult result = exporter.write(path, [&](QString *rowText) {
+    const XlsxExportResult result = exporter.write(path, [&](QByteArrayView *row) {
         if (next >= model.rowCount())
             return false;
-        *rowText = model.rowText(next++);
+        *row = model.storedRow(next++);
         return true;
     });
     setBusy(false);

@@ -1,0 +1,168 @@
+#include "records/recordcells.h"
+
+#include "records/gridrowcodec.h"
+#include "records/recordcolumns.h"
+#include "search/callrecord.h"
+#include "search/printedfield.h"
+#include "search/recordrow.h"
+#include "shell/pathtext.h"
+
+#include <array>
+#include <map>
+
+namespace RecordCells {
+
+namespace {
+
+using namespace RecordColumns;
+
+const QString &RecordField(const CallRecord &record, int column)
+{
+    const QString *const fields[Count - 1] = { &record.Channel, &record.UserNumber,
+        &record.CallTime, &record.DurationText, &record.DialNumber, &record.DirectionText,
+        &record.Trk, &record.Ext, &record.TypeText };
+    return *fields[column];
+}
+
+// The name field a column shows, or -1 when the column's text is made from other values.
+int NameFieldOf(int column)
+{
+    switch (column) {
+    case Channel:
+        return 0;
+    case UserNumber:
+        return 1;
+    case DialNumber:
+        return 3;
+    case Trk:
+        return 4;
+    case Ext:
+        return 5;
+    default:
+        return -1;
+    }
+}
+
+// Raw bytes are shown as they are only when they are valid UTF-8.
+QByteArrayView Shown(QByteArrayView raw, QByteArray *scratch)
+{
+    if (raw.isValidUtf8())
+        return raw;
+    *scratch = QString::fromUtf8(raw).toUtf8();
+    return *scratch;
+}
+
+// The UTF-8 of the four texts that depend on the language only; they never move once made.
+QByteArrayView LanguageText(QByteArrayView row, int column)
+{
+    thread_local std::map<int, std::array<QByteArray, 4>> made;
+    const int language = RecordRow::TextLanguage(row);
+    auto found = made.find(language);
+    if (found == made.end()) {
+        found = made.emplace(language,
+                        std::array<QByteArray, 4> { DirectionTextIn(language, false).toUtf8(),
+                            DirectionTextIn(language, true).toUtf8(),
+                            TypeTextIn(language, false).toUtf8(),
+                            TypeTextIn(language, true).toUtf8() })
+                    .first;
+    }
+    if (column == Direction)
+        return found->second[RecordRow::IsIncoming(row) ? 1 : 0];
+    return found->second[RecordRow::IsLongDistance(row) ? 3 : 2];
+}
+
+// The UTF-8 of a found row's cell made straight from the row; null when the record must be read.
+QByteArrayView RecordUtf8(QByteArrayView row, int column, QByteArray *scratch)
+{
+    switch (column) {
+    case RecordFile:
+        return Shown(RecordRow::Path(row), scratch);
+    case CallTime:
+        return RecordRow::CallTimeUtf8(row, scratch) ? QByteArrayView(*scratch) : QByteArrayView();
+    case Duration:
+        RecordRow::DurationUtf8(row, scratch);
+        return *scratch;
+    case Direction:
+    case Type:
+        return LanguageText(row, column);
+    default:
+        return Shown(RecordRow::NameField(row, NameFieldOf(column)), scratch);
+    }
+}
+
+QString RecordText(QByteArrayView row, int column)
+{
+    // Painting asks for one cell at a time; reading the record again is cheap next to drawing.
+    thread_local CallRecord record;
+    RecordRow::Read(row, record);
+    if (column == RecordFile)
+        return record.FolderPath + record.RecordFileName;
+    return RecordField(record, column);
+}
+
+} // namespace
+
+QString Text(QByteArrayView row, int column)
+{
+    if (!IsColumn(column) || row.isEmpty())
+        return QString();
+    if (RecordRow::IsRecord(row))
+        return RecordText(row, column);
+    if (GridRowCodec::IsCells(row))
+        return GridRowCodec::CellText(row, column);
+    return QString();
+}
+
+QString RowText(QByteArrayView row)
+{
+    if (row.isEmpty())
+        return QString();
+    QString text;
+    for (int column = 0; column < Count; ++column) {
+        if (column > 0)
+            text += QLatin1Char('\t');
+        text += Text(row, column);
+    }
+    return text;
+}
+
+QByteArrayView Utf8(QByteArrayView row, int column, QByteArray *scratch)
+{
+    if (RecordRow::IsRecord(row)) {
+        const QByteArrayView made = RecordUtf8(row, column, scratch);
+        if (made.data())
+            return made;
+    } else if (GridRowCodec::IsCells(row) && !GridRowCodec::IsWide(row)) {
+        return GridRowCodec::CellBytes(row, column);
+    } else if (row.isEmpty()) {
+        return QByteArrayView();
+    }
+    *scratch = Text(row, column).toUtf8();
+    return *scratch;
+}
+
+void AppendPrintedRow(QByteArray &out, QByteArrayView row)
+{
+    QByteArray scratch;
+    for (int column = 0; column < Count; ++column) {
+        if (column > 0)
+            out += '\t';
+        if (column == RecordFile && RecordRow::IsRecord(row))
+            AppendEscapedField(out, RecordRow::Path(row));
+        else if (column == RecordFile)
+            AppendEscapedField(out, PathBytes(row));
+        else
+            AppendEscapedField(out, Utf8(row, column, &scratch));
+    }
+}
+
+QByteArray PathBytes(QByteArrayView row)
+{
+    if (RecordRow::IsRecord(row))
+        return RecordRow::Path(row).toByteArray();
+    if (GridRowCodec::IsCells(row))
+        return PathText::ToBytes(GridRowCodec::CellText(row, RecordFile));
+    return QByteArray();
+}
+
+} // namespace RecordCells

@@ -1,0 +1,147 @@
+#include "search/recordrow.h"
+
+#include "search/callrecord.h"
+
+#include <QFile>
+#include <QString>
+
+#include <cstring>
+
+namespace RecordRow {
+
+namespace {
+
+constexpr qsizetype kLanguageAt = 1;
+constexpr qsizetype kSizeAt = 2;
+constexpr int kLanguageUnit = 1000;
+constexpr int kRestField = 6;
+constexpr int kTimeSuffixLength = 4; // the call-time field ends in four characters not shown
+constexpr qint32 kLastSecondOfDay = 86399;
+
+void AppendTwoDigits(QByteArray *out, int value)
+{
+    out->append(char('0' + value / 10));
+    out->append(char('0' + value % 10));
+}
+
+qsizetype NameStart(QByteArrayView path)
+{
+    return path.lastIndexOf('/') + 1;
+}
+
+} // namespace
+
+void Write(char *out, const CallRecord &record, QByteArrayView rawPath)
+{
+    const qint32 size = record.WeightedSize;
+    out[0] = kTag;
+    out[kLanguageAt] = char(record.TextLanguage / kLanguageUnit);
+    std::memcpy(out + kSizeAt, &size, sizeof size);
+    if (!rawPath.isEmpty())
+        std::memcpy(out + kHeaderBytes, rawPath.data(), size_t(rawPath.size()));
+}
+
+bool IsRecord(QByteArrayView row)
+{
+    return row.size() >= kHeaderBytes && row[0] == kTag;
+}
+
+QByteArrayView Path(QByteArrayView row)
+{
+    return row.sliced(kHeaderBytes);
+}
+
+QByteArrayView Name(QByteArrayView row)
+{
+    const QByteArrayView path = Path(row);
+    return path.sliced(NameStart(path));
+}
+
+qint32 WeightedSize(QByteArrayView row)
+{
+    qint32 size = 0;
+    std::memcpy(&size, row.data() + kSizeAt, sizeof size);
+    return size;
+}
+
+int TextLanguage(QByteArrayView row)
+{
+    return int(uchar(row[kLanguageAt])) * kLanguageUnit;
+}
+
+void Read(QByteArrayView row, CallRecord &record)
+{
+    const QByteArrayView path = Path(row);
+    const qsizetype nameStart = NameStart(path);
+    const QString folder = QFile::decodeName(path.first(nameStart).toByteArray());
+    const QString name = QFile::decodeName(path.sliced(nameStart).toByteArray());
+    // The weighted size fitted when the row was found, so the file size divides it exactly.
+    const qint64 size = WeightedSize(row) / SizeWeight(QStringView(name).right(3));
+    FillCallRecord(record, folder, name, size, nullptr);
+    SetRecordTexts(record, TextLanguage(row));
+}
+
+QByteArrayView NameField(QByteArrayView row, int field)
+{
+    const QByteArrayView name = Name(row);
+    qsizetype start = 0;
+    for (int i = 0;; ++i) {
+        qsizetype end = name.indexOf('-', start);
+        if (end < 0)
+            end = name.size();
+        if (i == field)
+            return name.sliced(start, (i == kRestField ? name.size() : end) - start);
+        start = qMin(end + 1, name.size());
+    }
+}
+
+} // namespace RecordRow
+
+namespace RecordRow {
+
+bool CallTimeUtf8(QByteArrayView row, QByteArray *out)
+{
+    const QByteArrayView field = NameField(row, kRestField);
+    for (const char c : field) {
+        if (uchar(c) >= 0x80)
+            return false;
+    }
+    const QByteArrayView digits = field.first(qMax<qsizetype>(0, field.size() - kTimeSuffixLength));
+    // "yyyy-MM-dd HH:mm:ss" from fixed positions, as the record writes it.
+    static constexpr int kStart[6] = { 0, 4, 6, 8, 10, 12 };
+    static constexpr int kLength[6] = { 4, 2, 2, 2, 2, 2 };
+    static constexpr char kJoin[6] = { 0, '-', '-', ' ', ':', ':' };
+    out->resize(0); // keeps the buffer
+    for (int part = 0; part < 6; ++part) {
+        if (part > 0)
+            out->append(kJoin[part]);
+        if (kStart[part] < digits.size())
+            out->append(digits.sliced(kStart[part])
+                            .first(qMin<qsizetype>(kLength[part], digits.size() - kStart[part])));
+    }
+    return true;
+}
+
+void DurationUtf8(QByteArrayView row, QByteArray *out)
+{
+    const qint32 seconds
+        = qBound<qint32>(0, WeightedSize(row) / kWeightedBytesPerSecond, kLastSecondOfDay);
+    out->resize(0); // keeps the buffer
+    AppendTwoDigits(out, seconds / 3600);
+    out->append(':');
+    AppendTwoDigits(out, seconds % 3600 / 60);
+    out->append(':');
+    AppendTwoDigits(out, seconds % 60);
+}
+
+bool IsIncoming(QByteArrayView row)
+{
+    return NameField(row, 2) == QByteArrayView("A");
+}
+
+bool IsLongDistance(QByteArrayView row)
+{
+    return NameField(row, 3).startsWith('0');
+}
+
+} // namespace RecordRow

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QtGlobal>
+
+struct CallRecord;
+
+/// The compact form in which the row store keeps a found recording: a tag byte, the language of
+/// its texts, its weighted size and the raw bytes of its path. Every field of the call record is
+/// read back from these when a cell is shown, sorted, printed or exported, so a row costs little
+/// more than its path and a name may hold any byte but NUL and "/".
+namespace RecordRow {
+
+inline constexpr char kTag = '\x01';
+inline constexpr qsizetype kHeaderBytes = 6;
+
+/// Bytes that Write() puts down for a path of pathBytes bytes.
+inline qsizetype EncodedSize(qsizetype pathBytes)
+{
+    return kHeaderBytes + pathBytes;
+}
+/// Writes the row of record, found at rawPath, at out (EncodedSize() bytes).
+void Write(char *out, const CallRecord &record, QByteArrayView rawPath);
+
+bool IsRecord(QByteArrayView row);
+QByteArrayView Path(QByteArrayView row);
+/// The file name: the path after its last "/".
+QByteArrayView Name(QByteArrayView row);
+qint32 WeightedSize(QByteArrayView row);
+/// Language base (1000, 2000 or 3000) of the direction and type texts.
+int TextLanguage(QByteArrayView row);
+
+/// Fills record with the row's call record, its texts in the row's language; record's buffers
+/// are reused, as the search reuses them.
+void Read(QByteArrayView row, CallRecord &record);
+
+/// The raw bytes of name field field (0 channel, 1 user number, 2 direction code, 3 dial
+/// number, 4 TRK, 5 EXT) cut at "-" as the search cuts the decoded name; 6 gives the rest.
+QByteArrayView NameField(QByteArrayView row, int field);
+
+/// The record's CallTime text as UTF-8 in *out, when it can be made from the raw name (an ASCII
+/// call-time field); false otherwise (read the record then).
+bool CallTimeUtf8(QByteArrayView row, QByteArray *out);
+/// The record's DurationText as UTF-8 in *out.
+void DurationUtf8(QByteArrayView row, QByteArray *out);
+/// Whether the direction code is "A", which the record shows as incoming.
+bool IsIncoming(QByteArrayView row);
+/// Whether the dial number starts with "0", which the record shows as long distance.
+bool IsLongDistance(QByteArrayView row);
+
+} // namespace RecordRow
