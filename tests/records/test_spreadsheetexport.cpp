@@ -270,26 +270,29 @@ void TestSpreadsheetExport::listIsLockedWhileExporting()
         rows << recordRow(QString::number(number), QStringLiteral("/r/%1.TS2").arg(number));
     fillGrid(rows);
     bool ran = false;
-    bool searchRunningDuring = false;
+    bool busyDuring = false;
     bool gridEnabledDuring = true;
+    SpreadsheetExport job(*m_grid, *m_window);
     QTimer::singleShot(0, m_window.data(), [&] {
         ran = true;
-        searchRunningDuring = appState().searchRunning;
+        busyDuring = job.isBusy();
         gridEnabledDuring = m_grid->isEnabled();
     });
-    SpreadsheetExport(*m_grid, *m_window).run();
+    QVERIFY(!job.isBusy());
+    job.run();
     QVERIFY(ran);
-    QVERIFY(searchRunningDuring);
+    QVERIFY(busyDuring);
     QVERIFY(!gridEnabledDuring);
     QCOMPARE(m_fake->countOf("openWithDefaultProgram"), 1);
-    QVERIFY(!appState().searchRunning);
+    QVERIFY(!job.isBusy());
+    QVERIFY(!appState().searchRunning); // the export no longer touches the shared flag
     QVERIFY(m_grid->isEnabled());
 }
 
 void TestSpreadsheetExport::stopCancels_data()
 {
     QTest::addColumn<bool>("byProgressBox");
-    QTest::newRow("stop control clears the running flag") << false;
+    QTest::newRow("stop control") << false;
     QTest::newRow("progress box's button") << true;
 }
 
@@ -300,16 +303,17 @@ void TestSpreadsheetExport::stopCancels()
     for (int number = 0; number < 2000; ++number)
         rows << recordRow(QString::number(number), QStringLiteral("/r/%1.TS2").arg(number));
     fillGrid(rows);
+    SpreadsheetExport job(*m_grid, *m_window);
     QTimer::singleShot(0, m_window.data(), [&] {
         if (!byProgressBox) {
-            appState().searchRunning = false;
+            job.stop();
             return;
         }
         auto *progress = m_window->findChild<QProgressDialog *>();
         QVERIFY(progress);
         progress->cancel();
     });
-    SpreadsheetExport(*m_grid, *m_window).run();
+    job.run();
     QCOMPARE(m_fake->countOf("openWithDefaultProgram"), 0);
     QCOMPARE(m_fake->countOf("messageBox"), 0);
     QCOMPARE(tempFiles(), QStringList());

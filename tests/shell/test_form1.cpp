@@ -37,6 +37,7 @@ private slots:
     void closeIsRefusedWhileASearchRuns();
     void closingClosesEveryOtherWindow();
     void stopControlsClearTheSearchFlag();
+    void spreadsheetExportIsBusyUntilStopped();
     void enterPressesTheQueryButtonUnlessAnotherButtonHasFocus();
     void commandErrorShowsCriticalBoxWithoutCaption();
     void sortSetsTheSizeBox();
@@ -333,6 +334,28 @@ void TestForm1::stopControlsClearTheSearchFlag()
     QVERIFY(!appState().searchRunning);
     form.Command2_Click();
     QVERIFY(!appState().searchRunning);
+}
+
+// The export's own busy state refuses the close, and the stop button ends it without a workbook.
+void TestForm1::spreadsheetExportIsBusyUntilStopped()
+{
+    Form1 form;
+    form.show();
+    RecordGridModel &model = form.gridModel();
+    for (int i = 0; i < 3000; ++i)
+        model.insertRowText(0, QStringLiteral("%1\tu\t\t\t\t\t\t\t\t/r/%1.TS2").arg(i));
+    bool refused = false;
+    QTimer::singleShot(0, &form, [&] {
+        refused = !form.close();
+        form.Command2_Click();
+    });
+    form.exportToSpreadsheet();
+    QVERIFY(refused);
+    QVERIFY(form.isVisible());
+    QCOMPARE(m_desktop.countOf(QStringLiteral("openWithDefaultProgram")), 0);
+    QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
+    QVERIFY(!appState().searchRunning);
+    QVERIFY(form.close());
 }
 
 void TestForm1::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()

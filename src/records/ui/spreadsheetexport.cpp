@@ -117,13 +117,13 @@ bool SpreadsheetExport::reportProgress(XlsxExport::Stage stage, qint64 rowsWritt
         QCoreApplication::processEvents();
         m_sinceYield.restart();
     }
-    // The stop controls clear the flag, as they would stop a search.
-    return appState().searchRunning && !m_progress->wasCanceled();
+    return !m_stopRequested && !m_progress->wasCanceled();
 }
 
 void SpreadsheetExport::setBusy(bool busy)
 {
-    appState().searchRunning = busy;
+    m_busy = busy;
+    m_stopRequested = false;
     m_grid.setEnabled(!busy);
     desktop().setPointer({ &m_grid }, busy ? Desktop::Hourglass : Desktop::DefaultPointer);
     if (!busy) {

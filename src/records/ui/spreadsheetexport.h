@@ -12,14 +12,18 @@ class RecordGridView;
 
 /// The main window's ExportExcel command: the grid's rows, in their current order, go into a
 /// new workbook in the temporary folder, which then opens in the desktop's default program.
-/// While it runs the grid is locked and the search-running flag is set, so nothing can change
-/// the list; the stop controls and the progress box's button cancel it.
+/// While it runs the grid is locked, so nothing can change the list, and the export is busy;
+/// stop() (the window's stop controls) and the progress box's button cancel it.
 class SpreadsheetExport {
 public:
     SpreadsheetExport(RecordGridView &grid, QWidget &window);
     ~SpreadsheetExport();
 
     void run();
+    /// Whether run() is writing the workbook.
+    bool isBusy() const { return m_busy; }
+    /// Asks a running export to end; it leaves no workbook behind.
+    void stop() { m_stopRequested = true; }
 
 private:
     bool hasRecords() const;
@@ -32,4 +36,6 @@ private:
     QWidget &m_window;
     std::unique_ptr<QProgressDialog> m_progress;
     QElapsedTimer m_sinceYield;
+    bool m_busy = false;
+    bool m_stopRequested = false;
 };

@@ -7,6 +7,7 @@
 #include "records/recordgridmodel.h"
 #include "records/ui/gridpopupmenu.h"
 #include "records/ui/recordgridview.h"
+#include "records/ui/spreadsheetexport.h"
 #include "search/ui/searchrun.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
@@ -47,14 +48,17 @@ Form1::~Form1()
 
 bool Form1::isListBusy() const
 {
-    return m_runningSearch || appState().searchRunning;
+    return m_runningSearch || (m_runningExport && m_runningExport->isBusy())
+        || appState().searchRunning;
 }
 
-// Stops the running search, or the spreadsheet export, which watches the shared flag.
+// Stops the running search or the spreadsheet export.
 void Form1::stopListWork()
 {
     if (m_runningSearch)
         m_runningSearch->stop();
+    if (m_runningExport)
+        m_runningExport->stop();
     appState().searchRunning = false;
 }
 

@@ -14,6 +14,7 @@ class QLineEdit;
 class MainWindowPlayback;
 class QPushButton;
 class RecordGridView;
+class SpreadsheetExport;
 
 /// The main window Form1: the record grid with its totals, the search progress panel, the
 /// embedded player and the command buttons that open every other window. Its load runs in the
@@ -107,5 +108,6 @@ private:
     EmptyKeyStore m_keyStore;
     MainWindowPlayback *m_playback = nullptr;
     SearchRun *m_runningSearch = nullptr;
+    SpreadsheetExport *m_runningExport = nullptr; // while exportToSpreadsheet() runs
     QSize m_frameLaidOut; // the window manager's frame the last layout allowed for
 };

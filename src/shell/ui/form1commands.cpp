@@ -53,7 +53,10 @@ void Form1::openSettingsForm()
 
 void Form1::exportToSpreadsheet()
 {
-    SpreadsheetExport(*MSHFlexGrid1, *this).run();
+    SpreadsheetExport spreadsheetExport(*MSHFlexGrid1, *this);
+    m_runningExport = &spreadsheetExport;
+    spreadsheetExport.run();
+    m_runningExport = nullptr;
 }
 
 void Form1::attachPlayback()
