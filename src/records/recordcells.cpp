@@ -24,22 +24,22 @@ const QString &RecordField(const CallRecord &record, int column)
     return *fields[column];
 }
 
-// The name field a column shows, or -1 when the column's text is made from other values.
-int NameFieldOf(int column)
+using NameFields = RecordRow::NameFields;
+
+// The name field a column shows; only for the columns that show one.
+NameFields::Field NameFieldOf(int column)
 {
     switch (column) {
     case Channel:
-        return 0;
+        return NameFields::Channel;
     case UserNumber:
-        return 1;
+        return NameFields::UserNumber;
     case DialNumber:
-        return 3;
+        return NameFields::DialNumber;
     case Trk:
-        return 4;
-    case Ext:
-        return 5;
+        return NameFields::Trk;
     default:
-        return -1;
+        return NameFields::Ext;
     }
 }
 
@@ -52,8 +52,10 @@ QByteArrayView Shown(QByteArrayView raw, QByteArray *scratch)
     return *scratch;
 }
 
+QString RecordText(QByteArrayView row, int column);
+
 // The UTF-8 of the four texts that depend on the language only; they never move once made.
-QByteArrayView LanguageText(QByteArrayView row, int column)
+QByteArrayView LanguageText(QByteArrayView row, const NameFields &fields, int column)
 {
     thread_local std::map<int, std::array<QByteArray, 4>> made;
     const int language = RecordRow::TextLanguage(row);
@@ -67,27 +69,40 @@ QByteArrayView LanguageText(QByteArrayView row, int column)
                     .first;
     }
     if (column == Direction)
-        return found->second[RecordRow::IsIncoming(row) ? 1 : 0];
-    return found->second[RecordRow::IsLongDistance(row) ? 3 : 2];
+        return found->second[RecordRow::IsIncoming(fields) ? 1 : 0];
+    return found->second[RecordRow::IsLongDistance(fields) ? 3 : 2];
 }
 
 // The UTF-8 of a found row's cell made straight from the row; null when the record must be read.
-QByteArrayView RecordUtf8(QByteArrayView row, int column, QByteArray *scratch)
+QByteArrayView RecordUtf8(
+    QByteArrayView row, const NameFields &fields, int column, QByteArray *scratch)
 {
     switch (column) {
     case RecordFile:
         return Shown(RecordRow::Path(row), scratch);
     case CallTime:
-        return RecordRow::CallTimeUtf8(row, scratch) ? QByteArrayView(*scratch) : QByteArrayView();
+        return RecordRow::CallTimeUtf8(fields, scratch) ? QByteArrayView(*scratch)
+                                                        : QByteArrayView();
     case Duration:
         RecordRow::DurationUtf8(row, scratch);
         return *scratch;
     case Direction:
     case Type:
-        return LanguageText(row, column);
+        return LanguageText(row, fields, column);
     default:
-        return Shown(RecordRow::NameField(row, NameFieldOf(column)), scratch);
+        return Shown(fields.field[NameFieldOf(column)], scratch);
     }
+}
+
+// The UTF-8 of a found row's cell, reading the record when the row alone does not give it.
+QByteArrayView RecordUtf8OrText(
+    QByteArrayView row, const NameFields &fields, int column, QByteArray *scratch)
+{
+    const QByteArrayView made = RecordUtf8(row, fields, column, scratch);
+    if (made.data())
+        return made;
+    *scratch = RecordText(row, column).toUtf8();
+    return *scratch;
 }
 
 QString RecordText(QByteArrayView row, int column)
@@ -129,9 +144,9 @@ QString RowText(QByteArrayView row)
 QByteArrayView Utf8(QByteArrayView row, int column, QByteArray *scratch)
 {
     if (RecordRow::IsRecord(row)) {
-        const QByteArrayView made = RecordUtf8(row, column, scratch);
-        if (made.data())
-            return made;
+        if (column == RecordFile)
+            return Shown(RecordRow::Path(row), scratch); // no need to cut the name
+        return RecordUtf8OrText(row, RecordRow::SplitName(row), column, scratch);
     } else if (GridRowCodec::IsCells(row) && !GridRowCodec::IsWide(row)) {
         return GridRowCodec::CellBytes(row, column);
     } else if (row.isEmpty()) {
@@ -143,14 +158,19 @@ QByteArrayView Utf8(QByteArrayView row, int column, QByteArray *scratch)
 
 void AppendPrintedRow(QByteArray &out, QByteArrayView row)
 {
-    QByteArray scratch;
+    thread_local QByteArray scratch;
+    const bool found = RecordRow::IsRecord(row);
+    // The name is cut once for all the cells of the row.
+    const NameFields fields = found ? RecordRow::SplitName(row) : NameFields();
     for (int column = 0; column < Count; ++column) {
         if (column > 0)
             out += '\t';
-        if (column == RecordFile && RecordRow::IsRecord(row))
+        if (column == RecordFile && found)
             AppendEscapedField(out, RecordRow::Path(row));
         else if (column == RecordFile)
             AppendEscapedField(out, PathBytes(row));
+        else if (found)
+            AppendEscapedField(out, RecordUtf8OrText(row, fields, column, &scratch));
         else
             AppendEscapedField(out, Utf8(row, column, &scratch));
     }

@@ -72,6 +72,12 @@ int HexValue(char digit)
     return -1;
 }
 
+// Bytes that stand for themselves in a printed field: printable ASCII but the backslash.
+bool IsPlain(uchar byte)
+{
+    return byte >= 0x20 && byte < 0x7F && byte != '\\';
+}
+
 } // namespace
 
 QByteArray EscapePrintedField(QByteArrayView field)
@@ -86,6 +92,15 @@ void AppendEscapedField(QByteArray &out, QByteArrayView field)
 {
     const auto *bytes = reinterpret_cast<const uchar *>(field.data());
     for (qsizetype at = 0; at < field.size();) {
+        // Most fields are plain ASCII throughout, so runs of it go out in one piece.
+        qsizetype plainEnd = at;
+        while (plainEnd < field.size() && IsPlain(bytes[plainEnd]))
+            ++plainEnd;
+        if (plainEnd > at) {
+            out.append(field.data() + at, plainEnd - at);
+            at = plainEnd;
+            continue;
+        }
         const int length = Utf8SequenceLength(bytes + at, field.size() - at);
         const bool c1Control = length == 2 && bytes[at] == 0xC2 && bytes[at + 1] < 0xA0;
         if (length == 1) {

@@ -14,7 +14,6 @@ namespace {
 constexpr qsizetype kLanguageAt = 1;
 constexpr qsizetype kSizeAt = 2;
 constexpr int kLanguageUnit = 1000;
-constexpr int kRestField = 6;
 constexpr int kTimeSuffixLength = 4; // the call-time field ends in four characters not shown
 constexpr qint32 kLastSecondOfDay = 86399;
 
@@ -81,27 +80,29 @@ void Read(QByteArrayView row, CallRecord &record)
     SetRecordTexts(record, TextLanguage(row));
 }
 
-QByteArrayView NameField(QByteArrayView row, int field)
+NameFields SplitName(QByteArrayView row)
 {
     const QByteArrayView name = Name(row);
+    NameFields fields;
     qsizetype start = 0;
-    for (int i = 0;; ++i) {
+    for (int i = 0; i < NameFields::CallTime; ++i) {
         qsizetype end = name.indexOf('-', start);
         if (end < 0)
             end = name.size();
-        if (i == field)
-            return name.sliced(start, (i == kRestField ? name.size() : end) - start);
+        fields.field[i] = name.sliced(start, end - start);
         start = qMin(end + 1, name.size());
     }
+    fields.field[NameFields::CallTime] = name.sliced(start);
+    return fields;
 }
 
 } // namespace RecordRow
 
 namespace RecordRow {
 
-bool CallTimeUtf8(QByteArrayView row, QByteArray *out)
+bool CallTimeUtf8(const NameFields &fields, QByteArray *out)
 {
-    const QByteArrayView field = NameField(row, kRestField);
+    const QByteArrayView field = fields.field[NameFields::CallTime];
     for (const char c : field) {
         if (uchar(c) >= 0x80)
             return false;
@@ -134,14 +135,14 @@ void DurationUtf8(QByteArrayView row, QByteArray *out)
     AppendTwoDigits(out, seconds % 60);
 }
 
-bool IsIncoming(QByteArrayView row)
+bool IsIncoming(const NameFields &fields)
 {
-    return NameField(row, 2) == QByteArrayView("A");
+    return fields.field[NameFields::DirectionCode] == QByteArrayView("A");
 }
 
-bool IsLongDistance(QByteArrayView row)
+bool IsLongDistance(const NameFields &fields)
 {
-    return NameField(row, 3).startsWith('0');
+    return fields.field[NameFields::DialNumber].startsWith('0');
 }
 
 } // namespace RecordRow

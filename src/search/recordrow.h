@@ -34,18 +34,22 @@ int TextLanguage(QByteArrayView row);
 /// are reused, as the search reuses them.
 void Read(QByteArrayView row, CallRecord &record);
 
-/// The raw bytes of name field field (0 channel, 1 user number, 2 direction code, 3 dial
-/// number, 4 TRK, 5 EXT) cut at "-" as the search cuts the decoded name; 6 gives the rest.
-QByteArrayView NameField(QByteArrayView row, int field);
+/// The raw bytes of the name's fields (0 channel, 1 user number, 2 direction code, 3 dial number,
+/// 4 TRK, 5 EXT) cut at "-" as the search cuts the decoded name, and 6 the rest (the call time).
+struct NameFields {
+    enum Field { Channel, UserNumber, DirectionCode, DialNumber, Trk, Ext, CallTime, Count };
+    QByteArrayView field[Count];
+};
+NameFields SplitName(QByteArrayView row);
 
 /// The record's CallTime text as UTF-8 in *out, when it can be made from the raw name (an ASCII
 /// call-time field); false otherwise (read the record then).
-bool CallTimeUtf8(QByteArrayView row, QByteArray *out);
+bool CallTimeUtf8(const NameFields &fields, QByteArray *out);
 /// The record's DurationText as UTF-8 in *out.
 void DurationUtf8(QByteArrayView row, QByteArray *out);
 /// Whether the direction code is "A", which the record shows as incoming.
-bool IsIncoming(QByteArrayView row);
+bool IsIncoming(const NameFields &fields);
 /// Whether the dial number starts with "0", which the record shows as long distance.
-bool IsLongDistance(QByteArrayView row);
+bool IsLongDistance(const NameFields &fields);
 
 } // namespace RecordRow
