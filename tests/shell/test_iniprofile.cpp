@@ -89,6 +89,9 @@ void TestIniProfile::init()
     QVERIFY(m_dir->isValid());
 }
 
+// NUL and bytes that are no UTF-8 around the section; sizeof keeps the NULs, and only them.
+constexpr char kBinaryAround[] = "\x00\xFF\xFE\x01\n[S]\n\x80\x81\x00\nk=v\n\xFF";
+
 void TestIniProfile::readText_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -150,7 +153,7 @@ void TestIniProfile::readText_data()
     QTest::newRow("duplicate section is not searched") << QByteArray("[S]\na=1\n[S]\nk=2\n") << "S"
                                                        << "k" << d;
     QTest::newRow("binary bytes around")
-        << QByteArray("\x00\xFF\xFE\x01\n[S]\n\x80\x81\x00\nk=v\n\xFF", 22) << "S"
+        << QByteArray(kBinaryAround, sizeof kBinaryAround - 1) << "S"
         << "k"
         << "v";
     QTest::newRow("unclosed section header") << QByteArray("[S\nk=v\n") << "S"
