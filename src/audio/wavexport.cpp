@@ -42,7 +42,7 @@ WavExportOutcome ExportOne(const QString &recording, const QString &folder,
     outcome.status = !result.ok() ? WavExportOutcome::Failed
         : mode == 0               ? WavExportOutcome::Copied
                                   : WavExportOutcome::Converted;
-    outcome.message = result.message;
+    outcome.failure = result;
     return outcome;
 }
 

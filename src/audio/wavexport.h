@@ -16,14 +16,14 @@ struct WavExportOutcome {
         AlreadyPresent, // a "wav" recording whose name the folder holds already: left alone
         Skipped, // any other type is not exported
         Missing, // the recording file no longer exists
-        Failed, // the conversion or the copy failed; message says why
+        Failed, // the conversion or the copy failed; failure says why
         NameTaken // an earlier recording of this export was saved under the same output name
     };
 
     QString recording;
     QString output; // "" when skipped or missing
     Status status = Skipped;
-    QString message;
+    ConvertResult failure; // what failed and why, when Failed
 
     bool saved() const { return status == Converted || status == Copied; }
     /// Missing, failed and name-taken recordings are the ones the user must be told about.

@@ -54,7 +54,7 @@ const ReportTexts &TextsFor(int languageBase)
 }
 
 QString Group(const QList<WavExportOutcome> &outcomes, WavExportOutcome::Status status,
-    const char *heading, const ReportTexts &texts)
+    const char *heading, int languageBase)
 {
     QStringList lines;
     int count = 0;
@@ -63,7 +63,8 @@ QString Group(const QList<WavExportOutcome> &outcomes, WavExportOutcome::Status 
             continue;
         if (++count > kListedPerGroup)
             continue;
-        const QString detail = status == WavExportOutcome::Failed ? outcome.message
+        const QString detail = status == WavExportOutcome::Failed
+            ? outcome.failure.textIn(languageBase)
             : status == WavExportOutcome::NameTaken ? PathText::DisplayText(outcome.output)
                                                     : QString();
         lines.append(QStringLiteral("  ") + PathText::DisplayText(outcome.recording)
@@ -72,8 +73,8 @@ QString Group(const QList<WavExportOutcome> &outcomes, WavExportOutcome::Status 
     if (count == 0)
         return QString();
     if (count > kListedPerGroup)
-        lines.append(
-            QStringLiteral("  ") + QString::fromUtf8(texts.more).arg(count - kListedPerGroup));
+        lines.append(QStringLiteral("  ")
+            + QString::fromUtf8(TextsFor(languageBase).more).arg(count - kListedPerGroup));
     return QStringLiteral("\n\n") + QString::fromUtf8(heading).arg(count) + QLatin1Char('\n')
         + lines.join(QLatin1Char('\n'));
 }
@@ -88,9 +89,9 @@ QString WavExportReport(const QList<WavExportOutcome> &outcomes, int languageBas
     const QString summary = outcomes.size() == 1 && saved == 0
         ? QString::fromUtf8(texts.oneNotSaved)
         : QString::fromUtf8(texts.saved).arg(saved).arg(outcomes.size());
-    return summary + Group(outcomes, WavExportOutcome::Missing, texts.missing, texts)
-        + Group(outcomes, WavExportOutcome::Failed, texts.failed, texts)
-        + Group(outcomes, WavExportOutcome::NameTaken, texts.taken, texts)
-        + Group(outcomes, WavExportOutcome::AlreadyPresent, texts.present, texts)
-        + Group(outcomes, WavExportOutcome::Skipped, texts.skipped, texts);
+    return summary + Group(outcomes, WavExportOutcome::Missing, texts.missing, languageBase)
+        + Group(outcomes, WavExportOutcome::Failed, texts.failed, languageBase)
+        + Group(outcomes, WavExportOutcome::NameTaken, texts.taken, languageBase)
+        + Group(outcomes, WavExportOutcome::AlreadyPresent, texts.present, languageBase)
+        + Group(outcomes, WavExportOutcome::Skipped, texts.skipped, languageBase);
 }

@@ -136,8 +136,8 @@ void TestWavExport::exportGoesOnPastMissingAndFailing()
     QCOMPARE(outcomes.at(0).output, target("03-8001-A-0755-2-8001-20081128093015.wav"));
     QCOMPARE(PlaybackFixtures::wavSamples(outcomes.at(0).output), 2 * 8000);
     QCOMPARE(PlaybackFixtures::wavSamples(outcomes.at(6).output), 2 * 8000);
-    QVERIFY2(
-        outcomes.at(2).message.contains(outcomes.at(2).output), qPrintable(outcomes.at(2).message));
+    QVERIFY2(outcomes.at(2).failure.message.contains(outcomes.at(2).output),
+        qPrintable(outcomes.at(2).failure.message));
     QCOMPARE(AudioTestSupport::readFile(outcomes.at(3).output), AudioTestSupport::readFile(wav));
     QCOMPARE(AudioTestSupport::readFile(outcomes.at(4).output), QByteArray("kept"));
     QVERIFY(!QFile::exists(target("a.WAV")));
@@ -175,7 +175,7 @@ void TestWavExport::converterGetsModeByType()
     const auto outcomes
         = ExportRecordingsAsWav({ source("y.TS4"), source("x.TS2") }, targetFolder(), convert);
     QCOMPARE(calls, QStringList({ "y.TS4 2 y.wav", "x.TS2 1 x.wav" }));
-    QCOMPARE(outcomes.at(1).message,
+    QCOMPARE(outcomes.at(1).failure.message,
         QStringLiteral("Cannot write \"%1\": disk full")
             .arg(targetFolder() + QStringLiteral("x.wav")));
 }
@@ -258,25 +258,30 @@ void TestWavExport::report_data()
 {
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<QString>("failure"); // the failed row's reason, the system's part as given
     QTest::newRow("English") << 3000
                              << QStringList { "Saved 1 of the 6 selected recordings",
                                     "not found (1)", "Could not be saved (1)",
                                     "same WAV name; not overwritten (1)", "already in the folder",
-                                    "case-sensitive); skipped (1)" };
+                                    "case-sensitive); skipped (1)" }
+                             << "Cannot write \"/out/r2.wav\": No space left on device";
     QTest::newRow("Simplified Chinese")
         << 1000
         << QStringList { "选中的 6 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
-               "保存失败(1 个)", "同名的 WAV 文件,没有覆盖(1 个)", "区分大小写" };
+               "保存失败(1 个)", "同名的 WAV 文件,没有覆盖(1 个)", "区分大小写" }
+        << "无法写入“/out/r2.wav”:No space left on device";
     QTest::newRow("Traditional Chinese")
         << 2000
         << QStringList { "選取的 6 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
-               "同名的 WAV 檔,沒有覆寫(1 個)", "目的資料夾", "區分大小寫" };
+               "同名的 WAV 檔,沒有覆寫(1 個)", "目的資料夾", "區分大小寫" }
+        << "無法寫入「/out/r2.wav」:No space left on device";
 }
 
 void TestWavExport::report()
 {
     QFETCH(int, languageBase);
     QFETCH(QStringList, texts);
+    QFETCH(QString, failure);
     const Status statuses[] = { WavExportOutcome::Converted, WavExportOutcome::Missing,
         WavExportOutcome::Failed, WavExportOutcome::AlreadyPresent, WavExportOutcome::Skipped,
         WavExportOutcome::NameTaken };
@@ -285,14 +290,14 @@ void TestWavExport::report()
         outcomes[i].status = statuses[i];
         outcomes[i].recording = QStringLiteral("/calls/r%1.TS2").arg(i);
     }
-    outcomes[2].message = QStringLiteral("Cannot write \"/out/r2.wav\": No space left on device");
+    outcomes[2].failure = ConvertResult::failure(ConvertResult::DiskFull,
+        QStringLiteral("/out/r2.wav"), QStringLiteral("No space left on device"));
     outcomes[5].output = QStringLiteral("/out/r0.wav");
     const QString report = WavExportReport(outcomes, languageBase);
     for (const QString &text : texts)
         QVERIFY2(report.contains(text, Qt::CaseInsensitive), qPrintable(report));
     QVERIFY(report.contains("/calls/r1.TS2"));
-    QVERIFY(
-        report.contains("/calls/r2.TS2: Cannot write \"/out/r2.wav\": No space left on device"));
+    QVERIFY2(report.contains(QStringLiteral("/calls/r2.TS2: ") + failure), qPrintable(report));
     QVERIFY(report.contains("/calls/r5.TS2: /out/r0.wav"));
     QVERIFY(!report.contains("/calls/r0.TS2"));
 }

@@ -108,7 +108,8 @@ void TestDiskFull::wavExportIntoFullFolder()
     QCOMPARE(outcomes.size(), 2);
     for (const WavExportOutcome &outcome : outcomes) {
         QCOMPARE(outcome.status, WavExportOutcome::Failed);
-        QVERIFY2(outcome.message.contains(disk.reason()), qPrintable(outcome.message));
+        QVERIFY2(
+            outcome.failure.message.contains(disk.reason()), qPrintable(outcome.failure.message));
     }
     QVERIFY(!WavExportSucceeded(outcomes));
     const QString report = WavExportReport(outcomes, 3000);
@@ -138,9 +139,9 @@ void TestDiskFull::wavExportWithFullWorkFolder()
     const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav({ recording }, target + u'/');
     QCOMPARE(outcomes.size(), 1);
     QCOMPARE(outcomes.first().status, WavExportOutcome::Failed);
-    QVERIFY2(outcomes.first().message.contains(QStringLiteral("Ts.lam"))
-            && outcomes.first().message.contains(disk.reason()),
-        qPrintable(outcomes.first().message));
+    QVERIFY2(outcomes.first().failure.message.contains(QStringLiteral("Ts.lam"))
+            && outcomes.first().failure.message.contains(disk.reason()),
+        qPrintable(outcomes.first().failure.message));
     QCOMPARE(EntriesOf(program), entries);
     QCOMPARE(ReadFile(program + QStringLiteral("/RECini.ini")), settings);
     QVERIFY(EntriesOf(target).isEmpty());

@@ -82,7 +82,8 @@ void PrintOutcome(const WavExportOutcome &outcome)
     case WavExportOutcome::Missing:
         return Print(stdout, { QStringLiteral("missing"), outcome.recording });
     case WavExportOutcome::Failed:
-        return Print(stdout, { QStringLiteral("failed"), outcome.recording, outcome.message });
+        return Print(
+            stdout, { QStringLiteral("failed"), outcome.recording, outcome.failure.message });
     case WavExportOutcome::NameTaken:
         return Print(stdout, { QStringLiteral("taken"), outcome.output, outcome.recording });
     }
