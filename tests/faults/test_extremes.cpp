@@ -174,8 +174,8 @@ void TestExtremes::exportBeyondThePathLimit()
     const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav({ recording }, target + u'/');
     QCOMPARE(outcomes.first().status, WavExportOutcome::Failed);
     const QString reason = QString::fromLocal8Bit(strerror(ENAMETOOLONG));
-    QVERIFY2(
-        outcomes.first().message.contains(reason), qPrintable(outcomes.first().message.right(200)));
+    QVERIFY2(outcomes.first().failure.message.contains(reason),
+        qPrintable(outcomes.first().failure.message.right(200)));
     QVERIFY(EntriesOf(target).isEmpty());
     QVERIFY(!QFile::exists(appState().appFolder + QStringLiteral("Ts.lam")));
 }
