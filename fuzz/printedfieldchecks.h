@@ -5,6 +5,7 @@
 #include "search/printedfield.h"
 
 #include <QString>
+#include <QUtf8StringView>
 
 // The printed-row escaping on arbitrary bytes: what it prints is one line of valid UTF-8 with no
 // control character a terminal or a line reader acts on, and it reads back to the same bytes.
@@ -19,8 +20,9 @@ inline const char *CheckInput(const uint8_t *data, size_t size)
         if (value < 0x20 || value == 0x7F)
             return "no C0 control or DEL is printed";
     }
+    // Validated as bytes: a round trip through QString would drop a leading byte-order mark.
     const QString text = QString::fromUtf8(printed);
-    if (text.toUtf8() != printed
+    if (!QUtf8StringView(printed).isValidUtf8()
         || text.contains(QChar::ReplacementCharacter) != field.contains("\xef\xbf\xbd"))
         return "the printed field is valid UTF-8";
     for (const QChar c : text) {

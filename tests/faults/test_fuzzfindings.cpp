@@ -3,6 +3,7 @@
 #include "converterchecks.h"
 #include "iniprofilechecks.h"
 #include "passwordrecordchecks.h"
+#include "printedfieldchecks.h"
 #include "recordnamechecks.h"
 
 #include "shell/appstate.h"
@@ -41,8 +42,8 @@ void TestFuzzFindings::replay_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("file");
-    for (const QString target :
-        { "fuzz_recordname", "fuzz_iniprofile", "fuzz_passwordrecord", "fuzz_converter" }) {
+    for (const QString target : { "fuzz_recordname", "fuzz_iniprofile", "fuzz_passwordrecord",
+             "fuzz_converter", "fuzz_printedfield" }) {
         const QStringList files = InputsOf(target);
         QVERIFY2(!files.isEmpty(), qPrintable(target));
         for (const QString &file : files) {
@@ -72,6 +73,8 @@ void TestFuzzFindings::replay()
             = IniProfileChecks::CheckInput(data, size, work.filePath(QStringLiteral("RECini.ini")));
     else if (target == QLatin1String("fuzz_passwordrecord"))
         broken = PasswordRecordChecks::CheckInput(data, size);
+    else if (target == QLatin1String("fuzz_printedfield"))
+        broken = PrintedFieldChecks::CheckInput(data, size);
     else
         broken = ConverterChecks::CheckInput(data, size, work.path());
     QVERIFY2(broken == nullptr, broken);
