@@ -1,8 +1,8 @@
 #include "access/passwordstore.h"
 #include "access/ui/accessroutes.h"
-#include "access/ui/frmchannel.h"
-#include "access/ui/frmlog.h"
-#include "access/ui/frmpass.h"
+#include "access/ui/designatedchannelform.h"
+#include "access/ui/loginform.h"
+#include "access/ui/passwordform.h"
 #include "desktop/fakedesktop.h"
 #include "modaldriver.h"
 #include "shell/appstate.h"
@@ -33,7 +33,7 @@ void Store(const QString &key, const QString &value)
 // Types into the login form and presses Enter, which the OK button takes as the default.
 void TypeAndEnter(QDialog *dialog, const QString &password)
 {
-    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
     QTest::keyClicks(field, password);
     QTest::keyClick(field, Qt::Key_Return);
 }
@@ -121,40 +121,41 @@ void TestAccessForms::verifyInformation(int index, const QString &text) const
 
 void TestAccessForms::loginFormLooksAsDesigned()
 {
-    frmLog form;
+    LoginForm form;
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
-    QVERIFY(form.findChild<QWidget *>(QStringLiteral("Shape1")));
-    QVERIFY(form.findChild<QWidget *>(QStringLiteral("Frame1")));
-    QCOMPARE(form.findChild<QWidget *>(QStringLiteral("Label1"))->property("text").toString(),
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("outline")));
+    QVERIFY(form.findChild<QWidget *>(QStringLiteral("passwordFrame")));
+    QCOMPARE(
+        form.findChild<QWidget *>(QStringLiteral("passwordLabel"))->property("text").toString(),
         QStringLiteral("Password:"));
-    QCOMPARE(form.Command1(0)->text(), QStringLiteral("OK"));
-    QCOMPARE(form.Command1(1)->text(), QStringLiteral("Cancel"));
-    QVERIFY(form.Command1(0)->isDefault());
-    QCOMPARE(form.Text1()->echoMode(), QLineEdit::Password);
-    QVERIFY(form.Text1()->text().isEmpty());
-    QCOMPARE(form.Text1()->font().family(), appState().uiFontName);
+    QCOMPARE(form.okButton()->text(), QStringLiteral("OK"));
+    QCOMPARE(form.cancelButton()->text(), QStringLiteral("Cancel"));
+    QVERIFY(form.okButton()->isDefault());
+    QCOMPARE(form.passwordField()->echoMode(), QLineEdit::Password);
+    QVERIFY(form.passwordField()->text().isEmpty());
+    QCOMPARE(form.passwordField()->font().family(), appState().uiFontName);
     form.show();
-    QCOMPARE(form.focusWidget(), form.Text1());
+    QCOMPARE(form.focusWidget(), form.passwordField());
 }
 
 void TestAccessForms::wrongPasswordSelectsTheTextAndStaysOpen()
 {
     m_typed << QStringLiteral("plumber");
-    frmLog form;
+    LoginForm form;
     form.show();
-    QTest::keyClicks(form.Text1(), QStringLiteral("plumber"));
-    QTest::keyClick(form.Text1(), Qt::Key_Return);
+    QTest::keyClicks(form.passwordField(), QStringLiteral("plumber"));
+    QTest::keyClick(form.passwordField(), Qt::Key_Return);
     verifyInformation(0, CatalogueText(252));
     QVERIFY(form.isVisible());
-    QCOMPARE(form.focusWidget(), form.Text1());
-    QCOMPARE(form.Text1()->selectedText(), QStringLiteral("plumber"));
+    QCOMPARE(form.focusWidget(), form.passwordField());
+    QCOMPARE(form.passwordField()->selectedText(), QStringLiteral("plumber"));
     QVERIFY(!appState().adminLoggedIn);
 
     // A second try goes through: attempts are not limited.
     appState().loginFromMain = true;
-    QTest::keyClicks(form.Text1(), QStringLiteral("plumb"));
-    QCOMPARE(form.Text1()->text(), QStringLiteral("plumb"));
-    form.Command1(0)->click();
+    QTest::keyClicks(form.passwordField(), QStringLiteral("plumb"));
+    QCOMPARE(form.passwordField()->text(), QStringLiteral("plumb"));
+    form.okButton()->click();
     QVERIFY(!form.isVisible());
     QVERIFY(appState().adminLoggedIn);
 }
@@ -164,7 +165,7 @@ void TestAccessForms::loginFromTheMainWindow()
     appState().channelLocked = true;
     appState().designatedChannel = QStringLiteral("07");
     m_typed << QStringLiteral("plumb");
-    WhenModalOpens(QStringLiteral("frmLog"),
+    WhenModalOpens(QStringLiteral("loginForm"),
         [](QDialog *dialog) { TypeAndEnter(dialog, QStringLiteral("  plumb ")); });
     OpenLoginOrLogout(&m_loginButton, nullptr);
     QVERIFY(appState().loginFromMain);
@@ -188,13 +189,13 @@ void TestAccessForms::closingTheLoginFormChangesNothing()
     QFETCH(int, how);
     appState().channelLocked = true;
     m_typed << QStringLiteral("plumb");
-    WhenModalOpens(QStringLiteral("frmLog"), [how](QDialog *dialog) {
-        auto *form = static_cast<frmLog *>(dialog);
-        QTest::keyClicks(form->Text1(), QStringLiteral("plumb"));
+    WhenModalOpens(QStringLiteral("loginForm"), [how](QDialog *dialog) {
+        auto *form = static_cast<LoginForm *>(dialog);
+        QTest::keyClicks(form->passwordField(), QStringLiteral("plumb"));
         if (how == 0)
-            form->Command1(1)->click();
+            form->cancelButton()->click();
         else if (how == 1)
-            QTest::keyClick(form->Text1(), Qt::Key_Escape);
+            QTest::keyClick(form->passwordField(), Qt::Key_Escape);
         else
             form->close();
     });
@@ -223,11 +224,11 @@ void TestAccessForms::designatedChannelRouteNeverLogsIn()
     Store(QStringLiteral("Channel"), QStringLiteral("  12 "));
     m_typed << QStringLiteral("plumb");
     QString shownChannel;
-    WhenModalOpens(QStringLiteral("frmLog"), [&](QDialog *dialog) {
-        WhenModalOpens(QStringLiteral("frmChannel"), [&](QDialog *channel) {
-            auto *form = static_cast<frmChannel *>(channel);
-            shownChannel = form->Combo1()->currentText();
-            form->Command1(2)->click();
+    WhenModalOpens(QStringLiteral("loginForm"), [&](QDialog *dialog) {
+        WhenModalOpens(QStringLiteral("designatedChannelForm"), [&](QDialog *channel) {
+            auto *form = static_cast<DesignatedChannelForm *>(channel);
+            shownChannel = form->channelField()->currentText();
+            form->returnButton()->click();
         });
         TypeAndEnter(dialog, QStringLiteral("plumb"));
     });
@@ -242,17 +243,17 @@ void TestAccessForms::designatedChannelRouteNeverLogsIn()
 
 void TestAccessForms::channelFormListsAndSaves()
 {
-    frmChannel form;
+    DesignatedChannelForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("Setting designated channel"));
-    QCOMPARE(form.Command1(0)->text(), QStringLiteral("ModifyPassword"));
-    QCOMPARE(form.Command1(1)->text(), QStringLiteral("Save"));
-    QCOMPARE(form.Command1(2)->text(), QStringLiteral("Return"));
+    QCOMPARE(form.modifyPasswordButton()->text(), QStringLiteral("ModifyPassword"));
+    QCOMPARE(form.saveButton()->text(), QStringLiteral("Save"));
+    QCOMPARE(form.returnButton()->text(), QStringLiteral("Return"));
     // Each caption has the room the style asks for, clear of its button's borders.
-    for (int index = 0; index < 3; ++index) {
-        QVERIFY2(form.Command1(index)->width() >= form.Command1(index)->sizeHint().width(),
-            qPrintable(form.Command1(index)->text()));
+    for (const QPushButton *button :
+        { form.modifyPasswordButton(), form.saveButton(), form.returnButton() }) {
+        QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->text()));
     }
-    QComboBox *combo = form.Combo1();
+    QComboBox *combo = form.channelField();
     QVERIFY(combo->isEditable());
     QCOMPARE(combo->count(), 131);
     QCOMPARE(combo->itemText(0), QStringLiteral("00"));
@@ -268,13 +269,13 @@ void TestAccessForms::channelFormListsAndSaves()
     QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
     QCOMPARE(combo->count(), 131);
-    form.Command1(1)->click();
+    form.saveButton()->click();
     verifyInformation(0, QStringLiteral("Save OK!"));
     QVERIFY(form.isVisible());
     QCOMPARE(Stored(QStringLiteral("Channel")), QStringLiteral("200"));
 
-    frmChannel reopened;
-    QCOMPARE(reopened.Combo1()->currentText(), QStringLiteral("200"));
+    DesignatedChannelForm reopened;
+    QCOMPARE(reopened.channelField()->currentText(), QStringLiteral("200"));
 }
 
 void TestAccessForms::channelSaveAppliesTheLock_data()
@@ -304,10 +305,10 @@ void TestAccessForms::channelSaveAppliesTheLock()
     Store(QStringLiteral("Channel"), QStringLiteral("99"));
     appState().adminLoggedIn = loggedIn;
     appState().channelLocked = !loggedIn;
-    frmChannel form;
-    QCOMPARE(form.Combo1()->currentText(), QStringLiteral("99"));
-    form.Combo1()->setEditText(typed);
-    form.Command1(1)->click();
+    DesignatedChannelForm form;
+    QCOMPARE(form.channelField()->currentText(), QStringLiteral("99"));
+    form.channelField()->setEditText(typed);
+    form.saveButton()->click();
     QCOMPARE(appState().designatedChannel, stored);
     QCOMPARE(appState().channelLocked, !stored.isEmpty());
     QCOMPARE(appState().adminLoggedIn, loggedIn);
@@ -323,9 +324,9 @@ void TestAccessForms::failedChannelWriteIsNotReportedAsSaved()
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
     appState().languageBase = kSimplifiedChineseBase;
-    frmChannel form;
-    form.Combo1()->setEditText(QStringLiteral("03"));
-    form.Command1(1)->click();
+    DesignatedChannelForm form;
+    form.channelField()->setEditText(QStringLiteral("03"));
+    form.saveButton()->click();
     QVERIFY(QFile::remove(folder));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
     QCOMPARE(messageText(0), QStringLiteral("指定通道没能保存。"));
@@ -342,11 +343,11 @@ void TestAccessForms::failedPasswordWriteIsReportedInTheLanguage()
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
     appState().languageBase = kTraditionalChineseBase;
-    frmpass form;
-    form.Text1(0)->setText(InitialPassword());
-    form.Text1(1)->setText(QStringLiteral("second"));
-    form.Text1(2)->setText(QStringLiteral("second"));
-    form.Command1(0)->click();
+    PasswordForm form;
+    form.passwordField(0)->setText(InitialPassword());
+    form.passwordField(1)->setText(QStringLiteral("second"));
+    form.passwordField(2)->setText(QStringLiteral("second"));
+    form.okButton()->click();
     QVERIFY(QFile::remove(folder));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
     QCOMPARE(messageText(0), QStringLiteral("新密碼沒能儲存到設定中。"));
@@ -354,23 +355,23 @@ void TestAccessForms::failedPasswordWriteIsReportedInTheLanguage()
 
 void TestAccessForms::passwordChangeFormLooksAsDesigned()
 {
-    frmpass form;
+    PasswordForm form;
     QCOMPARE(form.windowTitle(), QStringLiteral("ModifyPassword"));
     const QStringList labels = { "Origin password:", "New password:", "Input again:" };
     for (int index = 0; index < 3; ++index) {
-        const QString name = QStringLiteral("Label1_%1").arg(index);
+        const QString name = QStringLiteral("fieldLabel_%1").arg(index);
         QCOMPARE(form.findChild<QWidget *>(name)->property("text").toString(), labels[index]);
-        QCOMPARE(form.Text1(index)->echoMode(), QLineEdit::Password);
-        QVERIFY(form.Text1(index)->text().isEmpty());
+        QCOMPARE(form.passwordField(index)->echoMode(), QLineEdit::Password);
+        QVERIFY(form.passwordField(index)->text().isEmpty());
     }
-    QCOMPARE(form.Command1(0)->text(), QStringLiteral("OK"));
-    QCOMPARE(form.Command1(1)->text(), QStringLiteral("Cancel"));
-    QVERIFY(form.Command1(0)->isDefault());
+    QCOMPARE(form.okButton()->text(), QStringLiteral("OK"));
+    QCOMPARE(form.cancelButton()->text(), QStringLiteral("Cancel"));
+    QVERIFY(form.okButton()->isDefault());
     form.show();
-    QCOMPARE(form.focusWidget(), form.Text1(0));
+    QCOMPARE(form.focusWidget(), form.passwordField(0));
     const QList<QWidget *> order
-        = { form.Text1(1), form.Text1(2), form.Command1(0), form.Command1(1) };
-    QWidget *current = form.Text1(0);
+        = { form.passwordField(1), form.passwordField(2), form.okButton(), form.cancelButton() };
+    QWidget *current = form.passwordField(0);
     for (QWidget *next : order) {
         while (current->nextInFocusChain()->focusPolicy() == Qt::NoFocus)
             current = current->nextInFocusChain();
@@ -420,21 +421,21 @@ void TestAccessForms::passwordChangeChecksInOrder()
     QFETCH(int, message);
     QFETCH(int, field);
     m_typed << QStringLiteral("plumb") << QStringLiteral("secret");
-    frmpass form;
+    PasswordForm form;
     form.show();
     const QString texts[3] = { current, fresh, again };
     for (int index = 0; index < 3; ++index)
-        QTest::keyClicks(form.Text1(index), texts[index]);
-    QTest::keyClick(form.Text1(2), Qt::Key_Return);
+        QTest::keyClicks(form.passwordField(index), texts[index]);
+    QTest::keyClick(form.passwordField(2), Qt::Key_Return);
 
     verifyInformation(0, CatalogueText(message));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
     QVERIFY(form.isVisible());
     for (int index = 0; index < 3; ++index)
-        QCOMPARE(form.Text1(index)->text(), texts[index]);
+        QCOMPARE(form.passwordField(index)->text(), texts[index]);
     if (field >= 0) {
-        QCOMPARE(form.focusWidget(), form.Text1(field));
-        QCOMPARE(form.Text1(field)->selectedText(), texts[field]);
+        QCOMPARE(form.focusWidget(), form.passwordField(field));
+        QCOMPARE(form.passwordField(field)->selectedText(), texts[field]);
         QCOMPARE(Stored(QStringLiteral("Pass")), QStringLiteral("<absent>"));
         return;
     }
@@ -448,19 +449,19 @@ void TestAccessForms::changedPasswordReplacesTheOldOne()
 {
     m_typed << QStringLiteral("plumb") << QStringLiteral("N3w-pass");
     // The whole route: login from settings, channel form, password change.
-    WhenModalOpens(QStringLiteral("frmLog"), [](QDialog *login) {
-        WhenModalOpens(QStringLiteral("frmChannel"), [](QDialog *channel) {
-            WhenModalOpens(QStringLiteral("frmpass"), [](QDialog *dialog) {
-                auto *form = static_cast<frmpass *>(dialog);
-                QTest::keyClicks(form->Text1(0), QStringLiteral("plumb"));
-                QTest::keyClicks(form->Text1(1), QStringLiteral("N3w-pass"));
-                QTest::keyClicks(form->Text1(2), QStringLiteral("N3w-pass"));
-                form->Command1(0)->click();
+    WhenModalOpens(QStringLiteral("loginForm"), [](QDialog *login) {
+        WhenModalOpens(QStringLiteral("designatedChannelForm"), [](QDialog *channel) {
+            WhenModalOpens(QStringLiteral("passwordForm"), [](QDialog *dialog) {
+                auto *form = static_cast<PasswordForm *>(dialog);
+                QTest::keyClicks(form->passwordField(0), QStringLiteral("plumb"));
+                QTest::keyClicks(form->passwordField(1), QStringLiteral("N3w-pass"));
+                QTest::keyClicks(form->passwordField(2), QStringLiteral("N3w-pass"));
+                form->okButton()->click();
                 QVERIFY(form->isVisible());
-                form->Command1(1)->click();
+                form->cancelButton()->click();
             });
-            static_cast<frmChannel *>(channel)->Command1(0)->click();
-            static_cast<frmChannel *>(channel)->Command1(2)->click();
+            static_cast<DesignatedChannelForm *>(channel)->modifyPasswordButton()->click();
+            static_cast<DesignatedChannelForm *>(channel)->returnButton()->click();
         });
         TypeAndEnter(login, QStringLiteral("plumb"));
     });
@@ -469,10 +470,10 @@ void TestAccessForms::changedPasswordReplacesTheOldOne()
 
     // The old password is refused from now on, the new one logs in.
     m_desktop.clearCalls();
-    WhenModalOpens(QStringLiteral("frmLog"), [](QDialog *login) {
+    WhenModalOpens(QStringLiteral("loginForm"), [](QDialog *login) {
         TypeAndEnter(login, QStringLiteral("plumb"));
         QVERIFY(login->isVisible());
-        login->findChild<QLineEdit *>(QStringLiteral("Text1"))->clear();
+        login->findChild<QLineEdit *>(QStringLiteral("passwordField"))->clear();
         TypeAndEnter(login, QStringLiteral("N3w-pass"));
     });
     OpenLoginOrLogout(&m_loginButton, nullptr);
@@ -502,10 +503,10 @@ void TestAccessForms::storedValueKinds()
     QFETCH(bool, logsIn);
     Store(QStringLiteral("Pass"), pass);
     appState().loginFromMain = true;
-    frmLog form;
+    LoginForm form;
     form.show();
-    QTest::keyClicks(form.Text1(), typed);
-    form.Command1(0)->click();
+    QTest::keyClicks(form.passwordField(), typed);
+    form.okButton()->click();
     QCOMPARE(appState().adminLoggedIn, logsIn);
     QCOMPARE(form.isVisible(), !logsIn);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), logsIn ? 0 : 1);

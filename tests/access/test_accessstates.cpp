@@ -1,5 +1,5 @@
 #include "access/ui/accessroutes.h"
-#include "access/ui/frmchannel.h"
+#include "access/ui/designatedchannelform.h"
 #include "desktop/fakedesktop.h"
 #include "modaldriver.h"
 #include "search/ui/frmfor.h"
@@ -61,8 +61,8 @@ void TestAccessStates::cleanup()
 
 void TestAccessStates::login(Form1 &window)
 {
-    WhenModalOpens(QStringLiteral("frmLog"), [](QDialog *dialog) {
-        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+    WhenModalOpens(QStringLiteral("loginForm"), [](QDialog *dialog) {
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
         QTest::keyClicks(field, QStringLiteral("plumb"));
         QTest::keyClick(field, Qt::Key_Return);
     });
@@ -80,14 +80,14 @@ void TestAccessStates::logout(Form1 &window)
 
 void TestAccessStates::saveChannelThroughSettings(const QString &channel)
 {
-    WhenModalOpens(QStringLiteral("frmLog"), [channel](QDialog *dialog) {
-        WhenModalOpens(QStringLiteral("frmChannel"), [channel](QDialog *form) {
-            auto *channelForm = static_cast<frmChannel *>(form);
-            channelForm->Combo1()->setEditText(channel);
-            channelForm->Command1(1)->click();
-            channelForm->Command1(2)->click();
+    WhenModalOpens(QStringLiteral("loginForm"), [channel](QDialog *dialog) {
+        WhenModalOpens(QStringLiteral("designatedChannelForm"), [channel](QDialog *form) {
+            auto *channelForm = static_cast<DesignatedChannelForm *>(form);
+            channelForm->channelField()->setEditText(channel);
+            channelForm->saveButton()->click();
+            channelForm->returnButton()->click();
         });
-        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("Text1"));
+        auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
         QTest::keyClicks(field, QStringLiteral("plumb"));
         QTest::keyClick(field, Qt::Key_Return);
     });

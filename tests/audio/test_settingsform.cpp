@@ -294,7 +294,7 @@ void TestSettingsForm::designatedChannelOpensLogin()
     });
     form.designatedChannelButton->click();
     QCOMPARE(requests.size(), 1);
-    QCOMPARE(opened, QStringLiteral("frmLog"));
+    QCOMPARE(opened, QStringLiteral("loginForm"));
     QVERIFY(!appState().loginFromMain);
 }
 

@@ -89,11 +89,13 @@ void TestFontPass::skipListsOfEveryWindow_data()
                                   << QStringList { "qvCDg1", "Timer2" } << QStringList { "Line1" };
     QTest::newRow("aboutBox") << FontSkipList::aboutBox() << 19
                               << QStringList { "MediaPlayer1", "Line1", "mun_Wv", "mun_paly" }
-                              << QStringList { "mun_SortCode", "Shape1" };
-    QTest::newRow("frmpass") << FontSkipList::frmpass() << 19 << QStringList { "mun_Sortfile" }
-                             << QStringList { "mun_SortCode" };
-    QTest::newRow("frmLog") << FontSkipList::frmLog() << 19 << QStringList { "Shape1", "Line1" }
-                            << QStringList { "mun_Wv", "mun_SortCode" };
+                              << QStringList { "mun_SortCode", "outline" };
+    QTest::newRow("passwordForm") << FontSkipList::passwordForm() << 19
+                                  << QStringList { "mun_Sortfile" }
+                                  << QStringList { "mun_SortCode" };
+    QTest::newRow("loginForm") << FontSkipList::loginForm() << 19
+                               << QStringList { "outline", "Line1" }
+                               << QStringList { "mun_Wv", "mun_SortCode" };
 }
 
 void TestFontPass::skipListsOfEveryWindow()

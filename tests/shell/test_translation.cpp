@@ -1,8 +1,8 @@
 #include "about/keystore.h"
 #include "about/ui/aboutbox.h"
-#include "access/ui/frmchannel.h"
-#include "access/ui/frmlog.h"
-#include "access/ui/frmpass.h"
+#include "access/ui/designatedchannelform.h"
+#include "access/ui/loginform.h"
+#include "access/ui/passwordform.h"
 #include "audio/ui/settingsform.h"
 #include "audio/wavexport.h"
 #include "desktop/fakedesktop.h"
@@ -161,9 +161,9 @@ void TestTranslation::oneLanguagePerInterface()
         windows.push_back(std::make_unique<Frmfor>(mainWindow));
         windows.push_back(std::make_unique<SettingsForm>());
         windows.push_back(std::make_unique<AboutBox>(keys));
-        windows.push_back(std::make_unique<frmLog>());
-        windows.push_back(std::make_unique<frmpass>());
-        windows.push_back(std::make_unique<frmChannel>());
+        windows.push_back(std::make_unique<LoginForm>());
+        windows.push_back(std::make_unique<PasswordForm>());
+        windows.push_back(std::make_unique<DesignatedChannelForm>());
         return windows;
     }();
     QList<const QWidget *> windows = { &mainWindow, &picker, &box };

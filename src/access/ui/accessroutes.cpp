@@ -1,7 +1,7 @@
 #include "access/ui/accessroutes.h"
 
 #include "access/loginstate.h"
-#include "access/ui/frmlog.h"
+#include "access/ui/loginform.h"
 #include "desktop/desktop.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
@@ -16,9 +16,9 @@ void OpenLoginOrLogout(QPushButton *loginButton, QWidget *parent)
         return;
     }
     appState().loginFromMain = true;
-    frmLog form(parent);
+    LoginForm form(parent);
     const QPointer<QPushButton> button(loginButton);
-    QObject::connect(&form, &frmLog::loggedIn, &form, [button] {
+    QObject::connect(&form, &LoginForm::loggedIn, &form, [button] {
         if (button)
             button->setText(CatalogueText(435));
     });
@@ -28,7 +28,7 @@ void OpenLoginOrLogout(QPushButton *loginButton, QWidget *parent)
 void OpenDesignatedChannelRoute(QWidget *parent)
 {
     appState().loginFromMain = false;
-    frmLog form(parent);
+    LoginForm form(parent);
     form.exec();
 }
 

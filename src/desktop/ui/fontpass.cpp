@@ -67,20 +67,20 @@ QStringList aboutBox()
     return names;
 }
 
-QStringList frmChannel()
+QStringList designatedChannelForm()
 {
     return aboutBox();
 }
 
-QStringList frmpass()
+QStringList passwordForm()
 {
     return aboutBox();
 }
 
-QStringList frmLog()
+QStringList loginForm()
 {
     QStringList names = aboutBox();
-    names.replace(names.indexOf(QLatin1String("mun_Wv")), QStringLiteral("Shape1"));
+    names.replace(names.indexOf(QLatin1String("mun_Wv")), QStringLiteral("outline"));
     return names;
 }
 

@@ -19,9 +19,9 @@ QStringList form1();
 QStringList frmfor();
 QStringList settingsForm();
 QStringList aboutBox();
-QStringList frmChannel();
-QStringList frmpass();
-QStringList frmLog();
+QStringList designatedChannelForm();
+QStringList passwordForm();
+QStringList loginForm();
 /// The eighteen menu names of the main window.
 QStringList form1Menus();
 }

@@ -13,14 +13,15 @@ class QPushButton;
 // The login form: borderless, asks for the operator password. After a correct password it logs
 // in (opened from the main window) or opens the designated-channel form (opened from settings),
 // as appState().loginFromMain says.
-class frmLog : public QDialog {
+class LoginForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmLog(QWidget *parent = nullptr);
+    explicit LoginForm(QWidget *parent = nullptr);
 
-    QLineEdit *Text1() const { return m_text1; }
-    QPushButton *Command1(int index) const;
+    QLineEdit *passwordField() const { return m_passwordField; }
+    QPushButton *okButton() const { return m_buttons[0]; }
+    QPushButton *cancelButton() const { return m_buttons[1]; }
 
 signals:
     // A correct password from the main window: the opener sets its button's caption.
@@ -33,10 +34,10 @@ private:
     void createControls();
     void load();
 
-    QFrame *m_shape1 = nullptr;
-    QGroupBox *m_frame1 = nullptr;
-    QLabel *m_label1 = nullptr;
-    QLineEdit *m_text1 = nullptr;
-    QPushButton *m_command1[2] = {};
+    QFrame *m_outline = nullptr;
+    QGroupBox *m_passwordFrame = nullptr;
+    QLabel *m_passwordLabel = nullptr;
+    QLineEdit *m_passwordField = nullptr;
+    QPushButton *m_buttons[2] = {}; // OK, Cancel
     StoredPassword m_storedPassword;
 };

@@ -1,0 +1,87 @@
+#include "access/ui/loginform.h"
+
+#include "access/loginstate.h"
+#include "access/ui/designatedchannelform.h"
+#include "access/ui/maskedfield.h"
+#include "desktop/desktop.h"
+#include "desktop/ui/fontpass.h"
+#include "desktop/ui/twips.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+LoginForm::LoginForm(QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("loginForm"));
+    setModal(true);
+    createControls();
+    load();
+}
+
+void LoginForm::createControls()
+{
+    setFixedSize(Twips(4560), Twips(1860));
+    // Without a title bar or border, the drawn outline is all that frames the form.
+    m_outline = new QFrame(this);
+    m_outline->setObjectName(QStringLiteral("outline"));
+    m_outline->setFrameShape(QFrame::Box);
+    m_outline->setGeometry(0, 0, width(), height());
+    m_outline->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    m_passwordFrame = new QGroupBox(this);
+    m_passwordFrame->setObjectName(QStringLiteral("passwordFrame"));
+    m_passwordFrame->setGeometry(TwipsRect(120, 90, 4320, 1035));
+    m_passwordLabel = new QLabel(m_passwordFrame);
+    m_passwordLabel->setObjectName(QStringLiteral("passwordLabel"));
+    m_passwordLabel->setGeometry(TwipsRect(180, 405, 1260, 255));
+    m_passwordField = NewMaskedField(QStringLiteral("passwordField"), m_passwordFrame);
+    m_passwordField->setGeometry(TwipsRect(1485, 360, 2655, 330));
+
+    const char *const kButtonNames[2] = { "okButton", "cancelButton" };
+    const int lefts[2] = { 1080, 2520 };
+    for (int index = 0; index < 2; ++index) {
+        m_buttons[index] = new QPushButton(this);
+        m_buttons[index]->setObjectName(QLatin1String(kButtonNames[index]));
+        m_buttons[index]->setGeometry(TwipsRect(lefts[index], 1275, 1095, 375));
+    }
+    m_buttons[0]->setDefault(true);
+    connect(m_buttons[0], &QPushButton::clicked, this, &LoginForm::okClicked);
+    connect(m_buttons[1], &QPushButton::clicked, this, &QDialog::reject);
+    m_outline->raise();
+    m_passwordField->setFocus();
+}
+
+void LoginForm::load()
+{
+    FontPass(this, FontSkipList::loginForm());
+    m_passwordLabel->setText(CatalogueText(430));
+    m_buttons[0]->setText(CatalogueText(294));
+    m_buttons[1]->setText(CatalogueText(295));
+    m_storedPassword = ReadStoredPassword();
+}
+
+void LoginForm::okClicked()
+{
+    if (!PasswordMatches(m_storedPassword, m_passwordField->text())) {
+        desktop().messageBox(CatalogueText(252), Desktop::Information, QString());
+        m_passwordField->setFocus();
+        m_passwordField->selectAll();
+        return;
+    }
+    hide();
+    if (appState().loginFromMain) {
+        LoginState::ApplyLogin();
+        emit loggedIn();
+    } else {
+        // The login form is hidden, so the channel form belongs to the window that opened it.
+        DesignatedChannelForm channel(parentWidget());
+        channel.exec();
+    }
+    accept();
+}

@@ -1,0 +1,109 @@
+#include "access/ui/passwordform.h"
+
+#include "access/ui/maskedfield.h"
+#include "desktop/desktop.h"
+#include "desktop/ui/fontpass.h"
+#include "desktop/ui/twips.h"
+#include "shell/addedtexts.h"
+#include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+PasswordForm::PasswordForm(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("passwordForm"));
+    setModal(true);
+    createControls();
+    load();
+}
+
+QLineEdit *PasswordForm::passwordField(int index) const
+{
+    return index >= 0 && index < 3 ? m_passwordFields[index] : nullptr;
+}
+
+void PasswordForm::createControls()
+{
+    setFixedSize(Twips(4800), Twips(3240));
+    m_fieldsFrame = new QGroupBox(this);
+    m_fieldsFrame->setObjectName(QStringLiteral("fieldsFrame"));
+    m_fieldsFrame->setGeometry(TwipsRect(120, 60, 4560, 2400));
+    for (int index = 0; index < 3; ++index)
+        createPair(index);
+
+    const char *const kButtonNames[2] = { "okButton", "cancelButton" };
+    const int lefts[2] = { 1200, 2640 };
+    for (int index = 0; index < 2; ++index) {
+        m_buttons[index] = new QPushButton(this);
+        m_buttons[index]->setObjectName(QLatin1String(kButtonNames[index]));
+        m_buttons[index]->setGeometry(TwipsRect(lefts[index], 2640, 1095, 375));
+    }
+    m_buttons[0]->setDefault(true);
+    connect(m_buttons[0], &QPushButton::clicked, this, &PasswordForm::okClicked);
+    connect(m_buttons[1], &QPushButton::clicked, this, &QDialog::reject);
+
+    setTabOrder(m_passwordFields[0], m_passwordFields[1]);
+    setTabOrder(m_passwordFields[1], m_passwordFields[2]);
+    setTabOrder(m_passwordFields[2], m_buttons[0]);
+    setTabOrder(m_buttons[0], m_buttons[1]);
+    m_passwordFields[0]->setFocus();
+}
+
+void PasswordForm::createPair(int index)
+{
+    const QString suffix = QStringLiteral("_%1").arg(index);
+    m_fieldFrames[index] = new QGroupBox(m_fieldsFrame);
+    m_fieldFrames[index]->setObjectName(QStringLiteral("fieldFrame") + suffix);
+    m_fieldFrames[index]->setGeometry(TwipsRect(120, 180 + index * 720, 4320, 660));
+    m_fieldLabels[index] = new QLabel(m_fieldFrames[index]);
+    m_fieldLabels[index]->setObjectName(QStringLiteral("fieldLabel") + suffix);
+    m_fieldLabels[index]->setGeometry(TwipsRect(120, 240, 1680, 255));
+    m_passwordFields[index]
+        = NewMaskedField(QStringLiteral("passwordField") + suffix, m_fieldFrames[index]);
+    m_passwordFields[index]->setGeometry(TwipsRect(1860, 195, 2340, 330));
+}
+
+void PasswordForm::load()
+{
+    FontPass(this, FontSkipList::passwordForm());
+    m_storedPassword = ReadStoredPassword();
+    setWindowTitle(CatalogueText(239));
+    const int labels[3] = { 302, 303, 304 };
+    for (int index = 0; index < 3; ++index)
+        m_fieldLabels[index]->setText(CatalogueText(labels[index]));
+    m_buttons[0]->setText(CatalogueText(183));
+    m_buttons[1]->setText(CatalogueText(240));
+}
+
+void PasswordForm::refuse(int catalogueOffset, int fieldIndex)
+{
+    desktop().messageBox(CatalogueText(catalogueOffset), Desktop::Information, QString());
+    m_passwordFields[fieldIndex]->setFocus();
+    m_passwordFields[fieldIndex]->selectAll();
+}
+
+void PasswordForm::okClicked()
+{
+    if (!PasswordMatches(m_storedPassword, m_passwordFields[0]->text()))
+        return refuse(252, 0);
+    const QString newPassword = TrimSpaces(m_passwordFields[1]->text());
+    if (newPassword.isEmpty())
+        return refuse(228, 1);
+    if (TrimSpaces(m_passwordFields[2]->text()) != newPassword)
+        return refuse(230, 2);
+    const PasswordStoreResult stored = StorePassword(newPassword);
+    if (stored.code != PasswordStoreResult::Ok) {
+        const bool written = stored.code != PasswordStoreResult::WriteFailed;
+        desktop().messageBox(written ? stored.message : AddedTextFor(AddedText::PasswordNotSaved),
+            Desktop::Information, QString());
+        return;
+    }
+    // Later changes in this opening compare against the password just stored, not the old one.
+    m_storedPassword = ReadStoredPassword();
+    desktop().messageBox(CatalogueText(229), Desktop::Information, QString());
+}
