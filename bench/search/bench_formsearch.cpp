@@ -5,7 +5,7 @@
 //   bench_formsearch TREE [STOP_AFTER_MS]
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
-#include "search/ui/frmfor.h"
+#include "search/ui/queryform.h"
 #include "search/ui/searchrun.h"
 #include "shell/appstate.h"
 #include "shell/ui/form1.h"
@@ -42,14 +42,14 @@ int main(int argc, char *argv[])
 
     Form1 window;
     window.show();
-    Frmfor query(window, &window);
-    query.Text3->setText(QString::fromLocal8Bit(argv[1]));
-    for (QCheckBox *box : query.Check1)
+    QueryForm query(window, &window);
+    query.searchPathField->setText(QString::fromLocal8Bit(argv[1]));
+    for (QCheckBox *box : query.includeBoxes)
         box->setChecked(true);
-    query.Check2->setChecked(false);
-    query.DTPicker1[0]->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
-    query.DTPicker1[1]->setDateTime(QDateTime(QDate(2030, 12, 31), QTime(23, 59, 59)));
-    query.Combo3->setCurrentIndex(0);
+    query.autoUpdateBox->setChecked(false);
+    query.rangePickers[0]->setDateTime(QDateTime(QDate(2000, 1, 1), QTime(0, 0, 0)));
+    query.rangePickers[1]->setDateTime(QDateTime(QDate(2030, 12, 31), QTime(23, 59, 59)));
+    query.fileTypeField->setCurrentIndex(0);
 
     // A timer that should tick every 5 ms measures how long the events waited.
     QElapsedTimer sinceTick;
@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     sinceTick.start();
     QElapsedTimer clock;
     clock.start();
-    query.Command3_Click(0);
+    query.startSearch();
     // The search runs on while this loop turns, as it does under the program's own loop.
     QEventLoop loop;
     QTimer poll;

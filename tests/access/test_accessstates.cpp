@@ -2,7 +2,7 @@
 #include "access/ui/designatedchannelform.h"
 #include "desktop/fakedesktop.h"
 #include "modaldriver.h"
-#include "search/ui/frmfor.h"
+#include "search/ui/queryform.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
 #include "shell/ui/form1.h"
@@ -106,10 +106,10 @@ void TestAccessStates::verifyState(
     // channel is locked.
     bool enabled = false;
     QString shown;
-    WhenModalOpens(QStringLiteral("Frmfor"), [&](QDialog *dialog) {
-        auto *query = static_cast<Frmfor *>(dialog);
-        enabled = query->Combo1[0]->isEnabled();
-        shown = query->Combo1[0]->currentText();
+    WhenModalOpens(QStringLiteral("queryForm"), [&](QDialog *dialog) {
+        auto *query = static_cast<QueryForm *>(dialog);
+        enabled = query->conditionFields[0]->isEnabled();
+        shown = query->conditionFields[0]->currentText();
         query->reject();
     });
     window.Command1[1]->click();

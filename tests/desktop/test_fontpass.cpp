@@ -83,8 +83,8 @@ void TestFontPass::skipListsOfEveryWindow_data()
     QTest::newRow("Form1") << FontSkipList::form1() << 23
                            << QStringList { "Line1", "mun_paly", "mun_SortCode", "mun_Sortfile" }
                            << QStringList { "Image1" };
-    QTest::newRow("Frmfor") << FontSkipList::frmfor() << 5 << QStringList { "Timer1", "mun_paly" }
-                            << QStringList { "Timer2" };
+    QTest::newRow("queryForm") << FontSkipList::queryForm() << 5
+                               << QStringList { "Timer1", "mun_paly" } << QStringList { "Timer2" };
     QTest::newRow("settingsForm") << FontSkipList::settingsForm() << 6
                                   << QStringList { "qvCDg1", "Timer2" } << QStringList { "Line1" };
     QTest::newRow("aboutBox") << FontSkipList::aboutBox() << 19

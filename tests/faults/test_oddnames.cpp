@@ -7,7 +7,7 @@
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
 #include "search/querychoices.h"
-#include "search/ui/frmfor.h"
+#include "search/ui/queryform.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
@@ -130,10 +130,10 @@ void TestOddNames::cleanup()
 void TestOddNames::searchTree(Form1 &window)
 {
     AllowEveryRecordOf2008();
-    Frmfor form(window, &window);
-    form.Text3->setText(QFile::decodeName(tree()));
-    form.Combo3->setCurrentIndex(0);
-    form.Command3_Click(0);
+    QueryForm form(window, &window);
+    form.searchPathField->setText(QFile::decodeName(tree()));
+    form.fileTypeField->setCurrentIndex(0);
+    form.startSearch();
     QTRY_VERIFY_WITH_TIMEOUT(window.runningSearch() == nullptr, 20000);
 }
 

@@ -6,7 +6,7 @@
 #include "audio/ui/settingsform.h"
 #include "audio/wavexport.h"
 #include "desktop/fakedesktop.h"
-#include "search/ui/frmfor.h"
+#include "search/ui/queryform.h"
 #include "shell/addedtexts.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
@@ -158,7 +158,7 @@ void TestTranslation::oneLanguagePerInterface()
         QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
     const std::vector<std::unique_ptr<QWidget>> others = [&] {
         std::vector<std::unique_ptr<QWidget>> windows;
-        windows.push_back(std::make_unique<Frmfor>(mainWindow));
+        windows.push_back(std::make_unique<QueryForm>(mainWindow));
         windows.push_back(std::make_unique<SettingsForm>());
         windows.push_back(std::make_unique<AboutBox>(keys));
         windows.push_back(std::make_unique<LoginForm>());

@@ -47,7 +47,7 @@ QStringList form1()
     return QStringList { "Timer1", "Timer2", "Toolbar1", "MediaPlayer1", "Line1" } + form1Menus();
 }
 
-QStringList frmfor()
+QStringList queryForm()
 {
     return { "Timer1", "Line1", "Toolbar1", "MediaPlayer1", "mun_paly" };
 }

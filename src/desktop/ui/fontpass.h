@@ -16,7 +16,7 @@ void FontPass(QWidget *window, const QStringList &skipObjectNames);
 namespace FontSkipList {
 QStringList frmSplash();
 QStringList form1();
-QStringList frmfor();
+QStringList queryForm();
 QStringList settingsForm();
 QStringList aboutBox();
 QStringList designatedChannelForm();

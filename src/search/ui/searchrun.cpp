@@ -6,7 +6,8 @@
 #include "search/querychoices.h"
 #include "search/searchhost.h"
 #include "search/searchpath.h"
-#include "search/ui/frmfor.h"
+#include "search/ui/queryform.h"
+#include "search/walksource.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
@@ -24,17 +25,17 @@ constexpr int kPathNotFound = 420;
 constexpr int kSearching = 426;
 
 // False when the path names no folder and the form stays open.
-bool TakeSearchPath(Frmfor &form, QString *path)
+bool TakeSearchPath(QueryForm &form, QString *path)
 {
-    *path = TrimSpaces(form.Text3->text());
+    *path = TrimSpaces(form.searchPathField->text());
     if (path->isEmpty()) {
         QueryChoices().setSearchPath(QString());
         return true;
     }
     if (!IsExistingFolder(*path)) {
         desktop().messageBox(CatalogueText(kPathNotFound), Desktop::Exclamation, QString());
-        form.Text3->setFocus();
-        form.Text3->selectAll();
+        form.searchPathField->setFocus();
+        form.searchPathField->selectAll();
         return false;
     }
     *path = StoredSearchPath(*path);
@@ -44,7 +45,7 @@ bool TakeSearchPath(Frmfor &form, QString *path)
 
 } // namespace
 
-void SearchRun::start(Frmfor &form, SearchHost &host)
+void SearchRun::start(QueryForm &form, SearchHost &host)
 {
     if (SearchRun *running = host.runningSearch()) {
         running->stop(); // the press is a stop request
@@ -54,7 +55,7 @@ void SearchRun::start(Frmfor &form, SearchHost &host)
     request.criteria = form.fillCriteria();
     if (!TakeSearchPath(form, &request.path))
         return;
-    request.filePattern = TrimSpaces(form.Combo3->currentText());
+    request.filePattern = TrimSpaces(form.fileTypeField->currentText());
     if (request.path.isEmpty())
         request.driveRoots = desktop().driveRoots();
     form.hide();

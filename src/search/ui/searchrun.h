@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTimer>
 
-class Frmfor;
+class QueryForm;
 class SearchHost;
 struct SearchBatch;
 struct SearchRequest;
@@ -21,7 +21,7 @@ class SearchRun : public QObject {
 public:
     /// The search button: checks and stores the search path, then starts the search on the
     /// host. A press while a search runs only asks that search to stop.
-    static void start(Frmfor &form, SearchHost &host);
+    static void start(QueryForm &form, SearchHost &host);
 
     ~SearchRun() override;
 

@@ -6,7 +6,7 @@
 #include "index/indexsettings.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
-#include "search/ui/frmfor.h"
+#include "search/ui/queryform.h"
 #include "shell/addedtexts.h"
 #include "shell/ui/form1.h"
 
@@ -24,7 +24,7 @@ void Form1::openAboutBox()
 
 void Form1::openQueryForm()
 {
-    Frmfor query(*this, this);
+    QueryForm query(*this, this);
     query.exec();
 }
 

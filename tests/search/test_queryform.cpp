@@ -5,7 +5,7 @@
 #include "search/searchhost.h"
 #include "search/searchrunner.h"
 #include "search/storeddatetime.h"
-#include "search/ui/frmfor.h"
+#include "search/ui/queryform.h"
 #include "search/ui/searchrun.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
@@ -125,7 +125,7 @@ QByteArray ReadFile(const QString &path)
 
 } // namespace
 
-class TestFrmfor : public QObject {
+class TestQueryForm : public QObject {
     Q_OBJECT
 
 private slots:
@@ -162,14 +162,14 @@ private:
     std::unique_ptr<FakeDesktop> m_desktop;
 };
 
-void TestFrmfor::initTestCase()
+void TestQueryForm::initTestCase()
 {
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestFrmfor::init()
+void TestQueryForm::init()
 {
     resetAppState();
     appState().languageBase = 3000;
@@ -183,44 +183,45 @@ void TestFrmfor::init()
     setDesktop(m_desktop.get());
 }
 
-void TestFrmfor::cleanup()
+void TestQueryForm::cleanup()
 {
     setDesktop(nullptr);
 }
 
-void TestFrmfor::loadWithoutStoredChoices()
+void TestQueryForm::loadWithoutStoredChoices()
 {
     FakeHost host;
-    Frmfor form(host);
+    QueryForm form(host);
     QCOMPARE(form.windowTitle(), QStringLiteral("GeneralEnquiry"));
-    QCOMPARE(form.findChild<QComboBox *>(QStringLiteral("Combo1_0")), form.Combo1[0]);
-    QCOMPARE(form.findChild<QPushButton *>(QStringLiteral("Command3_1")), form.Command3[1]);
-    for (QCheckBox *box : form.Check1)
+    QCOMPARE(
+        form.findChild<QComboBox *>(QStringLiteral("conditionField_0")), form.conditionFields[0]);
+    QCOMPARE(form.findChild<QPushButton *>(QStringLiteral("returnButton")), form.returnButton);
+    for (QCheckBox *box : form.includeBoxes)
         QCOMPARE(box->checkState(), Qt::Unchecked);
-    QVERIFY(form.Check2->isChecked());
-    QCOMPARE(form.DTPicker1[0]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(0, 0, 0)));
-    QCOMPARE(form.DTPicker1[1]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(23, 59, 59)));
-    QCOMPARE(form.DTPicker2->time(), QTime(0, 0, 0));
-    for (QComboBox *channels : { form.Combo1[0], form.Combo2 }) {
+    QVERIFY(form.autoUpdateBox->isChecked());
+    QCOMPARE(form.rangePickers[0]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(0, 0, 0)));
+    QCOMPARE(form.rangePickers[1]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(23, 59, 59)));
+    QCOMPARE(form.minimumDurationPicker->time(), QTime(0, 0, 0));
+    for (QComboBox *channels : { form.conditionFields[0], form.trunkField }) {
         QCOMPARE(channels->count(), 131);
         QCOMPARE(channels->itemText(0), QStringLiteral("00"));
         QCOMPARE(channels->itemText(99), QStringLiteral("99"));
         QCOMPARE(channels->itemText(130), QStringLiteral("130"));
         QCOMPARE(channels->currentText(), QString());
     }
-    QCOMPARE(form.Combo3->count(), 4);
-    QCOMPARE(form.Combo3->itemText(2), QStringLiteral(" *.TS2"));
-    QCOMPARE(form.Combo3->currentText(), QString());
-    QCOMPARE(form.Text3->text(), QString());
-    QVERIFY(form.Combo1[0]->isEnabled());
-    QCOMPARE(form.Combo1[1]->count(), 0);
-    QCOMPARE(form.Label2[2]->text(), QStringLiteral("EXT"));
-    QCOMPARE(form.Label4->text(), QStringLiteral("TRK"));
-    QCOMPARE(form.Check1[3]->text(), QStringLiteral("Incoming"));
-    QCOMPARE(form.Label5->text(), QStringLiteral("Search path:"));
-    QCOMPARE(form.Command3[0]->text(), QStringLiteral("Show Result"));
-    QCOMPARE(form.Command3[1]->text(), QStringLiteral("Return"));
-    QCOMPARE(form.Command2->text(), QStringLiteral("Save"));
+    QCOMPARE(form.fileTypeField->count(), 4);
+    QCOMPARE(form.fileTypeField->itemText(2), QStringLiteral(" *.TS2"));
+    QCOMPARE(form.fileTypeField->currentText(), QString());
+    QCOMPARE(form.searchPathField->text(), QString());
+    QVERIFY(form.conditionFields[0]->isEnabled());
+    QCOMPARE(form.conditionFields[1]->count(), 0);
+    QCOMPARE(form.conditionLabels[2]->text(), QStringLiteral("EXT"));
+    QCOMPARE(form.trunkLabel->text(), QStringLiteral("TRK"));
+    QCOMPARE(form.includeBoxes[3]->text(), QStringLiteral("Incoming"));
+    QCOMPARE(form.searchPathLabel->text(), QStringLiteral("Search path:"));
+    QCOMPARE(form.searchButton->text(), QStringLiteral("Show Result"));
+    QCOMPARE(form.returnButton->text(), QStringLiteral("Return"));
+    QCOMPARE(form.saveFileTypeButton->text(), QStringLiteral("Save"));
     QCOMPARE(form.font().family(), QStringLiteral("Arial"));
     QVERIFY(!QFile::exists(appState().appFolder + "Phone1.txt"));
     // Nothing ticked: nothing can be listed.
@@ -231,7 +232,7 @@ void TestFrmfor::loadWithoutStoredChoices()
     QCOMPARE(criteria[SearchCriteria::MinimumDurationSlot], QStringLiteral("00:00:00"));
 }
 
-void TestFrmfor::loadRestoresStoredChoices()
+void TestQueryForm::loadRestoresStoredChoices()
 {
     const int checks[4] = { 1, 0, 1, 1 };
     for (int i = 0; i < 4; ++i)
@@ -247,15 +248,15 @@ void TestFrmfor::loadRestoresStoredChoices()
     WriteUser(QStringLiteral("hatp"), QStringLiteral("/records/"));
 
     FakeHost host;
-    Frmfor form(host);
+    QueryForm form(host);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(form.Check1[i]->isChecked(), checks[i] == 1);
-    QVERIFY(!form.Check2->isChecked());
-    QCOMPARE(form.DTPicker2->time(), QTime(0, 2, 0));
-    QCOMPARE(form.DTPicker1[0]->dateTime(), WallClock(QDate(2008, 11, 1), QTime(8, 0, 0)));
-    QCOMPARE(form.DTPicker1[1]->dateTime(), WallClock(QDate(2008, 11, 30), QTime(18, 0, 0)));
-    QCOMPARE(form.Combo3->currentText(), QStringLiteral("*.TS2"));
-    QCOMPARE(form.Text3->text(), QStringLiteral("/records/"));
+        QCOMPARE(form.includeBoxes[i]->isChecked(), checks[i] == 1);
+    QVERIFY(!form.autoUpdateBox->isChecked());
+    QCOMPARE(form.minimumDurationPicker->time(), QTime(0, 2, 0));
+    QCOMPARE(form.rangePickers[0]->dateTime(), WallClock(QDate(2008, 11, 1), QTime(8, 0, 0)));
+    QCOMPARE(form.rangePickers[1]->dateTime(), WallClock(QDate(2008, 11, 30), QTime(18, 0, 0)));
+    QCOMPARE(form.fileTypeField->currentText(), QStringLiteral("*.TS2"));
+    QCOMPARE(form.searchPathField->text(), QStringLiteral("/records/"));
     const SearchCriteria criteria = form.fillCriteria();
     QCOMPARE(criteria[SearchCriteria::MinimumDurationSlot], QStringLiteral("00:02:00"));
     QCOMPARE(criteria[SearchCriteria::IncludeLocalSlot], QStringLiteral("0"));
@@ -263,7 +264,7 @@ void TestFrmfor::loadRestoresStoredChoices()
 }
 
 // A new user's first search, with the RECini.ini that is shipped, lists every call of the day.
-void TestFrmfor::shippedPresetListsTheCallsOfToday()
+void TestQueryForm::shippedPresetListsTheCallsOfToday()
 {
     QVERIFY(QFile::copy(QStringLiteral(MELKRADO_PRESET_INI), appState().appFolder + "RECini.ini"));
     const QByteArray tree = QFile::encodeName(root());
@@ -271,14 +272,14 @@ void TestFrmfor::shippedPresetListsTheCallsOfToday()
     QVERIFY(MakeFile(tree + "/" + RecordingName("02", "20240114235959"), 8000));
     QVERIFY(MakeFile(tree + "/" + RecordingName("03", "20240115120000", "TS4"), 8000));
     FakeHost host;
-    Frmfor form(host);
-    for (QCheckBox *box : form.Check1)
+    QueryForm form(host);
+    for (QCheckBox *box : form.includeBoxes)
         QVERIFY(box->isChecked());
-    QVERIFY(form.Check2->isChecked());
-    QCOMPARE(form.Combo3->currentText(), QStringLiteral("*.*"));
+    QVERIFY(form.autoUpdateBox->isChecked());
+    QCOMPARE(form.fileTypeField->currentText(), QStringLiteral("*.*"));
     form.show();
-    form.Text3->setText(root());
-    form.Command3[0]->click();
+    form.searchPathField->setText(root());
+    form.searchButton->click();
     WAIT_FOR_SEARCH_END(host);
     const QStringList rows = host.rowTexts();
     QCOMPARE(rows.size(), 2);
@@ -286,7 +287,7 @@ void TestFrmfor::shippedPresetListsTheCallsOfToday()
     QVERIFY(rows.at(1).startsWith(QStringLiteral("01\t")));
 }
 
-void TestFrmfor::rangeFollowsFtime_data()
+void TestQueryForm::rangeFollowsFtime_data()
 {
     QTest::addColumn<QString>("ftime");
     QTest::addColumn<bool>("today");
@@ -297,7 +298,7 @@ void TestFrmfor::rangeFollowsFtime_data()
     QTest::newRow("absent means today") << "<absent>" << true;
 }
 
-void TestFrmfor::rangeFollowsFtime()
+void TestQueryForm::rangeFollowsFtime()
 {
     QFETCH(QString, ftime);
     QFETCH(bool, today);
@@ -308,39 +309,40 @@ void TestFrmfor::rangeFollowsFtime()
     if (ftime != QLatin1String("<absent>"))
         WriteUser(kFtimeKey, ftime);
     FakeHost host;
-    Frmfor form(host);
-    QCOMPARE(form.Check2->isChecked(), today);
+    QueryForm form(host);
+    QCOMPARE(form.autoUpdateBox->isChecked(), today);
     const QDateTime start = today ? WallClock(QDate(2024, 1, 15), QTime(0, 0, 0))
                                   : WallClock(QDate(2008, 11, 1), QTime(8, 0, 0));
-    QCOMPARE(form.DTPicker1[0]->dateTime(), start);
+    QCOMPARE(form.rangePickers[0]->dateTime(), start);
     if (today)
-        QCOMPARE(form.DTPicker1[1]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(23, 59, 59)));
+        QCOMPARE(
+            form.rangePickers[1]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(23, 59, 59)));
     else
-        QCOMPARE(form.DTPicker1[1]->dateTime(), QDateTimeEdit().dateTime());
+        QCOMPARE(form.rangePickers[1]->dateTime(), QDateTimeEdit().dateTime());
 }
 
-void TestFrmfor::choicesAreStoredWhenMade()
+void TestQueryForm::choicesAreStoredWhenMade()
 {
     FakeHost host;
-    Frmfor form(host);
-    form.Check1[2]->click();
+    QueryForm form(host);
+    form.includeBoxes[2]->click();
     QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 1);
     QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check0"), -1), -1);
-    form.Check1[2]->click();
+    form.includeBoxes[2]->click();
     QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 0);
 
     const QDateTime picked = WallClock(QDate(2008, 5, 5), QTime(5, 5, 5));
-    form.DTPicker1[0]->setDateTime(picked);
-    form.Check2->click(); // cleared: the pickers keep their values
+    form.rangePickers[0]->setDateTime(picked);
+    form.autoUpdateBox->click(); // cleared: the pickers keep their values
     QCOMPARE(ReadUser(kFtimeKey), QStringLiteral("0"));
-    QCOMPARE(form.DTPicker1[0]->dateTime(), picked);
-    form.Check2->click(); // ticked: today again
+    QCOMPARE(form.rangePickers[0]->dateTime(), picked);
+    form.autoUpdateBox->click(); // ticked: today again
     QCOMPARE(ReadUser(kFtimeKey), QStringLiteral("1"));
-    QCOMPARE(form.DTPicker1[0]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(0, 0, 0)));
+    QCOMPARE(form.rangePickers[0]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(0, 0, 0)));
 
-    form.Combo3->setEditText(QStringLiteral("  *.TS4 "));
+    form.fileTypeField->setEditText(QStringLiteral("  *.TS4 "));
     QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("<absent>"));
-    form.Command2->click();
+    form.saveFileTypeButton->click();
     QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("*.TS4"));
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
@@ -349,50 +351,50 @@ void TestFrmfor::choicesAreStoredWhenMade()
     QCOMPARE(ReadUser(kHatpKey), QStringLiteral("<absent>"));
 }
 
-void TestFrmfor::pickersStoreWhenTheyLoseFocus()
+void TestQueryForm::pickersStoreWhenTheyLoseFocus()
 {
     {
         FakeHost host;
-        Frmfor form(host);
+        QueryForm form(host);
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
-        form.DTPicker1[0]->setDateTime(WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
-        form.DTPicker1[1]->setDateTime(WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
-        form.DTPicker2->setTime(QTime(0, 1, 30));
-        for (QWidget *picker :
-            { static_cast<QWidget *>(form.DTPicker1[0]), static_cast<QWidget *>(form.DTPicker1[1]),
-                static_cast<QWidget *>(form.DTPicker2) }) {
+        form.rangePickers[0]->setDateTime(WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
+        form.rangePickers[1]->setDateTime(WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
+        form.minimumDurationPicker->setTime(QTime(0, 1, 30));
+        for (QWidget *picker : { static_cast<QWidget *>(form.rangePickers[0]),
+                 static_cast<QWidget *>(form.rangePickers[1]),
+                 static_cast<QWidget *>(form.minimumDurationPicker) }) {
             picker->setFocus(Qt::TabFocusReason);
-            form.Text1->setFocus(Qt::TabFocusReason);
+            form.dialPartField->setFocus(Qt::TabFocusReason);
         }
         QVERIFY(ReadQuery(kDatatime1Key) != QLatin1String("<absent>"));
         QVERIFY(ReadQuery(kUDatatimeKey) != QLatin1String("<absent>"));
     }
     WriteUser(kFtimeKey, QStringLiteral("0"));
     FakeHost host;
-    Frmfor reopened(host);
-    QCOMPARE(reopened.DTPicker1[0]->dateTime(), WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
-    QCOMPARE(reopened.DTPicker1[1]->dateTime(), WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
-    QCOMPARE(reopened.DTPicker2->time(), QTime(0, 1, 30));
+    QueryForm reopened(host);
+    QCOMPARE(reopened.rangePickers[0]->dateTime(), WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
+    QCOMPARE(reopened.rangePickers[1]->dateTime(), WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
+    QCOMPARE(reopened.minimumDurationPicker->time(), QTime(0, 1, 30));
 }
 
-void TestFrmfor::historyFilesThatArePipesAreLeftAlone()
+void TestQueryForm::historyFilesThatArePipesAreLeftAlone()
 {
     // Opening a pipe for reading waits for a writer; the form must open at once all the same.
     const QByteArray phone1 = QFile::encodeName(appState().appFolder + "Phone1.txt");
     QCOMPARE(::mkfifo(phone1.constData(), 0644), 0);
     FakeHost host;
-    Frmfor form(host);
-    QCOMPARE(form.Combo1[1]->count(), 0);
-    form.Combo1[1]->setEditText(QStringLiteral("9000"));
-    form.Combo1_LostFocus(1);
+    QueryForm form(host);
+    QCOMPARE(form.conditionFields[1]->count(), 0);
+    form.conditionFields[1]->setEditText(QStringLiteral("9000"));
+    form.rememberInHistory(1);
     struct stat info { };
     QCOMPARE(::lstat(phone1.constData(), &info), 0);
     QVERIFY(S_ISFIFO(info.st_mode));
 }
 
-void TestFrmfor::historyFilesAreReadAndExtendedNeverCreated()
+void TestQueryForm::historyFilesAreReadAndExtendedNeverCreated()
 {
     const QString phone1 = appState().appFolder + "Phone1.txt";
     const QString phone2 = appState().appFolder + "Phone2.txt";
@@ -402,34 +404,34 @@ void TestFrmfor::historyFilesAreReadAndExtendedNeverCreated()
         file.write("8001\r\n 8002 \n6025");
     }
     FakeHost host;
-    Frmfor form(host);
-    QCOMPARE(form.Combo1[1]->count(), 3);
-    QCOMPARE(form.Combo1[1]->itemText(1), QStringLiteral(" 8002 "));
-    QCOMPARE(form.Combo1[1]->currentText(), QString());
-    QCOMPARE(form.Combo1[2]->count(), 0);
+    QueryForm form(host);
+    QCOMPARE(form.conditionFields[1]->count(), 3);
+    QCOMPARE(form.conditionFields[1]->itemText(1), QStringLiteral(" 8002 "));
+    QCOMPARE(form.conditionFields[1]->currentText(), QString());
+    QCOMPARE(form.conditionFields[2]->count(), 0);
 
-    form.Combo1[1]->setEditText(QStringLiteral("8002  "));
-    form.Combo1_LostFocus(1);
+    form.conditionFields[1]->setEditText(QStringLiteral("8002  "));
+    form.rememberInHistory(1);
     QCOMPARE(ReadFile(phone1), QByteArray("8001\r\n 8002 \n6025"));
-    form.Combo1[1]->setEditText(QStringLiteral(" 9000"));
-    form.Combo1_LostFocus(1);
-    form.Combo1[1]->setEditText(QStringLiteral("9000 "));
-    form.Combo1_LostFocus(1);
+    form.conditionFields[1]->setEditText(QStringLiteral(" 9000"));
+    form.rememberInHistory(1);
+    form.conditionFields[1]->setEditText(QStringLiteral("9000 "));
+    form.rememberInHistory(1);
     QCOMPARE(ReadFile(phone1), QByteArray("8001\r\n 8002 \n6025\n 9000\n"));
-    QCOMPARE(form.Combo1[1]->count(), 3); // the new value shows at the next opening
-    form.Combo1[1]->setEditText(QStringLiteral("   "));
-    form.Combo1_LostFocus(1);
+    QCOMPARE(form.conditionFields[1]->count(), 3); // the new value shows at the next opening
+    form.conditionFields[1]->setEditText(QStringLiteral("   "));
+    form.rememberInHistory(1);
     QCOMPARE(ReadFile(phone1), QByteArray("8001\r\n 8002 \n6025\n 9000\n"));
 
-    form.Combo1[2]->setEditText(QStringLiteral("7000"));
-    form.Combo1_LostFocus(2);
+    form.conditionFields[2]->setEditText(QStringLiteral("7000"));
+    form.rememberInHistory(2);
     QVERIFY(!QFile::exists(phone2));
 
-    Frmfor reopened(host);
-    QCOMPARE(reopened.Combo1[1]->itemText(3), QStringLiteral(" 9000"));
+    QueryForm reopened(host);
+    QCOMPARE(reopened.conditionFields[1]->itemText(3), QStringLiteral(" 9000"));
 }
 
-void TestFrmfor::lockedChannel_data()
+void TestQueryForm::lockedChannel_data()
 {
     QTest::addColumn<QString>("designated");
     QTest::addColumn<int>("records");
@@ -438,7 +440,7 @@ void TestFrmfor::lockedChannel_data()
     QTest::newRow("no designated channel") << "" << 2;
 }
 
-void TestFrmfor::lockedChannel()
+void TestQueryForm::lockedChannel()
 {
     QFETCH(QString, designated);
     QFETCH(int, records);
@@ -452,12 +454,12 @@ void TestFrmfor::lockedChannel()
     appState().channelLocked = true;
     appState().designatedChannel = designated;
     FakeHost host;
-    Frmfor form(host);
-    QCOMPARE(form.Combo1[0]->currentText(), designated);
-    QVERIFY(!form.Combo1[0]->isEnabled());
-    form.Text3->setText(root());
-    form.Combo3->setEditText(QStringLiteral(" *.*"));
-    form.Command3_Click(0);
+    QueryForm form(host);
+    QCOMPARE(form.conditionFields[0]->currentText(), designated);
+    QVERIFY(!form.conditionFields[0]->isEnabled());
+    form.searchPathField->setText(root());
+    form.fileTypeField->setEditText(QStringLiteral(" *.*"));
+    form.startSearch();
     WAIT_FOR_SEARCH_END(host);
     QCOMPARE(host.model.rowCount(), records);
     for (const QString &row : host.rowTexts()) {
@@ -466,21 +468,21 @@ void TestFrmfor::lockedChannel()
     }
 }
 
-void TestFrmfor::browseForFolder()
+void TestQueryForm::browseForFolder()
 {
     FakeHost host;
-    Frmfor form(host);
-    form.Text3->setText(QStringLiteral("/before"));
+    QueryForm form(host);
+    form.searchPathField->setText(QStringLiteral("/before"));
     m_desktop->queueFolderPick(QStringLiteral("/picked/folder"));
-    form.Command1->click();
-    QCOMPARE(form.Text3->text(), QStringLiteral("/picked/folder"));
+    form.browseButton->click();
+    QCOMPARE(form.searchPathField->text(), QStringLiteral("/picked/folder"));
     QCOMPARE(m_desktop->callsTo(QStringLiteral("pickFolder")).first().arguments.first(),
         QStringLiteral("MemoryPath"));
-    form.Command1->click(); // cancelled
-    QCOMPARE(form.Text3->text(), QStringLiteral("/picked/folder"));
+    form.browseButton->click(); // cancelled
+    QCOMPARE(form.searchPathField->text(), QStringLiteral("/picked/folder"));
 }
 
-void TestFrmfor::pathThatIsNoFolderIsRefused_data()
+void TestQueryForm::pathThatIsNoFolderIsRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing") << "missing";
@@ -489,7 +491,7 @@ void TestFrmfor::pathThatIsNoFolderIsRefused_data()
     QTest::newRow("a dangling link") << "dangling";
 }
 
-void TestFrmfor::pathThatIsNoFolderIsRefused()
+void TestQueryForm::pathThatIsNoFolderIsRefused()
 {
     QFETCH(QString, kind);
     const QByteArray path = QFile::encodeName(root()) + "/target";
@@ -500,23 +502,23 @@ void TestFrmfor::pathThatIsNoFolderIsRefused()
     else if (kind == QLatin1String("dangling"))
         QCOMPARE(::symlink("nowhere", path.constData()), 0);
     FakeHost host;
-    Frmfor form(host);
+    QueryForm form(host);
     form.show();
-    form.Text3->setText(QFile::decodeName(path) + QStringLiteral("  "));
-    form.Command3[0]->click();
+    form.searchPathField->setText(QFile::decodeName(path) + QStringLiteral("  "));
+    form.searchButton->click();
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().arguments.mid(0, 3),
         (QStringList {
             QStringLiteral("The path can not finds!"), QStringLiteral("48"), QString() }));
-    QCOMPARE(form.Text3->selectedText(), form.Text3->text());
+    QCOMPARE(form.searchPathField->selectedText(), form.searchPathField->text());
     QVERIFY(form.isVisible());
     QCOMPARE(host.log, QStringList());
     QCOMPARE(ReadUser(kHatpKey), QStringLiteral("<absent>"));
     QVERIFY(!host.running);
 }
 
-void TestFrmfor::exampleSearchFillsTheGrid()
+void TestQueryForm::exampleSearchFillsTheGrid()
 {
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
     TickAllIncludeBoxes();
@@ -526,12 +528,12 @@ void TestFrmfor::exampleSearchFillsTheGrid()
     SettingsStore::WriteIniText(
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    Frmfor form(host);
+    QueryForm form(host);
     form.show();
-    form.Text3->setText(QStringLiteral("  ") + root());
-    form.Combo3->setCurrentIndex(0); // " *.*"
+    form.searchPathField->setText(QStringLiteral("  ") + root());
+    form.fileTypeField->setCurrentIndex(0); // " *.*"
     const SearchCriteria criteria = form.fillCriteria();
-    form.Command3[0]->click();
+    form.searchButton->click();
     QVERIFY(!form.isVisible());
     QVERIFY(host.running);
     WAIT_FOR_SEARCH_END(host);
@@ -573,21 +575,21 @@ void TestFrmfor::exampleSearchFillsTheGrid()
     QCOMPARE(cliRows, host.rowTexts());
 }
 
-void TestFrmfor::searchFindingNothingKeepsTheBlankRow()
+void TestQueryForm::searchFindingNothingKeepsTheBlankRow()
 {
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
     FakeHost host;
-    Frmfor form(host); // nothing ticked
-    form.Text3->setText(root());
-    form.Combo3->setCurrentIndex(0);
-    form.Command3_Click(0);
+    QueryForm form(host); // nothing ticked
+    form.searchPathField->setText(root());
+    form.fileTypeField->setCurrentIndex(0);
+    form.startSearch();
     WAIT_FOR_SEARCH_END(host);
     QCOMPARE(host.model.rowCount(), 1);
     QCOMPARE(host.model.rowText(0), QString());
     QCOMPARE(host.log.at(host.log.size() - 2), QStringLiteral("totals 0|00:00:00|0.00 KB"));
 }
 
-void TestFrmfor::stopKeepsTheRowsFound()
+void TestQueryForm::stopKeepsTheRowsFound()
 {
     // Enough folders that the search is still going when the first rows reach the window.
     const QByteArray r = QFile::encodeName(root()) + '/';
@@ -604,21 +606,21 @@ void TestFrmfor::stopKeepsTheRowsFound()
     SettingsStore::WriteIniText(
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    Frmfor form(host);
+    QueryForm form(host);
     form.show();
-    form.Text3->setText(root());
-    form.Combo3->setCurrentIndex(0);
+    form.searchPathField->setText(root());
+    form.fileTypeField->setCurrentIndex(0);
     int stopPresses = 0;
     QString lastCount;
     // A second press of the search button while the search runs only asks it to stop.
     host.onCount = [&](const QString &count) {
         lastCount = count;
         if (count != QLatin1String("0") && stopPresses++ == 0) {
-            Frmfor again(host);
-            again.Command3_Click(0);
+            QueryForm again(host);
+            again.startSearch();
         }
     };
-    form.Command3_Click(0);
+    form.startSearch();
     WAIT_FOR_SEARCH_END(host);
     QVERIFY(stopPresses >= 1);
     QCOMPARE(host.log.count(QStringLiteral("reset")), 1);
@@ -630,7 +632,7 @@ void TestFrmfor::stopKeepsTheRowsFound()
     QVERIFY(host.model.rowText(0).contains(RecordingName("0", "20081128093015").mid(1)));
 }
 
-void TestFrmfor::emptyPathWalksEveryDriveRoot()
+void TestQueryForm::emptyPathWalksEveryDriveRoot()
 {
     QTemporaryDir driveA;
     QTemporaryDir driveB;
@@ -645,10 +647,10 @@ void TestFrmfor::emptyPathWalksEveryDriveRoot()
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     WriteUser(QStringLiteral("hatp"), QStringLiteral("/old/"));
     FakeHost host;
-    Frmfor form(host);
-    form.Text3->setText(QStringLiteral("   "));
-    form.Combo3->setCurrentIndex(0);
-    form.Command3_Click(0);
+    QueryForm form(host);
+    form.searchPathField->setText(QStringLiteral("   "));
+    form.fileTypeField->setCurrentIndex(0);
+    form.startSearch();
     WAIT_FOR_SEARCH_END(host);
     QCOMPARE(host.model.rowCount(), 2);
     QVERIFY(host.model.rowText(0).startsWith(QStringLiteral("12\t")));
@@ -656,7 +658,7 @@ void TestFrmfor::emptyPathWalksEveryDriveRoot()
     QCOMPARE(ReadUser(kHatpKey), QString());
 }
 
-void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
+void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()
 {
     const QByteArray r = QFile::encodeName(root()) + '/';
     // Twice a gigabyte is a weighted size beyond 32 bits.
@@ -670,10 +672,10 @@ void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
     SettingsStore::WriteIniText(
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    Frmfor form(host);
-    form.Text3->setText(root());
-    form.Combo3->setCurrentIndex(0);
-    form.Command3_Click(0);
+    QueryForm form(host);
+    form.searchPathField->setText(root());
+    form.fileTypeField->setCurrentIndex(0);
+    form.startSearch();
     WAIT_FOR_SEARCH_END(host);
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
@@ -683,7 +685,7 @@ void TestFrmfor::scanErrorIsShownAndTheWalkGoesOn()
     QVERIFY(host.model.rowText(0).startsWith(QStringLiteral("12\t")));
 }
 
-void TestFrmfor::searchFromTheModalForm()
+void TestQueryForm::searchFromTheModalForm()
 {
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
     TickAllIncludeBoxes();
@@ -695,9 +697,9 @@ void TestFrmfor::searchFromTheModalForm()
     SettingsStore::WriteIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
     WriteUser(QStringLiteral("hatp"), root());
     FakeHost host;
-    Frmfor form(host);
-    QTimer::singleShot(0, form.Command3[0], &QPushButton::click);
-    QTimer::singleShot(5000, &form, &Frmfor::reject); // a hung form must not hang the test
+    QueryForm form(host);
+    QTimer::singleShot(0, form.searchButton, &QPushButton::click);
+    QTimer::singleShot(5000, &form, &QueryForm::reject); // a hung form must not hang the test
     form.exec();
     WAIT_FOR_SEARCH_END(host);
     QCOMPARE(host.model.rowCount(), 1);
@@ -705,5 +707,5 @@ void TestFrmfor::searchFromTheModalForm()
     QVERIFY(host.log.contains(QStringLiteral("pointer default")));
 }
 
-QTEST_MAIN(TestFrmfor)
-#include "test_frmfor.moc"
+QTEST_MAIN(TestQueryForm)
+#include "test_queryform.moc"

@@ -1,0 +1,212 @@
+#include "search/ui/queryform.h"
+
+#include "desktop/desktop.h"
+#include "desktop/ui/fontpass.h"
+#include "search/historyfile.h"
+#include "search/querychoices.h"
+#include "search/storeddatetime.h"
+#include "search/ui/searchrun.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+#include "shell/trimspaces.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+// The form's load, its stored choices and its event handlers.
+namespace {
+
+const QString kPhone1 = QStringLiteral("Phone1.txt");
+const QString kPhone2 = QStringLiteral("Phone2.txt");
+
+// The check box value as the original stores it: 0 clear, 1 ticked, 2 greyed.
+int CheckValue(const QCheckBox *box)
+{
+    switch (box->checkState()) {
+    case Qt::Checked:
+        return 1;
+    case Qt::PartiallyChecked:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+QueryForm::QueryForm(SearchHost &host, QWidget *parent)
+    : QDialog(parent)
+    , m_host(host)
+{
+    buildControls();
+    connectControls();
+    load();
+}
+
+QueryForm::~QueryForm() = default;
+
+void QueryForm::load()
+{
+    FontPass(this, FontSkipList::queryForm());
+    setCatalogueCaptions();
+    searchPathField->setText(QueryChoices().searchPath());
+    loadCheckBoxes();
+    loadDurationPicker();
+    loadRange();
+    fileTypeField->setEditText(QueryChoices().fileType());
+    if (appState().channelLocked) {
+        conditionFields[0]->setEditText(appState().designatedChannel);
+        conditionFields[0]->setEnabled(false);
+    }
+    loadHistoryLists();
+}
+
+void QueryForm::setCatalogueCaptions()
+{
+    setWindowTitle(CatalogueText(175));
+    const int label2Offsets[4] = { 161, 162, 400, 165 };
+    for (int i = 0; i < 4; ++i)
+        conditionLabels[i]->setText(CatalogueText(label2Offsets[i]));
+    trunkLabel->setText(CatalogueText(399));
+    minimumDurationLabel->setText(CatalogueText(164));
+    rangeLabels[0]->setText(CatalogueText(191));
+    rangeLabels[1]->setText(CatalogueText(192));
+    autoUpdateBox->setText(CatalogueText(424));
+    const int check1Offsets[4] = { 186, 187, 188, 189 };
+    for (int i = 0; i < 4; ++i)
+        includeBoxes[i]->setText(CatalogueText(check1Offsets[i]));
+    searchPathLabel->setText(CatalogueText(425));
+    fileTypeLabel->setText(CatalogueText(429));
+    saveFileTypeButton->setText(CatalogueText(155));
+    searchButton->setText(CatalogueText(193));
+    returnButton->setText(CatalogueText(184));
+}
+
+void QueryForm::loadCheckBoxes()
+{
+    const QueryChoices choices;
+    for (int i = 0; i < 4; ++i) {
+        const int value = choices.includeBox(i);
+        // A value no check box can hold ends this step, as setting it would fail.
+        if (value < 0 || value > 2)
+            return;
+        includeBoxes[i]->setTristate(value == 2);
+        includeBoxes[i]->setCheckState(
+            value == 1 ? Qt::Checked : (value == 2 ? Qt::PartiallyChecked : Qt::Unchecked));
+    }
+}
+
+void QueryForm::loadDurationPicker()
+{
+    const QDateTime stored = ReadStoredDateTime(QueryChoices().minimumDuration());
+    if (stored.isValid())
+        minimumDurationPicker->setTime(stored.time());
+}
+
+void QueryForm::loadRange()
+{
+    const QueryChoices choices;
+    if (choices.autoUpdate()) {
+        autoUpdateBox->setChecked(true);
+        setRangeToToday();
+        return;
+    }
+    autoUpdateBox->setChecked(false);
+    for (int i = 0; i < 2; ++i) {
+        const QDateTime stored = ReadStoredDateTime(choices.rangeBound(i));
+        if (stored.isValid())
+            rangePickers[i]->setDateTime(stored);
+    }
+}
+
+void QueryForm::setRangeToToday()
+{
+    const QDate today = desktop().now().date();
+    rangePickers[0]->setDateTime(WallClock(today, QTime(0, 0, 0)));
+    rangePickers[1]->setDateTime(WallClock(today, QTime(23, 59, 59)));
+}
+
+void QueryForm::loadHistoryLists()
+{
+    const QString files[2] = { kPhone1, kPhone2 };
+    for (int i = 1; i < 3; ++i) {
+        conditionFields[i]->addItems(ReadHistoryLines(appState().appFolder + files[i - 1]));
+        conditionFields[i]->setCurrentIndex(-1); // the list fills; the field stays empty
+    }
+}
+
+void QueryForm::includeBoxClicked(int index)
+{
+    QueryChoices().setIncludeBox(index, CheckValue(includeBoxes[index]));
+}
+
+void QueryForm::autoUpdateClicked()
+{
+    const int value = CheckValue(autoUpdateBox);
+    QueryChoices().setAutoUpdate(value);
+    if (value == 1)
+        setRangeToToday();
+}
+
+void QueryForm::storeRangeBound(int index)
+{
+    QueryChoices().setRangeBound(index, StoredDateTimeText(rangePickers[index]->dateTime()));
+}
+
+void QueryForm::storeMinimumDuration()
+{
+    QueryChoices().setMinimumDuration(StoredTimeText(minimumDurationPicker->dateTime()));
+}
+
+void QueryForm::rememberInHistory(int index)
+{
+    if (index != 1 && index != 2)
+        return;
+    RememberInHistory(appState().appFolder + (index == 1 ? kPhone1 : kPhone2),
+        conditionFields[index]->currentText());
+}
+
+void QueryForm::browseSearchPath()
+{
+    const QString folder = desktop().pickFolder(CatalogueText(146), QString());
+    if (!folder.isEmpty())
+        searchPathField->setText(folder);
+}
+
+void QueryForm::saveFileType()
+{
+    QueryChoices().setFileType(TrimSpaces(fileTypeField->currentText()));
+    desktop().messageBox(QStringLiteral("Save OK!"), Desktop::Information, QStringLiteral("Save"));
+}
+
+void QueryForm::startSearch()
+{
+    SearchRun::start(*this, m_host);
+}
+
+void QueryForm::unload()
+{
+    done(QDialog::Rejected);
+}
+
+SearchCriteria QueryForm::fillCriteria() const
+{
+    CriteriaInput input;
+    input.channel = conditionFields[0]->currentText();
+    input.userNumber = conditionFields[1]->currentText();
+    input.extension = conditionFields[2]->currentText();
+    input.dialPart = dialPartField->text();
+    input.minimumDuration = minimumDurationPicker->time();
+    input.trunk = trunkField->currentText();
+    input.rangeStart = rangePickers[0]->dateTime();
+    input.rangeEnd = rangePickers[1]->dateTime();
+    input.includeLongDistance = includeBoxes[0]->checkState() == Qt::Checked;
+    input.includeLocal = includeBoxes[1]->checkState() == Qt::Checked;
+    input.includeOutgoing = includeBoxes[2]->checkState() == Qt::Checked;
+    input.includeIncoming = includeBoxes[3]->checkState() == Qt::Checked;
+    return MakeCriteria(input);
+}
