@@ -77,12 +77,13 @@ void TestFontPass::skipListsOfEveryWindow_data()
     QTest::addColumn<int>("size");
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
-    QTest::newRow("frmSplash") << FontSkipList::frmSplash() << 17
-                               << QStringList { "Image1", "Shape2_1", "Mun_Del", "Winsock2" }
-                               << QStringList { "MediaPlayer1", "Shape2(1)" };
+    QTest::newRow("startupWindow")
+        << FontSkipList::startupWindow() << 17
+        << QStringList { "picture", "progressBar", "Shape2_1", "Mun_Del", "Winsock2" }
+        << QStringList { "MediaPlayer1", "Shape2(1)" };
     QTest::newRow("Form1") << FontSkipList::form1() << 23
                            << QStringList { "Line1", "mun_paly", "mun_SortCode", "mun_Sortfile" }
-                           << QStringList { "Image1" };
+                           << QStringList { "picture" };
     QTest::newRow("queryForm") << FontSkipList::queryForm() << 5
                                << QStringList { "Timer1", "mun_paly" } << QStringList { "Timer2" };
     QTest::newRow("settingsForm") << FontSkipList::settingsForm() << 6

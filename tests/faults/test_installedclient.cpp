@@ -12,7 +12,7 @@
 #include "shell/appfolder.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
-#include "shell/ui/frmsplash.h"
+#include "shell/ui/startupwindow.h"
 
 #include <QDeadlineTimer>
 #include <QProcess>
@@ -184,7 +184,7 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     SetProgramIdentity();
     setDesktop(&m_desktop);
     resetAppState();
-    auto splash = std::make_unique<FrmSplash>(m_root.filePath(QStringLiteral("first.lock")));
+    auto splash = std::make_unique<StartupWindow>(m_root.filePath(QStringLiteral("first.lock")));
     QVERIFY(splash->load(bin()));
     QCOMPARE(appState().appFolder, dataFolder());
 
@@ -208,7 +208,7 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     // The next start finds all of it again.
     splash.reset();
     resetAppState();
-    splash = std::make_unique<FrmSplash>(m_root.filePath(QStringLiteral("second.lock")));
+    splash = std::make_unique<StartupWindow>(m_root.filePath(QStringLiteral("second.lock")));
     QVERIFY(splash->load(bin()));
     QCOMPARE(appState().playerType, 1);
     QCOMPARE(ReadHistoryLines(appState().appFolder + QStringLiteral("Phone1.txt")),

@@ -300,7 +300,7 @@ void TestForm1::closeIsRefusedWhileASearchRuns()
 void TestForm1::closingClosesEveryOtherWindow()
 {
     CloseWatch hiddenSplash;
-    hiddenSplash.setObjectName("frmSplash");
+    hiddenSplash.setObjectName("startupWindow");
     QWidget other;
     other.show();
     Form1 form;

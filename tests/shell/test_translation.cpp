@@ -13,7 +13,7 @@
 #include "shell/stringcatalogue_data.h"
 #include "shell/systemmessages.h"
 #include "shell/ui/form1.h"
-#include "shell/ui/frmsplash.h"
+#include "shell/ui/startupwindow.h"
 #include "shell/ui/qttranslations.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "desktop/ui/qtdesktop.h"
 #include "shell/appfolder.h"
-#include "shell/ui/frmsplash.h"
+#include "shell/ui/startupwindow.h"
 #include "shell/workfiles.h"
 
 #include <QApplication>
@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     QtDesktop qtDesktop;
     setDesktop(&qtDesktop);
 
-    FrmSplash splash;
+    StartupWindow splash;
     if (!splash.load(QCoreApplication::applicationDirPath()))
         return 0;
     if (const QScreen *screen = QGuiApplication::primaryScreen())

@@ -35,9 +35,9 @@ QStringList form1Menus()
         "mun_SortFor", "mun_SortVIP", "mun_sortMoeo", "mun_SortType", "mun_Sortfile" };
 }
 
-QStringList frmSplash()
+QStringList startupWindow()
 {
-    return { "Image1", "Image2", "Image3", "ImageList1", "ImgTitle", "ProgressBar1", "ProgressBar2",
+    return { "picture", "Image2", "Image3", "ImageList1", "ImgTitle", "progressBar", "ProgressBar2",
         "ProgressBar3", "Shape1", "Shape2_1", "Timer1", "Timer2", "Toolbar1", "Winsock1",
         "Winsock2", "Shape2", "Mun_Del" };
 }

@@ -14,7 +14,7 @@ void FontPass(QWidget *window, const QStringList &skipObjectNames);
 /// members are written as object names ("Shape2_1" for Shape2(1)); a list may name controls
 /// that the window does not have.
 namespace FontSkipList {
-QStringList frmSplash();
+QStringList startupWindow();
 QStringList form1();
 QStringList queryForm();
 QStringList settingsForm();

@@ -1,4 +1,4 @@
-#include "shell/ui/frmsplash.h"
+#include "shell/ui/startupwindow.h"
 
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -24,52 +24,52 @@ constexpr int kAlreadyRunningOffset = 284;
 constexpr int kTimerInterval = 400;
 }
 
-FrmSplash::FrmSplash(const QString &lockFilePath, QWidget *parent)
+StartupWindow::StartupWindow(const QString &lockFilePath, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
     , m_lockFilePath(lockFilePath)
 {
-    setObjectName(QStringLiteral("frmSplash"));
+    setObjectName(QStringLiteral("startupWindow"));
     buildControls();
 }
 
-FrmSplash::~FrmSplash() = default;
+StartupWindow::~StartupWindow() = default;
 
-void FrmSplash::buildControls()
+void StartupWindow::buildControls()
 {
     Q_INIT_RESOURCE(shell);
     setFixedSize(Twips(5430), Twips(2175));
     setWindowIcon(QIcon(QStringLiteral(":/shell/appicon@2x.png")));
 
-    Picture1 = new QFrame(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(TwipsRect(120, 120, 5175, 1620));
-    Picture1->setFrameShape(QFrame::StyledPanel);
-    Image1 = new QLabel(Picture1);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(Picture1->contentsRect());
-    Image1->setPixmap(QPixmap(QStringLiteral(":/shell/image1@2x.png")));
-    Image1->setScaledContents(true);
+    pictureFrame = new QFrame(this);
+    pictureFrame->setObjectName(QStringLiteral("pictureFrame"));
+    pictureFrame->setGeometry(TwipsRect(120, 120, 5175, 1620));
+    pictureFrame->setFrameShape(QFrame::StyledPanel);
+    picture = new QLabel(pictureFrame);
+    picture->setObjectName(QStringLiteral("picture"));
+    picture->setGeometry(pictureFrame->contentsRect());
+    picture->setPixmap(QPixmap(QStringLiteral(":/shell/startup@2x.png")));
+    picture->setScaledContents(true);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(TwipsRect(120, 1800, 5175, 255));
-    ProgressBar1->setTextVisible(false);
-    ProgressBar1->setValue(0);
+    progressBar = new QProgressBar(this);
+    progressBar->setObjectName(QStringLiteral("progressBar"));
+    progressBar->setGeometry(TwipsRect(120, 1800, 5175, 255));
+    progressBar->setTextVisible(false);
+    progressBar->setValue(0);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kTimerInterval);
-    connect(Timer1, &QTimer::timeout, this, &FrmSplash::Timer1_Timer);
+    loadTimer = new QTimer(this);
+    loadTimer->setObjectName(QStringLiteral("loadTimer"));
+    loadTimer->setInterval(kTimerInterval);
+    connect(loadTimer, &QTimer::timeout, this, &StartupWindow::loadMainWindow);
 }
 
-bool FrmSplash::load(const QString &programFolder)
+bool StartupWindow::load(const QString &programFolder)
 {
     appState().appFolder = ResolveAppFolder(programFolder);
     LoadLanguage();
     // Missing translations leave Qt's texts in English; the program still starts.
     m_qtTranslations.install(appState().languageBase);
     UseSystemMessagesIn(appState().languageBase);
-    FontPass(this, FontSkipList::frmSplash());
+    FontPass(this, FontSkipList::startupWindow());
     m_instance = std::make_unique<SingleInstance>(m_lockFilePath.isEmpty()
             ? SingleInstance::lockFilePathIn(appState().appFolder)
             : m_lockFilePath);
@@ -84,20 +84,20 @@ bool FrmSplash::load(const QString &programFolder)
         return false;
     }
     LoadPlayerSettings();
-    Timer1->start();
+    loadTimer->start();
     return true;
 }
 
-void FrmSplash::Timer1_Timer()
+void StartupWindow::loadMainWindow()
 {
-    Timer1->stop();
-    m_form1 = std::make_unique<Form1>();
-    ProgressBar1->setRange(0, 100);
+    loadTimer->stop();
+    m_mainWindow = std::make_unique<Form1>();
+    progressBar->setRange(0, 100);
     for (int step = 1; step <= 100; ++step) {
-        ProgressBar1->setValue(step);
-        ProgressBar1->repaint();
+        progressBar->setValue(step);
+        progressBar->repaint();
         QCoreApplication::processEvents();
     }
     hide();
-    m_form1->showCentred();
+    m_mainWindow->showCentred();
 }

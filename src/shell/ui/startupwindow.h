@@ -13,31 +13,31 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
-/// The splash window frmSplash: its load settles the shared start-up values and refuses a
+/// The start-up (splash) window: its load settles the shared start-up values and refuses a
 /// second running copy; its timer then loads the main window hidden, runs the progress bar,
 /// hides the splash and shows the main window.
-class FrmSplash : public QWidget {
+class StartupWindow : public QWidget {
     Q_OBJECT
 
 public:
     /// An empty lockFilePath puts the lock in the program folder in use.
-    explicit FrmSplash(const QString &lockFilePath = QString(), QWidget *parent = nullptr);
-    ~FrmSplash() override;
+    explicit StartupWindow(const QString &lockFilePath = QString(), QWidget *parent = nullptr);
+    ~StartupWindow() override;
 
     /// Runs the load for a program in programFolder; false when another copy is running, after
     /// telling the user, and the program must then end without showing anything.
     bool load(const QString &programFolder);
 
     /// The main window, once the timer has loaded it.
-    Form1 *mainWindow() const { return m_form1.get(); }
+    Form1 *mainWindow() const { return m_mainWindow.get(); }
 
-    QFrame *Picture1 = nullptr;
-    QLabel *Image1 = nullptr;
-    QProgressBar *ProgressBar1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    QFrame *pictureFrame = nullptr;
+    QLabel *picture = nullptr;
+    QProgressBar *progressBar = nullptr;
+    QTimer *loadTimer = nullptr;
 
 private slots:
-    void Timer1_Timer();
+    void loadMainWindow();
 
 private:
     void buildControls();
@@ -45,5 +45,5 @@ private:
     QString m_lockFilePath;
     std::unique_ptr<SingleInstance> m_instance; // made once the program folder is known
     QtTranslations m_qtTranslations;
-    std::unique_ptr<Form1> m_form1;
+    std::unique_ptr<Form1> m_mainWindow;
 };

@@ -2,8 +2,8 @@
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
 #include "shell/ui/form1.h"
-#include "shell/ui/frmsplash.h"
 #include "shell/ui/singleinstance.h"
+#include "shell/ui/startupwindow.h"
 
 #include <QFile>
 #include <QProgressBar>
@@ -29,7 +29,7 @@ protected:
 
 } // namespace
 
-class TestSplash : public QObject {
+class TestStartupWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -49,7 +49,7 @@ private:
     FakeDesktop m_desktop;
 };
 
-void TestSplash::init()
+void TestStartupWindow::init()
 {
     resetAppState();
     QFile::remove(m_dir.filePath(QStringLiteral("RECini.ini")));
@@ -58,48 +58,48 @@ void TestSplash::init()
     setDesktop(&m_desktop);
 }
 
-void TestSplash::cleanup()
+void TestStartupWindow::cleanup()
 {
     setDesktop(nullptr);
 }
 
-void TestSplash::writeIni(const QByteArray &contents)
+void TestStartupWindow::writeIni(const QByteArray &contents)
 {
     QFile file(m_dir.filePath(QStringLiteral("RECini.ini")));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
 }
 
-void TestSplash::loadSettlesValuesAndStartsTheTimer()
+void TestStartupWindow::loadSettlesValuesAndStartsTheTimer()
 {
     writeIni("[Language]\nAuto=Chinese(Simplified)\n[Mp_palyFileType]\nValue=1\n");
-    FrmSplash splash(lockPath());
-    QVERIFY(!splash.Timer1->isActive());
-    QCOMPARE(splash.Timer1->interval(), 400);
+    StartupWindow splash(lockPath());
+    QVERIFY(!splash.loadTimer->isActive());
+    QCOMPARE(splash.loadTimer->interval(), 400);
     QVERIFY(splash.load(m_dir.path()));
     QCOMPARE(appState().appFolder, m_dir.path() + QLatin1Char('/'));
     QCOMPARE(appState().languageBase, 1000);
     QCOMPARE(appState().languageSetting, QString("Chinese(Simplified)"));
     QCOMPARE(appState().playerType, 1);
     QCOMPARE(splash.font().family(), QString("Arial"));
-    QVERIFY(splash.Timer1->isActive());
+    QVERIFY(splash.loadTimer->isActive());
     QCOMPARE(m_desktop.countOf("messageBox"), 0);
 }
 
-void TestSplash::timerLoadsRunsProgressThenShowsMainWindow()
+void TestStartupWindow::timerLoadsRunsProgressThenShowsMainWindow()
 {
-    FrmSplash splash(lockPath());
+    StartupWindow splash(lockPath());
     QVERIFY(splash.load(m_dir.path()));
     splash.show();
     QList<int> progressSeen;
-    connect(splash.ProgressBar1, &QProgressBar::valueChanged, this,
+    connect(splash.progressBar, &QProgressBar::valueChanged, this,
         [&](int value) { progressSeen.append(value); });
 
     QTRY_VERIFY_WITH_TIMEOUT(splash.mainWindow() && splash.mainWindow()->isVisible(), 5000);
-    QVERIFY(!splash.Timer1->isActive());
+    QVERIFY(!splash.loadTimer->isActive());
     QVERIFY(splash.isHidden());
-    QCOMPARE(splash.ProgressBar1->minimum(), 0);
-    QCOMPARE(splash.ProgressBar1->maximum(), 100);
+    QCOMPARE(splash.progressBar->minimum(), 0);
+    QCOMPARE(splash.progressBar->maximum(), 100);
     QCOMPARE(progressSeen.size(), 100);
     QCOMPARE(progressSeen.first(), 1);
     QCOMPARE(progressSeen.last(), 100);
@@ -114,7 +114,7 @@ void TestSplash::timerLoadsRunsProgressThenShowsMainWindow()
     QVERIFY(!splash.isVisible());
 }
 
-void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds_data()
+void TestStartupWindow::secondCopyShowsMessageInTheFilesLanguageAndEnds_data()
 {
     QTest::addColumn<QByteArray>("ini");
     QTest::addColumn<int>("base");
@@ -122,7 +122,7 @@ void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds_data()
     QTest::newRow("Traditional") << QByteArray("[Language]\nAuto=Chinese(Traditional)\n") << 2000;
 }
 
-void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds()
+void TestStartupWindow::secondCopyShowsMessageInTheFilesLanguageAndEnds()
 {
     QFETCH(QByteArray, ini);
     QFETCH(int, base);
@@ -130,13 +130,13 @@ void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds()
     SingleInstance running(lockPath());
     QVERIFY(running.acquire());
 
-    FrmSplash splash(lockPath());
+    StartupWindow splash(lockPath());
     QVERIFY(!splash.load(m_dir.path()));
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(
         boxes[0].arguments, QStringList({ CatalogueTextIn(base, 284), "64", "Melkrado", "0" }));
-    QVERIFY(!splash.Timer1->isActive());
+    QVERIFY(!splash.loadTimer->isActive());
     QVERIFY(!splash.isVisible());
     QTest::qWait(600);
     QVERIFY(!splash.mainWindow());
@@ -145,18 +145,18 @@ void TestSplash::secondCopyShowsMessageInTheFilesLanguageAndEnds()
 }
 
 // Writes the README's picture of the splash when MELKRADO_SCREENSHOT_DIR names a folder.
-void TestSplash::screenshotForTheDocs()
+void TestStartupWindow::screenshotForTheDocs()
 {
     const QString folder = qEnvironmentVariable("MELKRADO_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("MELKRADO_SCREENSHOT_DIR not set");
-    FrmSplash splash(lockPath());
-    splash.ProgressBar1->setValue(60);
+    StartupWindow splash(lockPath());
+    splash.progressBar->setValue(60);
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));
     QTest::qWait(200);
     QVERIFY(splash.grab().save(QDir(folder).filePath("splash.png")));
 }
 
-QTEST_MAIN(TestSplash)
-#include "test_splash.moc"
+QTEST_MAIN(TestStartupWindow)
+#include "test_startupwindow.moc"
