@@ -8,7 +8,7 @@
 #include "search/ui/queryform.h"
 #include "search/ui/searchrun.h"
 #include "shell/appstate.h"
-#include "shell/ui/form1.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -40,7 +40,7 @@ int main(int argc, char *argv[])
     resetAppState();
     appState().appFolder = home.path() + u'/';
 
-    Form1 window;
+    MainWindow window;
     window.show();
     QueryForm query(window, &window);
     query.searchPathField->setText(QString::fromLocal8Bit(argv[1]));
@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     if (argc == 3) {
         QTimer::singleShot(atoi(argv[2]), [&] {
             stopPressed = clock.elapsed();
-            window.Command2_Click();
+            window.stopSearch();
         });
     }
     loop.exec();

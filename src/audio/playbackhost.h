@@ -13,7 +13,7 @@ public:
     /// names no file makes it let go of the file it holds.
     virtual void setPlayerFileName(const QString &path) = 0;
     virtual void setWindowCaption(const QString &caption) = 0;
-    /// The size box Text2(2).
+    /// The total size field.
     virtual void setSizeText(const QString &text) = 0;
     /// The hourglass (true) or the normal pointer over the grid and the main window's frames.
     virtual void setBusyPointer(bool busy) = 0;

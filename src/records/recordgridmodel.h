@@ -11,7 +11,7 @@
 
 class FoundRows;
 
-/// The record list behind the grid MSHFlexGrid1: ten columns, one compact row per recording.
+/// The record list behind the record grid: ten columns, one compact row per recording.
 ///
 /// Row numbers here are model rows and count data rows only; the grid's header is the view's
 /// header. The grid's index n (header at 0) is model row n - 1, so the search inserts each record

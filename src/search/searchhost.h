@@ -20,17 +20,17 @@ public:
     virtual RecordGridModel &gridModel() = 0;
     /// Empties the grid to the header and one blank row and lays out its columns again.
     virtual void resetGrid() = 0;
-    /// Shows or hides the progress panel Picture2.
+    /// Shows or hides the progress panel.
     virtual void setProgressPanelVisible(bool visible) = 0;
-    /// Clears Picture1 and prints this one line in it.
+    /// Clears progressFolderLine and prints this one line in it.
     virtual void setProgressFolderLine(const QString &line) = 0;
-    /// Caption of Label4, the running count.
+    /// Caption of currentRecordCount, the running count.
     virtual void setRunningCount(const QString &text) = 0;
-    /// Texts of Text2(0), Text2(1) and Text2(2): record count, total duration, total size.
+    /// Texts of the record count, total duration and total size fields.
     virtual void setTotalsTexts(const QString &count, const QString &duration, const QString &size)
         = 0;
-    /// busy: hourglass over MSHFlexGrid1, Frame1(0) and Frame2; otherwise the default pointer
-    /// over Form1 and those three.
+    /// busy: hourglass over recordGrid, commandFrame and bottomPanel; otherwise the default pointer
+    /// over the window and those three.
     virtual void setSearchPointer(bool busy) = 0;
     /// The search running on this window, or null; the window's stop controls stop it and it
     /// refuses to close while there is one.

@@ -15,11 +15,11 @@ struct SearchTotals {
         totalWeightedSize += weightedSize;
     }
 
-    /// Text2(0): the record count in decimal.
+    /// recordCountField: the record count in decimal.
     QString countText() const { return QString::number(recordCount); }
-    /// Text2(1): whole seconds of the summed size as hours (at least two digits):mm:ss.
+    /// totalDurationField: whole seconds of the summed size as hours (at least two digits):mm:ss.
     QString durationText() const { return TotalDurationText(totalWeightedSize); }
-    /// Text2(2): the summed size in GB, MB or KB with two decimals.
+    /// totalSizeField: the summed size in GB, MB or KB with two decimals.
     QString sizeText() const { return TotalSizeText(totalWeightedSize); }
 
     static QString TotalDurationText(qint64 weightedSize);

@@ -5,7 +5,7 @@
 #include "search/ui/queryform.h"
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
-#include "shell/ui/form1.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/userstore.h"
 
 #include <QComboBox>
@@ -29,10 +29,10 @@ private slots:
     void stateTableWalk();
 
 private:
-    void login(Form1 &window);
-    void logout(Form1 &window);
+    void login(MainWindow &window);
+    void logout(MainWindow &window);
     void saveChannelThroughSettings(const QString &channel);
-    void verifyState(Form1 &window, bool loggedIn, bool locked, const QString &channel);
+    void verifyState(MainWindow &window, bool loggedIn, bool locked, const QString &channel);
 
     QTemporaryDir m_config;
     QTemporaryDir m_appFolder;
@@ -59,20 +59,20 @@ void TestAccessStates::cleanup()
     QVERIFY2(!StopPendingDrivers(), "a form that the test drives never opened");
 }
 
-void TestAccessStates::login(Form1 &window)
+void TestAccessStates::login(MainWindow &window)
 {
     WhenModalOpens(QStringLiteral("loginForm"), [](QDialog *dialog) {
         auto *field = dialog->findChild<QLineEdit *>(QStringLiteral("passwordField"));
         QTest::keyClicks(field, QStringLiteral("plumb"));
         QTest::keyClick(field, Qt::Key_Return);
     });
-    window.Command1[2]->click();
+    window.loginButton->click();
 }
 
-void TestAccessStates::logout(Form1 &window)
+void TestAccessStates::logout(MainWindow &window)
 {
     m_desktop.clearCalls();
-    window.Command1[2]->click();
+    window.loginButton->click();
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
     QCOMPARE(m_desktop.callsTo(QStringLiteral("messageBox"))[0].arguments[0],
         QStringLiteral("Logout OK!"));
@@ -95,12 +95,12 @@ void TestAccessStates::saveChannelThroughSettings(const QString &channel)
 }
 
 void TestAccessStates::verifyState(
-    Form1 &window, bool loggedIn, bool locked, const QString &channel)
+    MainWindow &window, bool loggedIn, bool locked, const QString &channel)
 {
     QCOMPARE(appState().adminLoggedIn, loggedIn);
     QCOMPARE(appState().channelLocked, locked);
     QCOMPARE(appState().designatedChannel, channel);
-    QCOMPARE(window.Command1[2]->text(),
+    QCOMPARE(window.loginButton->text(),
         loggedIn ? QStringLiteral("Logout admin") : QStringLiteral("Login admin"));
     // The query form opened now from the main window forces the designated channel while the
     // channel is locked.
@@ -112,7 +112,7 @@ void TestAccessStates::verifyState(
         shown = query->conditionFields[0]->currentText();
         query->reject();
     });
-    window.Command1[1]->click();
+    window.queryButton->click();
     QVERIFY(!StopPendingDrivers());
     QCOMPARE(enabled, !locked);
     if (locked)
@@ -138,13 +138,13 @@ void TestAccessStates::startFollowsTheStoredChannel()
     if (!stored.isNull())
         SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
             SettingsStore::kSettingsSection, QStringLiteral("Channel"), stored);
-    Form1 window;
+    MainWindow window;
     verifyState(window, false, locked, channel);
 }
 
 void TestAccessStates::stateTableWalk()
 {
-    Form1 window;
+    MainWindow window;
     verifyState(window, false, false, QString());
 
     login(window); // logged out, free -> logged in, free
@@ -168,7 +168,7 @@ void TestAccessStates::stateTableWalk()
 
     // Nothing of the login survives a restart; the channel does.
     resetAppState();
-    Form1 restarted;
+    MainWindow restarted;
     verifyState(restarted, false, true, QStringLiteral("09"));
 }
 

@@ -101,7 +101,7 @@ void TestPlaybackWindow::cleanup()
     resetAppState();
 }
 
-// The grid as a search leaves it: paths[0] on top, no blank row, the count in Text2(0).
+// The grid as a search leaves it: paths[0] on top, no blank row, the count in recordCountField.
 void TestPlaybackWindow::fillGrid(const QStringList &paths)
 {
     RecordGridModel *model = m_grid->gridModel();

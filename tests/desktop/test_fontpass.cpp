@@ -44,7 +44,7 @@ void TestFontPass::windowAndControlsGetTheInterfaceFont()
     QWidget *nested = AddControl(panel, new QPushButton, "Command2");
     window.setFont(QFont("DejaVu Serif"));
 
-    FontPass(&window, FontSkipList::form1());
+    FontPass(&window, FontSkipList::mainWindow());
     QCOMPARE(window.font().family(), QString("Arial"));
     QCOMPARE(label->font().family(), QString("Arial"));
     QCOMPARE(nested->font().family(), QString("Arial"));
@@ -67,7 +67,7 @@ void TestFontPass::skippedNamesKeepTheirOwnFont()
     QFETCH(bool, passedOver);
     QWidget window;
     QWidget *control = AddControl(&window, new QMenu, name);
-    FontPass(&window, FontSkipList::form1());
+    FontPass(&window, FontSkipList::mainWindow());
     QCOMPARE(control->font().family(), passedOver ? QString("DejaVu Serif") : QString("Arial"));
 }
 
@@ -81,9 +81,10 @@ void TestFontPass::skipListsOfEveryWindow_data()
         << FontSkipList::startupWindow() << 17
         << QStringList { "picture", "progressBar", "Shape2_1", "Mun_Del", "Winsock2" }
         << QStringList { "MediaPlayer1", "Shape2(1)" };
-    QTest::newRow("Form1") << FontSkipList::form1() << 23
-                           << QStringList { "Line1", "mun_paly", "mun_SortCode", "mun_Sortfile" }
-                           << QStringList { "picture" };
+    QTest::newRow("mainWindow") << FontSkipList::mainWindow() << 23
+                                << QStringList { "Line1", "mun_paly", "mun_SortCode",
+                                       "mun_Sortfile" }
+                                << QStringList { "picture" };
     QTest::newRow("queryForm") << FontSkipList::queryForm() << 5
                                << QStringList { "Timer1", "mun_paly" } << QStringList { "Timer2" };
     QTest::newRow("settingsForm") << FontSkipList::settingsForm() << 6

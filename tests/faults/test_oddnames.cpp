@@ -11,7 +11,7 @@
 #include "shell/appstate.h"
 #include "shell/settingsstore.h"
 #include "shell/stringcatalogue.h"
-#include "shell/ui/form1.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -86,7 +86,7 @@ private slots:
     void oddNameFieldsKeepTheirColumns();
 
 private:
-    void searchTree(Form1 &window);
+    void searchTree(MainWindow &window);
 
     QByteArray tree() const { return QFile::encodeName(m_dir->path()) + "/tree"; }
     QTemporaryDir m_home;
@@ -127,7 +127,7 @@ void TestOddNames::cleanup()
     m_dir.reset();
 }
 
-void TestOddNames::searchTree(Form1 &window)
+void TestOddNames::searchTree(MainWindow &window)
 {
     AllowEveryRecordOf2008();
     QueryForm form(window, &window);
@@ -139,9 +139,9 @@ void TestOddNames::searchTree(Form1 &window)
 
 void TestOddNames::oddFoldersThroughTheWindow()
 {
-    Form1 window;
+    MainWindow window;
     searchTree(window);
-    RecordGridModel *model = window.MSHFlexGrid1->gridModel();
+    RecordGridModel *model = window.recordGrid->gridModel();
     QCOMPARE(model->rowCount(), 3);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
 
@@ -158,7 +158,7 @@ void TestOddNames::oddFoldersThroughTheWindow()
     // Save as WAV of all three: each is found and converted.
     const QByteArray out = QFile::encodeName(m_dir->path()) + "/out";
     QVERIFY(::mkdir(out.constData(), 0755) == 0);
-    window.MSHFlexGrid1->selectAll();
+    window.recordGrid->selectAll();
     m_desktop.queueFolderPick(QFile::decodeName(out));
     window.onSaveAsWavChosen();
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo(QStringLiteral("messageBox"));
@@ -199,9 +199,9 @@ void TestOddNames::oddNameFieldsKeepTheirColumns()
     const QByteArray name = "0\t4-80\n01-A-0755\xff"
                             "1-2-80\t1-20081128093015.TS2";
     QVERIFY(WriteRaw(folder + '/' + name, NoiseBytes(16000, 9)));
-    Form1 window;
+    MainWindow window;
     searchTree(window);
-    RecordGridModel *model = window.MSHFlexGrid1->gridModel();
+    RecordGridModel *model = window.recordGrid->gridModel();
     QCOMPARE(model->rowCount(), 4);
     int row = 0;
     while (row < 4 && !model->recordPathBytes(row).endsWith(name))
@@ -216,7 +216,7 @@ void TestOddNames::oddNameFieldsKeepTheirColumns()
     for (int column = 0; column < RecordColumns::Count; ++column)
         QCOMPARE(model->data(model->index(row, column)).toString(), shown.at(column));
 
-    window.MSHFlexGrid1->selectAll();
+    window.recordGrid->selectAll();
     window.exportToSpreadsheet();
     const QString book
         = m_desktop.callsTo(QStringLiteral("openWithDefaultProgram")).value(0).arguments.value(0);

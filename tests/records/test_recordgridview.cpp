@@ -107,7 +107,7 @@ void TestRecordGridView::formatGridLaysOutLanguageWidths()
     QFETCH(int, fixedTotal);
     appState().languageBase = languageBase;
     RecordGridView grid;
-    QCOMPARE(grid.objectName(), QStringLiteral("MSHFlexGrid1"));
+    QCOMPARE(grid.objectName(), QStringLiteral("recordGrid"));
     grid.resize(Twips(10935), Twips(3615));
     grid.resetGrid();
 

@@ -1,7 +1,7 @@
 #include "desktop/fakedesktop.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
-#include "shell/ui/form1.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/singleinstance.h"
 #include "shell/ui/startupwindow.h"
 

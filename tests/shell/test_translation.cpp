@@ -12,9 +12,9 @@
 #include "shell/stringcatalogue.h"
 #include "shell/stringcatalogue_data.h"
 #include "shell/systemmessages.h"
-#include "shell/ui/form1.h"
-#include "shell/ui/startupwindow.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/qttranslations.h"
+#include "shell/ui/startupwindow.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -149,7 +149,7 @@ void TestTranslation::oneLanguagePerInterface()
     QtTranslations translations;
     QVERIFY(translations.install(languageBase));
 
-    Form1 mainWindow;
+    MainWindow mainWindow;
     EmptyKeyStore keys;
     QFileDialog picker(nullptr, CatalogueText(146));
     picker.setOption(QFileDialog::DontUseNativeDialog);

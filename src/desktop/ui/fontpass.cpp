@@ -28,7 +28,7 @@ void FontPass(QWidget *window, const QStringList &skipObjectNames)
 
 namespace FontSkipList {
 
-QStringList form1Menus()
+QStringList mainWindowMenus()
 {
     return { "mun_paly", "Mun_Del", "mun_3", "Mun_Vip", "Mun_memo", "mun_Wv", "Mun_WAV", "mun_sort",
         "mun_SortChannel", "mun_Sortname", "mun_SortTime", "mun_SortUtime", "mun_SortCode",
@@ -42,9 +42,10 @@ QStringList startupWindow()
         "Winsock2", "Shape2", "Mun_Del" };
 }
 
-QStringList form1()
+QStringList mainWindow()
 {
-    return QStringList { "Timer1", "Timer2", "Toolbar1", "MediaPlayer1", "Line1" } + form1Menus();
+    return QStringList { "Timer1", "Timer2", "Toolbar1", "MediaPlayer1", "Line1" }
+    + mainWindowMenus();
 }
 
 QStringList queryForm()
@@ -60,7 +61,7 @@ QStringList settingsForm()
 QStringList aboutBox()
 {
     QStringList names { "MediaPlayer1", "Line1" };
-    for (const QString &menu : form1Menus()) {
+    for (const QString &menu : mainWindowMenus()) {
         if (menu != QLatin1String("mun_SortCode"))
             names.append(menu);
     }

@@ -15,7 +15,7 @@ void FontPass(QWidget *window, const QStringList &skipObjectNames);
 /// that the window does not have.
 namespace FontSkipList {
 QStringList startupWindow();
-QStringList form1();
+QStringList mainWindow();
 QStringList queryForm();
 QStringList settingsForm();
 QStringList aboutBox();
@@ -23,5 +23,5 @@ QStringList designatedChannelForm();
 QStringList passwordForm();
 QStringList loginForm();
 /// The eighteen menu names of the main window.
-QStringList form1Menus();
+QStringList mainWindowMenus();
 }

@@ -27,7 +27,7 @@ RecordGridView::RecordGridView(QWidget *parent)
     , m_popup(new GridPopupMenu(this))
     , m_wheelPager(new GridWheelPager(this, this))
 {
-    setObjectName(QStringLiteral("MSHFlexGrid1"));
+    setObjectName(QStringLiteral("recordGrid"));
     setModel(m_model);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ContiguousSelection);

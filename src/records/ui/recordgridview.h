@@ -7,10 +7,10 @@ class GridPopupMenu;
 class GridWheelPager;
 class RecordGridModel;
 
-/// The record grid MSHFlexGrid1 over its own RecordGridModel.
+/// The record grid over its own RecordGridModel.
 ///
 /// The main window embeds it and connects its signals: recordClicked and recordDoubleClicked
-/// to playback, saveAsWavChosen to the WAV export, sizeTextChanged to Text2(2). Rows are
+/// to playback, saveAsWavChosen to the WAV export, sizeTextChanged to totalSizeField. Rows are
 /// selected whole, in one contiguous block. A right-button press opens the popup menu mun_paly
 /// without touching the selection. While the grid has the focus, one wheel notch pages it.
 class RecordGridView : public QTableView {
@@ -46,7 +46,7 @@ signals:
     void recordDoubleClicked(int row);
     /// Mun_WAV "Save as WAV" was chosen from the popup menu.
     void saveAsWavChosen();
-    /// The text the size box Text2(2) shows now.
+    /// The text the size box totalSizeField shows now.
     void sizeTextChanged(const QString &text);
 
 protected:

@@ -27,7 +27,7 @@ public:
 
     /// Asks the search to end; the rows found so far stay.
     void stop() { m_job.stop(); }
-    /// Totals of the run so far (the grid's Text2 boxes get them at the end).
+    /// Totals of the run so far (the window's total fields get them at the end).
     const SearchTotals &totals() const { return m_totals; }
 
 private:

@@ -7,7 +7,7 @@
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
 #include "shell/systemmessages.h"
-#include "shell/ui/form1.h"
+#include "shell/ui/mainwindow.h"
 #include "shell/ui/startupvalues.h"
 
 #include <QCoreApplication>
@@ -91,7 +91,7 @@ bool StartupWindow::load(const QString &programFolder)
 void StartupWindow::loadMainWindow()
 {
     loadTimer->stop();
-    m_mainWindow = std::make_unique<Form1>();
+    m_mainWindow = std::make_unique<MainWindow>();
     progressBar->setRange(0, 100);
     for (int step = 1; step <= 100; ++step) {
         progressBar->setValue(step);

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-class Form1;
+class MainWindow;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -29,7 +29,7 @@ public:
     bool load(const QString &programFolder);
 
     /// The main window, once the timer has loaded it.
-    Form1 *mainWindow() const { return m_mainWindow.get(); }
+    MainWindow *mainWindow() const { return m_mainWindow.get(); }
 
     QFrame *pictureFrame = nullptr;
     QLabel *picture = nullptr;
@@ -45,5 +45,5 @@ private:
     QString m_lockFilePath;
     std::unique_ptr<SingleInstance> m_instance; // made once the program folder is known
     QtTranslations m_qtTranslations;
-    std::unique_ptr<Form1> m_mainWindow;
+    std::unique_ptr<MainWindow> m_mainWindow;
 };

@@ -5,8 +5,6 @@
 
 #include <QWidget>
 
-#include <array>
-
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -16,36 +14,46 @@ class QPushButton;
 class RecordGridView;
 class SpreadsheetExport;
 
-/// The main window Form1: the record grid with its totals, the search progress panel, the
+/// The main window: the record grid with its totals, the search progress panel, the
 /// embedded player and the command buttons that open every other window. Its load runs in the
 /// constructor; closing it closes every other window, and with that the program ends.
-class Form1 : public QWidget, public SearchHost {
+class MainWindow : public QWidget, public SearchHost {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget *parent = nullptr);
-    ~Form1() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
-    // The controls, under their design names (control arrays indexed as designed).
-    RecordGridView *MSHFlexGrid1 = nullptr;
-    QFrame *Picture2 = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *Label3 = nullptr;
-    QLabel *Label4 = nullptr;
-    QLabel *Picture1 = nullptr;
-    QPushButton *Command2 = nullptr;
-    QFrame *Frame2 = nullptr;
-    QGroupBox *Frame4 = nullptr;
-    std::array<QLabel *, 3> Label1 {};
-    std::array<QLineEdit *, 3> Text2 {};
-    std::array<QGroupBox *, 1> Frame1 {};
-    QWidget *MediaPlayer1 = nullptr;
-    std::array<QPushButton *, 8> Command1 {}; // indexes 4 and 5 are not used
+    RecordGridView *recordGrid = nullptr;
+    // The search progress panel, which covers the lower part of the grid while a search runs.
+    QFrame *progressPanel = nullptr;
+    QLabel *progressCaption = nullptr;
+    QLabel *currentRecordCaption = nullptr;
+    QLabel *currentRecordCount = nullptr;
+    QLabel *progressFolderLine = nullptr;
+    QPushButton *stopButton = nullptr;
+    // The panel below the grid: totals, the player and the command buttons.
+    QFrame *bottomPanel = nullptr;
+    QGroupBox *totalsFrame = nullptr;
+    QLabel *recordCountLabel = nullptr;
+    QLabel *totalDurationLabel = nullptr;
+    QLabel *totalSizeLabel = nullptr;
+    QLineEdit *recordCountField = nullptr;
+    QLineEdit *totalDurationField = nullptr;
+    QLineEdit *totalSizeField = nullptr;
+    QGroupBox *commandFrame = nullptr;
+    QWidget *MediaPlayer1 = nullptr; // the player's place, under the name the font pass skips
+    QPushButton *aboutButton = nullptr;
+    QPushButton *queryButton = nullptr;
+    QPushButton *loginButton = nullptr;
+    QPushButton *settingsButton = nullptr;
+    QPushButton *exportButton = nullptr;
+    QPushButton *exitButton = nullptr;
 
-    /// The command dispatch; does nothing at all while a search runs.
-    void Command1_Click(int index);
+    /// The six command buttons: About, query, login, settings, export, exit.
+    QList<QPushButton *> commandButtons() const;
     /// The stop button: asks a running search to stop.
-    void Command2_Click();
+    void stopSearch();
     /// Shows the window at the centre of its screen, not modal.
     void showCentred();
     /// Puts the real player widget in the place of the MediaPlayer1 placeholder.
@@ -97,11 +105,15 @@ private:
     void buildTotals();
     void buildCommandButtons();
     void connectControls();
-    void Form_Load();
+    void load();
+    /// Runs a command button's action; does nothing at all while a search runs.
+    void runCommand(void (MainWindow::*action)());
+    bool isCommandButton(const QObject *object) const;
+    void closeWindow();
     /// Playback, the WAV export and the real player MediaPlayer1.
     void attachPlayback();
     void setCatalogueCaptions();
-    void Form_Resize();
+    void fitToSize();
     void closeOtherWindows();
     void stopListWork();
 

@@ -8,7 +8,7 @@
 #include "records/ui/spreadsheetexport.h"
 #include "search/ui/queryform.h"
 #include "shell/addedtexts.h"
-#include "shell/ui/form1.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -16,19 +16,19 @@
 // The actions behind the command buttons and the grid's record events. Each subsystem fills in
 // the one function that opens its window.
 
-void Form1::openAboutBox()
+void MainWindow::openAboutBox()
 {
     AboutBox about(m_keyStore, this);
     about.exec();
 }
 
-void Form1::openQueryForm()
+void MainWindow::openQueryForm()
 {
     QueryForm query(*this, this);
     query.exec();
 }
 
-std::unique_ptr<SearchSource> Form1::makeSource(const SearchRequest &request)
+std::unique_ptr<SearchSource> MainWindow::makeSource(const SearchRequest &request)
 {
     const IndexSettings settings;
     if (!settings.searchesThroughIndex())
@@ -38,12 +38,12 @@ std::unique_ptr<SearchSource> Form1::makeSource(const SearchRequest &request)
     return std::make_unique<IndexSource>(request, use);
 }
 
-void Form1::openLoginOrLogout()
+void MainWindow::openLoginOrLogout()
 {
-    OpenLoginOrLogout(Command1[2], this);
+    OpenLoginOrLogout(loginButton, this);
 }
 
-void Form1::openSettingsForm()
+void MainWindow::openSettingsForm()
 {
     SettingsForm settings(this);
     connect(&settings, &SettingsForm::designatedChannelRequested, &settings,
@@ -51,22 +51,23 @@ void Form1::openSettingsForm()
     settings.exec();
 }
 
-void Form1::exportToSpreadsheet()
+void MainWindow::exportToSpreadsheet()
 {
-    SpreadsheetExport spreadsheetExport(*MSHFlexGrid1, *this);
+    SpreadsheetExport spreadsheetExport(*recordGrid, *this);
     m_runningExport = &spreadsheetExport;
     spreadsheetExport.run();
     m_runningExport = nullptr;
 }
 
-void Form1::attachPlayback()
+void MainWindow::attachPlayback()
 {
     m_playback = new MainWindowPlayback(
-        { this, MSHFlexGrid1, Text2[0], Text2[2], { Frame1[0], Frame2 } }, this);
+        { this, recordGrid, recordCountField, totalSizeField, { commandFrame, bottomPanel } },
+        this);
     installMediaPlayer(m_playback->player());
 }
 
-void Form1::installMediaPlayer(QWidget *player)
+void MainWindow::installMediaPlayer(QWidget *player)
 {
     player->setParent(MediaPlayer1->parentWidget());
     player->setGeometry(MediaPlayer1->geometry());
@@ -75,19 +76,19 @@ void Form1::installMediaPlayer(QWidget *player)
     MediaPlayer1 = player;
 }
 
-void Form1::onRecordClicked(int row)
+void MainWindow::onRecordClicked(int row)
 {
     if (!m_runningSearch)
         m_playback->recordClicked(row);
 }
 
-void Form1::onRecordDoubleClicked(int row)
+void MainWindow::onRecordDoubleClicked(int row)
 {
     if (!m_runningSearch)
         m_playback->recordDoubleClicked(row);
 }
 
-void Form1::onSaveAsWavChosen()
+void MainWindow::onSaveAsWavChosen()
 {
     m_playback->saveAsWav();
 }

@@ -6,7 +6,7 @@
 #include "records/ui/recordgridview.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
-#include "shell/ui/form1.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,7 +17,7 @@
 #include <QtTest>
 
 // The main window wired to playback, the WAV export, the player and the settings form.
-class TestForm1Playback : public QObject {
+class TestMainWindowPlayback : public QObject {
     Q_OBJECT
 
 private slots:
@@ -33,12 +33,12 @@ private:
     QTemporaryDir m_dir;
 };
 
-void TestForm1Playback::initTestCase()
+void TestMainWindowPlayback::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestForm1Playback::init()
+void TestMainWindowPlayback::init()
 {
     resetAppState();
     appState().appFolder = m_dir.path() + QLatin1Char('/');
@@ -46,25 +46,25 @@ void TestForm1Playback::init()
     setDesktop(&m_desktop);
 }
 
-void TestForm1Playback::cleanup()
+void TestMainWindowPlayback::cleanup()
 {
     setDesktop(nullptr);
     resetAppState();
 }
 
-void TestForm1Playback::playerTakesThePlaceholdersPlace()
+void TestMainWindowPlayback::playerTakesThePlaceholdersPlace()
 {
-    Form1 form;
+    MainWindow form;
     auto *player = qobject_cast<EmbeddedPlayer *>(form.MediaPlayer1);
     QVERIFY(player);
-    QCOMPARE(player->parentWidget(), form.Frame1[0]);
+    QCOMPARE(player->parentWidget(), form.commandFrame);
     QCOMPARE(player->geometry(), TwipsRect(120, 240, 3615, 1035));
     QCOMPARE(form.findChildren<QWidget *>("MediaPlayer1").size(), 1);
 }
 
-void TestForm1Playback::settingsButtonOpensTheSettingsForm()
+void TestMainWindowPlayback::settingsButtonOpensTheSettingsForm()
 {
-    Form1 form;
+    MainWindow form;
     QString opened;
     QTimer::singleShot(0, this, [&opened] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
@@ -72,35 +72,35 @@ void TestForm1Playback::settingsButtonOpensTheSettingsForm()
             modal->close();
         }
     });
-    form.Command1[3]->click();
+    form.settingsButton->click();
     QCOMPARE(opened, QStringLiteral("settingsForm"));
 }
 
-void TestForm1Playback::gridEventsReachPlayback()
+void TestMainWindowPlayback::gridEventsReachPlayback()
 {
     appState().playerType = 1;
     const QString ts4 = m_dir.filePath("calls/12-6025-B-8812-1-6025-20081201174502.TS4");
     QVERIFY(PlaybackFixtures::writeRecording(ts4, 1));
-    Form1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    RecordGridModel *model = form.MSHFlexGrid1->gridModel();
+    RecordGridModel *model = form.recordGrid->gridModel();
     model->insertRowText(
         0, "12\t6025\t2008-12-01 17:45:02\t00:00:01\t8812\tDialOut\t1\t6025\tDDD\t" + ts4);
     model->removeRow(1);
-    form.Text2[0]->setText(QStringLiteral("1"));
+    form.recordCountField->setText(QStringLiteral("1"));
 
-    const QPoint row = form.MSHFlexGrid1->visualRect(model->index(0, 0)).center();
-    QTest::mouseClick(form.MSHFlexGrid1->viewport(), Qt::LeftButton, {}, row);
-    QTest::mouseDClick(form.MSHFlexGrid1->viewport(), Qt::LeftButton, {}, row);
+    const QPoint row = form.recordGrid->visualRect(model->index(0, 0)).center();
+    QTest::mouseClick(form.recordGrid->viewport(), Qt::LeftButton, {}, row);
+    QTest::mouseDClick(form.recordGrid->viewport(), Qt::LeftButton, {}, row);
     QCOMPARE(form.windowTitle(), CatalogueText(101) + QStringLiteral("  ") + ts4);
-    QCOMPARE(form.Text2[2]->text(), QStringLiteral("2KB")); // 2000 bytes
+    QCOMPARE(form.totalSizeField->text(), QStringLiteral("2KB")); // 2000 bytes
     QCOMPARE(m_desktop.callsTo("openWithDefaultProgram").value(0).arguments,
         QStringList { appState().appFolder + "Test.wav" });
 
-    emit form.MSHFlexGrid1->saveAsWavChosen();
+    emit form.recordGrid->saveAsWavChosen();
     QCOMPARE(m_desktop.countOf("pickFolder"), 1);
 }
 
-QTEST_MAIN(TestForm1Playback)
-#include "test_form1playback.moc"
+QTEST_MAIN(TestMainWindowPlayback)
+#include "test_mainwindowplayback.moc"

@@ -4,7 +4,7 @@
 #include "records/ui/recordgridview.h"
 #include "shell/appstate.h"
 #include "shell/stringcatalogue.h"
-#include "shell/ui/form1.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -19,7 +19,7 @@
 
 #include <functional>
 
-class TestForm1 : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private slots:
@@ -81,12 +81,12 @@ bool HasEveryGlyph(const QString &text, const QFont &font)
 
 }
 
-void TestForm1::initTestCase()
+void TestMainWindow::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
 }
 
-void TestForm1::init()
+void TestMainWindow::init()
 {
     resetAppState();
     appState().appFolder = m_dir.path() + QLatin1Char('/');
@@ -94,13 +94,13 @@ void TestForm1::init()
     setDesktop(&m_desktop);
 }
 
-void TestForm1::cleanup()
+void TestMainWindow::cleanup()
 {
     appState().searchRunning = false;
     setDesktop(nullptr);
 }
 
-QStringList TestForm1::modalWindowsOpenedBy(const std::function<void()> &action)
+QStringList TestMainWindow::modalWindowsOpenedBy(const std::function<void()> &action)
 {
     QStringList opened;
     QTimer closer;
@@ -115,7 +115,7 @@ QStringList TestForm1::modalWindowsOpenedBy(const std::function<void()> &action)
     return opened;
 }
 
-void TestForm1::captionsInEveryLanguageShowFully_data()
+void TestMainWindow::captionsInEveryLanguageShowFully_data()
 {
     QTest::addColumn<int>("base");
     QTest::newRow("Simplified Chinese") << 1000;
@@ -123,25 +123,25 @@ void TestForm1::captionsInEveryLanguageShowFully_data()
     QTest::newRow("English") << 3000;
 }
 
-void TestForm1::captionsInEveryLanguageShowFully()
+void TestMainWindow::captionsInEveryLanguageShowFully()
 {
     QFETCH(int, base);
     appState().languageBase = base;
-    Form1 form;
+    MainWindow form;
     QCOMPARE(form.windowTitle(), CatalogueTextIn(base, 101));
     const QList<QPair<QString, int>> expected = {
-        { form.Command1[2]->text(), 434 },
-        { form.Command1[1]->text(), 175 },
-        { form.Command1[6]->text(), 385 },
-        { form.Command1[0]->text(), 286 },
-        { form.Command1[7]->text(), 291 },
-        { form.Label1[0]->text(), 170 },
-        { form.Label1[1]->text(), 171 },
-        { form.Label1[2]->text(), 172 },
-        { form.Command1[3]->text(), 107 },
-        { form.Command2->text(), 247 },
-        { form.Label2->text(), 422 },
-        { form.Label3->text(), 423 },
+        { form.loginButton->text(), 434 },
+        { form.queryButton->text(), 175 },
+        { form.exportButton->text(), 385 },
+        { form.aboutButton->text(), 286 },
+        { form.exitButton->text(), 291 },
+        { form.recordCountLabel->text(), 170 },
+        { form.totalDurationLabel->text(), 171 },
+        { form.totalSizeLabel->text(), 172 },
+        { form.settingsButton->text(), 107 },
+        { form.stopButton->text(), 247 },
+        { form.progressCaption->text(), 422 },
+        { form.currentRecordCaption->text(), 423 },
     };
     for (const auto &[shown, offset] : expected) {
         QCOMPARE(shown, CatalogueTextIn(base, offset));
@@ -152,14 +152,14 @@ void TestForm1::captionsInEveryLanguageShowFully()
     QCOMPARE(form.font().family(), QString("Arial"));
     for (int column = 0; column < RecordColumns::Count; ++column) {
         const QString header
-            = form.MSHFlexGrid1->model()->headerData(column, Qt::Horizontal).toString();
+            = form.recordGrid->model()->headerData(column, Qt::Horizontal).toString();
         QVERIFY(!header.isEmpty());
-        QVERIFY2(HasEveryGlyph(header, form.MSHFlexGrid1->font()), qPrintable(header));
+        QVERIFY2(HasEveryGlyph(header, form.recordGrid->font()), qPrintable(header));
     }
 }
 
 // The offscreen platform has no window manager: this window reports the frame one would add.
-class FramedForm1 : public Form1 {
+class FramedMainWindow : public MainWindow {
 public:
     QSize frame { 0, 0 };
 
@@ -167,13 +167,14 @@ protected:
     QSize windowFrameSize() const override { return frame; }
 };
 
-void TestForm1::layoutFollowsTheResizeRules_data()
+void TestMainWindow::layoutFollowsTheResizeRules_data()
 {
     // Outer sizes, frame included. 11235 x 8500 twips is 749 x 566.7 pixels: the minimum holds
     // the whole height.
     // The rules in twips: grid width = outer width - 400, record-file column = grid width - 9600,
-    // Frame2 top = outer height - 2600, grid height = Frame2 top - 100, Picture2 top = grid
-    // height - 860; each figure below is worked out by hand from them, 15 twips to the pixel.
+    // bottomPanel top = outer height - 2600, grid height = bottomPanel top - 100, progressPanel top
+    // = grid height - 860; each figure below is worked out by hand from them, 15 twips to the
+    // pixel.
     QTest::addColumn<QSize>("requested");
     QTest::addColumn<QSize>("expected");
     QTest::addColumn<int>("gridWidth");
@@ -181,18 +182,19 @@ void TestForm1::layoutFollowsTheResizeRules_data()
     QTest::addColumn<int>("frame2Top");
     QTest::addColumn<int>("gridHeight");
     QTest::addColumn<int>("panelTop");
-    // 11235 x 8505 twips: grid 10835 wide, column 1235, Frame2 at 5905, grid 5805 high, panel 4945.
+    // 11235 x 8505 twips: grid 10835 wide, column 1235, bottomPanel at 5905, grid 5805 high, panel
+    // 4945.
     QTest::newRow("below the minimum snaps back")
         << QSize(300, 200) << QSize(749, 567) << 722 << 82 << 393 << 387 << 329;
-    // 11235 x 10500 twips: grid 10835, column 1235, Frame2 at 7900, grid 7800, panel 6940.
+    // 11235 x 10500 twips: grid 10835, column 1235, bottomPanel at 7900, grid 7800, panel 6940.
     QTest::newRow("narrow only") << QSize(600, 700) << QSize(749, 700) << 722 << 82 << 526 << 520
                                  << 462;
-    // 15000 x 11400 twips: grid 14600, column 5000, Frame2 at 8800, grid 8700, panel 7840.
+    // 15000 x 11400 twips: grid 14600, column 5000, bottomPanel at 8800, grid 8700, panel 7840.
     QTest::newRow("larger") << QSize(1000, 760) << QSize(1000, 760) << 973 << 333 << 586 << 580
                             << 522;
 }
 
-void TestForm1::layoutFollowsTheResizeRules()
+void TestMainWindow::layoutFollowsTheResizeRules()
 {
     QFETCH(QSize, requested);
     QFETCH(QSize, expected);
@@ -201,34 +203,34 @@ void TestForm1::layoutFollowsTheResizeRules()
     QFETCH(int, frame2Top);
     QFETCH(int, gridHeight);
     QFETCH(int, panelTop);
-    Form1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QSize frame = form.frameGeometry().size() - form.size();
     form.resize(requested - frame);
     QTRY_COMPARE(form.frameGeometry().size(), expected);
 
-    QCOMPARE(form.MSHFlexGrid1->width(), gridWidth);
-    QCOMPARE(form.MSHFlexGrid1->columnWidth(9), recordFileWidth);
-    QCOMPARE(form.Frame2->y(), frame2Top);
-    QCOMPARE(form.MSHFlexGrid1->height(), gridHeight);
-    QCOMPARE(form.Picture2->y(), panelTop);
+    QCOMPARE(form.recordGrid->width(), gridWidth);
+    QCOMPARE(form.recordGrid->columnWidth(9), recordFileWidth);
+    QCOMPARE(form.bottomPanel->y(), frame2Top);
+    QCOMPARE(form.recordGrid->height(), gridHeight);
+    QCOMPARE(form.progressPanel->y(), panelTop);
     // Nothing else moves.
-    QCOMPARE(form.MSHFlexGrid1->pos(), QPoint(Twips(120), Twips(120)));
-    QCOMPARE(form.Picture2->geometry().size(), QSize(Twips(10855), Twips(975)));
-    QCOMPARE(form.Frame2->x(), 0);
-    QCOMPARE(form.Command1[7]->geometry(), TwipsRect(8880, 240, 1575, 975));
+    QCOMPARE(form.recordGrid->pos(), QPoint(Twips(120), Twips(120)));
+    QCOMPARE(form.progressPanel->geometry().size(), QSize(Twips(10855), Twips(975)));
+    QCOMPARE(form.bottomPanel->x(), 0);
+    QCOMPARE(form.exitButton->geometry(), TwipsRect(8880, 240, 1575, 975));
 }
 
-void TestForm1::layoutFollowsTheFrameOnceKnown()
+void TestMainWindow::layoutFollowsTheFrameOnceKnown()
 {
-    FramedForm1 form;
+    FramedMainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(749, 700);
     QTRY_COMPARE(form.size(), QSize(749, 700));
     QCOMPARE(form.minimumSize(), QSize(749, 567));
-    QCOMPARE(form.Frame2->y(), 526); // 10500 - 2600 twips
+    QCOMPARE(form.bottomPanel->y(), 526); // 10500 - 2600 twips
 
     // The window manager frames the window after its first layout: it moves it, no resize.
     form.frame = QSize(8, 25);
@@ -236,35 +238,35 @@ void TestForm1::layoutFollowsTheFrameOnceKnown()
     QApplication::sendEvent(&form, &moved);
     QCOMPARE(form.size(), QSize(749, 700));
     QCOMPARE(form.minimumSize(), QSize(741, 542));
-    QCOMPARE(form.Frame2->y(), 551); // 10875 - 2600 twips: no empty band below the panel
-    QCOMPARE(form.MSHFlexGrid1->height(), 545); // 8275 - 100 twips
+    QCOMPARE(form.bottomPanel->y(), 551); // 10875 - 2600 twips: no empty band below the panel
+    QCOMPARE(form.recordGrid->height(), 545); // 8275 - 100 twips
 }
 
-void TestForm1::minimizeAndRestoreKeepTheLayout()
+void TestMainWindow::minimizeAndRestoreKeepTheLayout()
 {
-    Form1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(900, 700);
     QTRY_COMPARE(form.size(), QSize(900, 700));
-    const QRect grid = form.MSHFlexGrid1->geometry();
-    const QPoint panel = form.Picture2->pos();
+    const QRect grid = form.recordGrid->geometry();
+    const QPoint panel = form.progressPanel->pos();
     form.showMinimized();
     QCoreApplication::processEvents();
     form.showNormal();
     QCoreApplication::processEvents();
-    QCOMPARE(form.MSHFlexGrid1->geometry(), grid);
-    QCOMPARE(form.Picture2->pos(), panel);
+    QCOMPARE(form.recordGrid->geometry(), grid);
+    QCOMPARE(form.progressPanel->pos(), panel);
 }
 
-void TestForm1::dispatchDoesNothingWhileASearchRuns()
+void TestMainWindow::dispatchDoesNothingWhileASearchRuns()
 {
-    Form1 form;
+    MainWindow form;
     form.show();
     appState().searchRunning = true;
     const QStringList opened = modalWindowsOpenedBy([&form] {
-        for (int index : { 0, 1, 2, 3, 6, 7 })
-            form.Command1[index]->click();
+        for (QPushButton *button : form.commandButtons())
+            button->click();
         QTest::qWait(100);
     });
     QVERIFY(opened.isEmpty());
@@ -273,73 +275,73 @@ void TestForm1::dispatchDoesNothingWhileASearchRuns()
     QVERIFY(m_desktop.calls().isEmpty());
 }
 
-void TestForm1::dispatchOpensTheAboutBoxModal()
+void TestMainWindow::dispatchOpensTheAboutBoxModal()
 {
-    Form1 form;
+    MainWindow form;
     form.show();
-    const QStringList opened = modalWindowsOpenedBy([&form] { form.Command1[0]->click(); });
+    const QStringList opened = modalWindowsOpenedBy([&form] { form.aboutButton->click(); });
     QCOMPARE(opened, QStringList({ "aboutBox" }));
     QVERIFY(form.isVisible());
-    form.Command1_Click(7);
+    form.exitButton->click();
     QVERIFY(!form.isVisible());
 }
 
-void TestForm1::closeIsRefusedWhileASearchRuns()
+void TestMainWindow::closeIsRefusedWhileASearchRuns()
 {
-    Form1 form;
+    MainWindow form;
     form.show();
     appState().searchRunning = true;
     QVERIFY(!form.close());
-    form.Command1_Click(7);
+    form.exitButton->click();
     QVERIFY(form.isVisible());
     QVERIFY(m_desktop.calls().isEmpty());
     appState().searchRunning = false;
     QVERIFY(form.close());
 }
 
-void TestForm1::closingClosesEveryOtherWindow()
+void TestMainWindow::closingClosesEveryOtherWindow()
 {
     CloseWatch hiddenSplash;
     hiddenSplash.setObjectName("startupWindow");
     QWidget other;
     other.show();
-    Form1 form;
+    MainWindow form;
     form.show();
     QVERIFY(form.close());
     QVERIFY(hiddenSplash.closed);
     QVERIFY(!other.isVisible());
 }
 
-void TestForm1::stopControlsClearTheSearchFlag()
+void TestMainWindow::stopControlsClearTheSearchFlag()
 {
-    Form1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     // Esc without a search does nothing, and does not press the button.
-    QSignalSpy clicks(form.Command1[3], &QPushButton::clicked);
-    QTest::keyClick(form.Command1[3], Qt::Key_Escape);
+    QSignalSpy clicks(form.settingsButton, &QPushButton::clicked);
+    QTest::keyClick(form.settingsButton, Qt::Key_Escape);
     QVERIFY(!appState().searchRunning);
     QCOMPARE(clicks.count(), 0);
 
     appState().searchRunning = true;
-    QTest::keyClick(form.Command1[3], Qt::Key_A);
+    QTest::keyClick(form.settingsButton, Qt::Key_A);
     QVERIFY(appState().searchRunning);
-    QTest::keyClick(form.Command1[6], Qt::Key_Escape);
+    QTest::keyClick(form.exportButton, Qt::Key_Escape);
     QVERIFY(!appState().searchRunning);
 
     appState().searchRunning = true;
     form.setProgressPanelVisible(true);
-    QTest::mouseClick(form.Command2, Qt::LeftButton);
+    QTest::mouseClick(form.stopButton, Qt::LeftButton);
     QVERIFY(!appState().searchRunning);
-    form.Command2_Click();
+    form.stopSearch();
     QVERIFY(!appState().searchRunning);
 }
 
 // The export's own busy state refuses the close, and the stop button ends it without a workbook.
-void TestForm1::spreadsheetExportIsBusyUntilStopped()
+void TestMainWindow::spreadsheetExportIsBusyUntilStopped()
 {
-    Form1 form;
+    MainWindow form;
     form.show();
     RecordGridModel &model = form.gridModel();
     for (int i = 0; i < 3000; ++i)
@@ -347,7 +349,7 @@ void TestForm1::spreadsheetExportIsBusyUntilStopped()
     bool refused = false;
     QTimer::singleShot(0, &form, [&] {
         refused = !form.close();
-        form.Command2_Click();
+        form.stopSearch();
     });
     form.exportToSpreadsheet();
     QVERIFY(refused);
@@ -358,18 +360,18 @@ void TestForm1::spreadsheetExportIsBusyUntilStopped()
     QVERIFY(form.close());
 }
 
-void TestForm1::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
+void TestMainWindow::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
 {
-    Form1 form;
+    MainWindow form;
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QSignalSpy query(form.Command1[1], &QPushButton::clicked);
-    QSignalSpy about(form.Command1[0], &QPushButton::clicked);
+    QSignalSpy query(form.queryButton, &QPushButton::clicked);
+    QSignalSpy about(form.aboutButton, &QPushButton::clicked);
     const QStringList opened = modalWindowsOpenedBy([&form] {
-        form.MSHFlexGrid1->setFocus();
-        QTest::keyClick(form.MSHFlexGrid1, Qt::Key_Return);
-        form.Command1[0]->setFocus();
-        QTest::keyClick(form.Command1[0], Qt::Key_Enter);
+        form.recordGrid->setFocus();
+        QTest::keyClick(form.recordGrid, Qt::Key_Return);
+        form.aboutButton->setFocus();
+        QTest::keyClick(form.aboutButton, Qt::Key_Enter);
     });
     QCOMPARE(query.count(), 1);
     QCOMPARE(about.count(), 1);
@@ -377,67 +379,67 @@ void TestForm1::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
     QCOMPARE(opened.last(), QString("aboutBox"));
 }
 
-void TestForm1::commandErrorShowsCriticalBoxWithoutCaption()
+void TestMainWindow::commandErrorShowsCriticalBoxWithoutCaption()
 {
-    Form1 form;
+    MainWindow form;
     form.reportCommandError("Disk full");
     QCOMPARE(m_desktop.calls().size(), 1);
     QCOMPARE(m_desktop.calls()[0].arguments, QStringList({ "Disk full", "16", "", "0" }));
 }
 
-void TestForm1::sortSetsTheSizeBox()
+void TestMainWindow::sortSetsTheSizeBox()
 {
-    Form1 form;
-    form.Text2[2]->setText("12.50KB");
+    MainWindow form;
+    form.totalSizeField->setText("12.50KB");
     appState().currentPlayFile = "/rec/a.TS2";
-    form.MSHFlexGrid1->Ms_Sort(3);
-    QCOMPARE(form.Text2[2]->text(), QString("0.00KB"));
+    form.recordGrid->Ms_Sort(3);
+    QCOMPARE(form.totalSizeField->text(), QString("0.00KB"));
     QCOMPARE(appState().currentPlayFile, QString());
 }
 
-void TestForm1::searchHostDrivesPanelTotalsAndPointer()
+void TestMainWindow::searchHostDrivesPanelTotalsAndPointer()
 {
-    Form1 form;
+    MainWindow form;
     form.show();
     SearchHost &host = form;
-    QVERIFY(!form.Picture2->isVisible());
-    QCOMPARE(form.Text2[0]->text(), QString("0"));
-    QCOMPARE(form.Text2[1]->text(), QString("00:00:00"));
-    QCOMPARE(form.Text2[2]->text(), QString("0"));
+    QVERIFY(!form.progressPanel->isVisible());
+    QCOMPARE(form.recordCountField->text(), QString("0"));
+    QCOMPARE(form.totalDurationField->text(), QString("00:00:00"));
+    QCOMPARE(form.totalSizeField->text(), QString("0"));
 
     host.setProgressPanelVisible(true);
-    QVERIFY(form.Picture2->isVisible());
+    QVERIFY(form.progressPanel->isVisible());
     host.setProgressFolderLine("/srv/rec/2024");
     host.setRunningCount("17");
-    QCOMPARE(form.Picture1->text(), QString("/srv/rec/2024"));
-    QCOMPARE(form.Label4->text(), QString("17"));
+    QCOMPARE(form.progressFolderLine->text(), QString("/srv/rec/2024"));
+    QCOMPARE(form.currentRecordCount->text(), QString("17"));
     host.setTotalsTexts("3", "00:01:02", "1.50KB");
-    QCOMPARE(form.Text2[1]->text(), QString("00:01:02"));
-    QCOMPARE(&host.gridModel(), form.MSHFlexGrid1->gridModel());
+    QCOMPARE(form.totalDurationField->text(), QString("00:01:02"));
+    QCOMPARE(&host.gridModel(), form.recordGrid->gridModel());
 
     host.setSearchPointer(true);
-    QCOMPARE(m_desktop.pointerOf(form.MSHFlexGrid1), Desktop::Hourglass);
-    QCOMPARE(m_desktop.pointerOf(form.Frame1[0]), Desktop::Hourglass);
-    QCOMPARE(m_desktop.pointerOf(form.Frame2), Desktop::Hourglass);
+    QCOMPARE(m_desktop.pointerOf(form.recordGrid), Desktop::Hourglass);
+    QCOMPARE(m_desktop.pointerOf(form.commandFrame), Desktop::Hourglass);
+    QCOMPARE(m_desktop.pointerOf(form.bottomPanel), Desktop::Hourglass);
     host.setSearchPointer(false);
     QCOMPARE(m_desktop.callsTo("setPointer").last().widgets,
-        QList<QWidget *>({ &form, form.MSHFlexGrid1, form.Frame1[0], form.Frame2 }));
-    QCOMPARE(m_desktop.pointerOf(form.Frame2), Desktop::DefaultPointer);
+        QList<QWidget *>({ &form, form.recordGrid, form.commandFrame, form.bottomPanel }));
+    QCOMPARE(m_desktop.pointerOf(form.bottomPanel), Desktop::DefaultPointer);
     host.setProgressPanelVisible(false);
-    QVERIFY(!form.Picture2->isVisible());
+    QVERIFY(!form.progressPanel->isVisible());
 }
 
-void TestForm1::screenshotsForTheDocs_data()
+void TestMainWindow::screenshotsForTheDocs_data()
 {
     QTest::addColumn<int>("base");
     QTest::addColumn<QString>("file");
-    QTest::newRow("Simplified Chinese") << 1000 << "form1-zh-simplified.png";
-    QTest::newRow("Traditional Chinese") << 2000 << "form1-zh-traditional.png";
-    QTest::newRow("English") << 3000 << "form1-english.png";
+    QTest::newRow("Simplified Chinese") << 1000 << "mainwindow-zh-simplified.png";
+    QTest::newRow("Traditional Chinese") << 2000 << "mainwindow-zh-traditional.png";
+    QTest::newRow("English") << 3000 << "mainwindow-english.png";
 }
 
 // Writes the README's pictures of the main window when MELKRADO_SCREENSHOT_DIR names a folder.
-void TestForm1::screenshotsForTheDocs()
+void TestMainWindow::screenshotsForTheDocs()
 {
     const QString folder = qEnvironmentVariable("MELKRADO_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -445,7 +447,7 @@ void TestForm1::screenshotsForTheDocs()
     QFETCH(int, base);
     QFETCH(QString, file);
     appState().languageBase = base;
-    Form1 form;
+    MainWindow form;
     const QStringList rows = {
         "03\t8001\t2024-03-05 09:30:15\t00:03:27\t075512345678\t%1\t2\t8001\t%2\t"
         "/srv/rec/2024-03-05/03-8001-A-075512345678-2-8001-20240305093015.TS2",
@@ -464,5 +466,5 @@ void TestForm1::screenshotsForTheDocs()
     QVERIFY(form.grab().save(QDir(folder).filePath(file)));
 }
 
-QTEST_MAIN(TestForm1)
-#include "test_form1.moc"
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,285 @@
+#include "shell/ui/mainwindow.h"
+
+#include "access/designatedchannel.h"
+#include "desktop/desktop.h"
+#include "desktop/ui/fontpass.h"
+#include "desktop/ui/twips.h"
+#include "records/recordgridmodel.h"
+#include "records/ui/gridpopupmenu.h"
+#include "records/ui/recordgridview.h"
+#include "records/ui/spreadsheetexport.h"
+#include "search/ui/searchrun.h"
+#include "shell/appstate.h"
+#include "shell/stringcatalogue.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include <exception>
+
+namespace {
+constexpr int kMinimumOuterWidth = 11235;
+constexpr int kMinimumOuterHeight = 8500;
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QWidget(parent)
+{
+    Q_INIT_RESOURCE(shell);
+    setObjectName(QStringLiteral("mainWindow"));
+    setWindowIcon(QIcon(QStringLiteral(":/shell/appicon@2x.png")));
+    buildControls();
+    connectControls();
+    load();
+    attachPlayback();
+}
+
+MainWindow::~MainWindow()
+{
+    delete m_runningSearch; // stops the search and waits for its threads
+}
+
+bool MainWindow::isListBusy() const
+{
+    return m_runningSearch || (m_runningExport && m_runningExport->isBusy())
+        || appState().searchRunning;
+}
+
+// Stops the running search or the spreadsheet export.
+void MainWindow::stopListWork()
+{
+    if (m_runningSearch)
+        m_runningSearch->stop();
+    if (m_runningExport)
+        m_runningExport->stop();
+    appState().searchRunning = false;
+}
+
+void MainWindow::connectControls()
+{
+    const std::pair<QPushButton *, void (MainWindow::*)()> commands[] = {
+        { aboutButton, &MainWindow::openAboutBox },
+        { queryButton, &MainWindow::openQueryForm },
+        { loginButton, &MainWindow::openLoginOrLogout },
+        { settingsButton, &MainWindow::openSettingsForm },
+        { exportButton, &MainWindow::exportToSpreadsheet },
+        { exitButton, &MainWindow::closeWindow },
+    };
+    for (const auto &command : commands) {
+        const auto action = command.second;
+        connect(command.first, &QPushButton::clicked, this, [this, action] { runCommand(action); });
+    }
+    connect(stopButton, &QPushButton::clicked, this, &MainWindow::stopSearch);
+    connect(recordGrid, &RecordGridView::sizeTextChanged, totalSizeField, &QLineEdit::setText);
+    connect(recordGrid, &RecordGridView::recordClicked, this, &MainWindow::onRecordClicked);
+    connect(
+        recordGrid, &RecordGridView::recordDoubleClicked, this, &MainWindow::onRecordDoubleClicked);
+    connect(recordGrid, &RecordGridView::saveAsWavChosen, this, &MainWindow::onSaveAsWavChosen);
+}
+
+void MainWindow::load()
+{
+    FontPass(this, FontSkipList::mainWindow());
+    appState().adminLoggedIn = false;
+    setWindowTitle(CatalogueText(101));
+    // The emptying has no database to fail on: it resets the model to one blank row.
+    recordGrid->resetGrid();
+    setCatalogueCaptions();
+    LoadDesignatedChannel();
+}
+
+void MainWindow::setCatalogueCaptions()
+{
+    loginButton->setText(CatalogueText(434));
+    recordGrid->popupMenu()->setCatalogueCaptions();
+    queryButton->setText(CatalogueText(175));
+    exportButton->setText(CatalogueText(385));
+    aboutButton->setText(CatalogueText(286));
+    exitButton->setText(CatalogueText(291));
+    recordCountLabel->setText(CatalogueText(170));
+    totalDurationLabel->setText(CatalogueText(171));
+    totalSizeLabel->setText(CatalogueText(172));
+    settingsButton->setText(CatalogueText(107));
+    stopButton->setText(CatalogueText(247));
+    progressCaption->setText(CatalogueText(422));
+    currentRecordCaption->setText(CatalogueText(423));
+}
+
+void MainWindow::showCentred()
+{
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        const QRect available = screen->availableGeometry();
+        move(available.center() - rect().center());
+    }
+    show();
+}
+
+QList<QPushButton *> MainWindow::commandButtons() const
+{
+    return { aboutButton, queryButton, loginButton, settingsButton, exportButton, exitButton };
+}
+
+bool MainWindow::isCommandButton(const QObject *object) const
+{
+    const auto *button = qobject_cast<const QPushButton *>(object);
+    return button && commandButtons().contains(const_cast<QPushButton *>(button));
+}
+
+void MainWindow::runCommand(void (MainWindow::*action)())
+{
+    if (isListBusy())
+        return;
+    try {
+        (this->*action)();
+    } catch (const std::exception &error) {
+        reportCommandError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void MainWindow::closeWindow()
+{
+    close();
+}
+
+void MainWindow::reportCommandError(const QString &description)
+{
+    desktop().messageBox(description, Desktop::Critical, QString());
+}
+
+void MainWindow::stopSearch()
+{
+    stopListWork();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && isCommandButton(watched)) {
+        stopListWork();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainWindow::keyPressEvent(QKeyEvent *event)
+{
+    // Outside a dialog Qt has no default button, so Enter is routed here by hand.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        auto *focused = qobject_cast<QPushButton *>(focusWidget());
+        (isCommandButton(focused) ? focused : queryButton)->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitToSize();
+}
+
+// The window manager adds its frame after the first layout, with a move but no resize.
+void MainWindow::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    if (windowFrameSize() != m_frameLaidOut)
+        fitToSize();
+}
+
+QSize MainWindow::windowFrameSize() const
+{
+    return frameGeometry().size() - size();
+}
+
+void MainWindow::fitToSize()
+{
+    if (isMinimized())
+        return;
+    // The rules work on the outer size; the frame is what the window manager adds.
+    const QSize frame = windowFrameSize();
+    m_frameLaidOut = frame;
+    setMinimumSize(TwipsRoundedUp(kMinimumOuterWidth) - frame.width(),
+        TwipsRoundedUp(kMinimumOuterHeight) - frame.height());
+    if (width() < minimumWidth() || height() < minimumHeight()) {
+        resize(size().expandedTo(minimumSize()));
+        return;
+    }
+    const int outerWidth = ToTwips(width() + frame.width());
+    const int outerHeight = ToTwips(height() + frame.height());
+    const int gridWidth = outerWidth - 400;
+    recordGrid->resize(Twips(gridWidth), recordGrid->height());
+    recordGrid->fitRecordFileColumn();
+    const int frame2Top = outerHeight - 2600;
+    bottomPanel->move(bottomPanel->x(), Twips(frame2Top));
+    const int gridHeight = frame2Top - 100;
+    recordGrid->resize(recordGrid->width(), Twips(gridHeight));
+    progressPanel->move(progressPanel->x(), Twips(gridHeight - 860));
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (isListBusy()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    closeOtherWindows();
+}
+
+void MainWindow::closeOtherWindows()
+{
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window != this)
+            window->close();
+    }
+}
+
+RecordGridModel &MainWindow::gridModel()
+{
+    return *recordGrid->gridModel();
+}
+
+void MainWindow::resetGrid()
+{
+    recordGrid->resetGrid();
+}
+
+void MainWindow::setProgressPanelVisible(bool visible)
+{
+    progressPanel->setVisible(visible);
+    if (visible)
+        progressPanel->raise();
+}
+
+void MainWindow::setProgressFolderLine(const QString &line)
+{
+    progressFolderLine->setText(line);
+}
+
+void MainWindow::setRunningCount(const QString &text)
+{
+    currentRecordCount->setText(text);
+}
+
+void MainWindow::setTotalsTexts(const QString &count, const QString &duration, const QString &size)
+{
+    recordCountField->setText(count);
+    totalDurationField->setText(duration);
+    totalSizeField->setText(size);
+}
+
+void MainWindow::setSearchPointer(bool busy)
+{
+    if (busy)
+        desktop().setPointer({ recordGrid, commandFrame, bottomPanel }, Desktop::Hourglass);
+    else
+        desktop().setPointer(
+            { this, recordGrid, commandFrame, bottomPanel }, Desktop::DefaultPointer);
+}
