@@ -2,8 +2,8 @@
 
 #include "fuzzinput.h"
 
-#include "shell/inidocument.h"
-#include "shell/iniprofile.h"
+#include "core/inidocument.h"
+#include "core/iniprofile.h"
 
 #include <QFile>
 #include <QList>

@@ -2,10 +2,10 @@
 
 #include "fuzzinput.h"
 
+#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/recordname.h"
 #include "search/searchcriteria.h"
-#include "shell/appstate.h"
 
 #include <QFile>
 #include <QStringList>

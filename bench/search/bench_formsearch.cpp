@@ -3,11 +3,11 @@
 // handled no events (how responsive it stayed). With a stop time, the stop button is pressed
 // that long after the start, and the time from the press to the search's end is reported too.
 //   bench_formsearch TREE [STOP_AFTER_MS]
+#include "core/appstate.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
 #include "search/ui/queryform.h"
 #include "search/ui/searchrun.h"
-#include "shell/appstate.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QApplication>

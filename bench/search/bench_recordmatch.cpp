@@ -1,9 +1,9 @@
 // Name acceptance, record building and criteria match over a million generated file names,
 // the per-file work of a search walk.
+#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/recordname.h"
 #include "search/searchcriteria.h"
-#include "shell/appstate.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
 #include "about/abouttexts.h"
 
-#include "shell/stringcatalogue.h"
+#include "core/stringcatalogue.h"
 
 namespace {
 constexpr int kMakerOffset = 305;

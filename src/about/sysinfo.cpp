@@ -1,8 +1,8 @@
 #include "about/sysinfo.h"
 
 #include "about/keystore.h"
+#include "core/settingsstore.h"
 #include "desktop/desktop.h"
-#include "shell/settingsstore.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "access/accesssettings.h"
 
-#include "shell/settingsstore.h"
+#include "core/settingsstore.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "access/designatedchannel.h"
 
 #include "access/accesssettings.h"
-#include "shell/appstate.h"
-#include "shell/trimspaces.h"
+#include "core/appstate.h"
+#include "core/trimspaces.h"
 
 QString ReadDesignatedChannel()
 {

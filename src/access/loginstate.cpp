@@ -1,6 +1,6 @@
 #include "access/loginstate.h"
 
-#include "shell/appstate.h"
+#include "core/appstate.h"
 
 namespace LoginState {
 

@@ -3,7 +3,7 @@
 #include "access/accesssettings.h"
 #include "access/passwordrecord.h"
 #include "access/sodiumhash.h"
-#include "shell/trimspaces.h"
+#include "core/trimspaces.h"
 
 namespace {
 

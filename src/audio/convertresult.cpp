@@ -1,6 +1,6 @@
 #include "audio/convertresult.h"
 
-#include "shell/stringcatalogue.h"
+#include "core/stringcatalogue.h"
 
 #include <array>
 

@@ -1,6 +1,6 @@
 #include "audio/playbacksettings.h"
 
-#include "shell/settingsstore.h"
+#include "core/settingsstore.h"
 
 namespace {
 

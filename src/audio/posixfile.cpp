@@ -1,6 +1,6 @@
 #include "posixfile.h"
 
-#include "shell/pathtext.h"
+#include "core/pathtext.h"
 
 #include <cerrno>
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "convertresult.h"
 
-#include "shell/outputfile.h"
+#include "core/outputfile.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "recordingdecode.h"
 
 #include "converter.h"
+#include "core/appstate.h"
 #include "playbacksettings.h"
 #include "posixfile.h"
-#include "shell/appstate.h"
 
 #include <QFile>
 

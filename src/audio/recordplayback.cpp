@@ -1,14 +1,14 @@
 #include "recordplayback.h"
 
+#include "core/addedtexts.h"
+#include "core/appstate.h"
+#include "core/pathtext.h"
+#include "core/stringcatalogue.h"
+#include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "playbackhost.h"
 #include "posixfile.h"
 #include "recordingdecode.h"
-#include "shell/addedtexts.h"
-#include "shell/appstate.h"
-#include "shell/pathtext.h"
-#include "shell/stringcatalogue.h"
-#include "shell/trimspaces.h"
 
 #include <QFile>
 #include <QLocale>

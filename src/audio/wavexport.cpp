@@ -1,9 +1,9 @@
 #include "wavexport.h"
 
 #include "converter.h"
+#include "core/pathtext.h"
+#include "core/trimspaces.h"
 #include "recordingdecode.h"
-#include "shell/pathtext.h"
-#include "shell/trimspaces.h"
 
 #include <QSet>
 

@@ -1,6 +1,6 @@
 #include "wavexport.h"
 
-#include "shell/pathtext.h"
+#include "core/pathtext.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #include "index/indexsettings.h"
 
-#include "shell/settingsstore.h"
+#include "core/settingsstore.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "records/gridcolumnlayout.h"
 
+#include "core/stringcatalogue.h"
 #include "records/recordcolumns.h"
-#include "shell/stringcatalogue.h"
 
 #include <QtGlobal>
 

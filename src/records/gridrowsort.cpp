@@ -1,7 +1,8 @@
 #include "records/gridrowsort.h"
 
+#include "core/asciitext.h"
+#include "records/gridrowcodec.h"
 #include "records/recordcells.h"
-#include "shell/asciitext.h"
 
 #include <QString>
 #include <QtEndian>

@@ -1,11 +1,11 @@
 #include "records/recordcells.h"
 
+#include "core/pathtext.h"
 #include "records/gridrowcodec.h"
 #include "records/recordcolumns.h"
 #include "search/callrecord.h"
 #include "search/printedfield.h"
 #include "search/recordrow.h"
-#include "shell/pathtext.h"
 
 #include <array>
 #include <map>

@@ -1,11 +1,11 @@
 #include "records/recordgridmodel.h"
 
+#include "core/pathtext.h"
+#include "core/stringcatalogue.h"
 #include "records/gridrowcodec.h"
 #include "records/recordcells.h"
 #include "records/recordcolumns.h"
 #include "search/foundrows.h"
-#include "shell/pathtext.h"
-#include "shell/stringcatalogue.h"
 
 namespace {
 

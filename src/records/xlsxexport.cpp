@@ -1,10 +1,10 @@
 #include "records/xlsxexport.h"
 
+#include "core/outputfile.h"
+#include "core/stringcatalogue.h"
 #include "records/recordgridmodel.h"
 #include "records/xlsxrowwriter.h"
 #include "records/xlsxwriterfile.h"
-#include "shell/outputfile.h"
-#include "shell/stringcatalogue.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "search/callrecord.h"
 
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 
 #include <QFile>
 

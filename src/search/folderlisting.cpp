@@ -1,7 +1,7 @@
 #include "search/folderlisting.h"
 
+#include "core/asciitext.h"
 #include "search/wildcard.h"
-#include "shell/asciitext.h"
 
 #include <QFile>
 

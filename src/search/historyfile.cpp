@@ -1,7 +1,7 @@
 #include "search/historyfile.h"
 
+#include "core/outputfile.h"
 #include "search/searchcriteria.h"
-#include "shell/outputfile.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "search/querychoices.h"
 
-#include "shell/settingsstore.h"
+#include "core/settingsstore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <array>
 
-#include "shell/trimspaces.h"
+#include "core/trimspaces.h"
 
 struct CallRecord;
 

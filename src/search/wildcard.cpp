@@ -1,6 +1,6 @@
 #include "search/wildcard.h"
 
-#include "shell/asciitext.h"
+#include "core/asciitext.h"
 
 #include <QFile>
 

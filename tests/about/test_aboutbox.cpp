@@ -1,8 +1,8 @@
 #include "about/keystore.h"
 #include "about/ui/aboutbox.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,12 +3,12 @@
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/loginform.h"
 #include "access/ui/passwordform.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/stringcatalogue.h"
+#include "core/userstore.h"
 #include "desktop/fakedesktop.h"
 #include "modaldriver.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
-#include "shell/stringcatalogue.h"
-#include "shell/userstore.h"
 
 #include <QComboBox>
 #include <QLineEdit>

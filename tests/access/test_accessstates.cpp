@@ -1,12 +1,12 @@
 #include "access/ui/accessroutes.h"
 #include "access/ui/designatedchannelform.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/userstore.h"
 #include "desktop/fakedesktop.h"
 #include "modaldriver.h"
 #include "search/ui/queryform.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
 #include "shell/ui/mainwindow.h"
-#include "shell/userstore.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,9 +1,9 @@
 #include "access/base64.h"
 #include "access/passwordrecord.h"
 #include "access/passwordstore.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
-#include "shell/userstore.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/userstore.h"
 
 #include <QFile>
 #include <QTemporaryDir>

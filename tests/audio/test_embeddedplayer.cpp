@@ -1,11 +1,11 @@
 #include "audio/recordplayback.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/playercontrols.h"
+#include "core/addedtexts.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/ui/twips.h"
 #include "playbackfixtures.h"
-#include "shell/addedtexts.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QAudioOutput>
 #include <QComboBox>

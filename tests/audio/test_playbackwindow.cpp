@@ -1,13 +1,13 @@
 #include "audio/recordplayback.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "playbackfixtures.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
-#include "shell/stringcatalogue.h"
 
 #include <QDir>
 #include <QFrame>

@@ -1,11 +1,11 @@
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
 #include "audio/ui/playercontrols.h"
+#include "core/appstate.h"
 #include "desktop/fakedesktop.h"
 #include "playbackfixtures.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
-#include "shell/appstate.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>

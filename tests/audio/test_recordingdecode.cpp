@@ -2,8 +2,8 @@
 #include "audio/playbacksettings.h"
 #include "audio/recordingdecode.h"
 #include "audiotestsupport.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

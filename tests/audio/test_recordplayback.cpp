@@ -1,9 +1,9 @@
 #include "audio/playbackhost.h"
 #include "audio/recordplayback.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "playbackfixtures.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "audio/playbacksettings.h"
 #include "audio/recordingdecode.h"
 #include "audio/ui/settingsform.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
-#include "shell/stringcatalogue.h"
 
 #include <QComboBox>
 #include <QFile>

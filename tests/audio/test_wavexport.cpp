@@ -1,8 +1,8 @@
 #include "audio/recordingdecode.h"
 #include "audio/wavexport.h"
 #include "audiotestsupport.h"
+#include "core/appstate.h"
 #include "playbackfixtures.h"
-#include "shell/appstate.h"
 
 #include <QDir>
 #include <QTemporaryDir>

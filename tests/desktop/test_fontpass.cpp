@@ -1,5 +1,5 @@
+#include "core/appstate.h"
 #include "desktop/ui/fontpass.h"
-#include "shell/appstate.h"
 
 #include <QLabel>
 #include <QMenu>

@@ -1,7 +1,7 @@
 // Writes the crash test's INI file through IniProfile, one generation after another, until it is
 // killed. Before and after each write it tells its parent which generation it is on.
+#include "core/iniprofile.h"
 #include "iniwritertemplate.h"
-#include "shell/iniprofile.h"
 
 #include <QString>
 

@@ -3,10 +3,10 @@
 #include "faultsupport.h"
 
 #include "audio/wavexport.h"
+#include "core/appstate.h"
+#include "core/iniprofile.h"
 #include "records/gridrowcodec.h"
 #include "records/xlsxexport.h"
-#include "shell/appstate.h"
-#include "shell/iniprofile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

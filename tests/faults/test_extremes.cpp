@@ -6,10 +6,10 @@
 #include "audio/playbackhost.h"
 #include "audio/recordplayback.h"
 #include "audio/wavexport.h"
+#include "core/appstate.h"
+#include "core/iniprofile.h"
 #include "desktop/fakedesktop.h"
 #include "search/searchrunner.h"
-#include "shell/appstate.h"
-#include "shell/iniprofile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "printedfieldchecks.h"
 #include "recordnamechecks.h"
 
-#include "shell/appstate.h"
+#include "core/appstate.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

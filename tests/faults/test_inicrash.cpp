@@ -1,8 +1,8 @@
 // A program killed in the middle of an INI write leaves the old file or the new one, never a
 // torn one: a writer process rewrites a large RECini.ini in a loop and is killed at random.
+#include "core/iniprofile.h"
 #include "faultsupport.h"
 #include "iniwritertemplate.h"
-#include "shell/iniprofile.h"
 
 #include <QProcess>
 #include <QRandomGenerator>

@@ -7,11 +7,11 @@
 #include "audio/converter.h"
 #include "audio/playbackhost.h"
 #include "audio/recordplayback.h"
+#include "core/appfolder.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
 #include "search/historyfile.h"
-#include "shell/appfolder.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
 #include "shell/ui/startupwindow.h"
 
 #include <QDeadlineTimer>

@@ -3,14 +3,14 @@
 #include "faultsupport.h"
 
 #include "../records/xlsxtestbook.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
 #include "search/querychoices.h"
 #include "search/ui/queryform.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
-#include "shell/stringcatalogue.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QComboBox>

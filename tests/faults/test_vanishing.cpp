@@ -8,12 +8,12 @@
 #include "audio/recordingdecode.h"
 #include "audio/recordplayback.h"
 #include "audio/wavexport.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "search/searchrunner.h"
 #include "search/searchwalk.h"
 #include "search/searchwalksink.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,15 +1,15 @@
 #include "indexfixture.h"
 
 #include "audio/ui/settingsform.h"
+#include "core/addedtexts.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
 #include "index/indexlocation.h"
 #include "index/indexsettings.h"
 #include "index/ui/indexsettingsbox.h"
 #include "records/recordgridmodel.h"
 #include "search/ui/frmfor.h"
-#include "shell/addedtexts.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
 #include "shell/ui/form1.h"
 
 #include <QCheckBox>

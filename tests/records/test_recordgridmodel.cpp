@@ -1,9 +1,9 @@
+#include "core/appstate.h"
+#include "core/pathtext.h"
+#include "core/stringcatalogue.h"
 #include "records/recordgridmodel.h"
 #include "search/callrecord.h"
 #include "search/foundrows.h"
-#include "shell/appstate.h"
-#include "shell/pathtext.h"
-#include "shell/stringcatalogue.h"
 
 #include <QFile>
 #include <QPersistentModelIndex>

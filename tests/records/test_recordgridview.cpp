@@ -1,10 +1,10 @@
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/ui/twips.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/gridpopupmenu.h"
 #include "records/ui/gridwheelpager.h"
 #include "records/ui/recordgridview.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QAction>
 #include <QHeaderView>

@@ -1,10 +1,10 @@
+#include "core/addedtexts.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
-#include "shell/addedtexts.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 #include "xlsxtestbook.h"
 
 #include <QDir>

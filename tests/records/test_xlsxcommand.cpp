@@ -1,4 +1,4 @@
-#include "shell/stringcatalogue.h"
+#include "core/stringcatalogue.h"
 #include "xlsxtestbook.h"
 
 #include <QDir>

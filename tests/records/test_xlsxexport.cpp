@@ -1,8 +1,8 @@
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "records/gridrowcodec.h"
 #include "records/recordgridmodel.h"
 #include "records/xlsxexport.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 #include "xlsxtestbook.h"
 
 #include <QDir>

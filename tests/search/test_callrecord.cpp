@@ -1,5 +1,5 @@
+#include "core/appstate.h"
 #include "search/callrecord.h"
-#include "shell/appstate.h"
 
 #include <QFile>
 #include <QTemporaryDir>

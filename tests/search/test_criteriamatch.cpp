@@ -1,6 +1,6 @@
+#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/searchcriteria.h"
-#include "shell/appstate.h"
 
 #include <QtTest>
 

@@ -1,5 +1,7 @@
 #include "searchfixture.h"
 
+#include "core/appstate.h"
+#include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
 #include "search/searchhost.h"
@@ -7,8 +9,6 @@
 #include "search/storeddatetime.h"
 #include "search/ui/queryform.h"
 #include "search/ui/searchrun.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
 
 #include <QApplication>
 #include <QCheckBox>

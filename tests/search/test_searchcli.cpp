@@ -1,6 +1,6 @@
 #include "searchfixture.h"
 
-#include "shell/stringcatalogue.h"
+#include "core/stringcatalogue.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "searchfixture.h"
 
+#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/searchbatch.h"
 #include "search/searchjob.h"
 #include "search/searchrunner.h"
 #include "search/walksource.h"
-#include "shell/appstate.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -1,12 +1,12 @@
 #include "searchfixture.h"
 
+#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/folderlisting.h"
 #include "search/searchrunner.h"
 #include "search/searchwalk.h"
 #include "search/searchwalksink.h"
 #include "search/wildcard.h"
-#include "shell/appstate.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

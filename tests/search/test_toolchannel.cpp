@@ -4,7 +4,7 @@
 
 #include "access/accesssettings.h"
 #include "access/passwordstore.h"
-#include "shell/settingsstore.h"
+#include "core/settingsstore.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "desktop/ui/twips.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
+#include "core/appstate.h"
 #include "desktop/fakedesktop.h"
-#include "shell/appstate.h"
 #include "shell/ui/singleinstance.h"
 #include "shell/ui/startupvalues.h"
 

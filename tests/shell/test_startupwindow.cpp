@@ -1,6 +1,6 @@
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/singleinstance.h"
 #include "shell/ui/startupwindow.h"

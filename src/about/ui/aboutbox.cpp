@@ -2,9 +2,9 @@
 
 #include "about/abouttexts.h"
 #include "about/sysinfo.h"
+#include "core/stringcatalogue.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
-#include "shell/stringcatalogue.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,9 +2,9 @@
 
 #include "access/loginstate.h"
 #include "access/ui/loginform.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QPointer>
 #include <QPushButton>

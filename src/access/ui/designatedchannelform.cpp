@@ -2,12 +2,12 @@
 
 #include "access/designatedchannel.h"
 #include "access/ui/passwordform.h"
+#include "core/addedtexts.h"
+#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/buttonfit.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
-#include "shell/addedtexts.h"
-#include "shell/stringcatalogue.h"
 
 #include <QComboBox>
 #include <QGroupBox>

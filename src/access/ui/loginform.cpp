@@ -3,11 +3,11 @@
 #include "access/loginstate.h"
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/maskedfield.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QFrame>
 #include <QGroupBox>

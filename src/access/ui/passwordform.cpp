@@ -1,12 +1,12 @@
 #include "access/ui/passwordform.h"
 
 #include "access/ui/maskedfield.h"
+#include "core/addedtexts.h"
+#include "core/stringcatalogue.h"
+#include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
-#include "shell/addedtexts.h"
-#include "shell/stringcatalogue.h"
-#include "shell/trimspaces.h"
 
 #include <QGroupBox>
 #include <QLabel>

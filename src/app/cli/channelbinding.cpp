@@ -2,8 +2,8 @@
 
 #include "access/designatedchannel.h"
 #include "access/passwordstore.h"
-#include "shell/appfolder.h"
-#include "shell/appstate.h"
+#include "core/appfolder.h"
+#include "core/appstate.h"
 
 #include <QCoreApplication>
 

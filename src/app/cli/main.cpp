@@ -1,8 +1,8 @@
 // melkrado: the client's search, conversion and export for scripts, without a window.
 #include "commandhelp.h"
 #include "commands.h"
-#include "shell/appfolder.h"
-#include "shell/workfiles.h"
+#include "core/appfolder.h"
+#include "core/workfiles.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,8 +1,8 @@
 #include "packingoption.h"
 
 #include "audio/playbacksettings.h"
-#include "shell/appfolder.h"
-#include "shell/appstate.h"
+#include "core/appfolder.h"
+#include "core/appstate.h"
 
 #include <QCoreApplication>
 

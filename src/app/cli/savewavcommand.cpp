@@ -9,10 +9,10 @@
 #include "audio/converter.h"
 #include "audio/recordingdecode.h"
 #include "audio/wavexport.h"
+#include "core/appfolder.h"
+#include "core/appstate.h"
+#include "core/pathtext.h"
 #include "search/searchpath.h"
-#include "shell/appfolder.h"
-#include "shell/appstate.h"
-#include "shell/pathtext.h"
 
 #include <QFile>
 

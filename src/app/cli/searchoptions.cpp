@@ -1,16 +1,16 @@
 #include "searchoptions.h"
 
+#include "core/appfolder.h"
+#include "core/appstate.h"
+#include "core/languagechoice.h"
+#include "core/languagesetting.h"
+#include "core/stringcatalogue.h"
+#include "core/trimspaces.h"
 #include "desktop/driveroots.h"
 #include "desktop/localeidentifier.h"
 #include "search/searchpath.h"
 #include "search/storeddatetime.h"
 #include "search/timeofday.h"
-#include "shell/appfolder.h"
-#include "shell/appstate.h"
-#include "shell/languagechoice.h"
-#include "shell/languagesetting.h"
-#include "shell/stringcatalogue.h"
-#include "shell/trimspaces.h"
 
 #include <QCoreApplication>
 #include <QLocale>

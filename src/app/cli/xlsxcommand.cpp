@@ -1,8 +1,8 @@
 #include "xlsxcommand.h"
 
+#include "core/appstate.h"
 #include "records/xlsxexport.h"
 #include "search/searchrunner.h"
-#include "shell/appstate.h"
 
 #include <QDir>
 #include <QFileInfo>

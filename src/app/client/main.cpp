@@ -1,7 +1,7 @@
+#include "core/appfolder.h"
+#include "core/workfiles.h"
 #include "desktop/ui/qtdesktop.h"
-#include "shell/appfolder.h"
 #include "shell/ui/startupwindow.h"
-#include "shell/workfiles.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "audio/ui/embeddedplayer.h"
 
 #include "audio/ui/playercontrols.h"
-#include "shell/addedtexts.h"
+#include "core/addedtexts.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>

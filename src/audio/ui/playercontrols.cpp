@@ -1,6 +1,6 @@
 #include "audio/ui/playercontrols.h"
 
-#include "shell/addedtexts.h"
+#include "core/addedtexts.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -3,16 +3,16 @@
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
 #include "audio/recordplayback.h"
+#include "core/addedtexts.h"
+#include "core/appstate.h"
+#include "core/languagesetting.h"
+#include "core/stringcatalogue.h"
+#include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/placecontrol.h"
 #include "desktop/ui/twips.h"
 #include "index/ui/indexsettingsbox.h"
-#include "shell/addedtexts.h"
-#include "shell/appstate.h"
-#include "shell/languagesetting.h"
-#include "shell/stringcatalogue.h"
-#include "shell/trimspaces.h"
 
 #include <QComboBox>
 #include <QGroupBox>

@@ -2,13 +2,13 @@
 
 #include "audio/ui/playbackwindowcontrols.h"
 #include "audio/wavexport.h"
+#include "core/addedtexts.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
-#include "shell/addedtexts.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
-#include "shell/stringcatalogue.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "desktop/ui/fontpass.h"
 
-#include "shell/appstate.h"
+#include "core/appstate.h"
 
 #include <QWidget>
 

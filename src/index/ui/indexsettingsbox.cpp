@@ -1,10 +1,10 @@
 #include "index/ui/indexsettingsbox.h"
 
+#include "core/addedtexts.h"
 #include "desktop/ui/placecontrol.h"
 #include "desktop/ui/twips.h"
 #include "index/indexlocation.h"
 #include "index/indexsettings.h"
-#include "shell/addedtexts.h"
 
 #include <QCheckBox>
 #include <QLabel>

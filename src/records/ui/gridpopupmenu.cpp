@@ -1,7 +1,7 @@
 #include "records/ui/gridpopupmenu.h"
 
+#include "core/stringcatalogue.h"
 #include "records/recordgridmodel.h"
-#include "shell/stringcatalogue.h"
 
 #include <array>
 

@@ -1,12 +1,12 @@
 #include "records/ui/recordgridview.h"
 
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/ui/twips.h"
 #include "records/gridcolumnlayout.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/gridpopupmenu.h"
 #include "records/ui/gridwheelpager.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QHeaderView>
 #include <QMouseEvent>

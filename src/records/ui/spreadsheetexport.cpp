@@ -1,11 +1,11 @@
 #include "records/ui/spreadsheetexport.h"
 
+#include "core/addedtexts.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
-#include "shell/addedtexts.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
 #include "search/ui/queryform.h"
 
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
+#include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "search/historyfile.h"
 #include "search/querychoices.h"
 #include "search/storeddatetime.h"
 #include "search/ui/searchrun.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
-#include "shell/trimspaces.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,5 +1,9 @@
 #include "search/ui/searchrun.h"
 
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/stringcatalogue.h"
+#include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "search/callrecord.h"
@@ -8,10 +12,6 @@
 #include "search/searchpath.h"
 #include "search/ui/queryform.h"
 #include "search/walksource.h"
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
-#include "shell/stringcatalogue.h"
-#include "shell/trimspaces.h"
 
 #include <QComboBox>
 #include <QFile>

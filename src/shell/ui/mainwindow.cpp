@@ -1,6 +1,8 @@
 #include "shell/ui/mainwindow.h"
 
 #include "access/designatedchannel.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
@@ -9,8 +11,6 @@
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
 #include "search/ui/searchrun.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
 
 #include <QApplication>
 #include <QCloseEvent>

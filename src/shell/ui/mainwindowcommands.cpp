@@ -3,11 +3,11 @@
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
 #include "audio/ui/settingsform.h"
+#include "core/addedtexts.h"
 #include "index/indexsettings.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
 #include "search/ui/queryform.h"
-#include "shell/addedtexts.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "shell/ui/qttranslations.h"
 
-#include "shell/stringcatalogue.h"
+#include "core/stringcatalogue.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,11 +1,11 @@
 #include "shell/ui/startupvalues.h"
 
 #include "audio/playbacksettings.h"
+#include "core/appstate.h"
+#include "core/languagesetting.h"
+#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/localeidentifier.h"
-#include "shell/appstate.h"
-#include "shell/languagesetting.h"
-#include "shell/stringcatalogue.h"
 
 void LoadLanguage()
 {

@@ -1,12 +1,12 @@
 #include "shell/ui/startupwindow.h"
 
+#include "core/appfolder.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
+#include "core/systemmessages.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
-#include "shell/appfolder.h"
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
-#include "shell/systemmessages.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/startupvalues.h"
 

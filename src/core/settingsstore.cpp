@@ -1,8 +1,8 @@
-#include "shell/settingsstore.h"
+#include "core/settingsstore.h"
 
-#include "shell/appstate.h"
-#include "shell/iniprofile.h"
-#include "shell/userstore.h"
+#include "core/appstate.h"
+#include "core/iniprofile.h"
+#include "core/userstore.h"
 
 namespace SettingsStore {
 

@@ -1,4 +1,4 @@
-#include "shell/iniprofile.h"
+#include "core/iniprofile.h"
 
 #include <QDir>
 #include <QFile>

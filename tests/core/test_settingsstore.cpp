@@ -1,6 +1,6 @@
-#include "shell/appstate.h"
-#include "shell/settingsstore.h"
-#include "shell/userstore.h"
+#include "core/appstate.h"
+#include "core/settingsstore.h"
+#include "core/userstore.h"
 
 #include <QDir>
 #include <QFile>

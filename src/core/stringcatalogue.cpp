@@ -1,7 +1,7 @@
-#include "shell/stringcatalogue.h"
+#include "core/stringcatalogue.h"
 
-#include "shell/appstate.h"
-#include "shell/stringcatalogue_data.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue_data.h"
 
 #include <algorithm>
 

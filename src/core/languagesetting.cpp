@@ -1,6 +1,6 @@
-#include "shell/languagesetting.h"
+#include "core/languagesetting.h"
 
-#include "shell/settingsstore.h"
+#include "core/settingsstore.h"
 
 namespace {
 

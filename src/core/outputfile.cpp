@@ -1,7 +1,7 @@
-#include "shell/outputfile.h"
+#include "core/outputfile.h"
 
-#include "shell/pathtext.h"
-#include "shell/workfiles.h"
+#include "core/pathtext.h"
+#include "core/workfiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

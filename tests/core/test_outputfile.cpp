@@ -1,5 +1,5 @@
-#include "shell/outputfile.h"
-#include "shell/workfiles.h"
+#include "core/outputfile.h"
+#include "core/workfiles.h"
 
 #include <QDir>
 #include <QFile>

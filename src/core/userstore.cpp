@@ -1,6 +1,6 @@
-#include "shell/userstore.h"
+#include "core/userstore.h"
 
-#include "shell/iniprofile.h"
+#include "core/iniprofile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
-#include "shell/iniprofile.h"
+#include "core/iniprofile.h"
 
-#include "shell/inidocument.h"
-#include "shell/outputfile.h"
+#include "core/inidocument.h"
+#include "core/outputfile.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "shell/workfiles.h"
+#include "core/workfiles.h"
 
 #include <QRandomGenerator>
 

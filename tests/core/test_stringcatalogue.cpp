@@ -1,5 +1,5 @@
-#include "shell/appstate.h"
-#include "shell/stringcatalogue.h"
+#include "core/appstate.h"
+#include "core/stringcatalogue.h"
 
 #include <QtTest>
 

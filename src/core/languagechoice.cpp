@@ -1,6 +1,6 @@
-#include "shell/languagechoice.h"
+#include "core/languagechoice.h"
 
-#include "shell/stringcatalogue.h"
+#include "core/stringcatalogue.h"
 
 LanguageChoice ChooseLanguage(const QString &settingsValue, int localeIdentifier)
 {

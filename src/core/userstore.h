@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/iniresult.h"
+#include "core/iniresult.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "shell/pathtext.h"
+#include "core/pathtext.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
-#include "shell/systemmessages.h"
+#include "core/systemmessages.h"
 
-#include "shell/stringcatalogue.h"
+#include "core/stringcatalogue.h"
 
 #include <clocale>
 #include <cstdlib>

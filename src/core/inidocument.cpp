@@ -1,4 +1,4 @@
-#include "shell/inidocument.h"
+#include "core/inidocument.h"
 
 #include <QStringDecoder>
 

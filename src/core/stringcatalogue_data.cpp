@@ -1,4 +1,4 @@
-#include "shell/stringcatalogue_data.h"
+#include "core/stringcatalogue_data.h"
 
 // Offsets in ascending order, so a lookup can bisect the table; one line per language reads best.
 // clang-format off

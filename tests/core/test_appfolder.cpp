@@ -1,4 +1,4 @@
-#include "shell/appfolder.h"
+#include "core/appfolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
