@@ -6,7 +6,7 @@
 
 #include <memory>
 
-class RecordGridModel;
+class FoundRows;
 class SearchRun;
 
 /// What a search run drives on the main window: the record grid, the progress panel, the running
@@ -15,9 +15,9 @@ class SearchHost {
 public:
     virtual ~SearchHost() = default;
 
-    /// The grid's model: the run inserts the found rows at the top and removes the reset's blank
-    /// row.
-    virtual RecordGridModel &gridModel() = 0;
+    /// Puts a batch of found rows at the top of the grid; the run's first batch also removes the
+    /// blank row the emptying left.
+    virtual void addFoundRows(const FoundRows &rows, bool firstOfRun) = 0;
     /// Empties the grid to the header and one blank row and lays out its columns again.
     virtual void resetGrid() = 0;
     /// Shows or hides the progress panel.

@@ -51,7 +51,12 @@ class FakeHost : public SearchHost {
 public:
     FakeHost() { model.emptyGrid(); }
 
-    RecordGridModel &gridModel() override { return model; }
+    void addFoundRows(const FoundRows &rows, bool firstOfRun) override
+    {
+        model.insertFoundRows(rows);
+        if (firstOfRun)
+            model.removeRow(rows.size());
+    }
     void resetGrid() override
     {
         log.append(QStringLiteral("reset"));

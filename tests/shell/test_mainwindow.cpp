@@ -415,7 +415,7 @@ void TestMainWindow::searchHostDrivesPanelTotalsAndPointer()
     QCOMPARE(form.currentRecordCount->text(), QString("17"));
     host.setTotalsTexts("3", "00:01:02", "1.50KB");
     QCOMPARE(form.totalDurationField->text(), QString("00:01:02"));
-    QCOMPARE(&host.gridModel(), form.recordGrid->gridModel());
+    QCOMPARE(&form.gridModel(), form.recordGrid->gridModel());
 
     host.setSearchPointer(true);
     QCOMPARE(m_desktop.pointerOf(form.recordGrid), Desktop::Hourglass);

@@ -5,7 +5,6 @@
 #include "core/stringcatalogue.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
-#include "records/recordgridmodel.h"
 #include "search/callrecord.h"
 #include "search/querychoices.h"
 #include "search/searchhost.h"
@@ -111,10 +110,7 @@ void SearchRun::addBatch(const SearchBatch &batch)
         const bool first = m_totals.recordCount == 0;
         m_totals.recordCount += batch.totals.recordCount;
         m_totals.totalWeightedSize += batch.totals.totalWeightedSize;
-        RecordGridModel &grid = m_host.gridModel();
-        grid.insertFoundRows(batch.rows);
-        if (first)
-            grid.removeRow(batch.rows.size()); // the blank row of the emptying
+        m_host.addFoundRows(batch.rows, first);
         m_host.setRunningCount(m_totals.countText());
     }
     for (const QString &error : batch.errors + batch.walkErrors)

@@ -10,6 +10,7 @@
 #include "records/ui/gridpopupmenu.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
+#include "search/foundrows.h"
 #include "search/ui/searchrun.h"
 
 #include <QApplication>
@@ -244,6 +245,14 @@ void MainWindow::closeOtherWindows()
 RecordGridModel &MainWindow::gridModel()
 {
     return *recordGrid->gridModel();
+}
+
+void MainWindow::addFoundRows(const FoundRows &rows, bool firstOfRun)
+{
+    RecordGridModel &model = gridModel();
+    model.insertFoundRows(rows);
+    if (firstOfRun)
+        model.removeRow(rows.size()); // the blank row of the emptying
 }
 
 void MainWindow::resetGrid()

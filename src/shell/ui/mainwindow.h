@@ -11,6 +11,7 @@ class QLabel;
 class QLineEdit;
 class MainWindowPlayback;
 class QPushButton;
+class RecordGridModel;
 class RecordGridView;
 class SpreadsheetExport;
 
@@ -73,7 +74,7 @@ public:
     void onSaveAsWavChosen();
 
     // SearchHost
-    RecordGridModel &gridModel() override;
+    void addFoundRows(const FoundRows &rows, bool firstOfRun) override;
     void resetGrid() override;
     void setProgressPanelVisible(bool visible) override;
     void setProgressFolderLine(const QString &line) override;
@@ -85,6 +86,8 @@ public:
     void setRunningSearch(SearchRun *run) override { m_runningSearch = run; }
     /// Through the archive index when the settings form says so.
     std::unique_ptr<SearchSource> makeSource(const SearchRequest &request) override;
+
+    RecordGridModel &gridModel();
 
     /// A search or a spreadsheet export works on the list; commands and playback wait.
     bool isListBusy() const;
