@@ -1,5 +1,13 @@
+#include "about/ui/aboutbox.h"
+#include "access/ui/designatedchannelform.h"
+#include "access/ui/loginform.h"
+#include "access/ui/passwordform.h"
+#include "audio/ui/settingsform.h"
 #include "core/appstate.h"
 #include "desktop/ui/fontpass.h"
+#include "search/ui/queryform.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/startupwindow.h"
 
 #include <QLabel>
 #include <QMenu>
@@ -44,7 +52,7 @@ void TestFontPass::windowAndControlsGetTheInterfaceFont()
     QWidget *nested = AddControl(panel, new QPushButton, "Command2");
     window.setFont(QFont("DejaVu Serif"));
 
-    FontPass(&window, FontSkipList::mainWindow());
+    FontPass(&window, MainWindow::fontPassExceptions());
     QCOMPARE(window.font().family(), QString("Arial"));
     QCOMPARE(label->font().family(), QString("Arial"));
     QCOMPARE(nested->font().family(), QString("Arial"));
@@ -67,7 +75,7 @@ void TestFontPass::skippedNamesKeepTheirOwnFont()
     QFETCH(bool, passedOver);
     QWidget window;
     QWidget *control = AddControl(&window, new QMenu, name);
-    FontPass(&window, FontSkipList::mainWindow());
+    FontPass(&window, MainWindow::fontPassExceptions());
     QCOMPARE(control->font().family(), passedOver ? QString("DejaVu Serif") : QString("Arial"));
 }
 
@@ -78,24 +86,28 @@ void TestFontPass::skipListsOfEveryWindow_data()
     QTest::addColumn<QStringList>("present");
     QTest::addColumn<QStringList>("absent");
     QTest::newRow("startupWindow")
-        << FontSkipList::startupWindow() << 17
+        << StartupWindow::fontPassExceptions() << 17
         << QStringList { "picture", "progressBar", "Shape2_1", "Mun_Del", "Winsock2" }
         << QStringList { "MediaPlayer1", "Shape2(1)" };
-    QTest::newRow("mainWindow") << FontSkipList::mainWindow() << 23
+    QTest::newRow("mainWindow") << MainWindow::fontPassExceptions() << 23
                                 << QStringList { "Line1", "mun_paly", "mun_SortCode",
                                        "mun_Sortfile" }
                                 << QStringList { "picture" };
-    QTest::newRow("queryForm") << FontSkipList::queryForm() << 5
+    QTest::newRow("queryForm") << QueryForm::fontPassExceptions() << 5
                                << QStringList { "Timer1", "mun_paly" } << QStringList { "Timer2" };
-    QTest::newRow("settingsForm") << FontSkipList::settingsForm() << 6
+    QTest::newRow("settingsForm") << SettingsForm::fontPassExceptions() << 6
                                   << QStringList { "qvCDg1", "Timer2" } << QStringList { "Line1" };
-    QTest::newRow("aboutBox") << FontSkipList::aboutBox() << 19
+    QTest::newRow("aboutBox") << AboutBox::fontPassExceptions() << 19
                               << QStringList { "MediaPlayer1", "Line1", "mun_Wv", "mun_paly" }
                               << QStringList { "mun_SortCode", "outline" };
-    QTest::newRow("passwordForm") << FontSkipList::passwordForm() << 19
+    QTest::newRow("passwordForm") << PasswordForm::fontPassExceptions() << 19
                                   << QStringList { "mun_Sortfile" }
                                   << QStringList { "mun_SortCode" };
-    QTest::newRow("loginForm") << FontSkipList::loginForm() << 19
+    QTest::newRow("designatedChannelForm")
+        << DesignatedChannelForm::fontPassExceptions() << 19
+        << QStringList { "MediaPlayer1", "mun_Wv", "mun_Sortfile" }
+        << QStringList { "mun_SortCode" };
+    QTest::newRow("loginForm") << LoginForm::fontPassExceptions() << 19
                                << QStringList { "outline", "Line1" }
                                << QStringList { "mun_Wv", "mun_SortCode" };
 }

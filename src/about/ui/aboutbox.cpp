@@ -79,7 +79,7 @@ void AboutBox::buildControls()
 
 void AboutBox::load()
 {
-    FontPass(this, FontSkipList::aboutBox());
+    FontPass(this, fontPassExceptions());
     setWindowTitle(CatalogueText(kCaptionOffset));
     versionLabel->setText(VersionText());
     titleLabel->setText(CatalogueText(kTitleOffset));
@@ -91,4 +91,11 @@ void AboutBox::load()
 void AboutBox::startSystemInformation()
 {
     StartSysInfo(m_keyStore);
+}
+
+QStringList AboutBox::fontPassExceptions()
+{
+    QStringList names = QStringList { "MediaPlayer1", "Line1" } + DesignMenuNames();
+    names.removeAll(QStringLiteral("mun_SortCode"));
+    return names;
 }

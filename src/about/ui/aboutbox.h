@@ -15,6 +15,8 @@ class AboutBox : public QDialog {
 public:
     /// keyStore stands for the machine-wide registry; it must outlive the form.
     explicit AboutBox(const KeyStore &keyStore, QWidget *parent = nullptr);
+    /// The controls FontPass passes over: those without a font of their own in the design.
+    static QStringList fontPassExceptions();
 
     QLabel *iconLabel = nullptr;
     QLabel *titleLabel = nullptr;

@@ -78,7 +78,7 @@ void DesignatedChannelForm::createButtons()
 
 void DesignatedChannelForm::load()
 {
-    FontPass(this, FontSkipList::designatedChannelForm());
+    FontPass(this, fontPassExceptions());
     m_channelField->setEditText(ReadDesignatedChannel());
     setWindowTitle(CatalogueText(431));
     m_channelLabel->setText(CatalogueText(433));
@@ -103,4 +103,11 @@ void DesignatedChannelForm::saveClicked()
         ? QStringLiteral("Save OK!")
         : AddedTextFor(AddedText::ChannelNotSaved);
     desktop().messageBox(message, Desktop::Information, QString());
+}
+
+QStringList DesignatedChannelForm::fontPassExceptions()
+{
+    QStringList names = QStringList { "MediaPlayer1", "Line1" } + DesignMenuNames();
+    names.removeAll(QStringLiteral("mun_SortCode"));
+    return names;
 }

@@ -14,6 +14,8 @@ class DesignatedChannelForm : public QDialog {
 
 public:
     explicit DesignatedChannelForm(QWidget *parent = nullptr);
+    /// The controls FontPass passes over: those without a font of their own in the design.
+    static QStringList fontPassExceptions();
 
     QComboBox *channelField() const { return m_channelField; }
     QPushButton *modifyPasswordButton() const { return m_buttons[0]; }

@@ -59,7 +59,7 @@ void LoginForm::createControls()
 
 void LoginForm::load()
 {
-    FontPass(this, FontSkipList::loginForm());
+    FontPass(this, fontPassExceptions());
     m_passwordLabel->setText(CatalogueText(430));
     m_buttons[0]->setText(CatalogueText(294));
     m_buttons[1]->setText(CatalogueText(295));
@@ -84,4 +84,12 @@ void LoginForm::okClicked()
         channel.exec();
     }
     accept();
+}
+
+QStringList LoginForm::fontPassExceptions()
+{
+    QStringList names = QStringList { "MediaPlayer1", "Line1" } + DesignMenuNames();
+    names.removeAll(QStringLiteral("mun_SortCode"));
+    names.replace(names.indexOf(QLatin1String("mun_Wv")), QStringLiteral("outline"));
+    return names;
 }

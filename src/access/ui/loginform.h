@@ -18,6 +18,8 @@ class LoginForm : public QDialog {
 
 public:
     explicit LoginForm(QWidget *parent = nullptr);
+    /// The controls FontPass passes over: those without a font of their own in the design.
+    static QStringList fontPassExceptions();
 
     QLineEdit *passwordField() const { return m_passwordField; }
     QPushButton *okButton() const { return m_buttons[0]; }

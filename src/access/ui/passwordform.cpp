@@ -70,7 +70,7 @@ void PasswordForm::createPair(int index)
 
 void PasswordForm::load()
 {
-    FontPass(this, FontSkipList::passwordForm());
+    FontPass(this, fontPassExceptions());
     m_storedPassword = ReadStoredPassword();
     setWindowTitle(CatalogueText(239));
     const int labels[3] = { 302, 303, 304 };
@@ -106,4 +106,11 @@ void PasswordForm::okClicked()
     // Later changes in this opening compare against the password just stored, not the old one.
     m_storedPassword = ReadStoredPassword();
     desktop().messageBox(CatalogueText(229), Desktop::Information, QString());
+}
+
+QStringList PasswordForm::fontPassExceptions()
+{
+    QStringList names = QStringList { "MediaPlayer1", "Line1" } + DesignMenuNames();
+    names.removeAll(QStringLiteral("mun_SortCode"));
+    return names;
 }

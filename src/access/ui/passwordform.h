@@ -16,6 +16,8 @@ class PasswordForm : public QDialog {
 
 public:
     explicit PasswordForm(QWidget *parent = nullptr);
+    /// The controls FontPass passes over: those without a font of their own in the design.
+    static QStringList fontPassExceptions();
 
     /// 0 the current password, 1 the new one, 2 its confirmation; null for any other index.
     QLineEdit *passwordField(int index) const;

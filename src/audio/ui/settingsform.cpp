@@ -103,7 +103,7 @@ void SettingsForm::connectControls()
 
 void SettingsForm::load()
 {
-    FontPass(this, FontSkipList::settingsForm());
+    FontPass(this, fontPassExceptions());
     setWindowTitle(CatalogueText(107));
     languageLabel->setText(CatalogueText(364));
     dialogButtons[0]->setText(CatalogueText(155));
@@ -192,4 +192,9 @@ void SettingsForm::testPlayer()
     // The playback WAV itself: names differing in case are different files here.
     desktop().startProgram(program,
         { QStringLiteral("/play"), appState().appFolder + RecordPlayback::kPlaybackWavName });
+}
+
+QStringList SettingsForm::fontPassExceptions()
+{
+    return { "Timer1", "Timer2", "Toolbar1", "MediaPlayer1", "mun_paly", "qvCDg1" };
 }

@@ -20,6 +20,8 @@ class SettingsForm : public QDialog {
 
 public:
     explicit SettingsForm(QWidget *parent = nullptr);
+    /// The controls FontPass passes over: those without a font of their own in the design.
+    static QStringList fontPassExceptions();
 
     // The controls, under their design names (control arrays indexed as designed).
     QGroupBox *playerFrame = nullptr;

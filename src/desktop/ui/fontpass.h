@@ -6,22 +6,11 @@ class QWidget;
 
 /// Gives a window and each of its controls the interface font (appState().uiFontName), passing
 /// over the controls whose objectName is in skipObjectNames (exact, case-sensitive comparison).
-/// Every window calls it first when it loads, with its own list from FontSkipList.
+/// Every window calls it first when it loads, with its own list of exceptions: the controls
+/// without a font of their own (menus, timers, lines, shapes, pictures, progress bars, the media
+/// player). Names of control-array members are written as object names ("Shape2_1" for
+/// Shape2(1)); a list may name controls that the window does not have.
 void FontPass(QWidget *window, const QStringList &skipObjectNames);
 
-/// The controls each window passes over in FontPass: those without a font of their own (menus,
-/// timers, lines, shapes, pictures, progress bars, the media player). Names of control-array
-/// members are written as object names ("Shape2_1" for Shape2(1)); a list may name controls
-/// that the window does not have.
-namespace FontSkipList {
-QStringList startupWindow();
-QStringList mainWindow();
-QStringList queryForm();
-QStringList settingsForm();
-QStringList aboutBox();
-QStringList designatedChannelForm();
-QStringList passwordForm();
-QStringList loginForm();
-/// The eighteen menu names of the main window.
-QStringList mainWindowMenus();
-}
+/// The eighteen menu names of the main window's design, which several windows' lists name.
+QStringList DesignMenuNames();

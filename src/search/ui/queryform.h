@@ -24,6 +24,8 @@ class QueryForm : public QDialog {
 public:
     explicit QueryForm(SearchHost &host, QWidget *parent = nullptr);
     ~QueryForm() override;
+    /// The controls FontPass passes over: those without a font of their own in the design.
+    static QStringList fontPassExceptions();
 
     // The controls; conditionFields hold the channel, the user number and the extension.
     std::array<QLabel *, 4> conditionLabels {};

@@ -51,7 +51,7 @@ QueryForm::~QueryForm() = default;
 
 void QueryForm::load()
 {
-    FontPass(this, FontSkipList::queryForm());
+    FontPass(this, fontPassExceptions());
     setCatalogueCaptions();
     searchPathField->setText(QueryChoices().searchPath());
     loadCheckBoxes();
@@ -209,4 +209,9 @@ SearchCriteria QueryForm::fillCriteria() const
     input.includeOutgoing = includeBoxes[2]->checkState() == Qt::Checked;
     input.includeIncoming = includeBoxes[3]->checkState() == Qt::Checked;
     return MakeCriteria(input);
+}
+
+QStringList QueryForm::fontPassExceptions()
+{
+    return { "Timer1", "Line1", "Toolbar1", "MediaPlayer1", "mun_paly" };
 }

@@ -86,7 +86,7 @@ void MainWindow::connectControls()
 
 void MainWindow::load()
 {
-    FontPass(this, FontSkipList::mainWindow());
+    FontPass(this, fontPassExceptions());
     appState().adminLoggedIn = false;
     setWindowTitle(CatalogueText(101));
     // The emptying has no database to fail on: it resets the model to one blank row.
@@ -291,4 +291,10 @@ void MainWindow::setSearchPointer(bool busy)
     else
         desktop().setPointer(
             { this, recordGrid, commandFrame, bottomPanel }, Desktop::DefaultPointer);
+}
+
+QStringList MainWindow::fontPassExceptions()
+{
+    return QStringList { "Timer1", "Timer2", "Toolbar1", "MediaPlayer1", "Line1" }
+    + DesignMenuNames();
 }

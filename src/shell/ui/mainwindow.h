@@ -24,6 +24,8 @@ class MainWindow : public QWidget, public SearchHost {
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
+    /// The controls FontPass passes over: those without a font of their own in the design.
+    static QStringList fontPassExceptions();
 
     RecordGridView *recordGrid = nullptr;
     // The search progress panel, which covers the lower part of the grid while a search runs.

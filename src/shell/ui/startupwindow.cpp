@@ -69,7 +69,7 @@ bool StartupWindow::load(const QString &programFolder)
     // Missing translations leave Qt's texts in English; the program still starts.
     m_qtTranslations.install(appState().languageBase);
     UseSystemMessagesIn(appState().languageBase);
-    FontPass(this, FontSkipList::startupWindow());
+    FontPass(this, fontPassExceptions());
     m_instance = std::make_unique<SingleInstance>(m_lockFilePath.isEmpty()
             ? SingleInstance::lockFilePathIn(appState().appFolder)
             : m_lockFilePath);
@@ -100,4 +100,11 @@ void StartupWindow::loadMainWindow()
     }
     hide();
     m_mainWindow->showCentred();
+}
+
+QStringList StartupWindow::fontPassExceptions()
+{
+    return { "picture", "Image2", "Image3", "ImageList1", "ImgTitle", "progressBar", "ProgressBar2",
+        "ProgressBar3", "Shape1", "Shape2_1", "Timer1", "Timer2", "Toolbar1", "Winsock1",
+        "Winsock2", "Shape2", "Mun_Del" };
 }

@@ -23,6 +23,8 @@ public:
     /// An empty lockFilePath puts the lock in the program folder in use.
     explicit StartupWindow(const QString &lockFilePath = QString(), QWidget *parent = nullptr);
     ~StartupWindow() override;
+    /// The controls FontPass passes over: those without a font of their own in the design.
+    static QStringList fontPassExceptions();
 
     /// Runs the load for a program in programFolder; false when another copy is running, after
     /// telling the user, and the program must then end without showing anything.
