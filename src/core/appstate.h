@@ -15,7 +15,6 @@ struct AppState {
     QString currentPlayFile;
     bool searchRunning = false;
     bool adminLoggedIn = false;
-    bool loginFromMain = false;
     bool channelLocked = false;
     QString designatedChannel;
 };

@@ -121,7 +121,7 @@ void TestAccessForms::verifyInformation(int index, const QString &text) const
 
 void TestAccessForms::loginFormLooksAsDesigned()
 {
-    LoginForm form;
+    LoginForm form(LoginPurpose::AdminLogin);
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("outline")));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("passwordFrame")));
@@ -141,7 +141,7 @@ void TestAccessForms::loginFormLooksAsDesigned()
 void TestAccessForms::wrongPasswordSelectsTheTextAndStaysOpen()
 {
     m_typed << QStringLiteral("plumber");
-    LoginForm form;
+    LoginForm form(LoginPurpose::AdminLogin);
     form.show();
     QTest::keyClicks(form.passwordField(), QStringLiteral("plumber"));
     QTest::keyClick(form.passwordField(), Qt::Key_Return);
@@ -152,7 +152,6 @@ void TestAccessForms::wrongPasswordSelectsTheTextAndStaysOpen()
     QVERIFY(!appState().adminLoggedIn);
 
     // A second try goes through: attempts are not limited.
-    appState().loginFromMain = true;
     QTest::keyClicks(form.passwordField(), QStringLiteral("plumb"));
     QCOMPARE(form.passwordField()->text(), QStringLiteral("plumb"));
     form.okButton()->click();
@@ -165,10 +164,13 @@ void TestAccessForms::loginFromTheMainWindow()
     appState().channelLocked = true;
     appState().designatedChannel = QStringLiteral("07");
     m_typed << QStringLiteral("plumb");
-    WhenModalOpens(QStringLiteral("loginForm"),
-        [](QDialog *dialog) { TypeAndEnter(dialog, QStringLiteral("  plumb ")); });
+    LoginPurpose purpose = LoginPurpose::DesignatedChannel;
+    WhenModalOpens(QStringLiteral("loginForm"), [&purpose](QDialog *dialog) {
+        purpose = static_cast<LoginForm *>(dialog)->purpose();
+        TypeAndEnter(dialog, QStringLiteral("  plumb "));
+    });
     OpenLoginOrLogout(&m_loginButton, nullptr);
-    QVERIFY(appState().loginFromMain);
+    QVERIFY(purpose == LoginPurpose::AdminLogin);
     QVERIFY(appState().adminLoggedIn);
     QVERIFY(!appState().channelLocked);
     QCOMPARE(appState().designatedChannel, QStringLiteral("07"));
@@ -224,7 +226,9 @@ void TestAccessForms::designatedChannelRouteNeverLogsIn()
     Store(QStringLiteral("Channel"), QStringLiteral("  12 "));
     m_typed << QStringLiteral("plumb");
     QString shownChannel;
+    LoginPurpose purpose = LoginPurpose::AdminLogin;
     WhenModalOpens(QStringLiteral("loginForm"), [&](QDialog *dialog) {
+        purpose = static_cast<LoginForm *>(dialog)->purpose();
         WhenModalOpens(QStringLiteral("designatedChannelForm"), [&](QDialog *channel) {
             auto *form = static_cast<DesignatedChannelForm *>(channel);
             shownChannel = form->channelField()->currentText();
@@ -234,7 +238,7 @@ void TestAccessForms::designatedChannelRouteNeverLogsIn()
     });
     OpenDesignatedChannelRoute(nullptr);
     QCOMPARE(shownChannel, QStringLiteral("12"));
-    QVERIFY(!appState().loginFromMain);
+    QVERIFY(purpose == LoginPurpose::DesignatedChannel);
     QVERIFY(!appState().adminLoggedIn);
     QVERIFY(!appState().channelLocked);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
@@ -502,8 +506,7 @@ void TestAccessForms::storedValueKinds()
     QFETCH(QString, typed);
     QFETCH(bool, logsIn);
     Store(QStringLiteral("Pass"), pass);
-    appState().loginFromMain = true;
-    LoginForm form;
+    LoginForm form(LoginPurpose::AdminLogin);
     form.show();
     QTest::keyClicks(form.passwordField(), typed);
     form.okButton()->click();

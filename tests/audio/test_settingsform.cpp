@@ -1,4 +1,5 @@
 #include "access/ui/accessroutes.h"
+#include "access/ui/loginform.h"
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
 #include "audio/recordingdecode.h"
@@ -279,23 +280,24 @@ void TestSettingsForm::testButton()
 
 void TestSettingsForm::designatedChannelOpensLogin()
 {
-    appState().loginFromMain = true;
     SettingsForm form;
     QSignalSpy requests(&form, &SettingsForm::designatedChannelRequested);
     // The main window's answer to the request.
     connect(&form, &SettingsForm::designatedChannelRequested, &form,
         [&form] { OpenDesignatedChannelRoute(&form); });
     QString opened;
-    QTimer::singleShot(0, this, [&opened] {
-        if (auto *login = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+    bool forTheChannel = false;
+    QTimer::singleShot(0, this, [&opened, &forTheChannel] {
+        if (auto *login = qobject_cast<LoginForm *>(QApplication::activeModalWidget())) {
             opened = login->objectName();
+            forTheChannel = login->purpose() == LoginPurpose::DesignatedChannel;
             login->reject();
         }
     });
     form.designatedChannelButton->click();
     QCOMPARE(requests.size(), 1);
     QCOMPARE(opened, QStringLiteral("loginForm"));
-    QVERIFY(!appState().loginFromMain);
+    QVERIFY(forTheChannel);
 }
 
 QTEST_MAIN(TestSettingsForm)

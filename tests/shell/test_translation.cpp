@@ -161,7 +161,7 @@ void TestTranslation::oneLanguagePerInterface()
         windows.push_back(std::make_unique<QueryForm>(mainWindow));
         windows.push_back(std::make_unique<SettingsForm>());
         windows.push_back(std::make_unique<AboutBox>(keys));
-        windows.push_back(std::make_unique<LoginForm>());
+        windows.push_back(std::make_unique<LoginForm>(LoginPurpose::AdminLogin));
         windows.push_back(std::make_unique<PasswordForm>());
         windows.push_back(std::make_unique<DesignatedChannelForm>());
         return windows;

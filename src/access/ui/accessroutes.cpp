@@ -15,8 +15,7 @@ void OpenLoginOrLogout(QPushButton *loginButton, QWidget *parent)
         Logout(loginButton);
         return;
     }
-    appState().loginFromMain = true;
-    LoginForm form(parent);
+    LoginForm form(LoginPurpose::AdminLogin, parent);
     const QPointer<QPushButton> button(loginButton);
     QObject::connect(&form, &LoginForm::loggedIn, &form, [button] {
         if (button)
@@ -27,8 +26,7 @@ void OpenLoginOrLogout(QPushButton *loginButton, QWidget *parent)
 
 void OpenDesignatedChannelRoute(QWidget *parent)
 {
-    appState().loginFromMain = false;
-    LoginForm form(parent);
+    LoginForm form(LoginPurpose::DesignatedChannel, parent);
     form.exec();
 }
 

@@ -3,7 +3,6 @@
 #include "access/loginstate.h"
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/maskedfield.h"
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -15,8 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-LoginForm::LoginForm(QWidget *parent)
+LoginForm::LoginForm(LoginPurpose purpose, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_purpose(purpose)
 {
     setObjectName(QStringLiteral("loginForm"));
     setModal(true);
@@ -75,7 +75,7 @@ void LoginForm::okClicked()
         return;
     }
     hide();
-    if (appState().loginFromMain) {
+    if (m_purpose == LoginPurpose::AdminLogin) {
         LoginState::ApplyLogin();
         emit loggedIn();
     } else {

@@ -10,17 +10,21 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+/// Why the login form was opened: the main window's login, or the way to the designated channel.
+enum class LoginPurpose { AdminLogin, DesignatedChannel };
+
 // The login form: borderless, asks for the operator password. After a correct password it logs
-// in (opened from the main window) or opens the designated-channel form (opened from settings),
-// as appState().loginFromMain says.
+// in (AdminLogin, from the main window) or opens the designated-channel form (DesignatedChannel,
+// from settings).
 class LoginForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LoginForm(QWidget *parent = nullptr);
+    explicit LoginForm(LoginPurpose purpose, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
+    LoginPurpose purpose() const { return m_purpose; }
     QLineEdit *passwordField() const { return m_passwordField; }
     QPushButton *okButton() const { return m_buttons[0]; }
     QPushButton *cancelButton() const { return m_buttons[1]; }
@@ -36,6 +40,7 @@ private:
     void createControls();
     void load();
 
+    const LoginPurpose m_purpose;
     QFrame *m_outline = nullptr;
     QGroupBox *m_passwordFrame = nullptr;
     QLabel *m_passwordLabel = nullptr;
