@@ -4,6 +4,7 @@
 // that long after the start, and the time from the press to the search's end is reported too.
 //   bench_formsearch TREE [STOP_AFTER_MS]
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
 #include "search/ui/queryform.h"
@@ -38,11 +39,12 @@ int main(int argc, char *argv[])
     FakeDesktop desktop;
     setDesktop(&desktop);
     resetAppState();
+    LoginState login;
     appState().appFolder = home.path() + u'/';
 
-    MainWindow window;
+    MainWindow window(login);
     window.show();
-    QueryForm query(window, &window);
+    QueryForm query(window, login, &window);
     query.searchPathField->setText(QString::fromLocal8Bit(argv[1]));
     for (QCheckBox *box : query.includeBoxes)
         box->setChecked(true);

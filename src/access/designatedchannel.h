@@ -2,8 +2,10 @@
 
 #include <QString>
 
-// The channel an operator is limited to is "Channel" of the per-user settings, mirrored in
-// appState().designatedChannel with appState().channelLocked.
+struct LoginState;
+
+// The channel an operator is limited to is "Channel" of the per-user settings, mirrored in the
+// run's LoginState with its lock.
 
 struct ChannelSaveResult {
     enum Code { Ok, WriteFailed };
@@ -14,9 +16,9 @@ struct ChannelSaveResult {
 /// The stored channel without leading and trailing blanks; "" when none is stored.
 QString ReadDesignatedChannel();
 
-/// Run when the main window starts: the stored channel into the shared state, locked when set.
-void LoadDesignatedChannel();
+/// Run when the main window starts: the stored channel into the login state, locked when set.
+void LoadDesignatedChannel(LoginState &login);
 
-/// Sets the shared channel (trimmed) and the lock, also while logged in, then writes it; an empty
-/// channel is written as an empty value. The shared state changes even when the write fails.
-ChannelSaveResult SaveDesignatedChannel(const QString &channel);
+/// Sets the login state's channel (trimmed) and the lock, also while logged in, then writes it; an
+/// empty channel is written as an empty value. The login state changes even when the write fails.
+ChannelSaveResult SaveDesignatedChannel(LoginState &login, const QString &channel);

@@ -14,9 +14,6 @@ struct AppState {
     QString otherPlayerPath;
     QString currentPlayFile;
     bool searchRunning = false;
-    bool adminLoggedIn = false;
-    bool channelLocked = false;
-    QString designatedChannel;
 };
 
 AppState &appState();

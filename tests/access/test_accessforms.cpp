@@ -4,6 +4,7 @@
 #include "access/ui/loginform.h"
 #include "access/ui/passwordform.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
 #include "core/userstore.h"
@@ -42,6 +43,8 @@ void TypeAndEnter(QDialog *dialog, const QString &password)
 
 class TestAccessForms : public QObject {
     Q_OBJECT
+
+    LoginState m_login; // the run's login state, fresh for each test
 
 private slots:
     void initTestCase();
@@ -88,6 +91,7 @@ void TestAccessForms::initTestCase()
 void TestAccessForms::init()
 {
     resetAppState();
+    m_login = LoginState();
     appState().appFolder = m_appFolder.path() + QLatin1Char('/');
     QFile::remove(UserStore(SettingsStore::kPasswordApplication).filePath());
     m_desktop.clearCalls();
@@ -121,7 +125,7 @@ void TestAccessForms::verifyInformation(int index, const QString &text) const
 
 void TestAccessForms::loginFormLooksAsDesigned()
 {
-    LoginForm form(LoginPurpose::AdminLogin);
+    LoginForm form(m_login, LoginPurpose::AdminLogin);
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("outline")));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("passwordFrame")));
@@ -141,7 +145,7 @@ void TestAccessForms::loginFormLooksAsDesigned()
 void TestAccessForms::wrongPasswordSelectsTheTextAndStaysOpen()
 {
     m_typed << QStringLiteral("plumber");
-    LoginForm form(LoginPurpose::AdminLogin);
+    LoginForm form(m_login, LoginPurpose::AdminLogin);
     form.show();
     QTest::keyClicks(form.passwordField(), QStringLiteral("plumber"));
     QTest::keyClick(form.passwordField(), Qt::Key_Return);
@@ -149,31 +153,31 @@ void TestAccessForms::wrongPasswordSelectsTheTextAndStaysOpen()
     QVERIFY(form.isVisible());
     QCOMPARE(form.focusWidget(), form.passwordField());
     QCOMPARE(form.passwordField()->selectedText(), QStringLiteral("plumber"));
-    QVERIFY(!appState().adminLoggedIn);
+    QVERIFY(!m_login.adminLoggedIn);
 
     // A second try goes through: attempts are not limited.
     QTest::keyClicks(form.passwordField(), QStringLiteral("plumb"));
     QCOMPARE(form.passwordField()->text(), QStringLiteral("plumb"));
     form.okButton()->click();
     QVERIFY(!form.isVisible());
-    QVERIFY(appState().adminLoggedIn);
+    QVERIFY(m_login.adminLoggedIn);
 }
 
 void TestAccessForms::loginFromTheMainWindow()
 {
-    appState().channelLocked = true;
-    appState().designatedChannel = QStringLiteral("07");
+    m_login.channelLocked = true;
+    m_login.designatedChannel = QStringLiteral("07");
     m_typed << QStringLiteral("plumb");
     LoginPurpose purpose = LoginPurpose::DesignatedChannel;
     WhenModalOpens(QStringLiteral("loginForm"), [&purpose](QDialog *dialog) {
         purpose = static_cast<LoginForm *>(dialog)->purpose();
         TypeAndEnter(dialog, QStringLiteral("  plumb "));
     });
-    OpenLoginOrLogout(&m_loginButton, nullptr);
+    OpenLoginOrLogout(m_login, &m_loginButton, nullptr);
     QVERIFY(purpose == LoginPurpose::AdminLogin);
-    QVERIFY(appState().adminLoggedIn);
-    QVERIFY(!appState().channelLocked);
-    QCOMPARE(appState().designatedChannel, QStringLiteral("07"));
+    QVERIFY(m_login.adminLoggedIn);
+    QVERIFY(!m_login.channelLocked);
+    QCOMPARE(m_login.designatedChannel, QStringLiteral("07"));
     QCOMPARE(m_loginButton.text(), QStringLiteral("Logout admin"));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
 }
@@ -189,7 +193,7 @@ void TestAccessForms::closingTheLoginFormChangesNothing_data()
 void TestAccessForms::closingTheLoginFormChangesNothing()
 {
     QFETCH(int, how);
-    appState().channelLocked = true;
+    m_login.channelLocked = true;
     m_typed << QStringLiteral("plumb");
     WhenModalOpens(QStringLiteral("loginForm"), [how](QDialog *dialog) {
         auto *form = static_cast<LoginForm *>(dialog);
@@ -201,21 +205,21 @@ void TestAccessForms::closingTheLoginFormChangesNothing()
         else
             form->close();
     });
-    OpenLoginOrLogout(&m_loginButton, nullptr);
-    QVERIFY(!appState().adminLoggedIn);
-    QVERIFY(appState().channelLocked);
+    OpenLoginOrLogout(m_login, &m_loginButton, nullptr);
+    QVERIFY(!m_login.adminLoggedIn);
+    QVERIFY(m_login.channelLocked);
     QCOMPARE(m_loginButton.text(), QStringLiteral("Login admin"));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
 }
 
 void TestAccessForms::logoutLocksTheChannelAndSaysSo()
 {
-    appState().adminLoggedIn = true;
-    appState().designatedChannel.clear();
+    m_login.adminLoggedIn = true;
+    m_login.designatedChannel.clear();
     m_loginButton.setText(CatalogueText(435));
-    OpenLoginOrLogout(&m_loginButton, nullptr);
-    QVERIFY(!appState().adminLoggedIn);
-    QVERIFY(appState().channelLocked);
+    OpenLoginOrLogout(m_login, &m_loginButton, nullptr);
+    QVERIFY(!m_login.adminLoggedIn);
+    QVERIFY(m_login.channelLocked);
     QCOMPARE(m_loginButton.text(), QStringLiteral("Login admin"));
     verifyInformation(0, QStringLiteral("Logout OK!"));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
@@ -236,18 +240,18 @@ void TestAccessForms::designatedChannelRouteNeverLogsIn()
         });
         TypeAndEnter(dialog, QStringLiteral("plumb"));
     });
-    OpenDesignatedChannelRoute(nullptr);
+    OpenDesignatedChannelRoute(m_login, nullptr);
     QCOMPARE(shownChannel, QStringLiteral("12"));
     QVERIFY(purpose == LoginPurpose::DesignatedChannel);
-    QVERIFY(!appState().adminLoggedIn);
-    QVERIFY(!appState().channelLocked);
+    QVERIFY(!m_login.adminLoggedIn);
+    QVERIFY(!m_login.channelLocked);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
     QVERIFY(!QApplication::activeModalWidget());
 }
 
 void TestAccessForms::channelFormListsAndSaves()
 {
-    DesignatedChannelForm form;
+    DesignatedChannelForm form(m_login);
     QCOMPARE(form.windowTitle(), QStringLiteral("Setting designated channel"));
     QCOMPARE(form.modifyPasswordButton()->text(), QStringLiteral("ModifyPassword"));
     QCOMPARE(form.saveButton()->text(), QStringLiteral("Save"));
@@ -278,7 +282,7 @@ void TestAccessForms::channelFormListsAndSaves()
     QVERIFY(form.isVisible());
     QCOMPARE(Stored(QStringLiteral("Channel")), QStringLiteral("200"));
 
-    DesignatedChannelForm reopened;
+    DesignatedChannelForm reopened(m_login);
     QCOMPARE(reopened.channelField()->currentText(), QStringLiteral("200"));
 }
 
@@ -307,15 +311,15 @@ void TestAccessForms::channelSaveAppliesTheLock()
     QFETCH(QString, typed);
     QFETCH(QString, stored);
     Store(QStringLiteral("Channel"), QStringLiteral("99"));
-    appState().adminLoggedIn = loggedIn;
-    appState().channelLocked = !loggedIn;
-    DesignatedChannelForm form;
+    m_login.adminLoggedIn = loggedIn;
+    m_login.channelLocked = !loggedIn;
+    DesignatedChannelForm form(m_login);
     QCOMPARE(form.channelField()->currentText(), QStringLiteral("99"));
     form.channelField()->setEditText(typed);
     form.saveButton()->click();
-    QCOMPARE(appState().designatedChannel, stored);
-    QCOMPARE(appState().channelLocked, !stored.isEmpty());
-    QCOMPARE(appState().adminLoggedIn, loggedIn);
+    QCOMPARE(m_login.designatedChannel, stored);
+    QCOMPARE(m_login.channelLocked, !stored.isEmpty());
+    QCOMPARE(m_login.adminLoggedIn, loggedIn);
     QCOMPARE(Stored(QStringLiteral("Channel")), stored);
     verifyInformation(0, QStringLiteral("Save OK!"));
 }
@@ -328,15 +332,15 @@ void TestAccessForms::failedChannelWriteIsNotReportedAsSaved()
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
     appState().languageBase = kSimplifiedChineseBase;
-    DesignatedChannelForm form;
+    DesignatedChannelForm form(m_login);
     form.channelField()->setEditText(QStringLiteral("03"));
     form.saveButton()->click();
     QVERIFY(QFile::remove(folder));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
     QCOMPARE(messageText(0), QStringLiteral("指定通道没能保存。"));
     // The run already uses the new channel, as it would after a successful save.
-    QCOMPARE(appState().designatedChannel, QStringLiteral("03"));
-    QVERIFY(appState().channelLocked);
+    QCOMPARE(m_login.designatedChannel, QStringLiteral("03"));
+    QVERIFY(m_login.channelLocked);
 }
 
 void TestAccessForms::failedPasswordWriteIsReportedInTheLanguage()
@@ -469,7 +473,7 @@ void TestAccessForms::changedPasswordReplacesTheOldOne()
         });
         TypeAndEnter(login, QStringLiteral("plumb"));
     });
-    OpenDesignatedChannelRoute(nullptr);
+    OpenDesignatedChannelRoute(m_login, nullptr);
     verifyInformation(0, CatalogueText(229));
 
     // The old password is refused from now on, the new one logs in.
@@ -480,9 +484,9 @@ void TestAccessForms::changedPasswordReplacesTheOldOne()
         login->findChild<QLineEdit *>(QStringLiteral("passwordField"))->clear();
         TypeAndEnter(login, QStringLiteral("N3w-pass"));
     });
-    OpenLoginOrLogout(&m_loginButton, nullptr);
+    OpenLoginOrLogout(m_login, &m_loginButton, nullptr);
     verifyInformation(0, CatalogueText(252));
-    QVERIFY(appState().adminLoggedIn);
+    QVERIFY(m_login.adminLoggedIn);
     QCOMPARE(m_loginButton.text(), QStringLiteral("Logout admin"));
 }
 
@@ -506,11 +510,11 @@ void TestAccessForms::storedValueKinds()
     QFETCH(QString, typed);
     QFETCH(bool, logsIn);
     Store(QStringLiteral("Pass"), pass);
-    LoginForm form(LoginPurpose::AdminLogin);
+    LoginForm form(m_login, LoginPurpose::AdminLogin);
     form.show();
     QTest::keyClicks(form.passwordField(), typed);
     form.okButton()->click();
-    QCOMPARE(appState().adminLoggedIn, logsIn);
+    QCOMPARE(m_login.adminLoggedIn, logsIn);
     QCOMPARE(form.isVisible(), !logsIn);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), logsIn ? 0 : 1);
 }

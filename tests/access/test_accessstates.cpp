@@ -1,6 +1,7 @@
 #include "access/ui/accessroutes.h"
 #include "access/ui/designatedchannelform.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/userstore.h"
 #include "desktop/fakedesktop.h"
@@ -19,6 +20,8 @@
 // form then say.
 class TestAccessStates : public QObject {
     Q_OBJECT
+
+    LoginState m_login; // the run's login state, fresh for each test
 
 private slots:
     void initTestCase();
@@ -49,6 +52,7 @@ void TestAccessStates::initTestCase()
 void TestAccessStates::init()
 {
     resetAppState();
+    m_login = LoginState();
     appState().appFolder = m_appFolder.path() + QLatin1Char('/');
     QFile::remove(UserStore(SettingsStore::kPasswordApplication).filePath());
     m_desktop.clearCalls();
@@ -91,15 +95,15 @@ void TestAccessStates::saveChannelThroughSettings(const QString &channel)
         QTest::keyClicks(field, QStringLiteral("plumb"));
         QTest::keyClick(field, Qt::Key_Return);
     });
-    OpenDesignatedChannelRoute(nullptr);
+    OpenDesignatedChannelRoute(m_login, nullptr);
 }
 
 void TestAccessStates::verifyState(
     MainWindow &window, bool loggedIn, bool locked, const QString &channel)
 {
-    QCOMPARE(appState().adminLoggedIn, loggedIn);
-    QCOMPARE(appState().channelLocked, locked);
-    QCOMPARE(appState().designatedChannel, channel);
+    QCOMPARE(m_login.adminLoggedIn, loggedIn);
+    QCOMPARE(m_login.channelLocked, locked);
+    QCOMPARE(m_login.designatedChannel, channel);
     QCOMPARE(window.loginButton->text(),
         loggedIn ? QStringLiteral("Logout admin") : QStringLiteral("Login admin"));
     // The query form opened now from the main window forces the designated channel while the
@@ -138,13 +142,13 @@ void TestAccessStates::startFollowsTheStoredChannel()
     if (!stored.isNull())
         SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
             SettingsStore::kSettingsSection, QStringLiteral("Channel"), stored);
-    MainWindow window;
+    MainWindow window(m_login);
     verifyState(window, false, locked, channel);
 }
 
 void TestAccessStates::stateTableWalk()
 {
-    MainWindow window;
+    MainWindow window(m_login);
     verifyState(window, false, false, QString());
 
     login(window); // logged out, free -> logged in, free
@@ -168,7 +172,8 @@ void TestAccessStates::stateTableWalk()
 
     // Nothing of the login survives a restart; the channel does.
     resetAppState();
-    MainWindow restarted;
+    m_login = LoginState();
+    MainWindow restarted(m_login);
     verifyState(restarted, false, true, QStringLiteral("09"));
 }
 

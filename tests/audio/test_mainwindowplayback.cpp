@@ -1,5 +1,6 @@
 #include "audio/ui/embeddedplayer.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "desktop/ui/twips.h"
@@ -19,6 +20,8 @@
 // The main window wired to playback, the WAV export, the player and the settings form.
 class TestMainWindowPlayback : public QObject {
     Q_OBJECT
+
+    LoginState m_login; // the run's login state, fresh for each test
 
 private slots:
     void initTestCase();
@@ -41,6 +44,7 @@ void TestMainWindowPlayback::initTestCase()
 void TestMainWindowPlayback::init()
 {
     resetAppState();
+    m_login = LoginState();
     appState().appFolder = m_dir.path() + QLatin1Char('/');
     m_desktop = FakeDesktop();
     setDesktop(&m_desktop);
@@ -50,11 +54,12 @@ void TestMainWindowPlayback::cleanup()
 {
     setDesktop(nullptr);
     resetAppState();
+    m_login = LoginState();
 }
 
 void TestMainWindowPlayback::playerTakesThePlaceholdersPlace()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     auto *player = qobject_cast<EmbeddedPlayer *>(form.MediaPlayer1);
     QVERIFY(player);
     QCOMPARE(player->parentWidget(), form.commandFrame);
@@ -64,7 +69,7 @@ void TestMainWindowPlayback::playerTakesThePlaceholdersPlace()
 
 void TestMainWindowPlayback::settingsButtonOpensTheSettingsForm()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     QString opened;
     QTimer::singleShot(0, this, [&opened] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
@@ -81,7 +86,7 @@ void TestMainWindowPlayback::gridEventsReachPlayback()
     appState().playerType = 1;
     const QString ts4 = m_dir.filePath("calls/12-6025-B-8812-1-6025-20081201174502.TS4");
     QVERIFY(PlaybackFixtures::writeRecording(ts4, 1));
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     RecordGridModel *model = form.recordGrid->gridModel();

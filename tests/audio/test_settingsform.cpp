@@ -5,6 +5,7 @@
 #include "audio/recordingdecode.h"
 #include "audio/ui/settingsform.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -33,6 +34,8 @@ QString Ini(const QString &section, const QString &key)
 class TestSettingsForm : public QObject {
     Q_OBJECT
 
+    LoginState m_login; // the run's login state, fresh for each test
+
 private slots:
     void init();
     void cleanup();
@@ -58,6 +61,7 @@ void TestSettingsForm::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     resetAppState();
+    m_login = LoginState();
     appState().appFolder = m_dir->path() + QLatin1Char('/');
     appState().languageSetting = QStringLiteral("Auto");
     m_desktop = FakeDesktop();
@@ -68,6 +72,7 @@ void TestSettingsForm::cleanup()
 {
     setDesktop(nullptr);
     resetAppState();
+    m_login = LoginState();
 }
 
 void TestSettingsForm::load_data()
@@ -284,7 +289,7 @@ void TestSettingsForm::designatedChannelOpensLogin()
     QSignalSpy requests(&form, &SettingsForm::designatedChannelRequested);
     // The main window's answer to the request.
     connect(&form, &SettingsForm::designatedChannelRequested, &form,
-        [&form] { OpenDesignatedChannelRoute(&form); });
+        [this, &form] { OpenDesignatedChannelRoute(m_login, &form); });
     QString opened;
     bool forTheChannel = false;
     QTimer::singleShot(0, this, [&opened, &forTheChannel] {

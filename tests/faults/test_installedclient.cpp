@@ -9,6 +9,7 @@
 #include "audio/recordplayback.h"
 #include "core/appfolder.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
 #include "search/historyfile.h"
@@ -55,6 +56,8 @@ bool WaitForFiles(const QStringList &paths, QProcess &process, int seconds)
 
 class TestInstalledClient : public QObject {
     Q_OBJECT
+
+    LoginState m_login; // the run's login state, fresh for each test
 
 private slots:
     void initTestCase();
@@ -184,7 +187,9 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     SetProgramIdentity();
     setDesktop(&m_desktop);
     resetAppState();
-    auto splash = std::make_unique<StartupWindow>(m_root.filePath(QStringLiteral("first.lock")));
+    m_login = LoginState();
+    auto splash
+        = std::make_unique<StartupWindow>(m_login, m_root.filePath(QStringLiteral("first.lock")));
     QVERIFY(splash->load(bin()));
     QCOMPARE(appState().appFolder, dataFolder());
 
@@ -208,7 +213,9 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     // The next start finds all of it again.
     splash.reset();
     resetAppState();
-    splash = std::make_unique<StartupWindow>(m_root.filePath(QStringLiteral("second.lock")));
+    m_login = LoginState();
+    splash
+        = std::make_unique<StartupWindow>(m_login, m_root.filePath(QStringLiteral("second.lock")));
     QVERIFY(splash->load(bin()));
     QCOMPARE(appState().playerType, 1);
     QCOMPARE(ReadHistoryLines(appState().appFolder + QStringLiteral("Phone1.txt")),

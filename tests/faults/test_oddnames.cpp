@@ -4,6 +4,7 @@
 
 #include "../records/xlsxtestbook.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -78,6 +79,8 @@ void AllowEveryRecordOf2008()
 class TestOddNames : public QObject {
     Q_OBJECT
 
+    LoginState m_login; // the run's login state, fresh for each test
+
 private slots:
     void initTestCase();
     void init();
@@ -105,6 +108,7 @@ void TestOddNames::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     resetAppState();
+    m_login = LoginState();
     appState().appFolder = m_dir->path() + u'/';
     qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
     m_desktop.clearCalls();
@@ -124,13 +128,14 @@ void TestOddNames::cleanup()
 {
     setDesktop(nullptr);
     resetAppState();
+    m_login = LoginState();
     m_dir.reset();
 }
 
 void TestOddNames::searchTree(MainWindow &window)
 {
     AllowEveryRecordOf2008();
-    QueryForm form(window, &window);
+    QueryForm form(window, m_login, &window);
     form.searchPathField->setText(QFile::decodeName(tree()));
     form.fileTypeField->setCurrentIndex(0);
     form.startSearch();
@@ -139,7 +144,7 @@ void TestOddNames::searchTree(MainWindow &window)
 
 void TestOddNames::oddFoldersThroughTheWindow()
 {
-    MainWindow window;
+    MainWindow window(m_login);
     searchTree(window);
     RecordGridModel *model = window.recordGrid->gridModel();
     QCOMPARE(model->rowCount(), 3);

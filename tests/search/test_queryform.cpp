@@ -1,6 +1,7 @@
 #include "searchfixture.h"
 
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
@@ -133,6 +134,8 @@ QByteArray ReadFile(const QString &path)
 class TestQueryForm : public QObject {
     Q_OBJECT
 
+    LoginState m_login; // the run's login state, fresh for each test
+
 private slots:
     void initTestCase();
     void init();
@@ -177,6 +180,7 @@ void TestQueryForm::initTestCase()
 void TestQueryForm::init()
 {
     resetAppState();
+    m_login = LoginState();
     appState().languageBase = 3000;
     m_appFolder = std::make_unique<QTemporaryDir>();
     m_tree = std::make_unique<QTemporaryDir>();
@@ -196,7 +200,7 @@ void TestQueryForm::cleanup()
 void TestQueryForm::loadWithoutStoredChoices()
 {
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     QCOMPARE(form.windowTitle(), QStringLiteral("GeneralEnquiry"));
     QCOMPARE(
         form.findChild<QComboBox *>(QStringLiteral("conditionField_0")), form.conditionFields[0]);
@@ -253,7 +257,7 @@ void TestQueryForm::loadRestoresStoredChoices()
     WriteUser(QStringLiteral("hatp"), QStringLiteral("/records/"));
 
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(form.includeBoxes[i]->isChecked(), checks[i] == 1);
     QVERIFY(!form.autoUpdateBox->isChecked());
@@ -277,7 +281,7 @@ void TestQueryForm::shippedPresetListsTheCallsOfToday()
     QVERIFY(MakeFile(tree + "/" + RecordingName("02", "20240114235959"), 8000));
     QVERIFY(MakeFile(tree + "/" + RecordingName("03", "20240115120000", "TS4"), 8000));
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     for (QCheckBox *box : form.includeBoxes)
         QVERIFY(box->isChecked());
     QVERIFY(form.autoUpdateBox->isChecked());
@@ -314,7 +318,7 @@ void TestQueryForm::rangeFollowsFtime()
     if (ftime != QLatin1String("<absent>"))
         WriteUser(kFtimeKey, ftime);
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     QCOMPARE(form.autoUpdateBox->isChecked(), today);
     const QDateTime start = today ? WallClock(QDate(2024, 1, 15), QTime(0, 0, 0))
                                   : WallClock(QDate(2008, 11, 1), QTime(8, 0, 0));
@@ -329,7 +333,7 @@ void TestQueryForm::rangeFollowsFtime()
 void TestQueryForm::choicesAreStoredWhenMade()
 {
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     form.includeBoxes[2]->click();
     QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 1);
     QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check0"), -1), -1);
@@ -360,7 +364,7 @@ void TestQueryForm::pickersStoreWhenTheyLoseFocus()
 {
     {
         FakeHost host;
-        QueryForm form(host);
+        QueryForm form(host, m_login);
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -378,7 +382,7 @@ void TestQueryForm::pickersStoreWhenTheyLoseFocus()
     }
     WriteUser(kFtimeKey, QStringLiteral("0"));
     FakeHost host;
-    QueryForm reopened(host);
+    QueryForm reopened(host, m_login);
     QCOMPARE(reopened.rangePickers[0]->dateTime(), WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
     QCOMPARE(reopened.rangePickers[1]->dateTime(), WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
     QCOMPARE(reopened.minimumDurationPicker->time(), QTime(0, 1, 30));
@@ -390,7 +394,7 @@ void TestQueryForm::historyFilesThatArePipesAreLeftAlone()
     const QByteArray phone1 = QFile::encodeName(appState().appFolder + "Phone1.txt");
     QCOMPARE(::mkfifo(phone1.constData(), 0644), 0);
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     QCOMPARE(form.conditionFields[1]->count(), 0);
     form.conditionFields[1]->setEditText(QStringLiteral("9000"));
     form.rememberInHistory(1);
@@ -409,7 +413,7 @@ void TestQueryForm::historyFilesAreReadAndExtendedNeverCreated()
         file.write("8001\r\n 8002 \n6025");
     }
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     QCOMPARE(form.conditionFields[1]->count(), 3);
     QCOMPARE(form.conditionFields[1]->itemText(1), QStringLiteral(" 8002 "));
     QCOMPARE(form.conditionFields[1]->currentText(), QString());
@@ -432,7 +436,7 @@ void TestQueryForm::historyFilesAreReadAndExtendedNeverCreated()
     form.rememberInHistory(2);
     QVERIFY(!QFile::exists(phone2));
 
-    QueryForm reopened(host);
+    QueryForm reopened(host, m_login);
     QCOMPARE(reopened.conditionFields[1]->itemText(3), QStringLiteral(" 9000"));
 }
 
@@ -456,10 +460,10 @@ void TestQueryForm::lockedChannel()
         kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
     SettingsStore::WriteIniText(
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
-    appState().channelLocked = true;
-    appState().designatedChannel = designated;
+    m_login.channelLocked = true;
+    m_login.designatedChannel = designated;
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     QCOMPARE(form.conditionFields[0]->currentText(), designated);
     QVERIFY(!form.conditionFields[0]->isEnabled());
     form.searchPathField->setText(root());
@@ -476,7 +480,7 @@ void TestQueryForm::lockedChannel()
 void TestQueryForm::browseForFolder()
 {
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     form.searchPathField->setText(QStringLiteral("/before"));
     m_desktop->queueFolderPick(QStringLiteral("/picked/folder"));
     form.browseButton->click();
@@ -507,7 +511,7 @@ void TestQueryForm::pathThatIsNoFolderIsRefused()
     else if (kind == QLatin1String("dangling"))
         QCOMPARE(::symlink("nowhere", path.constData()), 0);
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     form.show();
     form.searchPathField->setText(QFile::decodeName(path) + QStringLiteral("  "));
     form.searchButton->click();
@@ -533,7 +537,7 @@ void TestQueryForm::exampleSearchFillsTheGrid()
     SettingsStore::WriteIniText(
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     form.show();
     form.searchPathField->setText(QStringLiteral("  ") + root());
     form.fileTypeField->setCurrentIndex(0); // " *.*"
@@ -584,7 +588,7 @@ void TestQueryForm::searchFindingNothingKeepsTheBlankRow()
 {
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
     FakeHost host;
-    QueryForm form(host); // nothing ticked
+    QueryForm form(host, m_login); // nothing ticked
     form.searchPathField->setText(root());
     form.fileTypeField->setCurrentIndex(0);
     form.startSearch();
@@ -611,7 +615,7 @@ void TestQueryForm::stopKeepsTheRowsFound()
     SettingsStore::WriteIniText(
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     form.show();
     form.searchPathField->setText(root());
     form.fileTypeField->setCurrentIndex(0);
@@ -621,7 +625,7 @@ void TestQueryForm::stopKeepsTheRowsFound()
     host.onCount = [&](const QString &count) {
         lastCount = count;
         if (count != QLatin1String("0") && stopPresses++ == 0) {
-            QueryForm again(host);
+            QueryForm again(host, m_login);
             again.startSearch();
         }
     };
@@ -652,7 +656,7 @@ void TestQueryForm::emptyPathWalksEveryDriveRoot()
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     WriteUser(QStringLiteral("hatp"), QStringLiteral("/old/"));
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     form.searchPathField->setText(QStringLiteral("   "));
     form.fileTypeField->setCurrentIndex(0);
     form.startSearch();
@@ -677,7 +681,7 @@ void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()
     SettingsStore::WriteIniText(
         kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     form.searchPathField->setText(root());
     form.fileTypeField->setCurrentIndex(0);
     form.startSearch();
@@ -702,7 +706,7 @@ void TestQueryForm::searchFromTheModalForm()
     SettingsStore::WriteIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
     WriteUser(QStringLiteral("hatp"), root());
     FakeHost host;
-    QueryForm form(host);
+    QueryForm form(host, m_login);
     QTimer::singleShot(0, form.searchButton, &QPushButton::click);
     QTimer::singleShot(5000, &form, &QueryForm::reject); // a hung form must not hang the test
     form.exec();

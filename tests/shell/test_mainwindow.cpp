@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "desktop/ui/twips.h"
@@ -21,6 +22,8 @@
 
 class TestMainWindow : public QObject {
     Q_OBJECT
+
+    LoginState m_login; // the run's login state, fresh for each test
 
 private slots:
     void initTestCase();
@@ -89,6 +92,7 @@ void TestMainWindow::initTestCase()
 void TestMainWindow::init()
 {
     resetAppState();
+    m_login = LoginState();
     appState().appFolder = m_dir.path() + QLatin1Char('/');
     m_desktop.clearCalls();
     setDesktop(&m_desktop);
@@ -127,7 +131,7 @@ void TestMainWindow::captionsInEveryLanguageShowFully()
 {
     QFETCH(int, base);
     appState().languageBase = base;
-    MainWindow form;
+    MainWindow form(m_login);
     QCOMPARE(form.windowTitle(), CatalogueTextIn(base, 101));
     const QList<QPair<QString, int>> expected = {
         { form.loginButton->text(), 434 },
@@ -161,6 +165,11 @@ void TestMainWindow::captionsInEveryLanguageShowFully()
 // The offscreen platform has no window manager: this window reports the frame one would add.
 class FramedMainWindow : public MainWindow {
 public:
+    explicit FramedMainWindow(LoginState &login)
+        : MainWindow(login)
+    {
+    }
+
     QSize frame { 0, 0 };
 
 protected:
@@ -203,7 +212,7 @@ void TestMainWindow::layoutFollowsTheResizeRules()
     QFETCH(int, frame2Top);
     QFETCH(int, gridHeight);
     QFETCH(int, panelTop);
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QSize frame = form.frameGeometry().size() - form.size();
@@ -224,7 +233,7 @@ void TestMainWindow::layoutFollowsTheResizeRules()
 
 void TestMainWindow::layoutFollowsTheFrameOnceKnown()
 {
-    FramedMainWindow form;
+    FramedMainWindow form(m_login);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(749, 700);
@@ -244,7 +253,7 @@ void TestMainWindow::layoutFollowsTheFrameOnceKnown()
 
 void TestMainWindow::minimizeAndRestoreKeepTheLayout()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(900, 700);
@@ -261,7 +270,7 @@ void TestMainWindow::minimizeAndRestoreKeepTheLayout()
 
 void TestMainWindow::dispatchDoesNothingWhileASearchRuns()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     appState().searchRunning = true;
     const QStringList opened = modalWindowsOpenedBy([&form] {
@@ -277,7 +286,7 @@ void TestMainWindow::dispatchDoesNothingWhileASearchRuns()
 
 void TestMainWindow::dispatchOpensTheAboutBoxModal()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     const QStringList opened = modalWindowsOpenedBy([&form] { form.aboutButton->click(); });
     QCOMPARE(opened, QStringList({ "aboutBox" }));
@@ -288,7 +297,7 @@ void TestMainWindow::dispatchOpensTheAboutBoxModal()
 
 void TestMainWindow::closeIsRefusedWhileASearchRuns()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     appState().searchRunning = true;
     QVERIFY(!form.close());
@@ -305,7 +314,7 @@ void TestMainWindow::closingClosesEveryOtherWindow()
     hiddenSplash.setObjectName("startupWindow");
     QWidget other;
     other.show();
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     QVERIFY(form.close());
     QVERIFY(hiddenSplash.closed);
@@ -314,7 +323,7 @@ void TestMainWindow::closingClosesEveryOtherWindow()
 
 void TestMainWindow::stopControlsClearTheSearchFlag()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -362,7 +371,7 @@ void TestMainWindow::spreadsheetExportIsBusyUntilStopped()
 
 void TestMainWindow::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy query(form.queryButton, &QPushButton::clicked);
@@ -381,7 +390,7 @@ void TestMainWindow::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
 
 void TestMainWindow::commandErrorShowsCriticalBoxWithoutCaption()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.reportCommandError("Disk full");
     QCOMPARE(m_desktop.calls().size(), 1);
     QCOMPARE(m_desktop.calls()[0].arguments, QStringList({ "Disk full", "16", "", "0" }));
@@ -389,7 +398,7 @@ void TestMainWindow::commandErrorShowsCriticalBoxWithoutCaption()
 
 void TestMainWindow::sortSetsTheSizeBox()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.totalSizeField->setText("12.50KB");
     appState().currentPlayFile = "/rec/a.TS2";
     form.recordGrid->Ms_Sort(3);
@@ -399,7 +408,7 @@ void TestMainWindow::sortSetsTheSizeBox()
 
 void TestMainWindow::searchHostDrivesPanelTotalsAndPointer()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     SearchHost &host = form;
     QVERIFY(!form.progressPanel->isVisible());
@@ -447,7 +456,7 @@ void TestMainWindow::screenshotsForTheDocs()
     QFETCH(int, base);
     QFETCH(QString, file);
     appState().languageBase = base;
-    MainWindow form;
+    MainWindow form(m_login);
     const QStringList rows = {
         "03\t8001\t2024-03-05 09:30:15\t00:03:27\t075512345678\t%1\t2\t8001\t%2\t"
         "/srv/rec/2024-03-05/03-8001-A-075512345678-2-8001-20240305093015.TS2",

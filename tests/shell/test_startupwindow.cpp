@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "shell/ui/mainwindow.h"
@@ -32,6 +33,8 @@ protected:
 class TestStartupWindow : public QObject {
     Q_OBJECT
 
+    LoginState m_login; // the run's login state, fresh for each test
+
 private slots:
     void init();
     void cleanup();
@@ -52,6 +55,7 @@ private:
 void TestStartupWindow::init()
 {
     resetAppState();
+    m_login = LoginState();
     QFile::remove(m_dir.filePath(QStringLiteral("RECini.ini")));
     m_desktop.clearCalls();
     m_desktop.setSystemLocaleName(QStringLiteral("en_US"));
@@ -73,7 +77,7 @@ void TestStartupWindow::writeIni(const QByteArray &contents)
 void TestStartupWindow::loadSettlesValuesAndStartsTheTimer()
 {
     writeIni("[Language]\nAuto=Chinese(Simplified)\n[Mp_palyFileType]\nValue=1\n");
-    StartupWindow splash(lockPath());
+    StartupWindow splash(m_login, lockPath());
     QVERIFY(!splash.loadTimer->isActive());
     QCOMPARE(splash.loadTimer->interval(), 400);
     QVERIFY(splash.load(m_dir.path()));
@@ -88,7 +92,7 @@ void TestStartupWindow::loadSettlesValuesAndStartsTheTimer()
 
 void TestStartupWindow::timerLoadsRunsProgressThenShowsMainWindow()
 {
-    StartupWindow splash(lockPath());
+    StartupWindow splash(m_login, lockPath());
     QVERIFY(splash.load(m_dir.path()));
     splash.show();
     QList<int> progressSeen;
@@ -130,7 +134,7 @@ void TestStartupWindow::secondCopyShowsMessageInTheFilesLanguageAndEnds()
     SingleInstance running(lockPath());
     QVERIFY(running.acquire());
 
-    StartupWindow splash(lockPath());
+    StartupWindow splash(m_login, lockPath());
     QVERIFY(!splash.load(m_dir.path()));
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
@@ -150,7 +154,7 @@ void TestStartupWindow::screenshotForTheDocs()
     const QString folder = qEnvironmentVariable("MELKRADO_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("MELKRADO_SCREENSHOT_DIR not set");
-    StartupWindow splash(lockPath());
+    StartupWindow splash(m_login, lockPath());
     splash.progressBar->setValue(60);
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));

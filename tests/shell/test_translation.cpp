@@ -7,6 +7,7 @@
 #include "audio/wavexport.h"
 #include "core/addedtexts.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "core/stringcatalogue_data.h"
 #include "core/systemmessages.h"
@@ -104,6 +105,8 @@ bool HasChinese(const QString &text)
 class TestTranslation : public QObject {
     Q_OBJECT
 
+    LoginState m_login; // the run's login state, fresh for each test
+
 private slots:
     void initTestCase();
     void cleanup();
@@ -143,13 +146,14 @@ void TestTranslation::oneLanguagePerInterface()
 {
     QFETCH(int, languageBase);
     resetAppState();
+    m_login = LoginState();
     appState().appFolder = m_dir.path() + u'/';
     appState().languageBase = languageBase;
     setDesktop(&m_desktop);
     QtTranslations translations;
     QVERIFY(translations.install(languageBase));
 
-    MainWindow mainWindow;
+    MainWindow mainWindow(m_login);
     EmptyKeyStore keys;
     QFileDialog picker(nullptr, CatalogueText(146));
     picker.setOption(QFileDialog::DontUseNativeDialog);
@@ -158,12 +162,12 @@ void TestTranslation::oneLanguagePerInterface()
         QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
     const std::vector<std::unique_ptr<QWidget>> others = [&] {
         std::vector<std::unique_ptr<QWidget>> windows;
-        windows.push_back(std::make_unique<QueryForm>(mainWindow));
+        windows.push_back(std::make_unique<QueryForm>(mainWindow, m_login));
         windows.push_back(std::make_unique<SettingsForm>());
         windows.push_back(std::make_unique<AboutBox>(keys));
-        windows.push_back(std::make_unique<LoginForm>(LoginPurpose::AdminLogin));
+        windows.push_back(std::make_unique<LoginForm>(m_login, LoginPurpose::AdminLogin));
         windows.push_back(std::make_unique<PasswordForm>());
-        windows.push_back(std::make_unique<DesignatedChannelForm>());
+        windows.push_back(std::make_unique<DesignatedChannelForm>(m_login));
         return windows;
     }();
     QList<const QWidget *> windows = { &mainWindow, &picker, &box };

@@ -1,21 +1,20 @@
 #include "access/ui/accessroutes.h"
 
-#include "access/loginstate.h"
 #include "access/ui/loginform.h"
-#include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 
 #include <QPointer>
 #include <QPushButton>
 
-void OpenLoginOrLogout(QPushButton *loginButton, QWidget *parent)
+void OpenLoginOrLogout(LoginState &login, QPushButton *loginButton, QWidget *parent)
 {
-    if (appState().adminLoggedIn) {
-        Logout(loginButton);
+    if (login.adminLoggedIn) {
+        Logout(login, loginButton);
         return;
     }
-    LoginForm form(LoginPurpose::AdminLogin, parent);
+    LoginForm form(login, LoginPurpose::AdminLogin, parent);
     const QPointer<QPushButton> button(loginButton);
     QObject::connect(&form, &LoginForm::loggedIn, &form, [button] {
         if (button)
@@ -24,15 +23,15 @@ void OpenLoginOrLogout(QPushButton *loginButton, QWidget *parent)
     form.exec();
 }
 
-void OpenDesignatedChannelRoute(QWidget *parent)
+void OpenDesignatedChannelRoute(LoginState &login, QWidget *parent)
 {
-    LoginForm form(LoginPurpose::DesignatedChannel, parent);
+    LoginForm form(login, LoginPurpose::DesignatedChannel, parent);
     form.exec();
 }
 
-void Logout(QPushButton *loginButton)
+void Logout(LoginState &login, QPushButton *loginButton)
 {
-    LoginState::ApplyLogout();
+    login.applyLogout();
     if (loginButton)
         loginButton->setText(CatalogueText(434));
     desktop().messageBox(QStringLiteral("Logout OK!"), Desktop::Information, QString());

@@ -27,8 +27,9 @@ QStringList ChannelList()
 
 } // namespace
 
-DesignatedChannelForm::DesignatedChannelForm(QWidget *parent)
+DesignatedChannelForm::DesignatedChannelForm(LoginState &login, QWidget *parent)
     : QDialog(parent)
+    , m_login(login)
 {
     setObjectName(QStringLiteral("designatedChannelForm"));
     setModal(true);
@@ -98,7 +99,7 @@ void DesignatedChannelForm::modifyPasswordClicked()
 
 void DesignatedChannelForm::saveClicked()
 {
-    const ChannelSaveResult saved = SaveDesignatedChannel(m_channelField->currentText());
+    const ChannelSaveResult saved = SaveDesignatedChannel(m_login, m_channelField->currentText());
     const QString message = saved.code == ChannelSaveResult::Ok
         ? QStringLiteral("Save OK!")
         : AddedTextFor(AddedText::ChannelNotSaved);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+struct LoginState;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -13,7 +14,8 @@ class DesignatedChannelForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit DesignatedChannelForm(QWidget *parent = nullptr);
+    /// login must outlive the form.
+    explicit DesignatedChannelForm(LoginState &login, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -31,6 +33,7 @@ private:
     void createButtons();
     void load();
 
+    LoginState &m_login;
     QGroupBox *m_channelFrame = nullptr;
     QLabel *m_channelLabel = nullptr;
     QLabel *m_noteLabel = nullptr;

@@ -1,8 +1,8 @@
 #include "access/ui/loginform.h"
 
-#include "access/loginstate.h"
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/maskedfield.h"
+#include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -14,8 +14,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-LoginForm::LoginForm(LoginPurpose purpose, QWidget *parent)
+LoginForm::LoginForm(LoginState &login, LoginPurpose purpose, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_login(login)
     , m_purpose(purpose)
 {
     setObjectName(QStringLiteral("loginForm"));
@@ -76,11 +77,11 @@ void LoginForm::okClicked()
     }
     hide();
     if (m_purpose == LoginPurpose::AdminLogin) {
-        LoginState::ApplyLogin();
+        m_login.applyLogin();
         emit loggedIn();
     } else {
         // The login form is hidden, so the channel form belongs to the window that opened it.
-        DesignatedChannelForm channel(parentWidget());
+        DesignatedChannelForm channel(m_login, parentWidget());
         channel.exec();
     }
     accept();

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+struct LoginState;
 class QFrame;
 class QGroupBox;
 class QLabel;
@@ -20,7 +21,8 @@ class LoginForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit LoginForm(LoginPurpose purpose, QWidget *parent = nullptr);
+    /// login must outlive the form.
+    LoginForm(LoginState &login, LoginPurpose purpose, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -40,6 +42,7 @@ private:
     void createControls();
     void load();
 
+    LoginState &m_login;
     const LoginPurpose m_purpose;
     QFrame *m_outline = nullptr;
     QGroupBox *m_passwordFrame = nullptr;

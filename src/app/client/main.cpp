@@ -1,4 +1,5 @@
 #include "core/appfolder.h"
+#include "core/loginstate.h"
 #include "core/workfiles.h"
 #include "desktop/ui/qtdesktop.h"
 #include "shell/ui/startupwindow.h"
@@ -16,7 +17,8 @@ int main(int argc, char *argv[])
     QtDesktop qtDesktop;
     setDesktop(&qtDesktop);
 
-    StartupWindow splash;
+    LoginState login;
+    StartupWindow splash(login);
     if (!splash.load(QCoreApplication::applicationDirPath()))
         return 0;
     if (const QScreen *screen = QGuiApplication::primaryScreen())

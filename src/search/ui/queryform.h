@@ -13,6 +13,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class SearchHost;
+struct LoginState;
 
 /// The query form: the conditions of a search, the file type and the search path, with
 /// the user's choices remembered in RECini.ini, in the per-user store and in the two history
@@ -22,7 +23,8 @@ class QueryForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit QueryForm(SearchHost &host, QWidget *parent = nullptr);
+    /// login says whether the channel is locked to the designated one; both must outlive the form.
+    QueryForm(SearchHost &host, const LoginState &login, QWidget *parent = nullptr);
     ~QueryForm() override;
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
@@ -82,4 +84,5 @@ private:
     void setRangeToToday();
 
     SearchHost &m_host;
+    const LoginState &m_login;
 };

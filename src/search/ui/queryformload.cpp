@@ -1,6 +1,7 @@
 #include "search/ui/queryform.h"
 
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
@@ -38,9 +39,10 @@ int CheckValue(const QCheckBox *box)
 
 } // namespace
 
-QueryForm::QueryForm(SearchHost &host, QWidget *parent)
+QueryForm::QueryForm(SearchHost &host, const LoginState &login, QWidget *parent)
     : QDialog(parent)
     , m_host(host)
+    , m_login(login)
 {
     buildControls();
     connectControls();
@@ -58,8 +60,8 @@ void QueryForm::load()
     loadDurationPicker();
     loadRange();
     fileTypeField->setEditText(QueryChoices().fileType());
-    if (appState().channelLocked) {
-        conditionFields[0]->setEditText(appState().designatedChannel);
+    if (m_login.channelLocked) {
+        conditionFields[0]->setEditText(m_login.designatedChannel);
         conditionFields[0]->setEnabled(false);
     }
     loadHistoryLists();

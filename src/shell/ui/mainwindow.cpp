@@ -2,6 +2,7 @@
 
 #include "access/designatedchannel.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -29,8 +30,9 @@ constexpr int kMinimumOuterWidth = 11235;
 constexpr int kMinimumOuterHeight = 8500;
 }
 
-MainWindow::MainWindow(QWidget *parent)
+MainWindow::MainWindow(LoginState &login, QWidget *parent)
     : QWidget(parent)
+    , m_login(login)
 {
     Q_INIT_RESOURCE(shell);
     setObjectName(QStringLiteral("mainWindow"));
@@ -87,12 +89,12 @@ void MainWindow::connectControls()
 void MainWindow::load()
 {
     FontPass(this, fontPassExceptions());
-    appState().adminLoggedIn = false;
+    m_login.adminLoggedIn = false;
     setWindowTitle(CatalogueText(101));
     // The emptying has no database to fail on: it resets the model to one blank row.
     recordGrid->resetGrid();
     setCatalogueCaptions();
-    LoadDesignatedChannel();
+    LoadDesignatedChannel(m_login);
 }
 
 void MainWindow::setCatalogueCaptions()

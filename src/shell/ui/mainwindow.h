@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class MainWindowPlayback;
+struct LoginState;
 class QPushButton;
 class RecordGridModel;
 class RecordGridView;
@@ -22,7 +23,8 @@ class MainWindow : public QWidget, public SearchHost {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    /// login, the run's login state, must outlive the window.
+    explicit MainWindow(LoginState &login, QWidget *parent = nullptr);
     ~MainWindow() override;
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
@@ -122,6 +124,7 @@ private:
     void closeOtherWindows();
     void stopListWork();
 
+    LoginState &m_login;
     EmptyKeyStore m_keyStore;
     MainWindowPlayback *m_playback = nullptr;
     SearchRun *m_runningSearch = nullptr;

@@ -24,7 +24,7 @@ void MainWindow::openAboutBox()
 
 void MainWindow::openQueryForm()
 {
-    QueryForm query(*this, this);
+    QueryForm query(*this, m_login, this);
     query.exec();
 }
 
@@ -40,14 +40,14 @@ std::unique_ptr<SearchSource> MainWindow::makeSource(const SearchRequest &reques
 
 void MainWindow::openLoginOrLogout()
 {
-    OpenLoginOrLogout(loginButton, this);
+    OpenLoginOrLogout(m_login, loginButton, this);
 }
 
 void MainWindow::openSettingsForm()
 {
     SettingsForm settings(this);
     connect(&settings, &SettingsForm::designatedChannelRequested, &settings,
-        [&settings] { OpenDesignatedChannelRoute(&settings); });
+        [this, &settings] { OpenDesignatedChannelRoute(m_login, &settings); });
     settings.exec();
 }
 

@@ -24,8 +24,9 @@ constexpr int kAlreadyRunningOffset = 284;
 constexpr int kTimerInterval = 400;
 }
 
-StartupWindow::StartupWindow(const QString &lockFilePath, QWidget *parent)
+StartupWindow::StartupWindow(LoginState &login, const QString &lockFilePath, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , m_login(login)
     , m_lockFilePath(lockFilePath)
 {
     setObjectName(QStringLiteral("startupWindow"));
@@ -91,7 +92,7 @@ bool StartupWindow::load(const QString &programFolder)
 void StartupWindow::loadMainWindow()
 {
     loadTimer->stop();
-    m_mainWindow = std::make_unique<MainWindow>();
+    m_mainWindow = std::make_unique<MainWindow>(m_login);
     progressBar->setRange(0, 100);
     for (int step = 1; step <= 100; ++step) {
         progressBar->setValue(step);

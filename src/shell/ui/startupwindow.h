@@ -8,6 +8,7 @@
 #include <memory>
 
 class MainWindow;
+struct LoginState;
 class QFrame;
 class QLabel;
 class QProgressBar;
@@ -20,8 +21,10 @@ class StartupWindow : public QWidget {
     Q_OBJECT
 
 public:
-    /// An empty lockFilePath puts the lock in the program folder in use.
-    explicit StartupWindow(const QString &lockFilePath = QString(), QWidget *parent = nullptr);
+    /// An empty lockFilePath puts the lock in the program folder in use; login, the run's login
+    /// state, goes to the main window and must outlive it.
+    explicit StartupWindow(
+        LoginState &login, const QString &lockFilePath = QString(), QWidget *parent = nullptr);
     ~StartupWindow() override;
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
@@ -44,6 +47,7 @@ private slots:
 private:
     void buildControls();
 
+    LoginState &m_login;
     QString m_lockFilePath;
     std::unique_ptr<SingleInstance> m_instance; // made once the program folder is known
     QtTranslations m_qtTranslations;
