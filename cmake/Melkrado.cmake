@@ -1,3 +1,10 @@
+# Our own code builds without warnings; Qt and the C libraries come in as system headers, so their
+# warnings stay out of it. The clang fuzzing build shows its warnings without stopping on them.
+add_compile_options(-Wall -Wextra)
+if(NOT MELKRADO_FUZZ)
+    add_compile_options(-Werror)
+endif()
+
 # Each subsystem folder gives two static libraries: its logic (the .cpp files in the folder,
 # Qt::Core only) and its windows (the .cpp files in ui/, Qt Widgets allowed). Sources are globbed
 # so that adding a file needs no edit here.

@@ -312,7 +312,7 @@ void TestXlsxExport::rowsFollowSortedGrid()
     QFETCH(QStringList, channels);
     RecordGridModel grid;
     grid.emptyGrid();
-    for (const QString &channel : { "9", "10", "2" }) {
+    for (const QString channel : { "9", "10", "2" }) {
         QStringList cells = kSampleRow.split('\t');
         cells[0] = cells[1] = channel;
         grid.insertRowText(0, cells.join('\t'));

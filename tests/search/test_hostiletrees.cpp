@@ -185,7 +185,7 @@ void TestHostileTrees::depthIsNoLimit()
 void TestHostileTrees::listingFailureIsReported()
 {
     const QByteArray r = root() + '/';
-    for (const QByteArray &folder : { "a", "b", "c" }) {
+    for (const QByteArray folder : { "a", "b", "c" }) {
         QVERIFY(MakeFolder(r + folder));
         QVERIFY(MakeFile(r + folder + '/' + kTs2Name, 8000));
     }

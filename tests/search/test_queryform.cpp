@@ -605,7 +605,7 @@ void TestQueryForm::stopKeepsTheRowsFound()
     for (int folder = 0; folder < 400; ++folder) {
         const QByteArray sub = r + QByteArray::number(folder) + '/';
         QVERIFY(MakeFolder(sub));
-        for (const QByteArray &channel : { "01", "02", "03" })
+        for (const QByteArray channel : { "01", "02", "03" })
             QVERIFY(MakeFile(sub + RecordingName(channel, "20081128093015"), 16000));
     }
     TickAllIncludeBoxes();

@@ -143,10 +143,10 @@ void TestSearchWalk::listingOrderIgnoresCaseAndVisitsOwnFilesFirst()
 {
     const QByteArray r = root() + '/';
     const QByteArray time = "20081128093015";
-    for (const QByteArray &channel : { "b", "a", "A" })
+    for (const QByteArray channel : { "b", "a", "A" })
         QVERIFY(MakeFile(r + RecordingName(channel, time)));
     // Upper-case folding puts "_" after the letters, as the original file system lists it.
-    for (const QByteArray &folder : { "beta", "_under", "Alpha" }) {
+    for (const QByteArray folder : { "beta", "_under", "Alpha" }) {
         QVERIFY(MakeFolder(r + folder));
         QVERIFY(MakeFile(r + folder + '/' + RecordingName("1", time)));
     }
@@ -249,7 +249,7 @@ void TestSearchWalk::fileVanishingBeforeItsSize()
 void TestSearchWalk::failedListingIsEmpty()
 {
     const QByteArray r = root() + '/';
-    for (const QByteArray &folder : { "a", "bad", "c" }) {
+    for (const QByteArray folder : { "a", "bad", "c" }) {
         QVERIFY(MakeFolder(r + folder));
         QVERIFY(MakeFile(r + folder + '/' + kTs2Name, 100));
     }
@@ -323,9 +323,9 @@ void TestSearchWalk::emptyFileTypeFindsNothing()
 void TestSearchWalk::stopTakesEffectBeforeTheNextEntry()
 {
     const QByteArray r = root() + '/';
-    for (const QByteArray &channel : { "01", "02", "03" })
+    for (const QByteArray channel : { "01", "02", "03" })
         QVERIFY(MakeFile(r + RecordingName(channel, "20081128093015")));
-    for (const QByteArray &folder : { "x", "y" }) {
+    for (const QByteArray folder : { "x", "y" }) {
         QVERIFY(MakeFolder(r + folder));
         QVERIFY(MakeFile(r + folder + '/' + kTs2Name));
     }
