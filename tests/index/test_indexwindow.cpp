@@ -3,14 +3,15 @@
 #include "audio/ui/settingsform.h"
 #include "core/addedtexts.h"
 #include "core/appstate.h"
+#include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
 #include "index/indexlocation.h"
 #include "index/indexsettings.h"
 #include "index/ui/indexsettingsbox.h"
 #include "records/recordgridmodel.h"
-#include "search/ui/frmfor.h"
-#include "shell/ui/form1.h"
+#include "search/ui/queryform.h"
+#include "shell/ui/mainwindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,8 @@ void TickEveryIncludeBoxAndWideRange()
 class TestIndexWindow : public QObject {
     Q_OBJECT
 
+    LoginState m_login; // the run's login state, fresh for each test
+
 private slots:
     void initTestCase();
     void init();
@@ -78,6 +81,7 @@ void TestIndexWindow::initTestCase()
 void TestIndexWindow::init()
 {
     resetAppState();
+    m_login = LoginState();
     appState().languageBase = 3000;
     m_work = std::make_unique<QTemporaryDir>();
     QVERIFY(m_work->isValid());
@@ -100,16 +104,17 @@ void TestIndexWindow::cleanup()
 WindowResult TestIndexWindow::searchThroughWindow(const QString &path)
 {
     m_desktop.clearCalls();
-    Form1 window;
-    Frmfor query(window, &window);
-    query.Text3->setText(path);
-    query.Combo3->setEditText(QStringLiteral("*.*"));
-    query.Command3_Click(0);
+    MainWindow window(m_login);
+    QueryForm query(window, m_login, &window);
+    query.searchPathField->setText(path);
+    query.fileTypeField->setEditText(QStringLiteral("*.*"));
+    query.startSearch();
     [&] { QTRY_VERIFY_WITH_TIMEOUT(window.runningSearch() == nullptr, 20000); }();
     WindowResult result;
     for (int row = 0; row < window.gridModel().rowCount(); ++row)
         result.rows.append(window.gridModel().rowText(row));
-    for (QLineEdit *total : window.Text2)
+    for (QLineEdit *total :
+        { window.recordCountField, window.totalDurationField, window.totalSizeField })
         result.totals.append(total->text());
     for (const FakeDesktop::Call &call : m_desktop.callsTo(QStringLiteral("messageBox")))
         result.messages.append(call.arguments.value(0));
