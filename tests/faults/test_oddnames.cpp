@@ -204,7 +204,7 @@ void TestOddNames::oddNameFieldsKeepTheirColumns()
     const QByteArray name = "0\t4-80\n01-A-0755\xff"
                             "1-2-80\t1-20081128093015.TS2";
     QVERIFY(WriteRaw(folder + '/' + name, NoiseBytes(16000, 9)));
-    MainWindow window;
+    MainWindow window(m_login);
     searchTree(window);
     RecordGridModel *model = window.recordGrid->gridModel();
     QCOMPARE(model->rowCount(), 4);

@@ -350,7 +350,7 @@ void TestMainWindow::stopControlsClearTheSearchFlag()
 // The export's own busy state refuses the close, and the stop button ends it without a workbook.
 void TestMainWindow::spreadsheetExportIsBusyUntilStopped()
 {
-    MainWindow form;
+    MainWindow form(m_login);
     form.show();
     RecordGridModel &model = form.gridModel();
     for (int i = 0; i < 3000; ++i)
