@@ -208,8 +208,10 @@ private slots:
         const SearchResult walked = RunSearch(request);
         for (const bool refresh : { false, true }) {
             QString notice;
-            const SearchResult found
-                = RunIndexedSearch(request, {}, { db->location(), refresh }, &notice);
+            IndexUse use;
+            use.location = db->location();
+            use.refresh = refresh;
+            const SearchResult found = RunIndexedSearch(request, {}, use, &notice);
             QCOMPARE(notice.isEmpty(), refresh);
             QCOMPARE(found.totals.recordCount, walked.totals.recordCount);
             QCOMPARE(found.totals.totalWeightedSize, walked.totals.totalWeightedSize);
