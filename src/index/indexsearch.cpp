@@ -5,6 +5,7 @@
 #include "index/searchprefilter.h"
 #include "search/callrecord.h"
 #include "search/filescanner.h"
+#include "search/resultfeed.h"
 #include "search/searchbatch.h"
 #include "search/searchpath.h"
 #include "search/searchwalk.h"
@@ -203,46 +204,6 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
     }
     return {};
 }
-
-// Gathers the rows on the calling thread, as RunSearch does for a walk.
-class ResultFeed : public SearchFeed {
-public:
-    ResultFeed(SearchResult &result, const SearchObserver &observer, std::atomic<bool> &stop)
-        : m_result(result)
-        , m_observer(observer)
-        , m_stop(stop)
-    {
-    }
-
-    void folderStarted(const QByteArray &) override
-    {
-        ++m_result.foldersWalked;
-        if (m_observer.progress)
-            m_observer.progress(m_result.foldersWalked, m_result.totals.recordCount);
-        if (m_observer.stopRequested && m_observer.stopRequested())
-            m_stop.store(true, std::memory_order_relaxed);
-    }
-    void batchFound(SearchBatch &batch) override
-    {
-        m_result.rows.append(batch.rows);
-        m_result.totals.recordCount += batch.totals.recordCount;
-        m_result.totals.totalWeightedSize += batch.totals.totalWeightedSize;
-        for (const QString &error : batch.errors) {
-            if (m_observer.scanFailed)
-                m_observer.scanFailed(error);
-        }
-        m_result.walkFailures += batch.walkErrors.size();
-        for (const QString &error : batch.walkErrors) {
-            if (m_observer.walkFailed)
-                m_observer.walkFailed(error);
-        }
-    }
-
-private:
-    SearchResult &m_result;
-    const SearchObserver &m_observer;
-    std::atomic<bool> &m_stop;
-};
 
 } // namespace
 

@@ -1,0 +1,43 @@
+#include "search/resultfeed.h"
+
+#include "search/searchbatch.h"
+
+void AddBatchToResult(
+    SearchResult &result, const SearchBatch &batch, const SearchObserver &observer)
+{
+    if (batch.restart) {
+        result.rows = FoundRows();
+        result.totals = SearchTotals();
+        result.walkFailures = 0;
+    }
+    for (const QString &text : batch.notices) {
+        if (observer.notice)
+            observer.notice(text);
+    }
+    result.rows.append(batch.rows);
+    result.totals.recordCount += batch.totals.recordCount;
+    result.totals.totalWeightedSize += batch.totals.totalWeightedSize;
+    for (const QString &error : batch.errors) {
+        if (observer.scanFailed)
+            observer.scanFailed(error);
+    }
+    result.walkFailures += batch.walkErrors.size();
+    for (const QString &error : batch.walkErrors) {
+        if (observer.walkFailed)
+            observer.walkFailed(error);
+    }
+}
+
+void ResultFeed::folderStarted(const QByteArray &)
+{
+    ++m_result.foldersWalked;
+    if (m_observer.progress)
+        m_observer.progress(m_result.foldersWalked, m_result.totals.recordCount);
+    if (m_observer.stopRequested && m_observer.stopRequested())
+        m_stop.store(true, std::memory_order_relaxed);
+}
+
+void ResultFeed::batchFound(SearchBatch &batch)
+{
+    AddBatchToResult(m_result, batch, m_observer);
+}
