@@ -2,6 +2,8 @@
 
 #include "converter.h"
 #include "core/appstate.h"
+#include "core/pathtext.h"
+#include "core/workfiles.h"
 #include "playbacksettings.h"
 #include "posixfile.h"
 
@@ -14,7 +16,7 @@ namespace {
 
 ConvertResult removeWorkFile(const QString &workFile)
 {
-    if (::unlink(QFile::encodeName(workFile).constData()) == 0 || errno == ENOENT)
+    if (::unlink(PathText::ToBytes(workFile).constData()) == 0 || errno == ENOENT)
         return ConvertResult::success();
     return ConvertResult::failure(
         ConvertResult::WorkFileNotDeleted, workFile, SystemErrorText(errno));
@@ -40,6 +42,17 @@ ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QS
 {
     return ConvertRecordingViaWorkFile(recording, mode, wav,
         ConverterWorkFile(appState().appFolder), PlaybackSettings().packing());
+}
+
+ConvertResult ConvertRecordingViaOwnWorkFile(const QString &recording, int mode, const QString &wav,
+    const QString &workFolder, G726Packing packing)
+{
+    const QByteArray workFile = NewWorkFileName(PathText::ToBytes(workFolder));
+    const int slot = RegisterWorkFile(workFile);
+    const ConvertResult result
+        = ConvertRecordingViaWorkFile(recording, mode, wav, PathText::FromBytes(workFile), packing);
+    UnregisterWorkFile(slot);
+    return result;
 }
 
 ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,

@@ -16,6 +16,12 @@ QString ConverterWorkFile(const QString &appFolder);
 /// AppFolder "Ts.lam", with the configured packing; the work file is gone afterwards.
 ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav);
 
+/// The same two steps through a work file of its own in workFolder (ending in "/"), named as
+/// the program's work files are, so an interrupt removes it and the next run in that folder
+/// removes one a killed run left behind.
+ConvertResult ConvertRecordingViaOwnWorkFile(const QString &recording, int mode, const QString &wav,
+    const QString &workFolder, G726Packing packing);
+
 /// The same two steps through the given work file and packing, which is removed at the end
 /// whether or not anything was written to it.
 ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,

@@ -1,11 +1,11 @@
 #include "wavexport.h"
 
 #include "converter.h"
+#include "core/appstate.h"
 #include "core/pathtext.h"
-#include "core/trimspaces.h"
+#include "playbacksettings.h"
 #include "recordingdecode.h"
-
-#include <QSet>
+#include "wavexportjob.h"
 
 #include <algorithm>
 
@@ -16,8 +16,10 @@ QString FileNameOf(const QString &path)
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
-WavExportOutcome ExportOne(const QString &recording, const QString &folder,
-    const RecordingConverter &convert, const QSet<QString> &savedOutputs)
+} // namespace
+
+WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &folder,
+    const RecordingConverter &convert, bool nameTaken)
 {
     WavExportOutcome outcome;
     outcome.recording = recording;
@@ -28,7 +30,7 @@ WavExportOutcome ExportOne(const QString &recording, const QString &folder,
     outcome.output = WavExportTarget(recording, folder);
     if (outcome.output.isEmpty())
         return outcome;
-    if (savedOutputs.contains(outcome.output)) {
+    if (nameTaken) {
         outcome.status = WavExportOutcome::NameTaken;
         return outcome;
     }
@@ -45,8 +47,6 @@ WavExportOutcome ExportOne(const QString &recording, const QString &folder,
     outcome.failure = result;
     return outcome;
 }
-
-} // namespace
 
 QString WavExportFolder(const QString &picked)
 {
@@ -69,23 +69,24 @@ QString WavExportTarget(const QString &recording, const QString &folder)
     return folder + name.left(dot + 1) + QStringLiteral("wav");
 }
 
+RecordingConverter WorkFileConverter(const QString &workFolder, G726Packing packing)
+{
+    return [workFolder, packing](const QString &recording, int mode, const QString &wav) {
+        return ConvertRecordingViaOwnWorkFile(recording, mode, wav, workFolder, packing);
+    };
+}
+
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const QStringList &recordings, const QString &folder, const RecordingConverter &convert)
 {
-    QList<WavExportOutcome> outcomes;
-    outcomes.reserve(recordings.size());
-    QSet<QString> savedOutputs;
-    for (const QString &recording : recordings) {
-        outcomes.append(ExportOne(TrimSpaces(recording), folder, convert, savedOutputs));
-        if (outcomes.last().saved())
-            savedOutputs.insert(outcomes.last().output);
-    }
-    return outcomes;
+    WavExportJob job(recordings, folder, convert, 1);
+    return job.runToEnd();
 }
 
 QList<WavExportOutcome> ExportRecordingsAsWav(const QStringList &recordings, const QString &folder)
 {
-    return ExportRecordingsAsWav(recordings, folder, ConvertRecordingToWav);
+    return ExportRecordingsAsWav(
+        recordings, folder, WorkFileConverter(appState().appFolder, PlaybackSettings().packing()));
 }
 
 bool WavExportSucceeded(const QList<WavExportOutcome> &outcomes)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "convertresult.h"
+#include "g726codec.h"
 
 #include <QList>
 #include <QString>
@@ -17,7 +18,8 @@ struct WavExportOutcome {
         Skipped, // any other type is not exported
         Missing, // the recording file no longer exists
         Failed, // the conversion or the copy failed; failure says why
-        NameTaken // an earlier recording of this export was saved under the same output name
+        NameTaken, // an earlier recording of this export was saved under the same output name
+        Stopped // the export was stopped before this recording was begun
     };
 
     QString recording;
@@ -26,8 +28,12 @@ struct WavExportOutcome {
     ConvertResult failure; // what failed and why, when Failed
 
     bool saved() const { return status == Converted || status == Copied; }
-    /// Missing, failed and name-taken recordings are the ones the user must be told about.
-    bool notSaved() const { return status == Missing || status == Failed || status == NameTaken; }
+    /// Missing, failed, name-taken and stopped recordings are the ones the user must be told
+    /// about.
+    bool notSaved() const
+    {
+        return status == Missing || status == Failed || status == NameTaken || status == Stopped;
+    }
 };
 
 /// Turns a TS2 (mode 1) or TS4 (mode 2) recording into a WAV file.
@@ -42,6 +48,15 @@ QString WavExportFolder(const QString &picked);
 /// dot of its first ".TS2" or ".TS4", then "wav"; "" for any other type.
 QString WavExportTarget(const QString &recording, const QString &folder);
 
+/// Converts each recording through a work file of its own in workFolder (ending in "/"), so
+/// conversions side by side never share one, with the packing given.
+RecordingConverter WorkFileConverter(const QString &workFolder, G726Packing packing);
+
+/// Exports one recording (spaces around it already removed) into folder (ending in "/");
+/// nameTaken says that an earlier recording of this export was saved under its output name.
+WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &folder,
+    const RecordingConverter &convert, bool nameTaken);
+
 /// Exports the recordings in the order given into folder (ending in "/"). A missing recording
 /// or a failed conversion or copy is recorded and the export goes on with the next one. A
 /// recording whose output an earlier one of this export was saved as is not written (NameTaken);
@@ -49,7 +64,7 @@ QString WavExportTarget(const QString &recording, const QString &folder);
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const QStringList &recordings, const QString &folder, const RecordingConverter &convert);
 
-/// The same with the client's converter, through the work file AppFolder "Ts.lam".
+/// The same with the client's converter and packing, through work files in AppFolder.
 QList<WavExportOutcome> ExportRecordingsAsWav(const QStringList &recordings, const QString &folder);
 
 /// Whether every recording was saved, left alone or skipped: nothing went wrong.

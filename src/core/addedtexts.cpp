@@ -40,6 +40,8 @@ constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
         "Cannot open \"%1\" with the system's default program." },
     { "记录数“%1”不是数字。", "記錄數「%1」不是數字。",
         "Type mismatch: the record count \"%1\" is not a number" },
+    { "正在保存为 WAV 文件,请稍候 ...", "正在儲存為 WAV 檔,請稍候 ...",
+        "Saving the recordings as WAV files, please wait ..." },
     { "新密码没能保存到设置中。", "新密碼沒能儲存到設定中。",
         "The new password could not be saved in the settings." },
     { "指定通道没能保存。", "指定通道沒能儲存。", "The designated channel could not be saved." },

@@ -24,6 +24,7 @@ enum class AddedText {
     TemporaryFolderMissing, // %1 the folder
     DefaultProgramFailed, // %1 the recording
     CountNotANumber, // %1 the count box's text
+    WavExportRunning, // the progress panel's caption while Save as WAV runs
     PasswordNotSaved,
     ChannelNotSaved,
     IndexFrame,

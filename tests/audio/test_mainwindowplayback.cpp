@@ -9,6 +9,7 @@
 #include "records/ui/recordgridview.h"
 #include "shell/ui/mainwindow.h"
 
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@ private slots:
     void playerTakesThePlaceholdersPlace();
     void settingsButtonOpensTheSettingsForm();
     void gridEventsReachPlayback();
+    void saveAsWavHoldsTheWindowUntilStopped();
 
 private:
     FakeDesktop m_desktop;
@@ -105,6 +107,43 @@ void TestMainWindowPlayback::gridEventsReachPlayback()
 
     emit form.recordGrid->saveAsWavChosen();
     QCOMPARE(m_desktop.countOf("pickFolder"), 1);
+}
+
+// While Save as WAV runs the window refuses to close and shows its progress panel; the panel's
+// stop button ends the export, and the message names the rows left unsaved.
+void TestMainWindowPlayback::saveAsWavHoldsTheWindowUntilStopped()
+{
+    MainWindow form(m_login);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    RecordGridModel *model = form.recordGrid->gridModel();
+    const int rows = 20;
+    for (int i = 0; i < rows; ++i) {
+        const QString path
+            = m_dir.filePath(QStringLiteral("calls/12-6025-B-8812-1-6025-200812011745%1.TS2")
+                                 .arg(i, 2, 10, QLatin1Char('0')));
+        QVERIFY(PlaybackFixtures::writeRecording(path, 30, quint32(i + 1)));
+        model->insertRowText(
+            0, "12\t6025\t2008-12-01 17:45:02\t00:00:30\t8812\tDialOut\t1\t6025\tDDD\t" + path);
+    }
+    model->removeRow(rows);
+    form.recordCountField->setText(QString::number(rows));
+    form.recordGrid->selectAll();
+    QVERIFY(QDir().mkpath(m_dir.filePath("out")));
+    m_desktop.queueFolderPick(m_dir.filePath("out"));
+
+    emit form.recordGrid->saveAsWavChosen();
+    QVERIFY(form.isListBusy());
+    QVERIFY(form.progressPanel->isVisible());
+    form.close();
+    QVERIFY(form.isVisible());
+    form.stopButton->click();
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.countOf("messageBox"), 1, 30000);
+
+    QVERIFY(!form.isListBusy());
+    QVERIFY(!form.progressPanel->isVisible());
+    const QString report = m_desktop.callsTo("messageBox").first().arguments.at(0);
+    QVERIFY2(report.contains("because the save was stopped"), qPrintable(report));
 }
 
 QTEST_MAIN(TestMainWindowPlayback)

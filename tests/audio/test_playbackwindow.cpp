@@ -1,6 +1,7 @@
 #include "audio/recordplayback.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
+#include "core/addedtexts.h"
 #include "core/appstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
@@ -11,6 +12,7 @@
 
 #include <QDir>
 #include <QFrame>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -47,6 +49,7 @@ private slots:
     void saveDoesNothing_data();
     void saveDoesNothing();
     void saveWithCountNotANumber();
+    void saveRunsWithProgressUntilStopped();
 
 private:
     QString recording(const QString &name) const { return m_dir->filePath("calls/" + name); }
@@ -54,6 +57,7 @@ private:
     void fillGrid(const QStringList &paths);
     QPoint rowCentre(int row) const;
     void selectBlock(int first, int last);
+    bool waitForExportEnd();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeDesktop m_desktop;
@@ -62,6 +66,10 @@ private:
     QLineEdit *m_countBox = nullptr;
     QLineEdit *m_sizeBox = nullptr;
     QList<QWidget *> m_frames;
+    QFrame *m_progressPanel = nullptr;
+    QLabel *m_progressCaption = nullptr;
+    QLabel *m_progressCount = nullptr;
+    QLabel *m_progressLine = nullptr;
     MainWindowPlayback *m_playback = nullptr;
 };
 
@@ -81,8 +89,15 @@ void TestPlaybackWindow::init()
     m_countBox = new QLineEdit(QStringLiteral("0"), m_window.get());
     m_sizeBox = new QLineEdit(QStringLiteral("0"), m_window.get());
     m_frames = { new QFrame(m_window.get()), new QFrame(m_window.get()) };
+    m_progressPanel = new QFrame(m_window.get());
+    m_progressPanel->hide();
+    m_progressCaption = new QLabel(CatalogueText(422), m_progressPanel);
+    m_progressCount = new QLabel(m_progressPanel);
+    m_progressLine = new QLabel(m_progressPanel);
     m_playback = new MainWindowPlayback(
-        { m_window.get(), m_grid, m_countBox, m_sizeBox, m_frames }, m_window.get());
+        { m_window.get(), m_grid, m_countBox, m_sizeBox, m_frames, m_progressPanel,
+            m_progressCaption, m_progressCount, m_progressLine },
+        m_window.get());
     m_playback->player()->setParent(m_frames.first());
     connect(m_grid, &RecordGridView::recordClicked, m_playback, &MainWindowPlayback::recordClicked);
     connect(m_grid, &RecordGridView::recordDoubleClicked, m_playback,
@@ -110,6 +125,13 @@ void TestPlaybackWindow::fillGrid(const QStringList &paths)
         model->insertRowText(0, RowTextFor(paths.at(i), i + 1));
     model->removeRow(model->rowCount() - 1);
     m_countBox->setText(QString::number(paths.size()));
+}
+
+// Save as WAV runs on worker threads while the window stays live; this waits for its message.
+bool TestPlaybackWindow::waitForExportEnd()
+{
+    QSignalSpy finished(m_playback, &MainWindowPlayback::wavExportFinished);
+    return m_playback->isExporting() && finished.wait(30000) && !m_playback->isExporting();
 }
 
 QPoint TestPlaybackWindow::rowCentre(int row) const
@@ -210,6 +232,7 @@ void TestPlaybackWindow::saveBlockWithMissingAndFailing()
     m_desktop.queueFolderPick(m_dir->filePath("out"));
 
     emit m_grid->saveAsWavChosen();
+    QVERIFY(waitForExportEnd());
 
     const FakeDesktop::Call pick = m_desktop.callsTo("pickFolder").value(0);
     QCOMPARE(pick.arguments.value(0), CatalogueText(146) + QStringLiteral("( *.wav )"));
@@ -249,6 +272,7 @@ void TestPlaybackWindow::saveCleanBlock()
     selectBlock(1, 1);
     m_desktop.queueFolderPick(m_dir->filePath("out") + QLatin1Char('/'));
     m_playback->saveAsWav();
+    QVERIFY(waitForExportEnd());
     QCOMPARE(PlaybackFixtures::wavSamples(out("12-6025-B-8812-1-6025-20081201174502.wav")), 8000);
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
@@ -290,6 +314,7 @@ void TestPlaybackWindow::saveThatLeavesRowsIsNoSuccess()
     selectBlock(paths.size() - 1, 0);
     m_desktop.queueFolderPick(out());
     m_playback->saveAsWav();
+    QVERIFY(waitForExportEnd());
     QCOMPARE(QDir(out()).entryList(QDir::Files).size(), written);
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
@@ -310,6 +335,7 @@ void TestPlaybackWindow::pickerStartsAtHomeThenTheLastFolder()
     selectBlock(0, 0);
     m_desktop.queueFolderPick(out());
     m_playback->saveAsWav();
+    QVERIFY(waitForExportEnd());
     m_playback->saveAsWav(); // cancelled: the folder chosen before stays the start
     QVERIFY(QDir(out()).removeRecursively());
     m_playback->saveAsWav(); // the folder is gone: home again
@@ -354,6 +380,49 @@ void TestPlaybackWindow::saveWithCountNotANumber()
     QVERIFY(boxes.first().arguments.at(0).contains("many"));
     QCOMPARE(boxes.first().arguments.at(1), QString::number(Desktop::NoIcon));
     QCOMPARE(boxes.first().arguments.at(2), SettingsStore::kProgramTitle);
+}
+
+// While the export runs the progress panel counts the rows, playback and a second export wait,
+// and a stop ends it after the recordings under way: what was saved stays and each row not
+// begun is named as not saved.
+void TestPlaybackWindow::saveRunsWithProgressUntilStopped()
+{
+    QStringList paths;
+    for (int i = 0; i < 20; ++i) {
+        paths.append(recording(QStringLiteral("03-8001-A-0755-2-8001-200811280930%1.TS2")
+                                   .arg(i, 2, 10, QLatin1Char('0'))));
+        QVERIFY(PlaybackFixtures::writeRecording(paths.last(), 30, quint32(i + 1)));
+    }
+    fillGrid(paths);
+    selectBlock(paths.size() - 1, 0);
+    m_desktop.queueFolderPick(out());
+    const QString caption = m_window->windowTitle();
+
+    m_playback->saveAsWav();
+    QVERIFY(m_playback->isExporting());
+    QVERIFY(m_progressPanel->isVisible());
+    QCOMPARE(m_progressCaption->text(), AddedTextFor(AddedText::WavExportRunning));
+    QCOMPARE(m_progressCount->text(), QStringLiteral("0/20"));
+    m_desktop.queueFolderPick(out());
+    m_playback->saveAsWav();
+    m_playback->recordClicked(0);
+    m_playback->stopExport();
+    QVERIFY(waitForExportEnd());
+
+    QCOMPARE(m_desktop.countOf("pickFolder"), 1);
+    QCOMPARE(m_window->windowTitle(), caption);
+    QVERIFY(!m_progressPanel->isVisible());
+    QCOMPARE(m_progressCaption->text(), CatalogueText(422));
+    QCOMPARE(m_desktop.pointerOf(m_grid), Desktop::DefaultPointer);
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
+    QCOMPARE(boxes.size(), 1);
+    const QString report = boxes.first().arguments.at(0);
+    const int saved = int(QDir(out()).entryList(QDir::Files).size());
+    QVERIFY2(saved < paths.size(), qPrintable(report));
+    QVERIFY2(report.startsWith(QStringLiteral("Saved %1 of the 20").arg(saved))
+            && report.contains(QStringLiteral("stopped (%1)").arg(paths.size() - saved)),
+        qPrintable(report));
+    QCOMPARE(QDir(appState().appFolder).entryList(QDir::Hidden | QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestPlaybackWindow)

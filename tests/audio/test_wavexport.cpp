@@ -260,20 +260,22 @@ void TestWavExport::report_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("failure"); // the failed row's reason, the system's part as given
     QTest::newRow("English") << 3000
-                             << QStringList { "Saved 1 of the 6 selected recordings",
+                             << QStringList { "Saved 1 of the 7 selected recordings",
                                     "not found (1)", "Could not be saved (1)",
-                                    "same WAV name; not overwritten (1)", "already in the folder",
-                                    "case-sensitive); skipped (1)" }
+                                    "same WAV name; not overwritten (1)", "stopped (1)",
+                                    "already in the folder", "case-sensitive); skipped (1)" }
                              << "Cannot write \"/out/r2.wav\": No space left on device";
     QTest::newRow("Simplified Chinese")
         << 1000
-        << QStringList { "选中的 6 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
-               "保存失败(1 个)", "同名的 WAV 文件,没有覆盖(1 个)", "区分大小写" }
+        << QStringList { "选中的 7 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
+               "保存失败(1 个)", "同名的 WAV 文件,没有覆盖(1 个)", "保存已停止,没有保存(1 个)",
+               "区分大小写" }
         << "无法写入“/out/r2.wav”:No space left on device";
     QTest::newRow("Traditional Chinese")
         << 2000
-        << QStringList { "選取的 6 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
-               "同名的 WAV 檔,沒有覆寫(1 個)", "目的資料夾", "區分大小寫" }
+        << QStringList { "選取的 7 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
+               "同名的 WAV 檔,沒有覆寫(1 個)", "儲存已停止,沒有儲存(1 個)", "目的資料夾",
+               "區分大小寫" }
         << "無法寫入「/out/r2.wav」:No space left on device";
 }
 
@@ -284,7 +286,7 @@ void TestWavExport::report()
     QFETCH(QString, failure);
     const Status statuses[] = { WavExportOutcome::Converted, WavExportOutcome::Missing,
         WavExportOutcome::Failed, WavExportOutcome::AlreadyPresent, WavExportOutcome::Skipped,
-        WavExportOutcome::NameTaken };
+        WavExportOutcome::NameTaken, WavExportOutcome::Stopped };
     QList<WavExportOutcome> outcomes(std::size(statuses));
     for (int i = 0; i < outcomes.size(); ++i) {
         outcomes[i].status = statuses[i];

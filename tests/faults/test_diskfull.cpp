@@ -139,7 +139,7 @@ void TestDiskFull::wavExportWithFullWorkFolder()
     const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav({ recording }, target + u'/');
     QCOMPARE(outcomes.size(), 1);
     QCOMPARE(outcomes.first().status, WavExportOutcome::Failed);
-    QVERIFY2(outcomes.first().failure.message.contains(QStringLiteral("Ts.lam"))
+    QVERIFY2(outcomes.first().failure.message.contains(program + QStringLiteral("/.melkrado-work-"))
             && outcomes.first().failure.message.contains(disk.reason()),
         qPrintable(outcomes.first().failure.message));
     QCOMPARE(EntriesOf(program), entries);

@@ -166,6 +166,7 @@ void TestOddNames::oddFoldersThroughTheWindow()
     window.recordGrid->selectAll();
     m_desktop.queueFolderPick(QFile::decodeName(out));
     window.onSaveAsWavChosen();
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.countOf(QStringLiteral("messageBox")), 1, 30000);
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().arguments.at(2), QStringLiteral("FileName")); // every one saved

@@ -214,11 +214,11 @@ void TestTranslation::traditionalTextsUseTaiwanTerms()
     }
     for (int i = 0; i < int(AddedText::Count); ++i)
         texts.append(AddedTextIn(kTraditionalChineseBase, AddedText(i)));
-    QList<WavExportOutcome> outcomes(6);
+    QList<WavExportOutcome> outcomes(7);
     const WavExportOutcome::Status statuses[] = { WavExportOutcome::Converted,
         WavExportOutcome::Missing, WavExportOutcome::Failed, WavExportOutcome::AlreadyPresent,
-        WavExportOutcome::Skipped, WavExportOutcome::NameTaken };
-    for (int i = 0; i < 6; ++i)
+        WavExportOutcome::Skipped, WavExportOutcome::NameTaken, WavExportOutcome::Stopped };
+    for (int i = 0; i < 7; ++i)
         outcomes[i].status = statuses[i];
     texts.append(WavExportReport(outcomes, kTraditionalChineseBase));
     for (const QString &text : texts) {

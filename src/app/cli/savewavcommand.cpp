@@ -9,12 +9,14 @@
 #include "audio/converter.h"
 #include "audio/recordingdecode.h"
 #include "audio/wavexport.h"
+#include "audio/wavexportjob.h"
 #include "core/appfolder.h"
 #include "core/appstate.h"
 #include "core/pathtext.h"
 #include "search/searchpath.h"
 
 #include <QFile>
+#include <QThread>
 
 #include <cstdio>
 #include <optional>
@@ -86,12 +88,14 @@ void PrintOutcome(const WavExportOutcome &outcome)
             stdout, { QStringLiteral("failed"), outcome.recording, outcome.failure.message });
     case WavExportOutcome::NameTaken:
         return Print(stdout, { QStringLiteral("taken"), outcome.output, outcome.recording });
+    case WavExportOutcome::Stopped:
+        return Print(stdout, { QStringLiteral("stopped"), outcome.recording });
     }
 }
 
 void PrintTally(const QList<WavExportOutcome> &outcomes)
 {
-    int counts[WavExportOutcome::NameTaken + 1] = {};
+    int counts[WavExportOutcome::Stopped + 1] = {};
     for (const WavExportOutcome &outcome : outcomes)
         ++counts[outcome.status];
     std::fprintf(stdout,
@@ -116,7 +120,7 @@ int RunSaveWavCommand(const QStringList &arguments)
         return 2;
     }
     const G726Packing packing = PackingToUse(options.packing);
-    // One pass without the shared work file, so this never collides with a running client.
+    // One pass without a work file: the tool needs none.
     const RecordingConverter convert
         = [packing](const QString &recording, int mode, const QString &wav) {
               return DecodeRecordingToWav(recording, mode, wav, packing);
@@ -138,10 +142,9 @@ int RunSaveWavCommand(const QStringList &arguments)
     // From the bottom row of the list up, as the window handles a selection of every row.
     for (qsizetype row = found.rows.size() - 1; row >= 0; --row)
         recordings.append(PathText::FromBytes(found.rows.rawPath(row)));
-    const QList<WavExportOutcome> outcomes
-        = ExportRecordingsAsWav(recordings, options.folder, convert);
-    for (const WavExportOutcome &outcome : outcomes)
-        PrintOutcome(outcome);
+    // One conversion per core; each line is printed once the rows above it have ended.
+    WavExportJob job(recordings, options.folder, convert, QThread::idealThreadCount());
+    const QList<WavExportOutcome> outcomes = job.runToEnd(PrintOutcome);
     PrintTally(outcomes);
     return CheckedStandardOutput(
         "save-wav", WavExportSucceeded(outcomes) && found.walkFailures == 0 ? 0 : 1);

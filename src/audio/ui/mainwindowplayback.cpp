@@ -2,6 +2,7 @@
 
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/wavexportcommand.h"
+#include "audio/ui/wavexportrun.h"
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
@@ -25,6 +26,8 @@ MainWindowPlayback::~MainWindowPlayback()
 
 void MainWindowPlayback::recordClicked(int row)
 {
+    if (isExporting())
+        return;
     const RecordGridModel *model = m_controls.grid->gridModel();
     m_playback.click(model->recordPath(row), model->recordCount() > 0);
 }
@@ -32,12 +35,26 @@ void MainWindowPlayback::recordClicked(int row)
 void MainWindowPlayback::recordDoubleClicked(int row)
 {
     Q_UNUSED(row);
-    m_playback.doubleClick();
+    if (!isExporting())
+        m_playback.doubleClick();
 }
 
 void MainWindowPlayback::saveAsWav()
 {
-    SaveSelectedRecordsAsWav(m_controls, &m_lastWavFolder);
+    if (isExporting())
+        return;
+    m_export = SaveSelectedRecordsAsWav(m_controls, &m_lastWavFolder, this);
+    if (m_export)
+        connect(m_export, &WavExportRun::finished, this, [this] {
+            m_export = nullptr;
+            emit wavExportFinished();
+        });
+}
+
+void MainWindowPlayback::stopExport()
+{
+    if (m_export)
+        m_export->stop();
 }
 
 bool MainWindowPlayback::isPlayerPlaying() const

@@ -2,13 +2,14 @@
 
 #include "audio/playbackhost.h"
 #include "audio/recordplayback.h"
+#include "audio/ui/embeddedplayer.h"
 #include "audio/ui/playbackwindowcontrols.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-class EmbeddedPlayer;
+class WavExportRun;
 
 /// Playback and the WAV export on the main window: the grid's click and double click, the
 /// popup's "Save as WAV", and the embedded player MediaPlayer1 that they drive.
@@ -27,7 +28,11 @@ public:
     void recordClicked(int row);
     /// Plays the prepared record; the row plays no part, the click chose the file.
     void recordDoubleClicked(int row);
+    /// Starts a Save as WAV unless one runs; the window stays live while it goes.
     void saveAsWav();
+    bool isExporting() const { return !m_export.isNull(); }
+    /// Asks the running Save as WAV to end; the recordings saved so far stay.
+    void stopExport();
 
     // PlaybackHost
     bool isPlayerPlaying() const override;
@@ -37,9 +42,14 @@ public:
     void setSizeText(const QString &text) override;
     void setBusyPointer(bool busy) override;
 
+signals:
+    /// A Save as WAV has shown its closing message.
+    void wavExportFinished();
+
 private:
     PlaybackWindowControls m_controls;
     QPointer<EmbeddedPlayer> m_player;
     RecordPlayback m_playback;
     QString m_lastWavFolder; // where the next Save as WAV's picker starts
+    QPointer<WavExportRun> m_export; // the Save as WAV running, if any
 };

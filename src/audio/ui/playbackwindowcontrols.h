@@ -2,6 +2,7 @@
 
 #include <QList>
 
+class QLabel;
 class QLineEdit;
 class QWidget;
 class RecordGridView;
@@ -14,6 +15,10 @@ struct PlaybackWindowControls {
     QLineEdit *sizeBox = nullptr; // totalSizeField
     QList<QWidget *>
         frames; // commandFrame and bottomPanel: the hourglass goes over them and the grid
+    QWidget *progressPanel = nullptr; // shown while Save as WAV runs
+    QLabel *progressCaption = nullptr; // what the window is busy with
+    QLabel *progressCount = nullptr; // rows ended of the rows selected
+    QLabel *progressLine = nullptr; // the recording begun last
 
     QList<QWidget *> busyWidgets() const;
 };

@@ -1,6 +1,8 @@
 #include "audio/ui/wavexportcommand.h"
 
+#include "audio/playbacksettings.h"
 #include "audio/ui/playbackwindowcontrols.h"
+#include "audio/ui/wavexportrun.h"
 #include "audio/wavexport.h"
 #include "core/addedtexts.h"
 #include "core/appstate.h"
@@ -19,13 +21,6 @@
 namespace {
 
 constexpr int kFolderTitleOffset = 146;
-constexpr int kSucceedsOffset = 412;
-
-// The export's failures have no icon and the program's title as caption.
-void ReportExportFailure(const QString &text)
-{
-    desktop().messageBox(text, Desktop::NoIcon, SettingsStore::kProgramTitle);
-}
 
 QStringList SelectedRecordingsBottomUp(const RecordGridView &grid)
 {
@@ -39,32 +34,28 @@ QStringList SelectedRecordingsBottomUp(const RecordGridView &grid)
 
 }
 
-void SaveSelectedRecordsAsWav(const PlaybackWindowControls &controls, QString *lastFolder)
+WavExportRun *SaveSelectedRecordsAsWav(
+    const PlaybackWindowControls &controls, QString *lastFolder, QObject *parent)
 {
     bool isNumber = false;
     const qlonglong count = controls.countBox->text().trimmed().toLongLong(&isNumber);
     if (!isNumber) {
-        ReportExportFailure(
-            AddedTextFor(AddedText::CountNotANumber).arg(controls.countBox->text()));
-        return;
+        // The export's failures have no icon and the program's title as caption.
+        desktop().messageBox(
+            AddedTextFor(AddedText::CountNotANumber).arg(controls.countBox->text()),
+            Desktop::NoIcon, SettingsStore::kProgramTitle);
+        return nullptr;
     }
     if (count == 0)
-        return;
+        return nullptr;
     // The desktop folder is missing on many machines, and a picker there cannot choose.
     const QString start = QFileInfo(*lastFolder).isDir() ? *lastFolder : QDir::homePath();
     const QString picked = desktop().pickFolder(
         CatalogueText(kFolderTitleOffset) + QStringLiteral("( *.wav )"), start);
     if (picked.isEmpty())
-        return;
+        return nullptr;
     *lastFolder = picked;
-    const QStringList recordings = SelectedRecordingsBottomUp(*controls.grid);
-    desktop().setPointer(controls.busyWidgets(), Desktop::Hourglass);
-    const QList<WavExportOutcome> outcomes
-        = ExportRecordingsAsWav(recordings, WavExportFolder(picked));
-    desktop().setPointer(controls.busyWidgets(), Desktop::DefaultPointer);
-    if (WavExportComplete(outcomes))
-        desktop().messageBox(
-            CatalogueText(kSucceedsOffset), Desktop::Information, QStringLiteral("FileName"));
-    else
-        ReportExportFailure(WavExportReport(outcomes, appState().languageBase));
+    return new WavExportRun(controls, SelectedRecordingsBottomUp(*controls.grid),
+        WavExportFolder(picked),
+        WorkFileConverter(appState().appFolder, PlaybackSettings().packing()), parent);
 }

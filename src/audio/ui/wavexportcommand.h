@@ -2,10 +2,14 @@
 
 #include <QString>
 
+class QObject;
+class WavExportRun;
 struct PlaybackWindowControls;
 
 /// The popup menu's "Save as WAV": asks for a folder, starting in *lastFolder (set to the folder
-/// picked) or else the home folder, and exports the recordings of the selected rows into it,
-/// from the bottom row of the block up. Ends with "Save succeeds!" when every one was saved, or
-/// else with one message saying how many were and naming each that was not, with the reason.
-void SaveSelectedRecordsAsWav(const PlaybackWindowControls &controls, QString *lastFolder);
+/// picked) or else the home folder, and starts exporting the recordings of the selected rows
+/// into it, from the bottom row of the block up. Returns the run, owned by parent, or null when
+/// nothing was started. The run ends with "Save succeeds!" when every one was saved, or else
+/// with one message saying how many were and naming each that was not, with the reason.
+WavExportRun *SaveSelectedRecordsAsWav(
+    const PlaybackWindowControls &controls, QString *lastFolder, QObject *parent);

@@ -1,6 +1,7 @@
 #include "shell/ui/mainwindow.h"
 
 #include "access/designatedchannel.h"
+#include "audio/ui/mainwindowplayback.h"
 #include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
@@ -51,16 +52,18 @@ MainWindow::~MainWindow()
 bool MainWindow::isListBusy() const
 {
     return m_runningSearch || (m_runningExport && m_runningExport->isBusy())
-        || appState().searchRunning;
+        || (m_playback && m_playback->isExporting()) || appState().searchRunning;
 }
 
-// Stops the running search or the spreadsheet export.
+// Stops the running search, Save as WAV or spreadsheet export.
 void MainWindow::stopListWork()
 {
     if (m_runningSearch)
         m_runningSearch->stop();
     if (m_runningExport)
         m_runningExport->stop();
+    if (m_playback)
+        m_playback->stopExport();
     appState().searchRunning = false;
 }
 

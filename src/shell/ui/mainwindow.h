@@ -57,7 +57,7 @@ public:
 
     /// The six command buttons: About, query, login, settings, export, exit.
     QList<QPushButton *> commandButtons() const;
-    /// The stop button: asks a running search to stop.
+    /// The stop button: asks a running search or Save as WAV to stop.
     void stopSearch();
     /// Shows the window at the centre of its screen, not modal.
     void showCentred();
@@ -93,7 +93,8 @@ public:
 
     RecordGridModel &gridModel();
 
-    /// A search or a spreadsheet export works on the list; commands and playback wait.
+    /// A search, a Save as WAV or a spreadsheet export works on the list; commands and playback
+    /// wait.
     bool isListBusy() const;
 
 protected:

@@ -62,7 +62,8 @@ void MainWindow::exportToSpreadsheet()
 void MainWindow::attachPlayback()
 {
     m_playback = new MainWindowPlayback(
-        { this, recordGrid, recordCountField, totalSizeField, { commandFrame, bottomPanel } },
+        { this, recordGrid, recordCountField, totalSizeField, { commandFrame, bottomPanel },
+            progressPanel, progressCaption, currentRecordCount, progressFolderLine },
         this);
     installMediaPlayer(m_playback->player());
 }
@@ -90,5 +91,6 @@ void MainWindow::onRecordDoubleClicked(int row)
 
 void MainWindow::onSaveAsWavChosen()
 {
-    m_playback->saveAsWav();
+    if (!isListBusy())
+        m_playback->saveAsWav();
 }
