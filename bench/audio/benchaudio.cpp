@@ -2,8 +2,11 @@
 //   make SECONDS MODE FILE        a speech-like G.726 recording (mode 1 = TS2, 2 = TS4, RFC 3551)
 //   twostep RECORDING WAV FOLDER  the client's two-step conversion through FOLDER/Ts.lam
 //   compare A.wav B.wav           SNR in dB of B against A, both 16-bit PCM WAV
+//   export FOLDER OUT WORK N      Save as WAV of every recording in FOLDER into OUT on N workers
 #include "audio/converter.h"
 #include "audio/recordingdecode.h"
+#include "audio/wavexport.h"
+#include "audio/wavexportjob.h"
 #include "audiotestsupport.h"
 #include "voicesynth.h"
 
@@ -11,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -57,6 +61,23 @@ int compare(const QString &first, const QString &second)
     return 0;
 }
 
+// Saves every recording of a folder (sorted by name) as the window's Save as WAV does, with the
+// window's converter through work files in WORK, on WORKERS threads; prints the tally.
+int exportFolder(const QString &folder, const QString &out, const QString &work, int workers)
+{
+    QStringList recordings;
+    for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        recordings.append(QDir(folder).filePath(name));
+    WavExportJob job(recordings, WavExportFolder(out),
+        WorkFileConverter(WavExportFolder(work), G726Packing::Rfc3551), workers);
+    const QList<WavExportOutcome> outcomes = job.runToEnd();
+    const auto saved = std::count_if(outcomes.begin(), outcomes.end(),
+        [](const WavExportOutcome &outcome) { return outcome.saved(); });
+    std::printf("rows %lld, saved %lld, workers %d\n", qlonglong(outcomes.size()), qlonglong(saved),
+        workers);
+    return saved == outcomes.size() ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -69,6 +90,8 @@ int main(int argc, char *argv[])
         return twoSteps(args[1], args[2], args[3]);
     if (args.size() == 3 && args[0] == QLatin1String("compare"))
         return compare(args[1], args[2]);
-    std::fprintf(stderr, "usage: melkrado-bench-audio make|twostep|compare ...\n");
+    if (args.size() == 5 && args[0] == QLatin1String("export"))
+        return exportFolder(args[1], args[2], args[3], args[4].toInt());
+    std::fprintf(stderr, "usage: melkrado-bench-audio make|twostep|compare|export ...\n");
     return 2;
 }
