@@ -83,13 +83,13 @@ void FillIndexedFields(const QString &folderText, const QString &nameText, Index
     thread_local CallRecord record;
     // A size of zero always makes a record; the real size is checked when a search reads it.
     FillCallRecord(record, folderText, nameText, 0, nullptr);
-    row.callTime = record.CallTimeValid ? QVariant(record.CallTimeKey) : QVariant();
+    row.hasCallTime = record.CallTimeValid;
+    row.callTime = record.CallTimeKey;
     row.channel = record.Channel;
     row.userNumber = record.UserNumber;
     row.extension = record.Ext;
     row.trunk = record.Trk;
     row.dialNumber = record.DialNumber;
-    row.fileType = record.FileType;
 }
 
 namespace {
@@ -133,35 +133,44 @@ bool KeptSize(int dirFd, const char *name, int result, const struct stat &info, 
     return true;
 }
 
-FolderContents ReadFolderContents(const QByteArray &folder, bool isRoot, qint64 growSinceNs)
+FolderContents ListFolderContents(const QByteArray &folder, bool isRoot)
 {
     FolderContents contents;
-    FolderListing listing;
-    if (!ListFolder(folder, isRoot, listing)) {
+    contents.files = std::make_unique<FolderListing>();
+    if (!ListFolder(folder, isRoot, *contents.files)) {
         // A folder gone, refused or of the kernel's own is empty to the walk too.
-        if (listing.status() == FolderListing::Status::Failed)
-            contents.listError = listing.error();
+        if (contents.files->status() == FolderListing::Status::Failed)
+            contents.listError = contents.files->error();
+        contents.files.reset();
         return contents;
     }
     contents.listed = true;
-    for (int i = 0; i < listing.folderCount(); ++i)
-        contents.folderNames.push_back(listing.folderName(i));
+    for (int i = 0; i < contents.files->folderCount(); ++i)
+        contents.folderNames.push_back(contents.files->folderName(i));
+    return contents;
+}
+
+std::vector<IndexedRecording> ReadRecordings(
+    const QByteArray &folder, const FolderListing &files, qint64 growSinceNs)
+{
+    std::vector<IndexedRecording> recordings;
     const QString folderText = QFile::decodeName(folder);
-    for (int i = 0; i < listing.fileCount(); ++i) {
-        const QByteArray name = listing.fileName(i);
-        const QString nameText = QFile::decodeName(name);
+    for (int i = 0; i < files.fileCount(); ++i) {
+        const char *name = files.fileNameData(i);
+        const QString nameText
+            = QFile::decodeName(QByteArray::fromRawData(name, files.fileNameLength(i)));
         if (!IsRecordingName(nameText))
             continue;
         struct stat info;
-        const int result = ::fstatat(listing.descriptor(), name.constData(), &info, 0);
+        const int result = ::fstatat(files.descriptor(), name, &info, 0);
         IndexedRecording row;
         // Links count as the walk counts them, by what they lead to.
-        if (!KeptSize(listing.descriptor(), name.constData(), result, info, &row.size))
+        if (!KeptSize(files.descriptor(), name, result, info, &row.size))
             continue;
-        row.name = name;
+        row.name = QByteArray(name, files.fileNameLength(i));
         row.mayGrow = row.size < 0 || MayGrow(Nanoseconds(info.st_mtim), growSinceNs);
         FillIndexedFields(folderText, nameText, row);
-        contents.recordings.push_back(std::move(row));
+        recordings.push_back(std::move(row));
     }
-    return contents;
+    return recordings;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "search/folderlisting.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QVariant>
 #include <QtGlobal>
 
+#include <memory>
 #include <vector>
 
 struct stat;
@@ -44,27 +46,32 @@ struct IndexedRecording {
     QByteArray name;
     qint64 size = 0;
     bool mayGrow = false;
-    QVariant callTime; // null when the name holds no calendar date
+    bool hasCallTime = false; // false when the name holds no calendar date
+    qint64 callTime = 0; // yyyyMMddHHmmss as a number
     QString channel;
     QString userNumber;
     QString extension;
     QString trunk;
     QString dialNumber;
-    QString fileType;
 };
 
-/// A folder read the way the walk reads it: its sub-folders in walk order and its recordings
-/// (regular files, or links to them, with recording names) in listing order.
+/// A folder listed the way the walk lists it: its sub-folders in walk order and its files in
+/// listing order, whose recordings are read by ReadRecordings, on this thread or another.
 struct FolderContents {
     bool listed = false; // false: the folder cannot be listed and counts as empty
     int listError = 0; // the system's error number of a failure the walk reports, else 0
     std::vector<QByteArray> folderNames;
-    std::vector<IndexedRecording> recordings;
+    std::unique_ptr<FolderListing> files; // holds the folder open until it is read
 };
 
-/// Reads folder (raw path ending in "/"), the root of a walk or a folder below it; a recording
-/// modified at or after growSinceNs may still be growing.
-FolderContents ReadFolderContents(const QByteArray &folder, bool isRoot, qint64 growSinceNs);
+/// Lists folder (raw path ending in "/"), the root of a walk or a folder below it.
+FolderContents ListFolderContents(const QByteArray &folder, bool isRoot);
+
+/// The recordings among a listed folder's files (regular files, or links to them, with
+/// recording names), in listing order; a recording modified at or after growSinceNs may still
+/// be growing.
+std::vector<IndexedRecording> ReadRecordings(
+    const QByteArray &folder, const FolderListing &files, qint64 growSinceNs);
 
 /// The fields of a recording name, filled in by the walk's own record parser.
 void FillIndexedFields(const QString &folderText, const QString &nameText, IndexedRecording &row);

@@ -2,6 +2,7 @@
 
 #include "index/indexdatabase.h"
 #include "index/indexschema.h"
+#include "index/orderedwork.h"
 #include "index/storedfolders.h"
 #include "index/storedrecordings.h"
 
@@ -9,6 +10,34 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+constexpr unsigned kMostReadingThreads = 7;
+constexpr size_t kMostFoldersInFlight = 64;
+
+// The calling thread writes the rows, so the other cores read the folders.
+int ReadingThreads()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 2u, kMostReadingThreads + 1) - 1);
+}
+
+// Each folder in flight holds a descriptor: a quarter of the process's limit leaves the rest to
+// the database and the outputs.
+size_t FoldersInFlight()
+{
+    struct rlimit limit { };
+    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return kMostFoldersInFlight;
+    return std::clamp(size_t(limit.rlim_cur / 4), size_t(1), kMostFoldersInFlight);
+}
+
+} // namespace
 
 IndexRefresh::IndexRefresh(IndexDatabase &db, const RefreshOptions &options)
     : m_db(db)
@@ -91,10 +120,17 @@ IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &su
     m_folders = &folders;
     m_recordings = &recordings;
     m_nextRank = 0;
+    m_failure = IndexResult();
     if (result.ok())
-        result = recordings.loadGrowing(folders.folderAt(root, 0).rootId);
-    if (result.ok())
-        result = visit(root, 0, 0, summary);
+        result = recordings.load(folders.folderAt(root, 0).rootId);
+    if (result.ok()) {
+        OrderedWork work(ReadingThreads(), FoldersInFlight());
+        m_work = &work;
+        visit(root, 0, 0, summary);
+        work.finish();
+        m_work = nullptr;
+        result = m_failure;
+    }
     if (result.ok())
         result = recordings.flush();
     qint64 removed = 0;
@@ -107,13 +143,15 @@ IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &su
 }
 
 // Visits folders in the walk's order, so that the rank each gets is its place in the walk.
-IndexResult IndexRefresh::visit(
+void IndexRefresh::visit(
     const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary)
 {
     if (m_stopped || (m_options.stopRequested && m_options.stopRequested())) {
         m_stopped = true;
-        return {};
+        return;
     }
+    if (!m_failure.ok())
+        return;
     if (m_options.folderStarted)
         m_options.folderStarted(path);
     StoredFolder &folder = m_folders->folderAt(path, parentId);
@@ -123,29 +161,63 @@ IndexResult IndexRefresh::visit(
     folder.walkRank = m_nextRank++;
     FolderStamp stamp;
     const bool exists = FolderStamp::read(path, &stamp);
-    const bool unchanged = exists && !m_options.full && folder.stored && stamp == before.stamp;
     std::vector<QByteArray> children;
-    IndexResult result;
-    if (unchanged) {
+    if (exists && !m_options.full && folder.stored && stamp == before.stamp) {
         ++summary.foldersSkipped;
         children = m_folders->childPaths(folder.id);
-        result = m_recordings->recheckGrowing(folder, m_startNs - kGrowWindowNs, summary);
+        m_work->submit([] {},
+            [this, &folder, before, &summary] {
+                if (m_failure.ok() && !m_stopped) {
+                    store(folder, before,
+                        m_recordings->recheckGrowing(folder, m_startNs - kGrowWindowNs, summary),
+                        summary);
+                }
+            });
     } else {
         ++summary.foldersRead;
         stamp.distrustIfRecent(m_startNs);
-        FolderContents contents
-            = ReadFolderContents(path, parentId == 0, m_startNs - kGrowWindowNs);
-        folder.stamp = contents.listed ? stamp : FolderStamp();
-        folder.listError = contents.listError;
-        for (const QByteArray &name : contents.folderNames)
-            children.push_back(path + name + '/');
-        result = m_recordings->replace(folder, contents.recordings, summary);
+        folder.stamp = stamp;
+        children = submitChanged(folder, before, summary);
     }
+    for (size_t i = 0; i < children.size(); ++i)
+        visit(children[i], folder.id, int(i), summary);
+}
+
+// Lists a changed folder here and has its recordings read on a worker; gives its sub-folders.
+std::vector<QByteArray> IndexRefresh::submitChanged(
+    StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary)
+{
+    auto contents
+        = std::make_shared<FolderContents>(ListFolderContents(folder.path, folder.parentId == 0));
+    if (!contents->listed)
+        folder.stamp = FolderStamp();
+    folder.listError = contents->listError;
+    std::vector<QByteArray> children;
+    for (const QByteArray &name : contents->folderNames)
+        children.push_back(folder.path + name + '/');
+    auto rows = std::make_shared<std::vector<IndexedRecording>>();
+    const qint64 growSinceNs = m_startNs - kGrowWindowNs;
+    m_work->submit(
+        [contents, rows, path = folder.path, growSinceNs] {
+            if (contents->files)
+                *rows = ReadRecordings(path, *contents->files, growSinceNs);
+            contents->files.reset(); // closes the folder
+        },
+        [this, &folder, before, rows, &summary] {
+            if (m_failure.ok() && !m_stopped)
+                store(folder, before, m_recordings->replace(folder, *rows, summary), summary);
+        });
+    return children;
+}
+
+// Writes a folder's row once its recordings are written, in the walk's order.
+void IndexRefresh::store(
+    StoredFolder &folder, const StoredFolder &before, IndexResult result, RefreshSummary &summary)
+{
     if (result.ok())
         result = m_folders->save(folder, before);
+    if (!result.ok())
+        m_failure = result;
     if (m_options.progress)
         m_options.progress(++m_foldersVisited, summary.added);
-    for (size_t i = 0; i < children.size() && result.ok(); ++i)
-        result = visit(children[i], folder.id, int(i), summary);
-    return result;
 }

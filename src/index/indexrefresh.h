@@ -9,8 +9,10 @@
 #include <functional>
 
 class IndexDatabase;
+class OrderedWork;
 class StoredFolders;
 class StoredRecordings;
+struct StoredFolder;
 
 /// How a refresh runs; every member may be left as it is.
 struct RefreshOptions {
@@ -27,12 +29,13 @@ struct RefreshOptions {
 };
 
 /// Brings the index of some roots up to date with the file system, in one transaction under the
-/// index's writer lock. A folder is listed again only when its identity or one of its times
-/// changed (or when the refresh is full); the recordings of unchanged folders that may still be
-/// growing have their sizes read again. A recording may still grow when it was modified within
-/// kGrowWindowNs before its size was read: a recorder writes every few seconds while a call
-/// lasts, and an hour also covers its write buffering and the difference between the clocks of
-/// the storage and of the indexer.
+/// index's writer lock. Folders are listed in the walk's order on the calling thread, their
+/// recordings read on worker threads, and the rows written on the calling thread in that order. A
+/// folder is listed again only when its identity or one of its times changed (or when the refresh
+/// is full); the recordings of unchanged folders that may still be growing have their sizes read
+/// again. A recording may still grow when it was modified within kGrowWindowNs before its size was
+/// read: a recorder writes every few seconds while a call lasts, and an hour also covers its write
+/// buffering and the difference between the clocks of the storage and of the indexer.
 class IndexRefresh {
 public:
     IndexRefresh(IndexDatabase &db, const RefreshOptions &options);
@@ -46,8 +49,11 @@ public:
 private:
     IndexResult runOnce(const QList<QByteArray> &roots, RefreshSummary *summary);
     IndexResult refreshRoot(const QByteArray &root, RefreshSummary &summary);
-    IndexResult visit(
-        const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary);
+    void visit(const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary);
+    std::vector<QByteArray> submitChanged(
+        StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary);
+    void store(StoredFolder &folder, const StoredFolder &before, IndexResult result,
+        RefreshSummary &summary);
     IndexResult makeIndexesAfterFirstBuild(bool firstBuild);
     IndexResult isEmpty(bool *empty);
 
@@ -55,6 +61,8 @@ private:
     RefreshOptions m_options;
     StoredFolders *m_folders = nullptr;
     StoredRecordings *m_recordings = nullptr;
+    OrderedWork *m_work = nullptr;
+    IndexResult m_failure; // the first failure of the root being refreshed
     qint64 m_startNs = 0;
     qint64 m_nextRank = 0;
     qint64 m_foldersVisited = 0;

@@ -7,27 +7,29 @@ struct SecondaryIndex {
     const char *definition;
 };
 
-// One per searched field (an empty field is stored as NULL), plus two partial indexes that stay
-// tiny: recordings that may still grow, and recordings that report an error instead of making a
-// record (too large, or their size could not be read). The dialled
-// number's index for substrings differs between the dialects and is made separately.
+// The searched fields whose values narrow a search to a small part of an archive: call time,
+// channel and user; extension and trunk repeat the user and take a handful of values, so a scan
+// narrows them as well as an index and costs no bytes. Plus two partial indexes that stay tiny:
+// recordings that may still grow, and recordings that report an error instead of making a
+// record (too large, or their size could not be read). The dialled number's index for
+// substrings differs between the dialects and is made separately.
 const SecondaryIndex kSecondaryIndexes[] = {
     { "recordings_by_call_time", "recordings (call_time)" },
     { "recordings_by_channel", "recordings (channel)" },
     { "recordings_by_user", "recordings (user_number)" },
-    { "recordings_by_extension", "recordings (extension)" },
-    { "recordings_by_trunk", "recordings (trunk)" },
-    { "recordings_by_type", "recordings (file_type)" },
     { "recordings_growing", "recordings (folder_id) WHERE may_grow = 1" },
     { "recordings_oversized", "recordings (folder_id) WHERE %1" },
 };
+
+// Indexes of earlier layouts, dropped with the others before a first build.
+const char *const kFormerIndexes[]
+    = { "recordings_by_extension", "recordings_by_trunk", "recordings_by_type" };
 
 } // namespace
 
 QStringList IndexTableStatements(bool postgreSql)
 {
     const QString bytes = postgreSql ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
-    const QString withoutRowId = postgreSql ? QString() : QStringLiteral(" WITHOUT ROWID");
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS index_info ("
                        "name TEXT PRIMARY KEY, value TEXT NOT NULL)"),
@@ -36,27 +38,30 @@ QStringList IndexTableStatements(bool postgreSql)
                        " position INTEGER NOT NULL, walk_rank BIGINT NOT NULL,"
                        " path %1 NOT NULL, device BIGINT NOT NULL, inode BIGINT NOT NULL,"
                        " mtime_ns BIGINT NOT NULL, ctime_ns BIGINT NOT NULL,"
-                       " list_error INTEGER NOT NULL DEFAULT 0)")
+                       " list_error INTEGER NOT NULL DEFAULT 0,"
+                       " first_recording BIGINT NOT NULL DEFAULT 0,"
+                       " end_recording BIGINT NOT NULL DEFAULT 0)")
             .arg(bytes),
         QStringLiteral(
             "CREATE UNIQUE INDEX IF NOT EXISTS folders_by_path ON folders (path, root_id)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS folders_by_rank ON folders (root_id, walk_rank)"),
+        // A folder's recordings hold the ids from its first_recording up to its end_recording,
+        // in listing order; SQLite's rowid is the id, so a folder's rows lie together.
         QStringLiteral("CREATE TABLE IF NOT EXISTS recordings ("
-                       "folder_id BIGINT NOT NULL, position INTEGER NOT NULL, name %1 NOT NULL,"
+                       "id %1 PRIMARY KEY, folder_id BIGINT NOT NULL, name %2 NOT NULL,"
                        " size BIGINT NOT NULL, may_grow SMALLINT NOT NULL, call_time BIGINT,"
-                       " channel TEXT, user_number TEXT, extension TEXT, trunk TEXT, dial TEXT,"
-                       " file_type TEXT, PRIMARY KEY (folder_id, position))%2")
-            .arg(bytes, withoutRowId),
+                       " channel TEXT, user_number TEXT, extension TEXT, trunk TEXT, dial TEXT)")
+            .arg(postgreSql ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"), bytes),
         postgreSql
             // Without the trigram extension (or the right to add it) the number is searched by
             // reading every row, which is slower but finds the same rows.
             ? QStringLiteral("DO $$ BEGIN CREATE EXTENSION IF NOT EXISTS pg_trgm;"
                              " EXCEPTION WHEN OTHERS THEN NULL; END $$")
-            // Only the trigrams' row keys are kept, so a search lists candidates to be checked.
+            // Only the trigrams' row ids are kept, so a search lists candidates to be checked.
             : QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS recording_dials USING fts5(dial,"
                              " tokenize = 'trigram case_sensitive 1', content = '',"
-                             " detail = 'none')"),
+                             " detail = 'none', columnsize = 0)"),
     };
 }
 
@@ -85,5 +90,7 @@ QStringList DropSecondaryIndexStatements()
     QStringList statements = { QStringLiteral("DROP INDEX IF EXISTS recordings_by_dial") };
     for (const SecondaryIndex &index : kSecondaryIndexes)
         statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.name)));
+    for (const char *name : kFormerIndexes)
+        statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
     return statements;
 }

@@ -5,17 +5,12 @@
 /// The statements that create the index's tables and their primary indexes, in either dialect.
 QStringList IndexTableStatements(bool postgreSql);
 
-/// The key of a recording in recording_dials, the SQLite table of its dialled number's trigrams.
-inline qint64 DialKey(qint64 folderId, int position)
-{
-    return (folderId << 32) + position;
-}
-
-/// Takes one folder's recordings (the folder id bound) out of recording_dials; a table that keeps
-/// only trigrams is told the values it was given.
-inline const QString kForgetFolderDials = QStringLiteral(
-    "INSERT INTO recording_dials (recording_dials, rowid, dial) SELECT 'delete',"
-    " (folder_id << 32) + position, dial FROM recordings WHERE folder_id = ? AND dial <> ''");
+/// Takes the recordings of one range of ids (first and end bound) out of recording_dials, the
+/// SQLite table of the dialled numbers' trigrams; a table that keeps only trigrams is told the
+/// values it was given.
+inline const QString kForgetDials
+    = QStringLiteral("INSERT INTO recording_dials (recording_dials, rowid, dial) SELECT 'delete',"
+                     " id, dial FROM recordings WHERE id >= ? AND id < ? AND dial <> ''");
 
 /// The secondary indexes that serve the search conditions; a first build drops them while it
 /// loads and makes them again at the end, which is much faster than keeping them up per row.
@@ -31,4 +26,4 @@ inline constexpr qint64 kLargestSafeSize = 536870911;
 inline const QString kErrorSizes = QStringLiteral("size > %1 OR size < 0").arg(kLargestSafeSize);
 
 /// The version of the layout below; a database of another version is made again.
-inline constexpr int kIndexSchemaVersion = 2;
+inline constexpr int kIndexSchemaVersion = 3;

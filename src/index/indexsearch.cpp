@@ -150,14 +150,15 @@ IndexResult ExecRows(
     const SearchPrefilter filter(request.criteria, db.isPostgreSql(), oversized);
     // With trigrams the few candidate recordings lead, and only they are sorted into walk order.
     const bool trigrams = !filter.dialTrigrams().isEmpty();
+    // Otherwise the folders lead in walk order, each reading its own range of recordings.
     const QString from = trigrams
         ? QStringLiteral("recording_dials d CROSS JOIN recordings r CROSS JOIN folders f"
-                         " WHERE d.recording_dials MATCH ? AND r.folder_id = d.rowid >> 32"
-                         " AND r.position = (d.rowid & 4294967295) AND f.id = r.folder_id AND")
-        : QStringLiteral("folders f JOIN recordings r ON r.folder_id = f.id WHERE");
+                         " WHERE d.recording_dials MATCH ? AND r.id = d.rowid"
+                         " AND f.id = r.folder_id AND")
+        : QStringLiteral("folders f JOIN recordings r ON r.id >= f.first_recording"
+                         " AND r.id < f.end_recording WHERE");
     rows.prepare(QStringLiteral("SELECT r.folder_id, r.name, r.size FROM %1 f.root_id = ?"
-                                " AND f.path >= ? AND f.path < ?%2"
-                                " ORDER BY f.walk_rank, r.position")
+                                " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank, r.id")
                      .arg(from, filter.condition()));
     if (trigrams)
         rows.addBindValue(filter.dialTrigrams());

@@ -34,7 +34,8 @@ IndexResult StoredFolders::load(const QByteArray &rootPath)
         return m_db.failure(QStringLiteral("SELECT root"), q.lastError());
     m_rootId = q.next() ? q.value(0).toLongLong() : m_nextId;
     q.prepare(QStringLiteral("SELECT id, parent_id, position, walk_rank, path, device, inode,"
-                             " mtime_ns, ctime_ns, list_error FROM folders WHERE root_id = ?"));
+                             " mtime_ns, ctime_ns, list_error, first_recording, end_recording"
+                             " FROM folders WHERE root_id = ?"));
     q.addBindValue(m_rootId);
     if (!q.exec())
         return m_db.failure(QStringLiteral("SELECT folders"), q.lastError());
@@ -49,6 +50,8 @@ IndexResult StoredFolders::load(const QByteArray &rootPath)
         folder->stamp = { q.value(5).toLongLong(), q.value(6).toLongLong(), q.value(7).toLongLong(),
             q.value(8).toLongLong() };
         folder->listError = q.value(9).toInt();
+        folder->firstRecording = q.value(10).toLongLong();
+        folder->endRecording = q.value(11).toLongLong();
         folder->stored = true;
         m_byPath.insert(folder->path, folder.get());
         m_children[folder->parentId].push_back(folder.get());
@@ -95,24 +98,28 @@ IndexResult StoredFolders::save(StoredFolder &folder, const StoredFolder &before
         && folder.position == before.position && folder.walkRank == before.walkRank
         && folder.stamp.device == before.stamp.device && folder.stamp.inode == before.stamp.inode
         && folder.stamp.mtimeNs == before.stamp.mtimeNs
-        && folder.stamp.ctimeNs == before.stamp.ctimeNs && folder.listError == before.listError;
+        && folder.stamp.ctimeNs == before.stamp.ctimeNs && folder.listError == before.listError
+        && folder.firstRecording == before.firstRecording
+        && folder.endRecording == before.endRecording;
     if (same)
         return {};
     QSqlQuery q = m_db.query();
     q.prepare(folder.stored
             ? QStringLiteral("UPDATE folders SET root_id = ?, parent_id = ?, position = ?,"
                              " walk_rank = ?, path = ?, device = ?, inode = ?, mtime_ns = ?,"
-                             " ctime_ns = ?, list_error = ? WHERE id = ?")
+                             " ctime_ns = ?, list_error = ?, first_recording = ?,"
+                             " end_recording = ? WHERE id = ?")
             : QStringLiteral("INSERT INTO folders (root_id, parent_id, position, walk_rank, path,"
-                             " device, inode, mtime_ns, ctime_ns, list_error, id)"
-                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                             " device, inode, mtime_ns, ctime_ns, list_error, first_recording,"
+                             " end_recording, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const bool isRoot = folder.id == m_rootId;
     for (const QVariant &value : { QVariant(folder.rootId),
              isRoot ? QVariant(QMetaType::fromType<qint64>()) : QVariant(folder.parentId),
              QVariant(folder.position), QVariant(folder.walkRank), QVariant(folder.path),
              QVariant(folder.stamp.device), QVariant(folder.stamp.inode),
              QVariant(folder.stamp.mtimeNs), QVariant(folder.stamp.ctimeNs),
-             QVariant(folder.listError), QVariant(folder.id) })
+             QVariant(folder.listError), QVariant(folder.firstRecording),
+             QVariant(folder.endRecording), QVariant(folder.id) })
         q.addBindValue(value);
     if (!q.exec())
         return m_db.failure(QStringLiteral("write folders"), q.lastError());
@@ -122,31 +129,29 @@ IndexResult StoredFolders::save(StoredFolder &folder, const StoredFolder &before
 
 IndexResult StoredFolders::removeUnvisited(qint64 *removedRecordings)
 {
-    QSqlQuery count = m_db.query();
     QSqlQuery forgetDials = m_db.query();
     QSqlQuery dropRows = m_db.query();
     QSqlQuery dropFolder = m_db.query();
     const bool keepsDials = !m_db.isPostgreSql(); // the server keeps no table of trigrams
     if (keepsDials)
-        forgetDials.prepare(kForgetFolderDials);
-    count.prepare(QStringLiteral("SELECT COUNT(*) FROM recordings WHERE folder_id = ?"));
-    dropRows.prepare(QStringLiteral("DELETE FROM recordings WHERE folder_id = ?"));
+        forgetDials.prepare(kForgetDials);
+    dropRows.prepare(QStringLiteral("DELETE FROM recordings WHERE id >= ? AND id < ?"));
     dropFolder.prepare(QStringLiteral("DELETE FROM folders WHERE id = ?"));
     for (const auto &folder : m_folders) {
         if (folder->visited || !folder->stored)
             continue;
-        count.addBindValue(folder->id);
-        if (!count.exec() || !count.next())
-            return m_db.failure(QStringLiteral("count recordings"), count.lastError());
-        *removedRecordings += count.value(0).toLongLong();
-        count.finish();
-        for (QSqlQuery *q : { &forgetDials, &dropRows, &dropFolder }) {
+        *removedRecordings += folder->endRecording - folder->firstRecording;
+        for (QSqlQuery *q : { &forgetDials, &dropRows }) {
             if (q == &forgetDials && !keepsDials)
                 continue;
-            q->addBindValue(folder->id);
+            q->addBindValue(folder->firstRecording);
+            q->addBindValue(folder->endRecording);
             if (!q->exec())
-                return m_db.failure(QStringLiteral("remove folders"), q->lastError());
+                return m_db.failure(QStringLiteral("remove recordings"), q->lastError());
         }
+        dropFolder.addBindValue(folder->id);
+        if (!dropFolder.exec())
+            return m_db.failure(QStringLiteral("remove folders"), dropFolder.lastError());
     }
     return {};
 }

@@ -22,6 +22,8 @@ struct StoredFolder {
     QByteArray path; // raw, ending in "/"
     FolderStamp stamp;
     int listError = 0; // the error of a listing that failed as the walk reports it, else 0
+    qint64 firstRecording = 0; // the ids of the folder's recordings, in listing order
+    qint64 endRecording = 0; // one past the last of them
     bool stored = false; // a row exists in the database
     bool visited = false; // seen by this refresh
 };

@@ -13,37 +13,19 @@
 
 StoredRecordings::StoredRecordings(IndexDatabase &db)
     : m_db(db)
-    , m_insert(db,
-          QStringLiteral("INSERT INTO recordings (folder_id, position, name, size, may_grow,"
-                         " call_time, channel, user_number, extension, trunk, dial, file_type)"),
-          12)
-    , m_dials(db, QStringLiteral("INSERT INTO recording_dials (rowid, dial)"), 2)
+    , m_writer(RecordingWriter::make(db))
     , m_keepsDials(!db.isPostgreSql())
 {
 }
 
-IndexResult StoredRecordings::flush()
-{
-    const IndexResult result = m_insert.flush();
-    return result.ok() && m_keepsDials ? m_dials.flush() : result;
-}
-
-IndexResult StoredRecordings::forgetDials(qint64 folderId)
-{
-    if (!m_keepsDials)
-        return {};
-    QSqlQuery q = m_db.query();
-    q.prepare(kForgetFolderDials);
-    q.addBindValue(folderId);
-    if (!q.exec())
-        return m_db.failure(QStringLiteral("forget dialled numbers"), q.lastError());
-    return {};
-}
-
-IndexResult StoredRecordings::loadGrowing(qint64 rootId)
+IndexResult StoredRecordings::load(qint64 rootId)
 {
     QSqlQuery q = m_db.query();
-    q.prepare(QStringLiteral("SELECT r.folder_id, r.position, r.name, r.size FROM recordings r"
+    if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM recordings")) || !q.next())
+        return m_db.failure(QStringLiteral("SELECT recordings"), q.lastError());
+    m_nextId = q.value(0).toLongLong() + 1;
+    q.finish();
+    q.prepare(QStringLiteral("SELECT r.folder_id, r.id, r.name, r.size FROM recordings r"
                              " JOIN folders f ON f.id = r.folder_id"
                              " WHERE r.may_grow = 1 AND f.root_id = ?"));
     q.addBindValue(rootId);
@@ -51,17 +33,18 @@ IndexResult StoredRecordings::loadGrowing(qint64 rootId)
         return m_db.failure(QStringLiteral("SELECT growing recordings"), q.lastError());
     while (q.next()) {
         m_growing[q.value(0).toLongLong()].push_back(
-            { q.value(1).toInt(), q.value(2).toByteArray(), q.value(3).toLongLong() });
+            { q.value(1).toLongLong(), q.value(2).toByteArray(), q.value(3).toLongLong() });
     }
     return {};
 }
 
 IndexResult StoredRecordings::countChanges(
-    qint64 folderId, const std::vector<IndexedRecording> &rows, RefreshSummary &summary)
+    const StoredFolder &folder, const std::vector<IndexedRecording> &rows, RefreshSummary &summary)
 {
     QSqlQuery q = m_db.query();
-    q.prepare(QStringLiteral("SELECT name, size FROM recordings WHERE folder_id = ?"));
-    q.addBindValue(folderId);
+    q.prepare(QStringLiteral("SELECT name, size FROM recordings WHERE id >= ? AND id < ?"));
+    q.addBindValue(folder.firstRecording);
+    q.addBindValue(folder.endRecording);
     if (!q.exec())
         return m_db.failure(QStringLiteral("SELECT recordings"), q.lastError());
     QHash<QByteArray, qint64> before;
@@ -81,33 +64,42 @@ IndexResult StoredRecordings::countChanges(
     return {};
 }
 
-IndexResult StoredRecordings::replace(
-    const StoredFolder &folder, const std::vector<IndexedRecording> &rows, RefreshSummary &summary)
+// Deletes the folder's rows, and on SQLite their trigrams first, which are found through them.
+IndexResult StoredRecordings::forget(const StoredFolder &folder)
 {
-    m_growing.remove(folder.id);
-    if (!folder.stored) {
-        summary.added += qint64(rows.size());
-    } else {
-        IndexResult result = countChanges(folder.id, rows, summary);
-        if (result.ok())
-            result = forgetDials(folder.id);
-        if (!result.ok())
-            return result;
-        QSqlQuery q = m_db.query();
-        q.prepare(QStringLiteral("DELETE FROM recordings WHERE folder_id = ?"));
-        q.addBindValue(folder.id);
+    QSqlQuery q = m_db.query();
+    for (const QString &statement : { m_keepsDials ? kForgetDials : QString(),
+             QStringLiteral("DELETE FROM recordings WHERE id >= ? AND id < ?") }) {
+        if (statement.isEmpty())
+            continue;
+        q.prepare(statement);
+        q.addBindValue(folder.firstRecording);
+        q.addBindValue(folder.endRecording);
         if (!q.exec())
             return m_db.failure(QStringLiteral("DELETE recordings"), q.lastError());
     }
-    for (size_t i = 0; i < rows.size(); ++i) {
-        const IndexedRecording &row = rows[i];
-        IndexResult result = m_insert.add(
-            { folder.id, int(i), row.name, row.size, int(row.mayGrow), row.callTime, row.channel,
-                row.userNumber, row.extension, row.trunk, row.dialNumber, row.fileType });
-        if (result.ok() && m_keepsDials && !row.dialNumber.isEmpty())
-            result = m_dials.add({ DialKey(folder.id, int(i)), row.dialNumber });
+    return {};
+}
+
+IndexResult StoredRecordings::replace(
+    StoredFolder &folder, const std::vector<IndexedRecording> &rows, RefreshSummary &summary)
+{
+    m_growing.remove(folder.id);
+    if (!folder.stored || folder.firstRecording == folder.endRecording) {
+        summary.added += qint64(rows.size());
+    } else {
+        IndexResult result = countChanges(folder, rows, summary);
+        if (result.ok())
+            result = forget(folder);
         if (!result.ok())
             return result;
+    }
+    folder.firstRecording = folder.endRecording = rows.empty() ? 0 : m_nextId;
+    for (const IndexedRecording &row : rows) {
+        const IndexResult result = m_writer->add(m_nextId, folder.id, row);
+        if (!result.ok())
+            return result;
+        folder.endRecording = ++m_nextId;
     }
     return {};
 }
@@ -123,13 +115,13 @@ IndexResult StoredRecordings::recheckGrowing(
         return {}; // the folder went away since its stamp was read; the next refresh lists it
     IndexResult result;
     for (auto row = growing->cbegin(); row != growing->cend() && result.ok(); ++row)
-        result = recheck(dirFd, folder.id, *row, growSinceNs, summary);
+        result = recheck(dirFd, *row, growSinceNs, summary);
     ::close(dirFd);
     return result;
 }
 
 IndexResult StoredRecordings::recheck(
-    int dirFd, qint64 folderId, const GrowingRow &row, qint64 growSinceNs, RefreshSummary &summary)
+    int dirFd, const GrowingRow &row, qint64 growSinceNs, RefreshSummary &summary)
 {
     struct stat info;
     const int statResult = ::fstatat(dirFd, row.name.constData(), &info, 0);
@@ -144,10 +136,8 @@ IndexResult StoredRecordings::recheck(
     else if (mayGrow)
         return {};
     QSqlQuery q = m_db.query();
-    q.prepare(QStringLiteral(
-        "UPDATE recordings SET size = ?, may_grow = ? WHERE folder_id = ? AND position = ?"));
-    for (const QVariant &value :
-        { QVariant(size), QVariant(int(mayGrow)), QVariant(folderId), QVariant(row.position) })
+    q.prepare(QStringLiteral("UPDATE recordings SET size = ?, may_grow = ? WHERE id = ?"));
+    for (const QVariant &value : { QVariant(size), QVariant(int(mayGrow)), QVariant(row.id) })
         q.addBindValue(value);
     if (!q.exec())
         return m_db.failure(QStringLiteral("UPDATE recordings"), q.lastError());

@@ -2,50 +2,52 @@
 
 #include "index/foldercontents.h"
 #include "index/indexresult.h"
-#include "index/rowbatch.h"
+#include "index/recordingwriter.h"
 
 #include <QHash>
 
+#include <memory>
 #include <vector>
 
 class IndexDatabase;
 struct RefreshSummary;
 struct StoredFolder;
 
-/// The recordings rows of one refresh: a listed folder's rows are replaced whole, an unchanged
-/// folder only has the sizes of its recordings that may still grow read again.
+/// The recordings rows of one refresh: a listed folder's rows are replaced whole by rows under
+/// new ids, an unchanged folder only has the sizes of its recordings that may still grow read
+/// again.
 class StoredRecordings {
 public:
     explicit StoredRecordings(IndexDatabase &db);
 
-    /// Loads the root's recordings that may still grow (an hour's worth).
-    IndexResult loadGrowing(qint64 rootId);
-    /// Replaces the rows of a folder that was listed again; counts the differences.
-    IndexResult replace(const StoredFolder &folder, const std::vector<IndexedRecording> &rows,
-        RefreshSummary &summary);
+    /// Loads the root's recordings that may still grow (an hour's worth) and the next free id.
+    IndexResult load(qint64 rootId);
+    /// Replaces the rows of a folder that was listed again, giving it its new range of ids;
+    /// counts the differences.
+    IndexResult replace(
+        StoredFolder &folder, const std::vector<IndexedRecording> &rows, RefreshSummary &summary);
     /// Reads again the sizes of an unchanged folder's recordings that may still grow.
     IndexResult recheckGrowing(
         const StoredFolder &folder, qint64 growSinceNs, RefreshSummary &summary);
     /// Writes the rows still waiting in the batches.
-    IndexResult flush();
+    IndexResult flush() { return m_writer->flush(); }
 
 private:
     struct GrowingRow {
-        int position;
+        qint64 id;
         QByteArray name;
         qint64 size;
     };
 
-    IndexResult countChanges(
-        qint64 folderId, const std::vector<IndexedRecording> &rows, RefreshSummary &summary);
-
-    IndexResult forgetDials(qint64 folderId);
-    IndexResult recheck(int dirFd, qint64 folderId, const GrowingRow &row, qint64 growSinceNs,
+    IndexResult countChanges(const StoredFolder &folder, const std::vector<IndexedRecording> &rows,
         RefreshSummary &summary);
+    IndexResult forget(const StoredFolder &folder);
+    IndexResult recheck(
+        int dirFd, const GrowingRow &row, qint64 growSinceNs, RefreshSummary &summary);
 
     IndexDatabase &m_db;
-    RowBatch m_insert;
-    RowBatch m_dials; // SQLite only
+    std::unique_ptr<RecordingWriter> m_writer;
     bool m_keepsDials = false;
+    qint64 m_nextId = 1;
     QHash<qint64, std::vector<GrowingRow>> m_growing;
 };

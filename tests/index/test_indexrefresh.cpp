@@ -68,6 +68,30 @@ const QList<QPair<const char *, TreeChange>> &Changes()
     return changes;
 }
 
+// Twelve folders of twelve, most with a few recordings, some empty: more folders than a refresh
+// reads at once, so their rows and ranks must still come out in the walk's order.
+bool MakeWideTree(const QByteArray &root)
+{
+    for (int outer = 0; outer < 12; ++outer) {
+        const QByteArray parent = root + "/w" + QByteArray::number(outer);
+        if (!MakeFolder(parent))
+            return false;
+        for (int inner = 0; inner < 12; ++inner) {
+            const QByteArray folder = parent + "/d" + QByteArray::number(inner);
+            if (!MakeFolder(folder))
+                return false;
+            for (int i = 0; i < (outer + inner) % 4; ++i) {
+                const QByteArray channel = QByteArray::number(10 + i);
+                const QByteArray time = "2009" + QByteArray::number(1001 + outer * 100 + inner)
+                    + QByteArray::number(100000 + i) + "0000";
+                if (!MakeFile(folder + "/" + RecordingName(channel, time), 1000 * (i + 1)))
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class IndexRefreshTest : public QObject {
@@ -232,6 +256,65 @@ private slots:
         QCOMPARE(indexed.walkFailures, walked.walkFailures);
         QCOMPARE(indexed.rows.size(), walked.rows.size());
         QVERIFY(RemoveAnyTree(QFile::encodeName(folder.path()) + "/" + QByteArray(200, 'L')));
+    }
+
+    // Changes spread over many folders read at once are each seen, and nothing else.
+    void wideTreeMatchesWalk_data() { backendColumn(); }
+    void wideTreeMatchesWalk()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeWideTree(root));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        const RefreshSummary first = Refresh(*db, root);
+        QCOMPARE(first.foldersRead, 1 + 12 + 144);
+        CompareWithWalk(*db, QFile::decodeName(root));
+        QTest::qSleep(20);
+        for (int outer = 0; outer < 12; outer += 3) {
+            const QByteArray time = "2010" + QByteArray::number(1001 + outer) + "1200000000";
+            QVERIFY(MakeFile(
+                root + "/w" + QByteArray::number(outer) + "/d5/" + RecordingName("20", time),
+                2000));
+        }
+        QVERIFY(RemoveTree(root + "/w7"));
+        const RefreshSummary second = Refresh(*db, root);
+        QCOMPARE(second.added, 4);
+        QCOMPARE(second.removed, 18);
+        CompareWithWalk(*db, QFile::decodeName(root));
+        CompareWithWalk(*db, QFile::decodeName(root + "/w3"));
+    }
+
+    // A refresh stopped part way leaves the index as the refresh before left it.
+    void stoppedRefreshKeepsTheIndex_data() { backendColumn(); }
+    void stoppedRefreshKeepsTheIndex()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeWideTree(root));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, root);
+        SearchRequest request;
+        request.path = QFile::decodeName(root);
+        request.criteria = Criteria();
+        const SearchResult before = RunSearch(request);
+        QTest::qSleep(20);
+        QVERIFY(RemoveTree(root + "/w2"));
+        QVERIFY(MakeFile(root + "/w9/d9/" + RecordingName("30", "201001011200000000"), 2000));
+        RefreshOptions stopping = SettledClock();
+        int folders = 0;
+        stopping.folderStarted = [&folders](const QByteArray &) { ++folders; };
+        stopping.stopRequested = [&folders] { return folders >= 100; };
+        RefreshSummary summary;
+        QVERIFY(IndexRefresh(*db, stopping).run({ root }, &summary).ok());
+        QCOMPARE(folders, 100);
+        SearchResult indexed;
+        QVERIFY(RunIndexSearch(*db, request, {}, &indexed).ok());
+        QCOMPARE(indexed.rows.size(), before.rows.size());
+        QCOMPARE(indexed.totals.totalWeightedSize, before.totals.totalWeightedSize);
+        Refresh(*db, root);
+        CompareWithWalk(*db, QFile::decodeName(root));
     }
 
 private:

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "index/indexresult.h"
+
+#include <QtGlobal>
+
+#include <memory>
+
+class IndexDatabase;
+struct IndexedRecording;
+
+/// Appends rows to the recordings table (and, on SQLite, to the trigrams of their dialled
+/// numbers), many at a time within the refresh's transaction.
+class RecordingWriter {
+public:
+    virtual ~RecordingWriter() = default;
+
+    /// Adds one recording of folderId under id; may write it only at the next flush.
+    virtual IndexResult add(qint64 id, qint64 folderId, const IndexedRecording &row) = 0;
+    /// Writes every row added so far.
+    virtual IndexResult flush() = 0;
+
+    /// The writer for the database's kind: SQLite's own statements on the connection, or
+    /// multi-row prepared inserts for a server, where each statement is a round trip.
+    static std::unique_ptr<RecordingWriter> make(IndexDatabase &db);
+};
