@@ -42,7 +42,13 @@ void FoundRows::append(const CallRecord &record, const QByteArray &rawPath)
 
 void FoundRows::append(const FoundRows &other)
 {
-    for (const Row &row : other.m_rows) {
+    append(other, 0, other.size());
+}
+
+void FoundRows::append(const FoundRows &other, qsizetype first, qsizetype count)
+{
+    for (qsizetype i = first; i < first + count; ++i) {
+        const Row &row = other.m_rows[size_t(i)];
         char *start = reserve(row.length);
         std::memcpy(start, row.data, row.length);
         m_rows.push_back(Row { start, row.length });

@@ -24,6 +24,8 @@ public:
     void append(const CallRecord &record, const QByteArray &rawPath);
     /// Appends the rows of other after the rows held, keeping their found order.
     void append(const FoundRows &other);
+    /// Appends count rows of other from its found-order position first (0 = found first).
+    void append(const FoundRows &other, qsizetype first, qsizetype count);
 
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }

@@ -5,6 +5,8 @@
 #include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
+#include "search/callrecord.h"
+#include "search/searchbatch.h"
 #include "search/searchhost.h"
 #include "search/searchrunner.h"
 #include "search/storeddatetime.h"
@@ -54,6 +56,8 @@ public:
 
     void addFoundRows(const FoundRows &rows, bool firstOfRun) override
     {
+        if (onRows)
+            onRows(rows);
         model.insertFoundRows(rows);
         if (firstOfRun)
             model.removeRow(rows.size());
@@ -84,6 +88,10 @@ public:
     }
     SearchRun *runningSearch() const override { return running; }
     void setRunningSearch(SearchRun *run) override { running = run; }
+    std::unique_ptr<SearchSource> makeSource(const SearchRequest &request) override
+    {
+        return source ? std::move(source) : SearchHost::makeSource(request);
+    }
 
     QStringList rowTexts() const
     {
@@ -96,6 +104,8 @@ public:
     RecordGridModel model;
     QStringList log;
     std::function<void(const QString &)> onCount;
+    std::function<void(const FoundRows &)> onRows;
+    std::unique_ptr<SearchSource> source; // the next run's, instead of a walk
     SearchRun *running = nullptr;
 };
 
@@ -121,6 +131,39 @@ void TickAllIncludeBoxes()
     for (int i = 0; i < 4; ++i)
         SettingsStore::WriteIniText(
             kQCheckSection, kCheckKeyPrefix + QString::number(i), QStringLiteral("1"));
+}
+
+// Hands its batches over all at once, as a walk far ahead of a busy window does.
+class BatchesSource : public SearchSource {
+public:
+    explicit BatchesSource(std::vector<SearchBatch> batches)
+        : m_batches(std::move(batches))
+    {
+    }
+    void run(SearchFeed &feed, const std::atomic<bool> &) override
+    {
+        for (SearchBatch &batch : m_batches)
+            feed.batchFound(batch);
+    }
+
+private:
+    std::vector<SearchBatch> m_batches;
+};
+
+// count rows of one channel with consecutive call times, and their totals.
+SearchBatch NumberedBatch(int first, int count, const QByteArray &channel)
+{
+    SearchBatch batch;
+    const QDateTime start(QDate(2008, 1, 1), QTime(0, 0, 0));
+    for (int i = first; i < first + count; ++i) {
+        const QByteArray name = RecordingName(
+            channel, start.addSecs(i).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1());
+        const CallRecordResult built
+            = BuildCallRecord(QStringLiteral("/rec/"), QString::fromLatin1(name), 16000);
+        batch.rows.append(built.record, "/rec/" + name);
+        batch.totals.add(built.record.WeightedSize);
+    }
+    return batch;
 }
 
 QByteArray ReadFile(const QString &path)
@@ -160,6 +203,7 @@ private slots:
     void emptyPathWalksEveryDriveRoot();
     void scanErrorIsShownAndTheWalkGoesOn();
     void searchFromTheModalForm();
+    void rowsReachTheGridInBoundedSlicesInFoundOrder();
 
 private:
     QString root() const { return m_tree->path(); }
@@ -714,6 +758,51 @@ void TestQueryForm::searchFromTheModalForm()
     QCOMPARE(host.model.rowCount(), 1);
     QVERIFY(host.model.rowText(0).endsWith(QString::fromLatin1(kTs2Name)));
     QVERIFY(host.log.contains(QStringLiteral("pointer default")));
+}
+
+void TestQueryForm::rowsReachTheGridInBoundedSlicesInFoundOrder()
+{
+    // More rows than one insertion may bring, a folder whose scan failed, and one after it.
+    std::vector<SearchBatch> batches;
+    batches.push_back(NumberedBatch(0, 45000, "01"));
+    batches.push_back(NumberedBatch(45000, 2, "02"));
+    batches.back().errors.append(QStringLiteral("a scan ended"));
+    batches.push_back(NumberedBatch(45002, 3, "03"));
+    SearchTotals expectedTotals;
+    for (const SearchBatch &batch : batches) {
+        expectedTotals.recordCount += batch.totals.recordCount;
+        expectedTotals.totalWeightedSize += batch.totals.totalWeightedSize;
+    }
+    FakeHost host;
+    host.source = std::make_unique<BatchesSource>(std::move(batches));
+    qsizetype largestInsertion = 0;
+    int boxesBeforeLastFolder = -1;
+    host.onRows = [&](const FoundRows &rows) {
+        largestInsertion = qMax(largestInsertion, rows.size());
+        if (rows.rowText(0).startsWith(QStringLiteral("03\t")))
+            boxesBeforeLastFolder = m_desktop->countOf(QStringLiteral("messageBox"));
+    };
+    QueryForm form(host, m_login);
+    form.searchPathField->setText(root());
+    form.startSearch();
+    WAIT_FOR_SEARCH_END(host);
+
+    QVERIFY(largestInsertion <= 20000);
+    // The failed folder's error was told after its rows and before any later row was shown.
+    QCOMPARE(boxesBeforeLastFolder, 1);
+    QCOMPARE(host.model.rowCount(), 45005);
+    for (int row = 0; row < host.model.rowCount(); ++row) {
+        const int found = 45004 - row; // newest on top
+        const QString channel = found < 45000 ? "01" : (found < 45002 ? "02" : "03");
+        const QString time = QDateTime(QDate(2008, 1, 1), QTime(0, 0, 0))
+                                 .addSecs(found)
+                                 .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QString text = host.model.rowText(row);
+        QVERIFY2(text.startsWith(channel + u'\t') && text.contains(time), qPrintable(text));
+    }
+    QVERIFY(host.log.contains(QStringLiteral("totals %1|%2|%3")
+                                  .arg(expectedTotals.countText(), expectedTotals.durationText(),
+                                      expectedTotals.sizeText())));
 }
 
 QTEST_MAIN(TestQueryForm)

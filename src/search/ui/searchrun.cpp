@@ -20,6 +20,11 @@ namespace {
 
 // Often enough for the grid to fill smoothly, seldom enough to cost nothing.
 constexpr int kPollIntervalMs = 15;
+// Rows reach the grid at most this often: each insertion repaints the visible rows, which costs
+// the window's thread a few milliseconds however many rows come.
+constexpr int kInsertIntervalMs = 100;
+// Rows put into the grid in one insertion at most, so that one never stalls the window.
+constexpr qsizetype kRowsPerTick = 20000;
 constexpr int kPathNotFound = 420;
 constexpr int kSearching = 426;
 
@@ -86,10 +91,15 @@ void SearchRun::takeNews()
     SearchJob::News news = m_job.take();
     if (!news.folder.isEmpty())
         m_host.setProgressFolderLine(m_searchingText + QFile::decodeName(news.folder));
-    for (const SearchBatch &batch : news.batches)
-        addBatch(batch);
+    for (SearchBatch &batch : news.batches)
+        m_pending.push_back(std::move(batch));
+    m_jobFinished = m_jobFinished || news.finished;
+    if (m_jobFinished || !m_sinceInsert.isValid() || m_sinceInsert.elapsed() >= kInsertIntervalMs) {
+        m_sinceInsert.start();
+        insertPending();
+    }
     m_taking = false;
-    if (news.finished)
+    if (m_jobFinished && m_pending.empty())
         finish();
 }
 
@@ -100,19 +110,68 @@ void SearchRun::restart()
     m_host.setRunningCount(QStringLiteral("0"));
 }
 
-void SearchRun::addBatch(const SearchBatch &batch)
+// Puts pending rows on top of the grid in one insertion of at most kRowsPerTick rows: each
+// insertion costs the view about the same however many rows it brings, but one tick must not
+// stall the window. A folder's errors are told before any later row is shown.
+void SearchRun::insertPending()
 {
+    FoundRows slice;
+    std::vector<SearchBatch> inserted;
+    while (!m_pending.empty() && slice.size() < kRowsPerTick) {
+        SearchBatch &front = m_pending.front();
+        if (m_frontRowsInserted == 0 && !startBatch(front, slice.isEmpty() && inserted.empty()))
+            break; // its restart or notices wait for the next tick, after the rows before
+        const qsizetype rowCount = front.rows.size();
+        const qsizetype count = qMin(rowCount - m_frontRowsInserted, kRowsPerTick - slice.size());
+        if (slice.isEmpty() && count == rowCount)
+            slice = std::move(front.rows); // a whole batch needs no copy
+        else
+            slice.append(front.rows, m_frontRowsInserted, count);
+        m_frontRowsInserted += count;
+        if (m_frontRowsInserted < rowCount)
+            break;
+        inserted.push_back(std::move(front));
+        m_pending.pop_front();
+        m_frontRowsInserted = 0;
+        if (!inserted.back().errors.isEmpty() || !inserted.back().walkErrors.isEmpty())
+            break;
+    }
+    addRows(slice);
+    for (const SearchBatch &batch : inserted) {
+        m_totals.totalWeightedSize += batch.totals.totalWeightedSize;
+        reportErrors(batch);
+    }
+}
+
+// Restarts and tells the notices a batch begins with, unless rows of earlier batches are still
+// to be inserted in this tick (tickEmpty false); false then.
+bool SearchRun::startBatch(SearchBatch &batch, bool tickEmpty)
+{
+    if (!batch.restart && batch.notices.isEmpty())
+        return true;
+    if (!tickEmpty)
+        return false;
     if (batch.restart)
         restart();
     for (const QString &text : batch.notices)
         desktop().messageBox(text, Desktop::Exclamation, QString());
-    if (!batch.rows.isEmpty()) {
-        const bool first = m_totals.recordCount == 0;
-        m_totals.recordCount += batch.totals.recordCount;
-        m_totals.totalWeightedSize += batch.totals.totalWeightedSize;
-        m_host.addFoundRows(batch.rows, first);
-        m_host.setRunningCount(m_totals.countText());
-    }
+    batch.restart = false;
+    batch.notices.clear();
+    return true;
+}
+
+void SearchRun::addRows(const FoundRows &rows)
+{
+    if (rows.isEmpty())
+        return;
+    const bool first = m_totals.recordCount == 0;
+    m_totals.recordCount += qint32(rows.size());
+    m_host.addFoundRows(rows, first);
+    m_host.setRunningCount(m_totals.countText());
+}
+
+void SearchRun::reportErrors(const SearchBatch &batch)
+{
     for (const QString &error : batch.errors + batch.walkErrors)
         desktop().messageBox(error, Desktop::Information, QString());
 }

@@ -1,20 +1,24 @@
 #pragma once
 
+#include "search/searchbatch.h"
 #include "search/searchjob.h"
 #include "search/searchtotals.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 
+#include <deque>
+
 class QueryForm;
 class SearchHost;
-struct SearchBatch;
 struct SearchRequest;
 
 /// One search on the main window, started by the query form's search button: the form's choices
-/// go to a SearchJob, the form goes away, and the rows reach the top of the grid in batches while
-/// the window stays live. The host keeps the run while it goes; its stop controls call stop().
+/// go to a SearchJob, the form goes away, and the rows reach the top of the grid in slices of
+/// bounded size, at most one per timer tick, so the window stays live however fast they are
+/// found. The host keeps the run while it goes; its stop controls call stop().
 class SearchRun : public QObject {
     Q_OBJECT
 
@@ -34,7 +38,10 @@ private:
     SearchRun(SearchHost &host, std::unique_ptr<SearchSource> source);
 
     void takeNews();
-    void addBatch(const SearchBatch &batch);
+    void insertPending();
+    bool startBatch(SearchBatch &batch, bool tickEmpty);
+    void addRows(const FoundRows &rows);
+    void reportErrors(const SearchBatch &batch);
     void restart();
     void finish();
 
@@ -43,5 +50,9 @@ private:
     QTimer m_poll;
     SearchTotals m_totals;
     QString m_searchingText;
+    std::deque<SearchBatch> m_pending; // taken from the job, not all in the grid yet
+    qsizetype m_frontRowsInserted = 0; // rows of the front pending batch already in the grid
+    QElapsedTimer m_sinceInsert; // since rows last went to the grid
+    bool m_jobFinished = false;
     bool m_taking = false;
 };
