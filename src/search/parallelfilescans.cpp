@@ -4,6 +4,7 @@
 #include "search/filescanner.h"
 #include "search/folderlisting.h"
 #include "search/searchwalksink.h"
+#include "search/workerpriority.h"
 
 #include <sys/resource.h>
 
@@ -123,6 +124,7 @@ void ParallelFileScans::deliverFinished(std::unique_lock<std::mutex> &lock, bool
 
 void ParallelFileScans::workerLoop()
 {
+    LowerWorkerPriority();
     for (;;) {
         std::shared_ptr<Job> job;
         {

@@ -1,5 +1,7 @@
 #include "search/searchjob.h"
 
+#include "search/workerpriority.h"
+
 #include <chrono>
 
 // Hands the source's reports over to the caller's side under the job's lock.
@@ -54,6 +56,7 @@ void SearchJob::start()
 
 void SearchJob::run()
 {
+    LowerWorkerPriority();
     Feed feed(*this);
     m_source->run(feed, m_stop);
     {
