@@ -1,7 +1,8 @@
 // Runs the query form's search on the real main window, offscreen, over a folder tree and
-// reports the time it took, the rows listed, and the longest stretch in which the window
-// handled no events (how responsive it stayed). With a stop time, the stop button is pressed
-// that long after the start, and the time from the press to the search's end is reported too.
+// reports the time it took (wall and processor), the rows listed, and the longest stretch in which
+// the window handled no events (how responsive it stayed). With a stop time, the stop button is
+// pressed that long after the start, and the time from the press to the search's end is reported
+// too.
 //   bench_formsearch TREE [STOP_AFTER_MS]
 #include "core/appstate.h"
 #include "core/loginstate.h"
@@ -22,8 +23,23 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// User and system time of every thread of the process so far.
+double ProcessCpuSeconds()
+{
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval &time) { return time.tv_sec + time.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -63,6 +79,7 @@ int main(int argc, char *argv[])
     sinceTick.start();
     QElapsedTimer clock;
     clock.start();
+    const double cpuBefore = ProcessCpuSeconds();
     query.startSearch();
     // The search runs on while this loop turns, as it does under the program's own loop.
     QEventLoop loop;
@@ -81,8 +98,9 @@ int main(int argc, char *argv[])
     }
     loop.exec();
     const qint64 elapsed = clock.elapsed();
-    std::printf("rows %d, %.3f s, longest time without handling events %lld ms\n",
-        window.gridModel().rowCount(), elapsed / 1000.0, static_cast<long long>(longestGap));
+    const double cpu = ProcessCpuSeconds() - cpuBefore;
+    std::printf("rows %d, %.3f s, cpu %.3f s, longest time without handling events %lld ms\n",
+        window.gridModel().rowCount(), elapsed / 1000.0, cpu, static_cast<long long>(longestGap));
     if (stopPressed >= 0)
         std::printf("stop pressed at %lld ms, search ended %lld ms later\n",
             static_cast<long long>(stopPressed), static_cast<long long>(elapsed - stopPressed));
