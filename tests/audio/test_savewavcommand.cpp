@@ -52,6 +52,8 @@ private slots:
     void packingOption();
     void laterSameNameIsTaken();
     void folderNameThatIsNotUtf8();
+    void oddRecordingNames_data();
+    void oddRecordingNames();
     void usageErrors_data();
     void usageErrors();
 
@@ -177,6 +179,45 @@ void TestSaveWavCommand::folderNameThatIsNotUtf8()
         "saved 1, already present 0, skipped 0, missing 0, failed 0, name taken 0");
     QCOMPARE(
         PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093015.wav")), 2 * 8000);
+}
+
+// A recording whose name holds a TAB, a newline, a CR or a byte that is not UTF-8 is saved under
+// a name of the same bytes, and the printed line names both files by their bytes, escaped.
+void TestSaveWavCommand::oddRecordingNames_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("TAB") << QByteArray("03-80\t01-A-0755-2-8001-20081128093015")
+                         << "03-80\\t01-A-0755-2-8001-20081128093015";
+    QTest::newRow("newline") << QByteArray("03-8001-A-07\n55-2-8001-20081128093015")
+                             << "03-8001-A-07\\n55-2-8001-20081128093015";
+    QTest::newRow("carriage return") << QByteArray("03-8001-A-0755-2-80\r01-20081128093015")
+                                     << "03-8001-A-0755-2-80\\r01-20081128093015";
+    QTest::newRow("not UTF-8") << QByteArray("03-8001-A-07\xff\xfe"
+                                             "55-2-8001-20081128093015")
+                               << "03-8001-A-07\\xff\\xfe55-2-8001-20081128093015";
+}
+
+void TestSaveWavCommand::oddRecordingNames()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QString, printed);
+    QVERIFY(QDir(tree()).removeRecursively());
+    QVERIFY(PlaybackFixtures::writeRecording(tree(kTs2), 2));
+    const QByteArray recording = QFile::encodeName(tree()) + name + ".TS2";
+    QCOMPARE(::rename(QFile::encodeName(tree(kTs2)).constData(), recording.constData()), 0);
+
+    const Run run = runSaveWav({ out(), "--path", tree(), "--packing", "rfc3551" });
+    // The odd names go at once: the temporary folder cannot remove a name that is not UTF-8.
+    const QByteArray wav = QFile::encodeName(out()) + name + ".wav";
+    const QByteArray plain = QFile::encodeName(out("plain.wav"));
+    const bool wavWritten = ::rename(wav.constData(), plain.constData()) == 0;
+    QCOMPARE(::unlink(recording.constData()), 0);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.lines.value(0), "saved\t" + out(printed + ".wav") + "\t" + tree(printed + ".TS2"));
+    QVERIFY(wavWritten);
+    QCOMPARE(PlaybackFixtures::wavSamples(out("plain.wav")), 2 * 8000);
 }
 
 void TestSaveWavCommand::usageErrors_data()

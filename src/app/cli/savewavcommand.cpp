@@ -15,7 +15,6 @@
 #include "core/pathtext.h"
 #include "search/searchpath.h"
 
-#include <QFile>
 #include <QThread>
 
 #include <cstdio>
@@ -65,8 +64,9 @@ SaveWavOptions ParseSaveWavOptions(QStringList arguments)
 void Print(FILE *stream, const QStringList &cells)
 {
     QByteArrayList fields;
+    // Through the path bytes, so a name that is not UTF-8 prints its own bytes, not U+FFFD.
     for (const QString &cell : cells)
-        fields.append(EscapePrintedField(QFile::encodeName(cell)));
+        fields.append(EscapePrintedField(PathText::ToBytes(cell)));
     std::fprintf(stream, "%s\n", fields.join('\t').constData());
     std::fflush(stream);
 }
