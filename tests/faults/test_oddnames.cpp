@@ -24,6 +24,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,17 @@ QByteArrayList RawEntries(const QByteArray &folder)
     return names;
 }
 
+int RemoveEntry(const char *path, const struct stat *, int, FTW *)
+{
+    return ::remove(path);
+}
+
+// QTemporaryDir cannot remove a name that is not UTF-8, so the tree goes by its raw names.
+void RemoveTree(const QByteArray &root)
+{
+    ::nftw(root.constData(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
 void AllowEveryRecordOf2008()
 {
     const QueryChoices choices;
@@ -87,6 +99,7 @@ private slots:
     void cleanup();
     void oddFoldersThroughTheWindow();
     void oddNameFieldsKeepTheirColumns();
+    void oddRecordingNamesSavedAsWav();
 
 private:
     void searchTree(MainWindow &window);
@@ -129,6 +142,7 @@ void TestOddNames::cleanup()
     setDesktop(nullptr);
     resetAppState();
     m_login = LoginState();
+    RemoveTree(QFile::encodeName(m_dir->path()));
     m_dir.reset();
 }
 
@@ -233,6 +247,43 @@ void TestOddNames::oddNameFieldsKeepTheirColumns()
     QCOMPARE(cells.size(), RecordColumns::Count);
     for (const int column : { 0, 1, 4, 6, 7, 9 })
         QCOMPARE(cells.value(column), shown.at(column));
+}
+
+// Save as WAV from the window writes each WAV under the bytes of its recording's own name, when
+// that name holds a TAB, a newline, a CR or bytes that are not UTF-8.
+void TestOddNames::oddRecordingNamesSavedAsWav()
+{
+    const QByteArray folder = tree() + "/plain";
+    QVERIFY(::mkdir(folder.constData(), 0755) == 0);
+    const QByteArray names[] = { "04-80\t01-A-075512345678-2-8001-20081128093015",
+        "05-8001-A-0755\n1234\r5678-2-8001-20081128093015",
+        "06-8001-A-0755\xff\xfe-2-8001-20081128093015" };
+    QByteArrayList expected;
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(WriteRaw(folder + '/' + names[i] + ".TS2", NoiseBytes(16000, 11)));
+        expected.append(names[i] + ".wav");
+        expected.append(RecordingName(i).replace(".TS2", ".wav"));
+    }
+    std::sort(expected.begin(), expected.end());
+    MainWindow window(m_login);
+    searchTree(window);
+    QCOMPARE(window.recordGrid->gridModel()->rowCount(), 6);
+
+    const QByteArray out = QFile::encodeName(m_dir->path()) + "/out";
+    QVERIFY(::mkdir(out.constData(), 0755) == 0);
+    window.recordGrid->selectAll();
+    m_desktop.queueFolderPick(QFile::decodeName(out));
+    window.onSaveAsWavChosen();
+    QTRY_COMPARE_WITH_TIMEOUT(m_desktop.countOf(QStringLiteral("messageBox")), 1, 30000);
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo(QStringLiteral("messageBox"));
+    QVERIFY2(boxes.first().arguments.at(2) == QStringLiteral("FileName"),
+        qPrintable(boxes.first().arguments.at(0))); // every one saved
+    QCOMPARE(RawEntries(out), expected);
+    for (const QByteArray &name : names) {
+        struct stat info { };
+        QCOMPARE(::stat((out + '/' + name + ".wav").constData(), &info), 0);
+        QCOMPARE(qint64(info.st_size), qint64(44 + 32000 * 2));
+    }
 }
 
 QTEST_MAIN(TestOddNames)
