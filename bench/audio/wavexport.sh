@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Save as WAV of COUNT one-minute TS2 recordings with the window's export job and converter:
 # one after the other (one worker) and on every core (one worker per core), then the tool's
-# save-wav over the same folder. Prints for each the best wall time of RUNS runs with that run's
-# CPU time (user + system) and the load average just before it, and the ratio of the two runs
-# of the job. The machine may be shared: read the figures with the load beside them.
+# save-wav over the same folder, RUNS times in turn. Prints for each run the wall and CPU time
+# (user + system) with the load average just before it, the ratio of the job's two walls, and
+# the ratio of the best walls. The machine may be shared: read the figures with the load.
 # Usage: bench/audio/wavexport.sh [WORK_FOLDER]   (env: MELKRADO_BUILD_DIR=build, RUNS=3, COUNT=200)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build="${MELKRADO_BUILD_DIR:-build}"
 runs="${RUNS:-3}"
 count="${COUNT:-200}"
-work="${1:-$(mktemp -d /tmp/melkrado-bench-wavexport.XXXXXX)}"
+work="${1:-}"
+[ -n "$work" ] || { work=$(mktemp -d /tmp/melkrado-bench-wavexport.XXXXXX); made_work=1; }
 [ -x /usr/bin/time ] || { echo "wavexport.sh: /usr/bin/time is missing (apt-get install time)" >&2; exit 1; }
 cmake --build "$build" -j2 --target melkrado melkrado-bench-audio >/dev/null
 melkrado="$build/src/app/melkrado"
@@ -24,31 +25,37 @@ for i in $(seq 1 "$count"); do
 done
 rm "$work/minute.TS2"
 
-# measure LABEL COMMAND...: prints the best wall time of $runs runs, its CPU time and the load.
-measure() {
-    local label="$1" best="" line load
-    shift
-    for _ in $(seq "$runs"); do
-        rm -f "$work"/out/*.wav
-        load=$(cut -d' ' -f1 /proc/loadavg)
-        /usr/bin/time -f '%e %U %S' -o "$work/time.txt" "$@" >/dev/null
-        line=$(awk -v load="$load" '{ printf "%.2f %.2f %s", $1, $2 + $3, load }' "$work/time.txt")
-        if [ -z "$best" ] || awk -v a="${line%% *}" -v b="${best%% *}" 'BEGIN { exit !(a < b) }'; then
-            best="$line"
-        fi
-    done
-    read -r wall cpu load <<<"$best"
-    printf '%-34s %8s %8s %6s\n' "$label" "$wall" "$cpu" "$load"
-    echo "$wall" >"$work/$label.wall"
+# timed COMMAND...: one run from an empty output folder; prints "wall cpu load-before".
+timed() {
+    local load
+    rm -f "$work"/out/*.wav
+    load=$(cut -d' ' -f1 /proc/loadavg)
+    /usr/bin/time -f '%e %U %S' -o "$work/time.txt" "$@" >/dev/null
+    awk -v load="$load" '{ printf "%.2f %.2f %s", $1, $2 + $3, load }' "$work/time.txt"
 }
 
-echo "$count one-minute TS2 recordings in $work/calls, $cores cores, best of $runs runs"
+echo "$count one-minute TS2 recordings in $work/calls, $cores cores, $runs runs"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-34s %8s %8s %6s\n' "run" "wall s" "cpu s" "load"
-measure "one after the other" "$helper" export "$work/calls" "$work/out" "$work/program" 1
-measure "one per core" "$helper" export "$work/calls" "$work/out" "$work/program" "$cores"
-measure "melkrado save-wav" "$melkrado" save-wav "$work/out" --path "$work/calls" --packing rfc3551
-echo "one per core / one after the other: $(awk -v p="$(cat "$work/one per core.wall")" \
-    -v s="$(cat "$work/one after the other.wall")" 'BEGIN { printf "%.2f", p / s }')"
+# The two runs of a pair go back to back, so a change in the machine's load hits both alike.
+printf '%-4s %-22s %-22s %-22s %6s\n' "run" "one after the other" "one per core" \
+    "melkrado save-wav" "ratio"
+printf '%-4s %-22s %-22s %-22s %6s\n' "" "wall/cpu s, load" "wall/cpu s, load" \
+    "wall/cpu s, load" ""
+: >"$work/walls"
+for run in $(seq "$runs"); do
+    read -r sw sc sl <<<"$(timed "$helper" export "$work/calls" "$work/out" "$work/program" 1)"
+    read -r pw pc pl <<<"$(timed "$helper" export "$work/calls" "$work/out" "$work/program" \
+        "$cores")"
+    read -r tw tc tl <<<"$(timed "$melkrado" save-wav "$work/out" --path "$work/calls" \
+        --packing rfc3551)"
+    ratio=$(awk -v p="$pw" -v s="$sw" 'BEGIN { printf "%.2f", p / s }')
+    printf '%-4s %-22s %-22s %-22s %6s\n' "$run" "$sw/$sc, $sl" "$pw/$pc, $pl" \
+        "$tw/$tc, $tl" "$ratio"
+    echo "$sw $pw" >>"$work/walls"
+done
+awk '{ if (NR == 1 || $1 < s) s = $1; if (NR == 1 || $2 < p) p = $2 }
+    END { printf "best one per core / best one after the other: %.2f / %.2f = %.2f\n", p, s, p / s }' \
+    "$work/walls"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-rm -rf "$work/calls" "$work/out" "$work/program" "$work"/*.wall "$work/time.txt"
+rm -rf "$work/calls" "$work/out" "$work/program" "$work/walls" "$work/time.txt"
+[ -z "${made_work:-}" ] || rmdir "$work"
