@@ -126,8 +126,14 @@ IndexResult IndexDatabase::openConnection()
     }
     if (isPostgreSql())
         return exec(QStringLiteral("SET client_min_messages = warning"));
+    // A write-ahead log lets searches read while an indexer writes, and with NORMAL syncing a
+    // crash or a power cut loses at most the last refresh, never the file's soundness. The log
+    // is cut back after each checkpoint, so a first build does not leave its size behind; the
+    // cache and the sorter's threads are for building the indexes after a first build.
     for (const QString &pragma : { QStringLiteral("PRAGMA journal_mode = WAL"),
              QStringLiteral("PRAGMA synchronous = NORMAL"),
+             QStringLiteral("PRAGMA journal_size_limit = 16777216"),
+             QStringLiteral("PRAGMA cache_size = -65536"), QStringLiteral("PRAGMA threads = 2"),
              QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockWaitMs) }) {
         const IndexResult result = exec(pragma);
         if (!result.ok())

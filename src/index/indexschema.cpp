@@ -30,29 +30,32 @@ const char *const kFormerIndexes[]
 QStringList IndexTableStatements(bool postgreSql)
 {
     const QString bytes = postgreSql ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+    // SQLite's INTEGER key is the rowid, which its plans know to be unique and ordered.
+    const QString integerKey = postgreSql ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER");
     return {
         QStringLiteral("CREATE TABLE IF NOT EXISTS index_info ("
                        "name TEXT PRIMARY KEY, value TEXT NOT NULL)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS folders ("
-                       "id BIGINT PRIMARY KEY, root_id BIGINT NOT NULL, parent_id BIGINT,"
+                       "id %2 PRIMARY KEY, root_id BIGINT NOT NULL, parent_id BIGINT,"
                        " position INTEGER NOT NULL, walk_rank BIGINT NOT NULL,"
                        " path %1 NOT NULL, device BIGINT NOT NULL, inode BIGINT NOT NULL,"
                        " mtime_ns BIGINT NOT NULL, ctime_ns BIGINT NOT NULL,"
                        " list_error INTEGER NOT NULL DEFAULT 0,"
                        " first_recording BIGINT NOT NULL DEFAULT 0,"
                        " end_recording BIGINT NOT NULL DEFAULT 0)")
-            .arg(bytes),
+            .arg(bytes, integerKey),
         QStringLiteral(
             "CREATE UNIQUE INDEX IF NOT EXISTS folders_by_path ON folders (path, root_id)"),
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS folders_by_rank ON folders (root_id, walk_rank)"),
         // A folder's recordings hold the ids from its first_recording up to its end_recording,
-        // in listing order; SQLite's rowid is the id, so a folder's rows lie together.
+        // in listing order; SQLite's rowid is the id, so a folder's rows lie together. Fixed
+        // widths come first, so that a server row needs no padding between its columns.
         QStringLiteral("CREATE TABLE IF NOT EXISTS recordings ("
-                       "id %1 PRIMARY KEY, folder_id BIGINT NOT NULL, name %2 NOT NULL,"
-                       " size BIGINT NOT NULL, may_grow SMALLINT NOT NULL, call_time BIGINT,"
+                       "id %1 PRIMARY KEY, folder_id BIGINT NOT NULL, size BIGINT NOT NULL,"
+                       " call_time BIGINT, may_grow SMALLINT NOT NULL, name %2 NOT NULL,"
                        " channel TEXT, user_number TEXT, extension TEXT, trunk TEXT, dial TEXT)")
-            .arg(postgreSql ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"), bytes),
+            .arg(integerKey, bytes),
         postgreSql
             // Without the trigram extension (or the right to add it) the number is searched by
             // reading every row, which is slower but finds the same rows.

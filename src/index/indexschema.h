@@ -26,4 +26,4 @@ inline constexpr qint64 kLargestSafeSize = 536870911;
 inline const QString kErrorSizes = QStringLiteral("size > %1 OR size < 0").arg(kLargestSafeSize);
 
 /// The version of the layout below; a database of another version is made again.
-inline constexpr int kIndexSchemaVersion = 3;
+inline constexpr int kIndexSchemaVersion = 4;

@@ -157,9 +157,10 @@ IndexResult ExecRows(
                          " AND f.id = r.folder_id AND")
         : QStringLiteral("folders f JOIN recordings r ON r.id >= f.first_recording"
                          " AND r.id < f.end_recording WHERE");
-    rows.prepare(QStringLiteral("SELECT r.folder_id, r.name, r.size FROM %1 f.root_id = ?"
-                                " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank, r.id")
-                     .arg(from, filter.condition()));
+    rows.prepare(
+        QStringLiteral("SELECT r.folder_id, r.name, r.size FROM %1 f.root_id = ?"
+                       " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank, f.id, r.id")
+            .arg(from, filter.condition()));
     if (trigrams)
         rows.addBindValue(filter.dialTrigrams());
     for (const QVariant &value :

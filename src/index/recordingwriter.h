@@ -20,7 +20,7 @@ public:
     /// Writes every row added so far.
     virtual IndexResult flush() = 0;
 
-    /// The writer for the database's kind: SQLite's own statements on the connection, or
-    /// multi-row prepared inserts for a server, where each statement is a round trip.
+    /// The writer for the database's kind, each through its own library's bulk interface on
+    /// the connection Qt SQL opened: SQLite's prepared statements, PostgreSQL's COPY.
     static std::unique_ptr<RecordingWriter> make(IndexDatabase &db);
 };

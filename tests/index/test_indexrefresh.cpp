@@ -317,6 +317,28 @@ private slots:
         CompareWithWalk(*db, QFile::decodeName(root));
     }
 
+    // Names whose fields hold the characters a bulk load escapes, and bytes that are not UTF-8,
+    // are stored and found exactly.
+    void namesWithEscapedCharacters_data() { backendColumn(); }
+    void namesWithEscapedCharacters()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root) && MakeFolder(root + "/t\\ab\tx"));
+        for (const QByteArray &name : { QByteArray("0\t2-8\\01-A-0755\n12\r34-2-8001-"
+                                                   "20081128093015.TS2"),
+                 QByteArray("02-8\xff"
+                            "01-B-55125\xfe"
+                            "-\\N-8001-20081128093015.TS4"),
+                 QByteArray("\\N-\\.-A-\\x41-2-\t-20081128093015.TS2") })
+            QVERIFY(MakeFile(root + "/t\\ab\tx/" + name, 3000));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        QCOMPARE(Refresh(*db, root).added, 6 + 3);
+        CompareWithWalk(*db, QFile::decodeName(root));
+        QVERIFY(RemoveAnyTree(root));
+    }
+
 private:
     void backendColumn()
     {

@@ -1,0 +1,114 @@
+#include "index/postgresqlrecordingwriter.h"
+
+#include "index/foldercontents.h"
+#include "index/indexdatabase.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QVariant>
+
+#include <libpq-fe.h>
+
+namespace {
+
+constexpr qsizetype kFlushBytes = 8 << 20;
+
+const char kCopyRecordings[]
+    = "COPY recordings (id, folder_id, name, size, may_grow, call_time, channel, user_number,"
+      " extension, trunk, dial) FROM STDIN";
+
+// The connection's handle, when the driver is PostgreSQL's.
+PGconn *PostgreSqlHandle(const IndexDatabase &db)
+{
+    const QVariant handle = db.connection().driver()->handle();
+    // The driver names the type by libpq's struct, which PGconn stands for.
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+// A field of COPY's text format: the separators and the escape character are escaped.
+void AppendText(QByteArray &out, const QString &text)
+{
+    if (text.isEmpty()) {
+        out += "\\N"; // an empty field is kept as NULL
+        return;
+    }
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
+        }
+    }
+}
+
+// Raw bytes as bytea's hex input, its backslash escaped for COPY.
+void AppendBytes(QByteArray &out, const QByteArray &bytes)
+{
+    out += "\\\\x";
+    out += bytes.toHex();
+}
+
+} // namespace
+
+PostgreSqlRecordingWriter::PostgreSqlRecordingWriter(IndexDatabase &db)
+    : m_db(db)
+{
+}
+
+IndexResult PostgreSqlRecordingWriter::add(qint64 id, qint64 folderId, const IndexedRecording &row)
+{
+    m_rows += QByteArray::number(id) + '\t' + QByteArray::number(folderId) + '\t';
+    AppendBytes(m_rows, row.name);
+    m_rows += '\t' + QByteArray::number(row.size) + (row.mayGrow ? "\t1\t" : "\t0\t");
+    m_rows += row.hasCallTime ? QByteArray::number(row.callTime) : QByteArray("\\N");
+    for (const QString *text :
+        { &row.channel, &row.userNumber, &row.extension, &row.trunk, &row.dialNumber }) {
+        m_rows += '\t';
+        AppendText(m_rows, *text);
+    }
+    m_rows += '\n';
+    return m_rows.size() >= kFlushBytes ? flush() : IndexResult();
+}
+
+IndexResult PostgreSqlRecordingWriter::failure(const QString &message) const
+{
+    return m_db.failure(QStringLiteral("COPY recordings"),
+        QSqlError(QString(), message, QSqlError::StatementError));
+}
+
+IndexResult PostgreSqlRecordingWriter::flush()
+{
+    if (m_rows.isEmpty())
+        return {};
+    PGconn *const connection = PostgreSqlHandle(m_db);
+    if (connection == nullptr)
+        return failure(QStringLiteral("the PostgreSQL driver gave no connection handle"));
+    PGresult *started = PQexec(connection, kCopyRecordings);
+    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
+    PQclear(started);
+    if (!copying)
+        return failure(QString::fromUtf8(PQerrorMessage(connection)));
+    const bool sent = PQputCopyData(connection, m_rows.constData(), int(m_rows.size())) == 1;
+    m_rows.clear();
+    if (PQputCopyEnd(connection, sent ? nullptr : "the rows could not be sent") != 1)
+        return failure(QString::fromUtf8(PQerrorMessage(connection)));
+    bool done = true;
+    while (PGresult *result = PQgetResult(connection)) {
+        done = done && PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+    }
+    return done ? IndexResult() : failure(QString::fromUtf8(PQerrorMessage(connection)));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "index/recordingwriter.h"
+
+#include <QByteArray>
+
+/// Writes recordings to a PostgreSQL server with COPY on the connection Qt SQL opened: one
+/// stream of rows instead of a statement per batch, and no per-value binding in Qt. Rows are
+/// held until flush or until a few megabytes wait, so no other statement runs during a COPY.
+class PostgreSqlRecordingWriter : public RecordingWriter {
+public:
+    explicit PostgreSqlRecordingWriter(IndexDatabase &db);
+
+    IndexResult add(qint64 id, qint64 folderId, const IndexedRecording &row) override;
+    IndexResult flush() override;
+
+private:
+    IndexResult failure(const QString &message) const;
+
+    IndexDatabase &m_db;
+    QByteArray m_rows; // COPY's text format, one line per row
+};
