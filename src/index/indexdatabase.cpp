@@ -124,8 +124,12 @@ IndexResult IndexDatabase::openConnection()
             QStringLiteral("Cannot open the archive index %1: %2")
                 .arg(m_location.description(), db.lastError().text()));
     }
-    if (isPostgreSql())
-        return exec(QStringLiteral("SET client_min_messages = warning"));
+    if (isPostgreSql()) {
+        // Compiling a plan to machine code costs more than any of the index's queries runs;
+        // the server misjudges a join on ranges of ids as huge and would do it for each.
+        const IndexResult result = exec(QStringLiteral("SET client_min_messages = warning"));
+        return result.ok() ? exec(QStringLiteral("SET jit = off")) : result;
+    }
     // A write-ahead log lets searches read while an indexer writes, and with NORMAL syncing a
     // crash or a power cut loses at most the last refresh, never the file's soundness. The log
     // is cut back after each checkpoint, so a first build does not leave its size behind; the

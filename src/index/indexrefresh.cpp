@@ -104,7 +104,12 @@ IndexResult IndexRefresh::makeIndexesAfterFirstBuild(bool firstBuild)
 {
     if (!firstBuild)
         return {};
-    for (const QString &statement : SecondaryIndexStatements(m_db.isPostgreSql())) {
+    QStringList statements = SecondaryIndexStatements(m_db.isPostgreSql());
+    // A server plans by its statistics, which an empty table's are not; SQLite's plans here
+    // do not depend on them.
+    if (m_db.isPostgreSql())
+        statements.append(QStringLiteral("ANALYZE recordings, folders"));
+    for (const QString &statement : statements) {
         const IndexResult result = m_db.exec(statement);
         if (!result.ok())
             return result;
