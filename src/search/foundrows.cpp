@@ -6,6 +6,7 @@
 #include <QByteArray>
 
 #include <cstring>
+#include <iterator>
 
 namespace {
 // Blocks start small, for the many short-lived row sets of single folders, and grow.
@@ -38,6 +39,29 @@ void FoundRows::append(const CallRecord &record, const QByteArray &rawPath)
     char *start = reserve(length);
     RecordRow::Write(start, record, rawPath);
     m_rows.push_back(Row { start, length });
+}
+
+void FoundRows::append(
+    qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name)
+{
+    const qsizetype length = RecordRow::EncodedSize(folder.size() + name.size());
+    char *start = reserve(length);
+    RecordRow::Write(start, weightedSize, textLanguage, folder, name);
+    m_rows.push_back(Row { start, length });
+}
+
+void FoundRows::append(FoundRows &&other)
+{
+    if (m_blocks.empty()) {
+        *this = std::move(other);
+        other = FoundRows();
+        return;
+    }
+    // Blocks never move, so other's rows stay where they are; the block being filled stays last.
+    m_blocks.insert(m_blocks.end() - 1, std::make_move_iterator(other.m_blocks.begin()),
+        std::make_move_iterator(other.m_blocks.end()));
+    m_rows.insert(m_rows.end(), other.m_rows.begin(), other.m_rows.end());
+    other = FoundRows();
 }
 
 void FoundRows::append(const FoundRows &other)

@@ -22,6 +22,10 @@ public:
     FoundRows &operator=(FoundRows &&other) noexcept;
 
     void append(const CallRecord &record, const QByteArray &rawPath);
+    /// Appends a row from what the row store keeps of a record (see RecordRow::Write).
+    void append(qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name);
+    /// Takes the rows of other after the rows held without copying them; other is left empty.
+    void append(FoundRows &&other);
     /// Appends the rows of other after the rows held, keeping their found order.
     void append(const FoundRows &other);
     /// Appends count rows of other from its found-order position first (0 = found first).

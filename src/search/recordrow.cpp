@@ -32,12 +32,19 @@ qsizetype NameStart(QByteArrayView path)
 
 void Write(char *out, const CallRecord &record, QByteArrayView rawPath)
 {
-    const qint32 size = record.WeightedSize;
+    Write(out, record.WeightedSize, record.TextLanguage, rawPath, QByteArrayView());
+}
+
+void Write(
+    char *out, qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name)
+{
     out[0] = kTag;
-    out[kLanguageAt] = char(record.TextLanguage / kLanguageUnit);
-    std::memcpy(out + kSizeAt, &size, sizeof size);
-    if (!rawPath.isEmpty())
-        std::memcpy(out + kHeaderBytes, rawPath.data(), size_t(rawPath.size()));
+    out[kLanguageAt] = char(textLanguage / kLanguageUnit);
+    std::memcpy(out + kSizeAt, &weightedSize, sizeof weightedSize);
+    if (!folder.isEmpty())
+        std::memcpy(out + kHeaderBytes, folder.data(), size_t(folder.size()));
+    if (!name.isEmpty())
+        std::memcpy(out + kHeaderBytes + folder.size(), name.data(), size_t(name.size()));
 }
 
 bool IsRecord(QByteArrayView row)
@@ -82,7 +89,11 @@ void Read(QByteArrayView row, CallRecord &record)
 
 NameFields SplitName(QByteArrayView row)
 {
-    const QByteArrayView name = Name(row);
+    return SplitNameBytes(Name(row));
+}
+
+NameFields SplitNameBytes(QByteArrayView name)
+{
     NameFields fields;
     qsizetype start = 0;
     for (int i = 0; i < NameFields::CallTime; ++i) {

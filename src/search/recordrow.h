@@ -21,6 +21,10 @@ inline qsizetype EncodedSize(qsizetype pathBytes)
 }
 /// Writes the row of record, found at rawPath, at out (EncodedSize() bytes).
 void Write(char *out, const CallRecord &record, QByteArrayView rawPath);
+/// The same from what the row keeps of a record: its weighted size, the language base of its
+/// texts, and its path as folder (ending in "/") and name.
+void Write(
+    char *out, qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name);
 
 bool IsRecord(QByteArrayView row);
 QByteArrayView Path(QByteArrayView row);
@@ -41,6 +45,8 @@ struct NameFields {
     QByteArrayView field[Count];
 };
 NameFields SplitName(QByteArrayView row);
+/// The same for a file name's raw bytes.
+NameFields SplitNameBytes(QByteArrayView name);
 
 /// The record's CallTime text as UTF-8 in *out, when it can be made from the raw name (an ASCII
 /// call-time field); false otherwise (read the record then).

@@ -2,8 +2,7 @@
 
 #include "search/searchbatch.h"
 
-void AddBatchToResult(
-    SearchResult &result, const SearchBatch &batch, const SearchObserver &observer)
+void AddBatchToResult(SearchResult &result, SearchBatch &batch, const SearchObserver &observer)
 {
     if (batch.restart) {
         result.rows = FoundRows();
@@ -14,7 +13,7 @@ void AddBatchToResult(
         if (observer.notice)
             observer.notice(text);
     }
-    result.rows.append(batch.rows);
+    result.rows.append(std::move(batch.rows));
     result.totals.recordCount += batch.totals.recordCount;
     result.totals.totalWeightedSize += batch.totals.totalWeightedSize;
     for (const QString &error : batch.errors) {

@@ -5,9 +5,9 @@
 
 #include <atomic>
 
-/// Adds one batch to the result and tells the observer its notices and failures.
-void AddBatchToResult(
-    SearchResult &result, const SearchBatch &batch, const SearchObserver &observer);
+/// Adds one batch to the result, taking its rows, and tells the observer its notices and
+/// failures.
+void AddBatchToResult(SearchResult &result, SearchBatch &batch, const SearchObserver &observer);
 
 /// Gathers a search's whole result on the calling thread and asks the observer at every folder;
 /// the walk and the index hand their batches to it alike.

@@ -26,8 +26,8 @@ SearchResult RunSearchJob(
     job.start();
     for (bool finished = false; !finished;) {
         job.waitForEnd(intervalMs);
-        const SearchJob::News news = job.take();
-        for (const SearchBatch &batch : news.batches)
+        SearchJob::News news = job.take();
+        for (SearchBatch &batch : news.batches)
             AddBatchToResult(result, batch, observer);
         result.foldersWalked = news.foldersStarted;
         finished = news.finished;
