@@ -1,5 +1,7 @@
 #include "search/filescanner.h"
 
+#include "core/appstate.h"
+#include "core/asciitext.h"
 #include "search/folderlisting.h"
 #include "search/recordname.h"
 #include "search/searchwalksink.h"
@@ -10,9 +12,46 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <limits>
+
+namespace {
+
+enum class SizeRead { Read, Skipped, Failed };
+
+// The size of a listed file read at this moment, without following the path from the root.
+SizeRead ReadFileSize(int folderFd, const char *name, qint64 *size, int *error)
+{
+    struct stat info;
+    if (::fstatat(folderFd, name, &info, 0) != 0) {
+        *error = errno;
+        // A link to nothing or to itself is skipped like a pipe; the folder's scan goes on.
+        struct stat link;
+        if ((*error == ENOENT || *error == ELOOP)
+            && ::fstatat(folderFd, name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode))
+            return SizeRead::Skipped;
+        return SizeRead::Failed;
+    }
+    // A link may lead to a folder or a pipe, which are not recordings.
+    if (!S_ISREG(info.st_mode))
+        return SizeRead::Skipped;
+    *size = qint64(info.st_size);
+    return SizeRead::Read;
+}
+
+// The size weight of an ASCII name's type, by the very function the record uses.
+int AsciiSizeWeight(QByteArrayView name)
+{
+    const QByteArrayView type = name.last(3);
+    const char16_t text[3] = { char16_t(type[0]), char16_t(type[1]), char16_t(type[2]) };
+    return SizeWeight(QStringView(text, 3));
+}
+
+} // namespace
 
 FileScanner::FileScanner(const SearchCriteria &criteria)
     : m_criteria(criteria)
+    , m_asciiFilter(criteria)
+    , m_textLanguage(appState().languageBase)
 {
 }
 
@@ -30,33 +69,45 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
     const FolderListing &listing, int index, SearchWalkSink &sink)
 {
     const char *name = listing.fileNameData(index);
-    const int nameLength = listing.fileNameLength(index);
-    const QString nameText = QFile::decodeName(QByteArray::fromRawData(name, nameLength));
-    if (!IsRecordingName(nameText))
+    const QByteArrayView nameBytes(name, listing.fileNameLength(index));
+    // A plain ASCII name reads the same as bytes and as text.
+    const bool ascii = IsAscii(nameBytes);
+    const QString nameText = ascii ? QString() : QFile::decodeName(nameBytes.toByteArray());
+    if (ascii ? !IsAsciiRecordingName(nameBytes) : !IsRecordingName(nameText))
         return true;
-    struct stat info;
-    if (::fstatat(listing.descriptor(), name, &info, 0) != 0) {
-        const int error = errno;
-        // A link to nothing or to itself is skipped like a pipe; the folder's scan goes on.
-        struct stat link;
-        if ((error == ENOENT || error == ELOOP)
-            && ::fstatat(listing.descriptor(), name, &link, AT_SYMLINK_NOFOLLOW) == 0
-            && S_ISLNK(link.st_mode))
-            return true;
-        sink.scanFailed(SizeFailureText(folderText + nameText, error));
+    qint64 size = 0;
+    int error = 0;
+    switch (ReadFileSize(listing.descriptor(), name, &size, &error)) {
+    case SizeRead::Skipped:
+        return true;
+    case SizeRead::Failed:
+        sink.scanFailed(
+            SizeFailureText(folderText + QFile::decodeName(nameBytes.toByteArray()), error));
         return false;
+    case SizeRead::Read:
+        break;
     }
-    // A link may lead to a folder or a pipe, which are not recordings.
-    if (!S_ISREG(info.st_mode))
-        return true;
+    const int weight = ascii ? AsciiSizeWeight(nameBytes) : 0;
+    if (!ascii || size > std::numeric_limits<qint32>::max() / weight)
+        return addRecord(folder, folderText, nameBytes,
+            ascii ? QString::fromLatin1(nameBytes) : nameText, size, sink);
+    const qint32 weightedSize = qint32(size * weight);
+    if (m_asciiFilter.passes(RecordRow::SplitNameBytes(nameBytes), weightedSize))
+        sink.rowFound(weightedSize, m_textLanguage, folder, nameBytes);
+    return true;
+}
+
+// Builds the file's record from the decoded name; false when its size does not fit.
+bool FileScanner::addRecord(const QByteArray &folder, const QString &folderText,
+    QByteArrayView name, const QString &nameText, qint64 size, SearchWalkSink &sink)
+{
     QString message;
-    if (FillCallRecord(m_record, folderText, nameText, qint64(info.st_size), &message)
-        != CallRecordResult::Ok) {
+    if (FillCallRecord(m_record, folderText, nameText, size, &message) != CallRecordResult::Ok) {
         sink.scanFailed(message);
         return false;
     }
     if (CriteriaMatch(m_criteria, m_record))
-        sink.recordFound(m_record, folder + QByteArray(name, nameLength));
+        sink.rowFound(m_record.WeightedSize, m_record.TextLanguage, folder, name);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "search/asciirecordfilter.h"
 #include "search/callrecord.h"
 #include "search/searchcriteria.h"
 
@@ -15,6 +16,7 @@ QString SizeFailureText(const QString &pathText, int error);
 /// Scans the listed files of one folder in listing order: a recording name becomes a record
 /// from the file's size read at that moment, and the records that meet the criteria go to the
 /// sink. A size that cannot be read or does not fit ends the scan with the error's description.
+/// A plain ASCII name is judged from its bytes; only other names are decoded into a record.
 class FileScanner {
 public:
     explicit FileScanner(const SearchCriteria &criteria);
@@ -24,7 +26,11 @@ public:
 private:
     bool scanFile(const QByteArray &folder, const QString &folderText, const FolderListing &listing,
         int index, SearchWalkSink &sink);
+    bool addRecord(const QByteArray &folder, const QString &folderText, QByteArrayView name,
+        const QString &nameText, qint64 size, SearchWalkSink &sink);
 
     const SearchCriteria &m_criteria;
+    AsciiRecordFilter m_asciiFilter;
+    int m_textLanguage; // of the rows the ASCII path adds, as the records get theirs
     CallRecord m_record; // refilled for every file, so its buffers are reused
 };

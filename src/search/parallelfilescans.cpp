@@ -40,6 +40,12 @@ public:
         m_outcome.totals.add(record.WeightedSize);
         m_outcome.rows.append(record, rawPath);
     }
+    void rowFound(
+        qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name) override
+    {
+        m_outcome.totals.add(weightedSize);
+        m_outcome.rows.append(weightedSize, textLanguage, folder, name);
+    }
     void scanFailed(const QString &description) override { m_outcome.errors.append(description); }
 
 private:

@@ -32,3 +32,13 @@ bool IsRecordingName(const QString &name)
         hyphens += (c == u'-');
     return hyphens == kRecordSeparatorCount;
 }
+
+bool IsAsciiRecordingName(QByteArrayView name)
+{
+    if (name.size() < kMinimumRecordNameLength)
+        return false;
+    int hyphens = 0;
+    for (const char c : name)
+        hyphens += (c == '-');
+    return hyphens == kRecordSeparatorCount;
+}

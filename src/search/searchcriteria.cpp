@@ -7,27 +7,6 @@ namespace {
 
 constexpr qint64 kLastSecondOfDay = 86399;
 
-// The yyyyMMddHHmmss key of a "yyyy-MM-dd HH:mm:ss" bound, or -1 when it is not one.
-qint64 ReadBound(const QString &text)
-{
-    if (text.size() != 19)
-        return -1;
-    const QChar *p = text.constData();
-    if (p[4] != u'-' || p[7] != u'-' || p[10] != u' ' || p[13] != u':' || p[16] != u':')
-        return -1;
-    static constexpr int kDigitPositions[14] = { 0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18 };
-    QChar digits[14];
-    for (int i = 0; i < 14; ++i)
-        digits[i] = p[kDigitPositions[i]];
-    qint64 key = 0;
-    return ReadCallTimeKey(QStringView(digits, 14), &key) ? key : -1;
-}
-
-bool IsTicked(const QString &slot)
-{
-    return slot.size() == 1 && slot.at(0) == u'1';
-}
-
 bool IsCode(const QString &code, char16_t letter)
 {
     return code.size() == 1 && code.at(0) == letter;
@@ -36,15 +15,15 @@ bool IsCode(const QString &code, char16_t letter)
 bool PassesIncludeBoxes(const SearchCriteria &criteria, const CallRecord &record)
 {
     const bool longDistance = record.DialNumber.startsWith(u'0');
-    if (longDistance && !IsTicked(criteria[SearchCriteria::IncludeLongDistanceSlot]))
+    if (longDistance && !IsBoxTicked(criteria[SearchCriteria::IncludeLongDistanceSlot]))
         return false;
-    if (!longDistance && !IsTicked(criteria[SearchCriteria::IncludeLocalSlot]))
+    if (!longDistance && !IsBoxTicked(criteria[SearchCriteria::IncludeLocalSlot]))
         return false;
     if (IsCode(record.DirectionCode, u'B')
-        && !IsTicked(criteria[SearchCriteria::IncludeOutgoingSlot]))
+        && !IsBoxTicked(criteria[SearchCriteria::IncludeOutgoingSlot]))
         return false;
     return !IsCode(record.DirectionCode, u'A')
-        || IsTicked(criteria[SearchCriteria::IncludeIncomingSlot]);
+        || IsBoxTicked(criteria[SearchCriteria::IncludeIncomingSlot]);
 }
 
 bool EqualsUnlessEmpty(const QString &slot, const QString &field)
@@ -72,8 +51,8 @@ bool PassesTimes(const SearchCriteria &criteria, const CallRecord &record)
     const qint64 duration = qMin<qint64>(record.DurationSeconds, kLastSecondOfDay);
     if (minimum < 0 || duration < minimum || !record.CallTimeValid)
         return false;
-    const qint64 start = ReadBound(criteria[SearchCriteria::RangeStartSlot]);
-    const qint64 end = ReadBound(criteria[SearchCriteria::RangeEndSlot]);
+    const qint64 start = RangeBoundKey(criteria[SearchCriteria::RangeStartSlot]);
+    const qint64 end = RangeBoundKey(criteria[SearchCriteria::RangeEndSlot]);
     return start >= 0 && end >= 0 && record.CallTimeKey >= start && record.CallTimeKey <= end;
 }
 
@@ -83,6 +62,26 @@ bool CriteriaMatch(const SearchCriteria &criteria, const CallRecord &record)
 {
     return PassesIncludeBoxes(criteria, record) && PassesTextSlots(criteria, record)
         && PassesTimes(criteria, record);
+}
+
+qint64 RangeBoundKey(const QString &text)
+{
+    if (text.size() != 19)
+        return -1;
+    const QChar *p = text.constData();
+    if (p[4] != u'-' || p[7] != u'-' || p[10] != u' ' || p[13] != u':' || p[16] != u':')
+        return -1;
+    static constexpr int kDigitPositions[14] = { 0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18 };
+    QChar digits[14];
+    for (int i = 0; i < 14; ++i)
+        digits[i] = p[kDigitPositions[i]];
+    qint64 key = 0;
+    return ReadCallTimeKey(QStringView(digits, 14), &key) ? key : -1;
+}
+
+bool IsBoxTicked(const QString &slot)
+{
+    return slot.size() == 1 && slot.at(0) == u'1';
 }
 
 bool IsChannelNumber(const QString &text)

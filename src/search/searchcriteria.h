@@ -39,6 +39,11 @@ struct SearchCriteria {
 /// slot that is not in its fixed format lets no record through.
 bool CriteriaMatch(const SearchCriteria &criteria, const CallRecord &record);
 
+/// The yyyyMMddHHmmss key of a range slot's "yyyy-MM-dd HH:mm:ss", or -1 when it is not one.
+qint64 RangeBoundKey(const QString &text);
+/// Whether an include slot is ticked: exactly "1".
+bool IsBoxTicked(const QString &slot);
+
 /// Whether a channel text counts as a number: an optional sign, then decimal digits with at
 /// most one decimal point, at least one digit.
 bool IsChannelNumber(const QString &text);

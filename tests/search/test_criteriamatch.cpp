@@ -1,4 +1,5 @@
 #include "core/appstate.h"
+#include "search/asciirecordfilter.h"
 #include "search/callrecord.h"
 #include "search/searchcriteria.h"
 
@@ -103,6 +104,15 @@ void TestCriteriaMatch::match_data()
     QTest::newRow("AY is neither, outgoing off") << 10 << "0" << odd << two << true;
     QTest::newRow("box text 2 is not ticked") << 11 << "2" << kSample << two << false;
     QTest::newRow("box text ' 1' is not ticked") << 11 << " 1" << kSample << two << false;
+    QTest::newRow("wide digits are no channel 03")
+        << 0 << QStringLiteral("\uFF10\uFF13") << kSample << two << false;
+    QTest::newRow("user with an accent")
+        << 1 << QStringLiteral("8001\u00E9") << kSample << two << false;
+    QTest::newRow("dial part with an accent")
+        << 3 << QStringLiteral("\u00E9") << kSample << two << false;
+    QTest::newRow("short call-time field never listed")
+        << -1 << ""
+        << "03-8001-A-0755-2-8001-2008112809301.TS2" << two << false;
 }
 
 void TestCriteriaMatch::match()
@@ -115,7 +125,11 @@ void TestCriteriaMatch::match()
     SearchCriteria criteria = OpenCriteria();
     if (slot >= 0)
         criteria[slot] = text;
-    QCOMPARE(CriteriaMatch(criteria, Build(name, size)), listed);
+    const CallRecord record = Build(name, size);
+    QCOMPARE(CriteriaMatch(criteria, record), listed);
+    // A scan judges plain ASCII names from their bytes, and must judge them alike.
+    const RecordRow::NameFields fields = RecordRow::SplitNameBytes(name.toLatin1());
+    QCOMPARE(AsciiRecordFilter(criteria).passes(fields, record.WeightedSize), listed);
 }
 
 void TestCriteriaMatch::channelNumber_data()
