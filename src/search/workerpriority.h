@@ -1,5 +1,5 @@
 #pragma once
 
-/// Lowers the scheduling priority of the calling thread, so that the window's thread gets the
-/// processor first whenever both want it; the search's threads take what is left.
+/// Marks the calling thread as batch work: it keeps its fair share of the processor, but a
+/// thread that wakes to handle events, such as the window's, is favoured over it.
 void LowerWorkerPriority();

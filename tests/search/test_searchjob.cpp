@@ -6,9 +6,12 @@
 #include "search/searchjob.h"
 #include "search/searchrunner.h"
 #include "search/walksource.h"
+#include "search/workerpriority.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sched.h>
 
 #include <chrono>
 #include <thread>
@@ -106,6 +109,7 @@ private slots:
     void jobListsWhatTheWalkLists();
     void stopKeepsEveryRowFound();
     void stoppedWalkKeepsItsRowsInListingOrder();
+    void workersRunAsBatchWork();
 
 private:
     QByteArray root() const { return QFile::encodeName(m_dir->path()); }
@@ -184,6 +188,25 @@ void TestSearchJob::stoppedWalkKeepsItsRowsInListingOrder()
     QVERIFY(IsInOrderWithin(rows, everything));
     QCOMPARE(rows.first(), everything.first());
     QVERIFY(errors.isEmpty());
+}
+
+void TestSearchJob::workersRunAsBatchWork()
+{
+    const auto policy = [] { return ::sched_getscheduler(0); };
+    int worker = -1;
+    int workerOfWorker = -1;
+    // The job's thread starts the scan workers, which inherit its policy and ask again.
+    std::thread([&] {
+        LowerWorkerPriority();
+        worker = policy();
+        std::thread([&] {
+            LowerWorkerPriority();
+            workerOfWorker = policy();
+        }).join();
+    }).join();
+    QCOMPARE(worker, SCHED_BATCH);
+    QCOMPARE(workerOfWorker, SCHED_BATCH);
+    QCOMPARE(policy(), SCHED_OTHER); // the caller's thread is left alone
 }
 
 QTEST_APPLESS_MAIN(TestSearchJob)
