@@ -20,8 +20,10 @@ cores=$(nproc)
 
 mkdir -p "$work/calls" "$work/out" "$work/program"
 "$helper" make 60 1 "$work/minute.TS2"
+# A valid time of day in every name, so the tool's search lists every recording too.
 for i in $(seq 1 "$count"); do
-    cp "$work/minute.TS2" "$work/calls/03-8001-A-0755-2-8001-20081128$(printf '%06d' "$i").TS2"
+    time=$(printf '%02d%02d%02d' $((i / 3600 % 24)) $((i / 60 % 60)) $((i % 60)))
+    cp "$work/minute.TS2" "$work/calls/03-8001-A-0755-2-8001-20081128$time.TS2"
 done
 rm "$work/minute.TS2"
 
@@ -33,6 +35,13 @@ timed() {
     /usr/bin/time -f '%e %U %S' -o "$work/time.txt" "$@" >/dev/null
     awk -v load="$load" '{ printf "%.2f %.2f %s", $1, $2 + $3, load }' "$work/time.txt"
 }
+
+# A warm-up run, which also checks that the tool's search lists every recording.
+tally=$("$melkrado" save-wav "$work/out" --path "$work/calls" --packing rfc3551 | tail -n 1)
+case "$tally" in
+"saved $count,"*) ;;
+*) echo "wavexport.sh: the tool did not save all $count: $tally" >&2; exit 1 ;;
+esac
 
 echo "$count one-minute TS2 recordings in $work/calls, $cores cores, $runs runs"
 echo "load average before: $(cut -d' ' -f1-3 /proc/loadavg)"
