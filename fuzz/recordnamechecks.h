@@ -53,7 +53,8 @@ inline const char *CheckRefill(
 {
     static CallRecord reused; // refilled across inputs, as a scan refills one record
     QString message;
-    if (FillCallRecord(reused, folder, name, sizeBytes, &message) != CallRecordResult::Ok)
+    if (FillCallRecord(reused, folder, name, sizeBytes, kEnglishBase, &message)
+        != CallRecordResult::Ok)
         return "refill accepts what build accepts";
     if (RowText(reused) != RowText(built) || reused.CallTimeKey != built.CallTimeKey
         || reused.CallTimeValid != built.CallTimeValid || reused.WeightedSize != built.WeightedSize)
@@ -82,7 +83,7 @@ inline const char *CheckInput(const uint8_t *data, size_t size)
         return "acceptance is length and six hyphens";
     if (!accepted)
         return nullptr;
-    const CallRecordResult built = BuildCallRecord(folder, name, sizeBytes);
+    const CallRecordResult built = BuildCallRecord(folder, name, sizeBytes, kEnglishBase);
     if (!built.ok())
         return built.message.isEmpty() ? "a failure says why" : nullptr;
     if (const char *broken = CheckRecord(built.record, folder, name))

@@ -53,7 +53,8 @@ void AddRecording(QRandomGenerator &random, int i, FoundRows *rows)
                              .arg(i % 10000, 4, 10, QLatin1Char('0'));
     const QString folder = QStringLiteral("/data/recordings/2008/");
     const qint64 size = qint64(random.bounded(0, 3600)) * 4000;
-    rows->append(BuildCallRecord(folder, name, size).record, QFile::encodeName(folder + name));
+    rows->append(
+        BuildCallRecord(folder, name, size, kEnglishBase).record, QFile::encodeName(folder + name));
 }
 
 // CPU time of this process, so that other work on a shared machine does not count.

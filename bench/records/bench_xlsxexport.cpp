@@ -40,7 +40,9 @@ MadeRecord MakeRecord(qint64 i)
         int(i % 9000 + 1000), int(i % 12 + 1), int(i % 28 + 1), int(i * 7919 % 86400 % 240000));
     const QString folder = QStringLiteral("/srv/recordings/2008/%1/").arg(i % 12 + 1);
     MadeRecord made;
-    made.record = BuildCallRecord(folder, QString::fromLatin1(name), i * 31 % 3600 * 4000).record;
+    made.record
+        = BuildCallRecord(folder, QString::fromLatin1(name), i * 31 % 3600 * 4000, kEnglishBase)
+              .record;
     made.path = QFile::encodeName(folder) + name;
     return made;
 }

@@ -80,10 +80,11 @@ bool BuildAndMatch(Building building, const SearchCriteria &criteria, const QStr
     const NamedFile &file, CallRecord &reused)
 {
     if (building == Building::Refill) {
-        return FillCallRecord(reused, folder, file.name, file.size, nullptr) == CallRecordResult::Ok
+        return FillCallRecord(reused, folder, file.name, file.size, kEnglishBase, nullptr)
+            == CallRecordResult::Ok
             && CriteriaMatch(criteria, reused);
     }
-    const CallRecordResult result = BuildCallRecord(folder, file.name, file.size);
+    const CallRecordResult result = BuildCallRecord(folder, file.name, file.size, kEnglishBase);
     return result.ok() && CriteriaMatch(criteria, result.record);
 }
 

@@ -51,6 +51,11 @@ constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
     { "无法使用归档索引:%1\n本次搜索将逐个查找文件夹。",
         "無法使用歸檔索引:%1\n這次搜尋將逐一尋找資料夾。",
         "The archive index cannot be used: %1\nThe search walks the folders instead." },
+    { "无法列出文件夹 %1 的内容:%2", "無法列出資料夾 %1 的內容:%2", "Cannot list %1: %2" },
+    { "无法读取 %1 的大小:%2", "無法讀取 %1 的大小:%2", "Cannot read the size of %1: %2" },
+    { "%1 的加权大小(%2 字节乘以 %3)超出了 32 位有符号整数的范围",
+        "%1 的加權大小(%2 位元組乘以 %3)超出了 32 位元有號整數的範圍",
+        "The weighted size of %1 (%2 bytes times %3) does not fit a signed 32-bit integer" },
 } };
 
 } // namespace

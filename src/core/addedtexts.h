@@ -31,6 +31,9 @@ enum class AddedText {
     IndexSearch,
     IndexDatabase,
     IndexNotUsed, // %1 the reason, in English
+    FolderUnlistable, // %1 the folder, %2 the system's reason
+    SizeUnreadable, // %1 the recording, %2 the system's reason
+    SizeTooLarge, // %1 the recording, %2 its size in bytes, %3 its weight
     Count
 };
 

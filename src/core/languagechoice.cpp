@@ -1,7 +1,5 @@
 #include "core/languagechoice.h"
 
-#include "core/stringcatalogue.h"
-
 LanguageChoice ChooseLanguage(const QString &settingsValue, int localeIdentifier)
 {
     if (settingsValue == QLatin1String("Chinese(Simplified)"))

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/languageblock.h"
+
 #include <QString>
 
 /// The language a start-up settles on: the setting as it is kept and the catalogue block.
 struct LanguageChoice {
     QString languageSetting;
-    int languageBase = 3000;
+    LanguageBlock language = kEnglishBase;
 };
 
 /// The three language names select their block when they match exactly, case included; any

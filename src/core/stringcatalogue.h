@@ -1,13 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/languageblock.h"
 
-/// The language blocks that start-up may choose; a text's id is block + offset.
-enum LanguageBlock {
-    kSimplifiedChineseBase = 1000,
-    kTraditionalChineseBase = 2000,
-    kEnglishBase = 3000,
-};
+#include <QString>
 
 /// The text of entry appState().languageBase + offset, exactly as stored (never trimmed).
 /// An offset the catalogue lacks is a caller's fault: asserts in debug, empty text in release.

@@ -82,7 +82,7 @@ void FillIndexedFields(const QString &folderText, const QString &nameText, Index
 {
     thread_local CallRecord record;
     // A size of zero always makes a record; the real size is checked when a search reads it.
-    FillCallRecord(record, folderText, nameText, 0, nullptr);
+    FillCallRecord(record, folderText, nameText, 0, kEnglishBase, nullptr);
     row.hasCallTime = record.CallTimeValid;
     row.callTime = record.CallTimeKey;
     row.channel = record.Channel;

@@ -63,6 +63,7 @@ public:
         : m_rows(rows)
         , m_pattern(request.filePattern)
         , m_criteria(request.criteria)
+        , m_language(request.language)
     {
         m_hasRow = m_rows.next();
     }
@@ -91,11 +92,13 @@ private:
             return true;
         const qint64 size = m_rows.value(2).toLongLong();
         if (size < 0) {
-            batch.errors.append(SizeFailureText(folderText + QFile::decodeName(name), int(-size)));
+            batch.errors.append(
+                SizeFailureText(folderText + QFile::decodeName(name), int(-size), m_language));
             return false;
         }
         QString message;
-        if (FillCallRecord(m_record, folderText, QFile::decodeName(name), size, &message)
+        if (FillCallRecord(
+                m_record, folderText, QFile::decodeName(name), size, m_language, &message)
             != CallRecordResult::Ok) {
             batch.errors.append(message);
             return false;
@@ -110,6 +113,7 @@ private:
     QSqlQuery &m_rows;
     WildcardPattern m_pattern;
     const SearchCriteria &m_criteria;
+    const LanguageBlock m_language;
     CallRecord m_record;
     bool m_hasRow = false;
 };
@@ -196,7 +200,8 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
         feed.folderStarted(folder.path);
         SearchBatch batch;
         if (folder.listError != 0)
-            batch.walkErrors.append(ListingFailureText(folder.path, folder.listError));
+            batch.walkErrors.append(
+                ListingFailureText(folder.path, folder.listError, request.language));
         const bool whole = reader.readFolder(folder.id, folder.path, batch, stop);
         if (rows.lastError().isValid())
             return db.failure(QStringLiteral("read recordings"), rows.lastError());

@@ -57,8 +57,8 @@ QString RecordText(QByteArrayView row, int column);
 // The UTF-8 of the four texts that depend on the language only; they never move once made.
 QByteArrayView LanguageText(QByteArrayView row, const NameFields &fields, int column)
 {
-    thread_local std::map<int, std::array<QByteArray, 4>> made;
-    const int language = RecordRow::TextLanguage(row);
+    thread_local std::map<LanguageBlock, std::array<QByteArray, 4>> made;
+    const LanguageBlock language = RecordRow::TextLanguage(row);
     auto found = made.find(language);
     if (found == made.end()) {
         found = made.emplace(language,

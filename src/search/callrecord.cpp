@@ -1,14 +1,9 @@
 #include "search/callrecord.h"
 
-#include "core/appstate.h"
+#include "core/addedtexts.h"
 #include "core/stringcatalogue.h"
 
-#include <QFile>
-
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <limits>
 
 namespace {
@@ -176,10 +171,10 @@ void FillCallTime(QStringView field7, CallRecord &record)
         record.CallTimeKey = 0;
 }
 
-void FillTexts(CallRecord &record, int languageBase)
+void FillTexts(CallRecord &record, LanguageBlock language)
 {
-    const RecordTexts &texts = TextsIn(languageBase);
-    record.TextLanguage = languageBase;
+    const RecordTexts &texts = TextsIn(language);
+    record.TextLanguage = language;
     const bool incoming = record.DirectionCode.size() == 1 && record.DirectionCode.at(0) == u'A';
     ShareText(record.DirectionText, incoming ? texts.incoming : texts.dialOut);
     const bool longDistance = record.DialNumber.startsWith(u'0');
@@ -188,21 +183,15 @@ void FillTexts(CallRecord &record, int languageBase)
 
 } // namespace
 
-void SetRecordTexts(CallRecord &record, int languageBase)
+QString DirectionTextIn(LanguageBlock language, bool incoming)
 {
-    if (record.TextLanguage != languageBase)
-        FillTexts(record, languageBase);
-}
-
-QString DirectionTextIn(int languageBase, bool incoming)
-{
-    const RecordTexts &texts = TextsIn(languageBase);
+    const RecordTexts &texts = TextsIn(language);
     return incoming ? texts.incoming : texts.dialOut;
 }
 
-QString TypeTextIn(int languageBase, bool longDistance)
+QString TypeTextIn(LanguageBlock language, bool longDistance)
 {
-    const RecordTexts &texts = TextsIn(languageBase);
+    const RecordTexts &texts = TextsIn(language);
     return longDistance ? texts.longDistance : texts.local;
 }
 
@@ -223,14 +212,13 @@ QString DurationText(qint64 seconds)
 }
 
 CallRecordResult::Code FillCallRecord(CallRecord &record, const QString &folder,
-    const QString &name, qint64 sizeBytes, QString *message)
+    const QString &name, qint64 sizeBytes, LanguageBlock language, QString *message)
 {
     const QStringView fileType = QStringView(name).right(3);
     const int weight = SizeWeight(fileType);
     if (sizeBytes < 0 || sizeBytes > std::numeric_limits<qint32>::max() / weight) {
         if (message) {
-            *message = QStringLiteral("The weighted size of %1 (%2 bytes times %3) does not "
-                                      "fit a signed 32-bit integer")
+            *message = AddedTextIn(language, AddedText::SizeTooLarge)
                            .arg(folder + name)
                            .arg(sizeBytes)
                            .arg(weight);
@@ -245,36 +233,16 @@ CallRecordResult::Code FillCallRecord(CallRecord &record, const QString &folder,
     record.WeightedSize = qint32(sizeBytes * weight);
     record.DurationSeconds = record.WeightedSize / kWeightedBytesPerSecond;
     WriteDurationText(record.DurationSeconds, record.DurationText);
-    FillTexts(record, appState().languageBase);
+    FillTexts(record, language);
     return CallRecordResult::Ok;
 }
 
-CallRecordResult BuildCallRecord(const QString &folder, const QString &name, qint64 sizeBytes)
+CallRecordResult BuildCallRecord(
+    const QString &folder, const QString &name, qint64 sizeBytes, LanguageBlock language)
 {
     CallRecordResult result;
-    result.code = FillCallRecord(result.record, folder, name, sizeBytes, &result.message);
+    result.code = FillCallRecord(result.record, folder, name, sizeBytes, language, &result.message);
     return result;
-}
-
-CallRecordResult BuildCallRecordFromFile(const QString &folder, const QString &name)
-{
-    const QString path = folder + name;
-    struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
-        const int error = errno;
-        CallRecordResult result;
-        result.code = CallRecordResult::SizeUnreadable;
-        result.message
-            = QStringLiteral("Cannot read the size of %1: %2").arg(path, qt_error_string(error));
-        return result;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        CallRecordResult result;
-        result.code = CallRecordResult::SizeUnreadable;
-        result.message = QStringLiteral("Cannot read the size of %1: it is not a file").arg(path);
-        return result;
-    }
-    return BuildCallRecord(folder, name, qint64(info.st_size));
 }
 
 QString RowText(const CallRecord &record)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/languageblock.h"
+
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -23,7 +25,7 @@ struct CallRecord {
     QString DurationText; // "HH:mm:ss", capped at "23:59:59"
     QString DirectionText;
     QString TypeText;
-    int TextLanguage = 0; // language base of DirectionText and TypeText
+    LanguageBlock TextLanguage = kEnglishBase; // of DirectionText and TypeText
     bool CallTimeValid = false;
     qint64 CallTimeKey = 0; // yyyyMMddHHmmss as a number; orders like the date-time when valid
 };
@@ -39,26 +41,21 @@ struct CallRecordResult {
 };
 
 /// Builds the record of an accepted recording name found in folder (ending in "/") with the
-/// file's size in bytes; fails when the weighted size does not fit a signed 32-bit integer.
-CallRecordResult BuildCallRecord(const QString &folder, const QString &name, qint64 sizeBytes);
+/// file's size in bytes, its texts in language; fails when the weighted size does not fit a
+/// signed 32-bit integer.
+CallRecordResult BuildCallRecord(
+    const QString &folder, const QString &name, qint64 sizeBytes, LanguageBlock language);
 
 /// Refills record in place for folder + name, reusing its buffers so that a scan of millions of
 /// files allocates next to nothing. On failure the record is left as it was and *message (when
 /// given) says why.
 CallRecordResult::Code FillCallRecord(CallRecord &record, const QString &folder,
-    const QString &name, qint64 sizeBytes, QString *message);
+    const QString &name, qint64 sizeBytes, LanguageBlock language, QString *message);
 
-/// Same as BuildCallRecord, reading the size of folder + name from the file system at this
-/// moment; a file that vanished, cannot be examined or is not a regular file fails with a
-/// description.
-CallRecordResult BuildCallRecordFromFile(const QString &folder, const QString &name);
-
-/// Gives DirectionText and TypeText the texts of languageBase (1000, 2000 or 3000).
-void SetRecordTexts(CallRecord &record, int languageBase);
-/// The DirectionText of an incoming or outgoing record in languageBase.
-QString DirectionTextIn(int languageBase, bool incoming);
-/// The TypeText of a long-distance or local record in languageBase.
-QString TypeTextIn(int languageBase, bool longDistance);
+/// The DirectionText of an incoming or outgoing record in language.
+QString DirectionTextIn(LanguageBlock language, bool incoming);
+/// The TypeText of a long-distance or local record in language.
+QString TypeTextIn(LanguageBlock language, bool longDistance);
 
 /// Size weight of a file type: "TS2" 2, "TS4" 4, anything else 1 (exact, case-sensitive).
 int SizeWeight(QStringView fileType);

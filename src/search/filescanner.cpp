@@ -1,6 +1,6 @@
 #include "search/filescanner.h"
 
-#include "core/appstate.h"
+#include "core/addedtexts.h"
 #include "core/asciitext.h"
 #include "search/folderlisting.h"
 #include "search/recordname.h"
@@ -48,10 +48,10 @@ int AsciiSizeWeight(QByteArrayView name)
 
 } // namespace
 
-FileScanner::FileScanner(const SearchCriteria &criteria)
+FileScanner::FileScanner(const SearchCriteria &criteria, LanguageBlock language)
     : m_criteria(criteria)
     , m_asciiFilter(criteria)
-    , m_textLanguage(appState().languageBase)
+    , m_language(language)
 {
 }
 
@@ -81,8 +81,8 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
     case SizeRead::Skipped:
         return true;
     case SizeRead::Failed:
-        sink.scanFailed(
-            SizeFailureText(folderText + QFile::decodeName(nameBytes.toByteArray()), error));
+        sink.scanFailed(SizeFailureText(
+            folderText + QFile::decodeName(nameBytes.toByteArray()), error, m_language));
         return false;
     case SizeRead::Read:
         break;
@@ -93,7 +93,7 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
             ascii ? QString::fromLatin1(nameBytes) : nameText, size, sink);
     const qint32 weightedSize = qint32(size * weight);
     if (m_asciiFilter.passes(RecordRow::SplitNameBytes(nameBytes), weightedSize))
-        sink.rowFound(weightedSize, m_textLanguage, folder, nameBytes);
+        sink.rowFound(weightedSize, m_language, folder, nameBytes);
     return true;
 }
 
@@ -102,7 +102,8 @@ bool FileScanner::addRecord(const QByteArray &folder, const QString &folderText,
     QByteArrayView name, const QString &nameText, qint64 size, SearchWalkSink &sink)
 {
     QString message;
-    if (FillCallRecord(m_record, folderText, nameText, size, &message) != CallRecordResult::Ok) {
+    if (FillCallRecord(m_record, folderText, nameText, size, m_language, &message)
+        != CallRecordResult::Ok) {
         sink.scanFailed(message);
         return false;
     }
@@ -111,7 +112,7 @@ bool FileScanner::addRecord(const QByteArray &folder, const QString &folderText,
     return true;
 }
 
-QString SizeFailureText(const QString &pathText, int error)
+QString SizeFailureText(const QString &pathText, int error, LanguageBlock language)
 {
-    return QStringLiteral("Cannot read the size of %1: %2").arg(pathText, qt_error_string(error));
+    return AddedTextIn(language, AddedText::SizeUnreadable).arg(pathText, qt_error_string(error));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/languageblock.h"
 #include "search/asciirecordfilter.h"
 #include "search/callrecord.h"
 #include "search/searchcriteria.h"
@@ -11,7 +12,7 @@ class FolderListing;
 class SearchWalkSink;
 
 /// The description of a recording whose size could not be read, as a scan reports it.
-QString SizeFailureText(const QString &pathText, int error);
+QString SizeFailureText(const QString &pathText, int error, LanguageBlock language);
 
 /// Scans the listed files of one folder in listing order: a recording name becomes a record
 /// from the file's size read at that moment, and the records that meet the criteria go to the
@@ -19,7 +20,8 @@ QString SizeFailureText(const QString &pathText, int error);
 /// A plain ASCII name is judged from its bytes; only other names are decoded into a record.
 class FileScanner {
 public:
-    explicit FileScanner(const SearchCriteria &criteria);
+    /// The records' texts and the failure descriptions are in language.
+    FileScanner(const SearchCriteria &criteria, LanguageBlock language);
 
     void scan(const QByteArray &folder, const FolderListing &listing, SearchWalkSink &sink);
 
@@ -31,6 +33,6 @@ private:
 
     const SearchCriteria &m_criteria;
     AsciiRecordFilter m_asciiFilter;
-    int m_textLanguage; // of the rows the ASCII path adds, as the records get theirs
+    const LanguageBlock m_language; // of the records' texts and the failure descriptions
     CallRecord m_record; // refilled for every file, so its buffers are reused
 };

@@ -62,9 +62,10 @@ struct ParallelFileScans::Job {
     bool done = false;
 };
 
-ParallelFileScans::ParallelFileScans(
-    const SearchCriteria &criteria, int threads, const std::atomic<bool> &stop, Deliver deliver)
+ParallelFileScans::ParallelFileScans(const SearchCriteria &criteria, LanguageBlock language,
+    int threads, const std::atomic<bool> &stop, Deliver deliver)
     : m_criteria(criteria)
+    , m_language(language)
     , m_deliver(std::move(deliver))
     , m_maxInFlight(InFlightLimit())
     , m_stopped(stop)
@@ -153,7 +154,7 @@ void ParallelFileScans::workerLoop()
 void ParallelFileScans::runJob(Job &job)
 {
     // One scanner per job keeps the threads apart; its record is refilled within the folder.
-    FileScanner scanner(m_criteria);
+    FileScanner scanner(m_criteria, m_language);
     OutcomeSink sink(job.outcome, m_stopped);
     scanner.scan(job.folder, *job.listing, sink);
     job.listing.reset();

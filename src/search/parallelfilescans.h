@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/languageblock.h"
 #include "search/searchbatch.h"
 #include "search/searchcriteria.h"
 
@@ -29,8 +30,8 @@ public:
     using Deliver = std::function<void(Outcome &outcome)>;
 
     /// Scans end before their next entry once stop is set; queued ones then find nothing.
-    ParallelFileScans(const SearchCriteria &criteria, int threads, const std::atomic<bool> &stop,
-        Deliver deliver);
+    ParallelFileScans(const SearchCriteria &criteria, LanguageBlock language, int threads,
+        const std::atomic<bool> &stop, Deliver deliver);
     ~ParallelFileScans();
 
     /// Queues a folder's files; may first deliver finished folders or wait for the oldest.
@@ -46,6 +47,7 @@ private:
     void deliverFinished(std::unique_lock<std::mutex> &lock, bool waitForOldest);
 
     const SearchCriteria &m_criteria;
+    const LanguageBlock m_language;
     Deliver m_deliver;
     const size_t m_maxInFlight; // open listings, within the process's open-files limit
     std::mutex m_mutex;

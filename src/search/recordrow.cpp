@@ -70,9 +70,9 @@ qint32 WeightedSize(QByteArrayView row)
     return size;
 }
 
-int TextLanguage(QByteArrayView row)
+LanguageBlock TextLanguage(QByteArrayView row)
 {
-    return int(uchar(row[kLanguageAt])) * kLanguageUnit;
+    return LanguageBlock(int(uchar(row[kLanguageAt])) * kLanguageUnit);
 }
 
 void Read(QByteArrayView row, CallRecord &record)
@@ -83,8 +83,7 @@ void Read(QByteArrayView row, CallRecord &record)
     const QString name = QFile::decodeName(path.sliced(nameStart).toByteArray());
     // The weighted size fitted when the row was found, so the file size divides it exactly.
     const qint64 size = WeightedSize(row) / SizeWeight(QStringView(name).right(3));
-    FillCallRecord(record, folder, name, size, nullptr);
-    SetRecordTexts(record, TextLanguage(row));
+    FillCallRecord(record, folder, name, size, TextLanguage(row), nullptr);
 }
 
 NameFields SplitName(QByteArrayView row)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/languageblock.h"
+
 #include <QByteArrayView>
 #include <QtGlobal>
 
@@ -32,7 +34,7 @@ QByteArrayView Path(QByteArrayView row);
 QByteArrayView Name(QByteArrayView row);
 qint32 WeightedSize(QByteArrayView row);
 /// Language base (1000, 2000 or 3000) of the direction and type texts.
-int TextLanguage(QByteArrayView row);
+LanguageBlock TextLanguage(QByteArrayView row);
 
 /// Fills record with the row's call record, its texts in the row's language; record's buffers
 /// are reused, as the search reuses them.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/languageblock.h"
 #include "search/foundrows.h"
 #include "search/searchcriteria.h"
 #include "search/searchtotals.h"
@@ -18,6 +19,7 @@ struct SearchRequest {
     QStringList driveRoots; // walked in this order when path is empty
     QString filePattern = QStringLiteral("*.*");
     SearchCriteria criteria;
+    LanguageBlock language = kEnglishBase; // of the rows' texts and the failure descriptions
 };
 
 /// What a search reports while it runs; every member may be left empty.

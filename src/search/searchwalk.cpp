@@ -1,5 +1,6 @@
 #include "search/searchwalk.h"
 
+#include "core/addedtexts.h"
 #include "search/folderlisting.h"
 #include "search/searchwalksink.h"
 
@@ -32,12 +33,13 @@ struct SearchWalk::Frame {
     ino_t inode = 0;
 };
 
-SearchWalk::SearchWalk(
-    const SearchCriteria &criteria, const QString &filePattern, SearchWalkSink &sink)
+SearchWalk::SearchWalk(const SearchCriteria &criteria, const QString &filePattern,
+    LanguageBlock language, SearchWalkSink &sink)
     : m_criteria(criteria)
     , m_pattern(filePattern)
+    , m_language(language)
     , m_sink(sink)
-    , m_scanner(m_criteria)
+    , m_scanner(m_criteria, language)
 {
 }
 
@@ -126,11 +128,11 @@ int SearchWalk::reopenParent(int folderFd, const Frame &parent)
 
 void SearchWalk::reportFailure(const QByteArray &folder, int error)
 {
-    m_sink.walkFailed(ListingFailureText(folder, error));
+    m_sink.walkFailed(ListingFailureText(folder, error, m_language));
 }
 
-QString ListingFailureText(const QByteArray &folder, int error)
+QString ListingFailureText(const QByteArray &folder, int error, LanguageBlock language)
 {
-    return QStringLiteral("Cannot list %1: %2")
+    return AddedTextIn(language, AddedText::FolderUnlistable)
         .arg(QFile::decodeName(folder), qt_error_string(error));
 }

@@ -16,7 +16,7 @@ class FolderListing;
 class SearchWalkSink;
 
 /// The description of a folder that could not be listed, as a walk reports it.
-QString ListingFailureText(const QByteArray &folder, int error);
+QString ListingFailureText(const QByteArray &folder, int error, LanguageBlock language);
 
 /// The depth-first walk of one folder tree: every folder's own files of the chosen pattern are
 /// scanned before its sub-folders, and those are visited in listing order. Symbolic links to
@@ -32,7 +32,8 @@ public:
     using FileScanHandoff
         = std::function<void(const QByteArray &folder, std::unique_ptr<FolderListing> listing)>;
 
-    SearchWalk(const SearchCriteria &criteria, const QString &filePattern, SearchWalkSink &sink);
+    SearchWalk(const SearchCriteria &criteria, const QString &filePattern, LanguageBlock language,
+        SearchWalkSink &sink);
     ~SearchWalk();
 
     /// Keeps the walk on the volume of the folder it starts from: another volume mounted
@@ -60,6 +61,7 @@ private:
 
     SearchCriteria m_criteria;
     WildcardPattern m_pattern;
+    const LanguageBlock m_language;
     SearchWalkSink &m_sink;
     FileScanner m_scanner;
     bool m_stayOnDevice = false;

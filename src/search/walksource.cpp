@@ -60,10 +60,10 @@ WalkSource::WalkSource(const SearchRequest &request)
 
 void WalkSource::run(SearchFeed &feed, const std::atomic<bool> &stop)
 {
-    ParallelFileScans scans(m_request.criteria, ScanThreads(), stop,
+    ParallelFileScans scans(m_request.criteria, m_request.language, ScanThreads(), stop,
         [&feed](ParallelFileScans::Outcome &outcome) { feed.batchFound(outcome); });
     WalkSink sink(feed, stop);
-    SearchWalk walk(m_request.criteria, m_request.filePattern, sink);
+    SearchWalk walk(m_request.criteria, m_request.filePattern, m_request.language, sink);
     walk.setFileScanHandoff(
         [&scans](const QByteArray &folder, std::unique_ptr<FolderListing> listing) {
             scans.submit(folder, std::move(listing));

@@ -85,7 +85,7 @@ void TestSampleArchive::recordingsDecodeToSpeechLevels()
             continue;
         QVERIFY2(IsRecordingName(info.fileName()), qPrintable(file));
         const CallRecordResult built
-            = BuildCallRecord(info.path() + '/', info.fileName(), info.size());
+            = BuildCallRecord(info.path() + '/', info.fileName(), info.size(), kEnglishBase);
         QVERIFY(built.ok() && built.record.CallTimeValid);
         QVERIFY2(built.record.DurationSeconds >= 2 && built.record.DurationSeconds <= 3,
             qPrintable(file));
@@ -113,7 +113,7 @@ void TestSampleArchive::callsFallInTheDaysBeforeWriting()
         const QString name = QFileInfo(file).fileName();
         if (name.contains(QLatin1String("2008")) || name.endsWith(QLatin1String(".txt")))
             continue;
-        const CallRecordResult built = BuildCallRecord(QStringLiteral("/"), name, 0);
+        const CallRecordResult built = BuildCallRecord(QStringLiteral("/"), name, 0, kEnglishBase);
         QVERIFY2(built.ok() && built.record.CallTimeValid, qPrintable(name));
         const QDateTime time
             = QDateTime::fromString(built.record.CallTime, QStringLiteral("yyyy-MM-dd HH:mm:ss"));

@@ -358,7 +358,7 @@ void TestVanishing::fileVanishesDuringScan()
     // Asked before each entry: before the second one, the third file goes.
     sink.actAt = 2;
     sink.act = [&] { QFile::remove(m_recordings + u'/' + names[2]); };
-    SearchWalk walk(EveryRecord(), QStringLiteral("*.*"), sink);
+    SearchWalk walk(EveryRecord(), QStringLiteral("*.*"), kEnglishBase, sink);
     walk.walk(QFile::encodeName(m_recordings));
 
     QCOMPARE(sink.failures.size(), 1);

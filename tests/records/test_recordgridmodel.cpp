@@ -247,9 +247,11 @@ void TestRecordGridModel::rawPathBytesSurvive()
     const QByteArray rawPath = "/rec/" + name;
     FoundRows found;
     found.append(
-        BuildCallRecord(QStringLiteral("/rec/"), QFile::decodeName(name), 16000).record, rawPath);
+        BuildCallRecord(QStringLiteral("/rec/"), QFile::decodeName(name), 16000, kEnglishBase)
+            .record,
+        rawPath);
     found.append(BuildCallRecord(QStringLiteral("/rec/"),
-                     QStringLiteral("10-201-B-1-2-3-20081128093015.TS4"), 16000)
+                     QStringLiteral("10-201-B-1-2-3-20081128093015.TS4"), 16000, kEnglishBase)
                      .record,
         "/rec/10-201-B-1-2-3-20081128093015.TS4");
     RecordGridModel model;
@@ -420,14 +422,13 @@ void TestRecordGridModel::foundRowsSortByTheirShownTexts()
               "008112.TS2",
               "-201-A-0755-2-8001-20091128093015.TS2", " 3 -Ab-A-9-b-B-2008112809301.TS2",
               "2-ab-B-09-B-b-20081128093015.wav", "2-AB-A--a-a-200811280930\xff\xfe.TS4" };
-    const int languages[] = { 3000, 1000 };
+    const LanguageBlock languages[] = { kEnglishBase, kSimplifiedChineseBase };
     FoundRows found;
     for (int i = 0; i < 60; ++i) {
         const QByteArray name = names.at(i % names.size());
-        appState().languageBase = languages[i / 30];
         const qint64 size = i % 7 == 0 ? 400000000 + i : qint64(i) * 7919 % 100000;
-        const CallRecordResult built
-            = BuildCallRecord(QStringLiteral("/rec/%1/").arg(i % 4), QFile::decodeName(name), size);
+        const CallRecordResult built = BuildCallRecord(QStringLiteral("/rec/%1/").arg(i % 4),
+            QFile::decodeName(name), size, languages[i / 30]);
         QVERIFY(built.ok());
         found.append(built.record, "/rec/" + QByteArray::number(i % 4) + '/' + name);
     }

@@ -1,4 +1,3 @@
-#include "core/appstate.h"
 #include "search/callrecord.h"
 
 #include <QFile>
@@ -19,9 +18,9 @@ QStringList AllFields(const CallRecord &r)
         QString::number(r.CallTimeValid), QString::number(r.CallTimeKey) };
 }
 
-CallRecord Build(const QString &name, qint64 size = 480000)
+CallRecord Build(const QString &name, qint64 size = 480000, LanguageBlock language = kEnglishBase)
 {
-    const CallRecordResult result = BuildCallRecord(kFolder, name, size);
+    const CallRecordResult result = BuildCallRecord(kFolder, name, size, language);
     if (!result.ok())
         qWarning() << result.message;
     return result.record;
@@ -33,8 +32,6 @@ class TestCallRecord : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { resetAppState(); }
-
     void fields_data();
     void fields();
     void callTimeValidity_data();
@@ -49,9 +46,6 @@ private slots:
     void directionAndTypeTexts();
     void textsFollowTheLanguage();
     void rowText();
-    void sizeFromFile();
-    void vanishedFileFails();
-    void folderWithRecordingNameFails();
     void callDateTime();
     void refilledRecordEqualsFreshOne();
     void failedRefillKeepsRecord();
@@ -202,7 +196,7 @@ void TestCallRecord::sizeOutOfRange()
     QFETCH(QString, fileType);
     QFETCH(qint64, size);
     const QString name = "03-8001-A-075512345678-2-8001-20081128093015." + fileType;
-    const CallRecordResult result = BuildCallRecord(kFolder, name, size);
+    const CallRecordResult result = BuildCallRecord(kFolder, name, size, kEnglishBase);
     QCOMPARE(result.code, CallRecordResult::SizeOutOfRange);
     QVERIFY(!result.ok());
     QVERIFY2(result.message.contains(kFolder + name), qPrintable(result.message));
@@ -268,7 +262,6 @@ void TestCallRecord::directionAndTypeTexts()
     QFETCH(QString, dialNumber);
     QFETCH(QString, directionText);
     QFETCH(QString, typeText);
-    appState().languageBase = 3000;
     const CallRecord r
         = Build("03-8001-" + direction + "-" + dialNumber + "-2-8001-" + "20081128093015.TS2");
     QCOMPARE(r.DirectionText, directionText);
@@ -277,15 +270,13 @@ void TestCallRecord::directionAndTypeTexts()
 
 void TestCallRecord::textsFollowTheLanguage()
 {
-    appState().languageBase = 1000;
-    CallRecord r = Build(kSample);
+    CallRecord r = Build(kSample, 480000, kSimplifiedChineseBase);
     QCOMPARE(r.DirectionText, QStringLiteral("呼入"));
     QCOMPARE(r.TypeText, QStringLiteral("长途"));
-    r = Build("03-8001-B-88123456-2-8001-20081128093015.TS2");
+    r = Build("03-8001-B-88123456-2-8001-20081128093015.TS2", 480000, kSimplifiedChineseBase);
     QCOMPARE(r.DirectionText, QStringLiteral("呼出"));
     QCOMPARE(r.TypeText, QStringLiteral("市话"));
 
-    appState().languageBase = 3000;
     r = Build(kSample);
     QCOMPARE(r.DirectionText, QStringLiteral("Incoming"));
     QCOMPARE(r.TypeText, QStringLiteral("DDD"));
@@ -307,49 +298,6 @@ void TestCallRecord::rowText()
             "/rec/2008/------20081128093015.TS2" }));
 }
 
-void TestCallRecord::sizeFromFile()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.path() + "/";
-    QFile file(folder + kSample);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QVERIFY(file.resize(480000));
-    file.close();
-
-    const CallRecordResult result = BuildCallRecordFromFile(folder, kSample);
-    QVERIFY2(result.ok(), qPrintable(result.message));
-    QCOMPARE(result.record.WeightedSize, 960000);
-    QCOMPARE(result.record.DurationText, QStringLiteral("00:02:00"));
-    QVERIFY(RowText(result.record).endsWith(u'\t' + folder + kSample));
-}
-
-void TestCallRecord::vanishedFileFails()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString folder = dir.path() + "/";
-    QFile file(folder + kSample);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.close();
-    QVERIFY(file.remove());
-
-    const CallRecordResult result = BuildCallRecordFromFile(folder, kSample);
-    QCOMPARE(result.code, CallRecordResult::SizeUnreadable);
-    QVERIFY2(result.message.contains(folder + kSample), qPrintable(result.message));
-    QVERIFY2(result.message.contains("No such file"), qPrintable(result.message));
-}
-
-void TestCallRecord::folderWithRecordingNameFails()
-{
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QVERIFY(QDir(dir.path()).mkdir(kSample));
-    const CallRecordResult result = BuildCallRecordFromFile(dir.path() + "/", kSample);
-    QCOMPARE(result.code, CallRecordResult::SizeUnreadable);
-    QVERIFY2(result.message.contains("not a file"), qPrintable(result.message));
-}
-
 void TestCallRecord::callDateTime()
 {
     QCOMPARE(CallDateTime(Build(kSample)), QDateTime(QDate(2008, 11, 28), QTime(9, 30, 15)));
@@ -366,8 +314,10 @@ void TestCallRecord::refilledRecordEqualsFreshOne()
     for (const QString &name : names) {
         const QString folder = (name == kSample) ? QStringLiteral("/other/") : kFolder;
         QString message;
-        QCOMPARE(FillCallRecord(record, folder, name, 480001, &message), CallRecordResult::Ok);
-        QCOMPARE(AllFields(record), AllFields(BuildCallRecord(folder, name, 480001).record));
+        QCOMPARE(FillCallRecord(record, folder, name, 480001, kEnglishBase, &message),
+            CallRecordResult::Ok);
+        QCOMPARE(AllFields(record),
+            AllFields(BuildCallRecord(folder, name, 480001, kEnglishBase).record));
         kept.append(record); // shares the buffers that the next refill must not overwrite
     }
     for (int i = 0; i < names.size(); ++i)
@@ -380,10 +330,16 @@ void TestCallRecord::failedRefillKeepsRecord()
     CallRecord record = Build(kSample);
     const QStringList before = AllFields(record);
     QString message;
-    QCOMPARE(FillCallRecord(record, kFolder, "------20081128093015.TS4", 536870912, &message),
+    QCOMPARE(FillCallRecord(
+                 record, kFolder, "------20081128093015.TS4", 536870912, kEnglishBase, &message),
         CallRecordResult::SizeOutOfRange);
     QVERIFY(message.contains("------20081128093015.TS4"));
     QCOMPARE(AllFields(record), before);
+    // The description is in the search's language, as the window shows it.
+    QCOMPARE(FillCallRecord(record, kFolder, "------20081128093015.TS4", 536870912,
+                 kTraditionalChineseBase, &message),
+        CallRecordResult::SizeOutOfRange);
+    QVERIFY2(message.contains(QStringLiteral("加權大小")), qPrintable(message));
 }
 
 QTEST_APPLESS_MAIN(TestCallRecord)

@@ -11,7 +11,7 @@ const QString kSample = QStringLiteral("03-8001-A-075512345678-2-8001-2008112809
 
 CallRecord Build(const QString &name, qint64 size)
 {
-    return BuildCallRecord(QStringLiteral("/rec/"), name, size).record;
+    return BuildCallRecord(QStringLiteral("/rec/"), name, size, kEnglishBase).record;
 }
 
 // Lists every record of 28 November 2008 of every type and direction.

@@ -143,7 +143,7 @@ void TestHostileTrees::unusableLinksAreSkipped()
     QVERIFY(MakeFile(r + RecordingName("10", kTime), 8000));
 
     RecordingSink sink;
-    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
     QCOMPARE(sink.scanErrors, QStringList());
     const QByteArrayList expected
         = { r + RecordingName("01", kTime), r + RecordingName("10", kTime) };
@@ -202,7 +202,7 @@ void TestHostileTrees::listingFailureIsReported()
         else if (folder == r + "c/")
             exhaustion.release();
     };
-    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
     exhaustion.release();
     QCOMPARE(sink.walkErrors.size(), 1);
     QVERIFY2(sink.walkErrors.first().startsWith("Cannot list " + m_dir->path() + "/b/"),
@@ -235,7 +235,7 @@ void TestHostileTrees::virtualFileSystemsAreNotEntered()
 
     // A walk of "/" that may list only "/" and "/proc/" begins no folder inside /proc.
     RecordingSink sink;
-    SearchWalk walk(OpenCriteria(), QStringLiteral("*.*"), sink);
+    SearchWalk walk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink);
     walk.setListingFailure(
         [](const QByteArray &folder) { return folder != "/" && folder != "/proc/"; });
     walk.walk("/");

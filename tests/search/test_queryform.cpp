@@ -201,6 +201,7 @@ private slots:
     void searchFindingNothingKeepsTheBlankRow();
     void stopKeepsTheRowsFound();
     void emptyPathWalksEveryDriveRoot();
+    void scanErrorIsShownAndTheWalkGoesOn_data();
     void scanErrorIsShownAndTheWalkGoesOn();
     void searchFromTheModalForm();
     void rowsReachTheGridInBoundedSlicesInFoundOrder();
@@ -711,8 +712,19 @@ void TestQueryForm::emptyPathWalksEveryDriveRoot()
     QCOMPARE(ReadUser(kHatpKey), QString());
 }
 
+void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn_data()
+{
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<QString>("saying");
+    QTest::newRow("English") << 3000 << QStringLiteral("does not fit");
+    QTest::newRow("Traditional Chinese") << 2000 << QStringLiteral("超出了 32 位元有號整數的範圍");
+}
+
 void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()
 {
+    QFETCH(int, languageBase);
+    QFETCH(QString, saying);
+    appState().languageBase = languageBase;
     const QByteArray r = QFile::encodeName(root()) + '/';
     // Twice a gigabyte is a weighted size beyond 32 bits.
     QVERIFY(MakeFile(r + RecordingName("01", "20081128093015"), 1073741824));
@@ -732,7 +744,8 @@ void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()
     WAIT_FOR_SEARCH_END(host);
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(boxes.first().arguments.at(0).contains(QStringLiteral("does not fit")));
+    QVERIFY2(
+        boxes.first().arguments.at(0).contains(saying), qPrintable(boxes.first().arguments.at(0)));
     QCOMPARE(boxes.first().arguments.mid(1, 2), (QStringList { QStringLiteral("64"), QString() }));
     QCOMPARE(host.model.rowCount(), 1);
     QVERIFY(host.model.rowText(0).startsWith(QStringLiteral("12\t")));

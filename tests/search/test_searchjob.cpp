@@ -34,7 +34,8 @@ SearchBatch BatchOf(const QStringList &names)
 {
     SearchBatch batch;
     for (const QString &name : names) {
-        const CallRecordResult built = BuildCallRecord(QStringLiteral("/rec/"), name, 16000);
+        const CallRecordResult built
+            = BuildCallRecord(QStringLiteral("/rec/"), name, 16000, kEnglishBase);
         batch.rows.append(built.record, "/rec/" + name.toUtf8());
         batch.totals.add(built.record.WeightedSize);
     }

@@ -154,7 +154,7 @@ void TestSearchWalk::listingOrderIgnoresCaseAndVisitsOwnFilesFirst()
     QVERIFY(MakeFile(r + "Alpha/deep/" + RecordingName("2", time)));
 
     LoggingSink sink;
-    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
     const QByteArrayList expected = {
         "folder " + r,
         "record " + r + RecordingName("A", time),
@@ -187,7 +187,7 @@ void TestSearchWalk::hiddenFoldersLinksAndPipes()
     QVERIFY(::mkfifo((r + RecordingName("8", "20081128093015")).constData(), 0644) == 0);
 
     LoggingSink sink;
-    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
     QCOMPARE(sink.errors, QStringList());
     const QByteArrayList expected = {
         r + RecordingName("7", "20081128093015", "TS4"), // a link to a file is that file
@@ -218,7 +218,7 @@ void TestSearchWalk::scanErrorEndsOnlyThatFolder()
     QVERIFY(MakeFile(r + "sub/" + kTs4Name, 800));
 
     LoggingSink sink;
-    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
     QCOMPARE(sink.errors.size(), 1);
     QVERIFY2(sink.errors.first().contains(message), qPrintable(sink.errors.first()));
     const QByteArrayList expected
@@ -240,7 +240,7 @@ void TestSearchWalk::fileVanishingBeforeItsSize()
         if (++entries == 2)
             QVERIFY(::unlink((r + second).constData()) == 0);
     };
-    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
     QCOMPARE(Records(sink.events), QByteArrayList { r + first });
     QCOMPARE(sink.errors.size(), 1);
     QVERIFY(sink.errors.first().contains(QString::fromLatin1(second)));
@@ -257,7 +257,7 @@ void TestSearchWalk::failedListingIsEmpty()
     QVERIFY(MakeFile(r + "bad/below/" + kTs4Name, 100));
 
     LoggingSink sink;
-    SearchWalk walk(OpenCriteria(), QStringLiteral("*.*"), sink);
+    SearchWalk walk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink);
     walk.setListingFailure([&](const QByteArray &folder) { return folder == r + "bad/"; });
     walk.walk(root());
     const QByteArrayList expected = { r + "a/" + kTs2Name, r + "c/" + kTs2Name };
@@ -265,7 +265,7 @@ void TestSearchWalk::failedListingIsEmpty()
     QCOMPARE(sink.errors, QStringList());
 
     LoggingSink rootSink;
-    SearchWalk rootWalk(OpenCriteria(), QStringLiteral("*.*"), rootSink);
+    SearchWalk rootWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, rootSink);
     rootWalk.setListingFailure([](const QByteArray &) { return true; });
     rootWalk.walk(root());
     QCOMPARE(rootSink.events, QByteArrayList { "folder " + r });
@@ -315,7 +315,7 @@ void TestSearchWalk::emptyFileTypeFindsNothing()
 {
     QVERIFY(MakeExampleTree(root()));
     LoggingSink sink;
-    SearchWalk(OpenCriteria(), QString(), sink).walk(root());
+    SearchWalk(OpenCriteria(), QString(), kEnglishBase, sink).walk(root());
     const QByteArrayList expected = { "folder " + root() + '/', "folder " + root() + "/sub/" };
     QCOMPARE(sink.events, expected);
 }
@@ -331,7 +331,7 @@ void TestSearchWalk::stopTakesEffectBeforeTheNextEntry()
     }
     LoggingSink sink;
     sink.stopAfterRecords = 2;
-    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
     QCOMPARE(sink.rows.size(), 2);
     // The remaining sub-folders still begin their visit, and each ends it at once.
     const QByteArrayList expected = {
@@ -350,10 +350,10 @@ void TestSearchWalk::criteriaFilterRecords()
     SearchCriteria criteria = OpenCriteria();
     criteria[SearchCriteria::ChannelSlot] = QStringLiteral("12");
     LoggingSink sink;
-    SearchWalk(criteria, QStringLiteral("*.TS4"), sink).walk(root());
+    SearchWalk(criteria, QStringLiteral("*.TS4"), kEnglishBase, sink).walk(root());
     QCOMPARE(Records(sink.events), QByteArrayList { root() + "/sub/" + kTs4Name });
     LoggingSink typed;
-    SearchWalk(OpenCriteria(), QStringLiteral("*.ts2"), typed).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.ts2"), kEnglishBase, typed).walk(root());
     QCOMPARE(Records(typed.events), QByteArrayList { root() + '/' + kTs2Name });
 }
 
@@ -393,7 +393,7 @@ void TestSearchWalk::threadedScansListWhatOneThreadLists()
 {
     MakeWideTree(root());
     LoggingSink sink;
-    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), sink).walk(root());
+    SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
 
     SearchRequest request;
     request.path = m_dir->path();

@@ -84,7 +84,7 @@ void TestStartup::languageChoice()
     QFETCH(int, base);
     const LanguageChoice choice = ChooseLanguage(value, localeIdentifier);
     QCOMPARE(choice.languageSetting, setting);
-    QCOMPARE(choice.languageBase, base);
+    QCOMPARE(int(choice.language), base);
 }
 
 void TestStartup::languageFromSettingsFileOrLocale_data()

@@ -131,7 +131,7 @@ int RunSearchCommand(const QStringList &arguments)
     const int walkStatus = result.walkFailures == 0 ? 0 : 1;
     if (!xlsxFile.isEmpty())
         return CheckedStandardOutput(
-            "search", std::max(WriteSearchXlsx(xlsxFile, result), walkStatus));
+            "search", std::max(WriteSearchXlsx(xlsxFile, result, request.language), walkStatus));
     if (print0)
         WritePathsWithNul(result);
     else

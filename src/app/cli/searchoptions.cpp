@@ -64,11 +64,11 @@ QString SetBound(QDateTime CriteriaInput::*member, const char *name, SearchOptio
 QString SetLanguage(SearchOptions &options, const QString &value)
 {
     if (value == QLatin1String("en"))
-        options.languageBase = kEnglishBase;
+        options.language = kEnglishBase;
     else if (value == QLatin1String("zh-CN"))
-        options.languageBase = kSimplifiedChineseBase;
+        options.language = kSimplifiedChineseBase;
     else if (value == QLatin1String("zh-TW"))
-        options.languageBase = kTraditionalChineseBase;
+        options.language = kTraditionalChineseBase;
     else
         return QStringLiteral("--lang wants en, zh-CN or zh-TW, not '%1'").arg(value);
     return {};
@@ -189,13 +189,13 @@ bool TakeOption(const QStringList &arguments, int *index, SearchOptionsParse &pa
     return true;
 }
 
-int ClientLanguageBase()
+LanguageBlock ClientLanguage()
 {
     AppState &state = appState();
     if (state.appFolder.isEmpty())
         state.appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
     return ChooseLanguage(LanguageSetting().read(), LocaleIdentifier(QLocale::system().name()))
-        .languageBase;
+        .language;
 }
 
 } // namespace
@@ -225,9 +225,8 @@ SearchOptionsParse ParseSearchOptions(const QStringList &arguments)
 
 SearchRequest MakeSearchRequest(const SearchOptions &options)
 {
-    appState().languageBase
-        = options.languageBase != 0 ? options.languageBase : ClientLanguageBase();
     SearchRequest request;
+    request.language = options.language ? *options.language : ClientLanguage();
     request.path = options.path;
     if (request.path.isEmpty())
         request.driveRoots = MountedDriveRoots();

@@ -6,12 +6,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 /// The search conditions of the command line, the same as the query form's.
 struct SearchOptions {
     QString path; // "" walks every drive root
     QString filePattern = QStringLiteral("*.*");
     CriteriaInput criteria; // boxes are settled by ParseSearchOptions
-    int languageBase = 0; // 0: the client's own choice
+    std::optional<LanguageBlock> language; // none: the client's own choice
     bool progress = false;
     bool admin = false; // lifts the designated channel once the administrator password matches
 };

@@ -1,6 +1,5 @@
 #include "xlsxcommand.h"
 
-#include "core/appstate.h"
 #include "records/xlsxexport.h"
 #include "search/searchrunner.h"
 
@@ -45,10 +44,10 @@ bool TakeXlsxOption(QStringList *arguments, QString *file, QString *error)
     return true;
 }
 
-int WriteSearchXlsx(const QString &file, const SearchResult &result)
+int WriteSearchXlsx(const QString &file, const SearchResult &result, LanguageBlock language)
 {
     qsizetype next = 0;
-    const XlsxExport exporter(XlsxExport::headerTexts(appState().languageBase));
+    const XlsxExport exporter(XlsxExport::headerTexts(language));
     const XlsxExportResult written = exporter.write(file, [&](QByteArrayView *row) {
         if (next >= result.rows.size())
             return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/languageblock.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -11,4 +13,5 @@ bool TakeXlsxOption(QStringList *arguments, QString *file, QString *error);
 
 /// Writes a search's rows, in grid order, to file as the client's ExportExcel workbook, then
 /// prints the totals line; returns the exit status (1 with the reason on standard error).
-int WriteSearchXlsx(const QString &file, const SearchResult &result);
+/// The headers are in language.
+int WriteSearchXlsx(const QString &file, const SearchResult &result, LanguageBlock language);

@@ -56,6 +56,7 @@ void SearchRun::start(QueryForm &form, SearchHost &host)
         return;
     }
     SearchRequest request;
+    request.language = LanguageBlock(appState().languageBase);
     request.criteria = form.fillCriteria();
     if (!TakeSearchPath(form, &request.path))
         return;

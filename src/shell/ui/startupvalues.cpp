@@ -13,7 +13,7 @@ void LoadLanguage()
         = ChooseLanguage(LanguageSetting().read(), LocaleIdentifier(desktop().systemLocaleName()));
     AppState &state = appState();
     state.languageSetting = choice.languageSetting;
-    state.languageBase = choice.languageBase;
+    state.languageBase = choice.language;
     state.uiFontCharset = 0;
     state.uiFontName = QStringLiteral("Arial");
 }
