@@ -118,7 +118,7 @@ int main(int argc, char *argv[])
     QTemporaryDir folder;
     const QString path
         = out >= 0 ? options.value(out + 1) : folder.filePath(QStringLiteral("bench.xlsx"));
-    XlsxExport exporter(XlsxExport::headerTexts(3000));
+    XlsxExport exporter(kEnglishBase);
     qint64 rowsMs = 0;
     exporter.setProgress([&](XlsxExport::Stage stage, qint64) {
         if (stage == XlsxExport::Finishing && rowsMs == 0)

@@ -56,6 +56,14 @@ constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
     { "%1 的加权大小(%2 字节乘以 %3)超出了 32 位有符号整数的范围",
         "%1 的加權大小(%2 位元組乘以 %3)超出了 32 位元有號整數的範圍",
         "The weighted size of %1 (%2 bytes times %3) does not fit a signed 32-bit integer" },
+    { "无法写入工作簿 %1:%2", "無法寫入活頁簿 %1:%2", "Cannot write the workbook %1: %2" },
+    { "无法在 %1 中创建工作簿:%2", "無法在 %1 中建立活頁簿:%2",
+        "Cannot create a workbook in %1: %2" },
+    { "它是一个文件夹", "它是一個資料夾", "it is a folder" },
+    { "它是一个设备", "它是一個裝置", "it is a device" },
+    { "它是一个命名管道", "它是一個具名管道", "it is a named pipe" },
+    { "它是一个套接字", "它是一個通訊端", "it is a socket" },
+    { "它不是普通文件", "它不是一般檔案", "it is not a regular file" },
 } };
 
 } // namespace

@@ -34,6 +34,13 @@ enum class AddedText {
     FolderUnlistable, // %1 the folder, %2 the system's reason
     SizeUnreadable, // %1 the recording, %2 the system's reason
     SizeTooLarge, // %1 the recording, %2 its size in bytes, %3 its weight
+    WorkbookNotWritten, // %1 the workbook, %2 the reason
+    WorkbookNotCreated, // %1 the folder, %2 the system's reason
+    TargetIsFolder,
+    TargetIsDevice,
+    TargetIsPipe,
+    TargetIsSocket,
+    TargetIsNotRegular,
     Count
 };
 

@@ -1,5 +1,6 @@
 #include "core/outputfile.h"
 
+#include "core/addedtexts.h"
 #include "core/pathtext.h"
 #include "core/workfiles.h"
 
@@ -47,7 +48,8 @@ OutputResult OutputFile::open()
         if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
             const QString reason = QStringLiteral("it is ") + kindOfFile(existing.st_mode);
             return { OutputResult::NotRegularFile, 0, reason,
-                QStringLiteral("Cannot write \"%1\": %2").arg(m_path, reason) };
+                QStringLiteral("Cannot write \"%1\": %2").arg(m_path, reason),
+                unsigned(existing.st_mode & S_IFMT) };
         }
         m_keepsOld = S_ISREG(existing.st_mode); // a link is replaced like a new file
         m_mode = existing.st_mode & 07777;
@@ -137,4 +139,23 @@ OutputResult OutputFile::failure(OutputResult::Code code, int error) const
         code = OutputResult::DiskFull;
     const QString reason = QString::fromLocal8Bit(std::strerror(error));
     return { code, error, reason, QStringLiteral("Cannot write \"%1\": %2").arg(m_path, reason) };
+}
+
+QString OutputReasonIn(const OutputResult &result, LanguageBlock language)
+{
+    if (result.code != OutputResult::NotRegularFile)
+        return result.reason;
+    switch (result.fileType) {
+    case S_IFDIR:
+        return AddedTextIn(language, AddedText::TargetIsFolder);
+    case S_IFCHR:
+    case S_IFBLK:
+        return AddedTextIn(language, AddedText::TargetIsDevice);
+    case S_IFIFO:
+        return AddedTextIn(language, AddedText::TargetIsPipe);
+    case S_IFSOCK:
+        return AddedTextIn(language, AddedText::TargetIsSocket);
+    default:
+        return AddedTextIn(language, AddedText::TargetIsNotRegular);
+    }
 }

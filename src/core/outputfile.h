@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/languageblock.h"
 #include <QByteArray>
+
 #include <QString>
 
 /// How writing an output ended; the message names the file and the system's reason.
@@ -10,8 +12,12 @@ struct OutputResult {
     int error = 0; // the system's error number, 0 when none
     QString reason; // the system's text, or what the target is
     QString message; // "Cannot write" with the path and the reason
+    unsigned fileType = 0; // S_IFMT bits of a target refused as NotRegularFile
     bool ok() const { return code == Ok; }
 };
+
+/// The reason of a failed output in language: what the refused target is, or the system's text.
+QString OutputReasonIn(const OutputResult &result, LanguageBlock language);
 
 /// One output written safely: into a work file beside the target, renamed into place only when
 /// complete, so a crash, a full disk or an interrupt never leaves half a file at the target and

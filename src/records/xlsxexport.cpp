@@ -1,5 +1,6 @@
 #include "records/xlsxexport.h"
 
+#include "core/addedtexts.h"
 #include "core/outputfile.h"
 #include "core/stringcatalogue.h"
 #include "records/recordgridmodel.h"
@@ -32,25 +33,26 @@ XlsxExportResult failure(XlsxExportResult::Code code, const QString &message, qi
     return result;
 }
 
-QString cannotWrite(const QString &path, const QString &reason)
+QString cannotWrite(LanguageBlock language, const QString &path, const QString &reason)
 {
-    return QStringLiteral("Cannot write the workbook %1: %2")
+    return AddedTextIn(language, AddedText::WorkbookNotWritten)
         .arg(QDir::toNativeSeparators(path), reason);
 }
 
 } // namespace
 
-XlsxExport::XlsxExport(const QStringList &headers)
-    : m_headers(headers)
+XlsxExport::XlsxExport(LanguageBlock language)
+    : m_language(language)
+    , m_headers(headerTexts(language))
     , m_rowsPerSheet(XlsxWriterFile::maxRows() - 1)
 {
 }
 
-QStringList XlsxExport::headerTexts(int languageBase)
+QStringList XlsxExport::headerTexts(LanguageBlock language)
 {
     QStringList headers;
     for (int column = 0; column < RecordColumns::Count; ++column)
-        headers << CatalogueTextIn(languageBase, RecordGridModel::headerCatalogueOffset(column));
+        headers << CatalogueTextIn(language, RecordGridModel::headerCatalogueOffset(column));
     return headers;
 }
 
@@ -63,18 +65,21 @@ XlsxExportResult XlsxExport::write(const QString &path, const RowSource &rows) c
         opened = output.closeDescriptor(); // the library writes the work file by its name
     if (!opened.ok())
         return failure(XlsxExportResult::CannotCreate,
-            cannotWrite(target.absoluteFilePath(), opened.reason), 0);
+            cannotWrite(m_language, target.absoluteFilePath(), OutputReasonIn(opened, m_language)),
+            0);
     XlsxExportResult result
         = writeWorkbook(QFile::decodeName(output.workPath()), target.absolutePath(), rows);
     if (!result.ok()) {
         if (result.code == XlsxExportResult::WriteFailed)
-            result.message = cannotWrite(target.absoluteFilePath(), result.message);
+            result.message = cannotWrite(m_language, target.absoluteFilePath(), result.message);
         return result;
     }
     const OutputResult committed = output.commit();
     if (!committed.ok())
         return failure(XlsxExportResult::WriteFailed,
-            cannotWrite(target.absoluteFilePath(), committed.reason), result.rowsWritten);
+            cannotWrite(
+                m_language, target.absoluteFilePath(), OutputReasonIn(committed, m_language)),
+            result.rowsWritten);
     return result;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/languageblock.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringList>
@@ -32,7 +34,8 @@ public:
     /// it may process events. Returning false cancels the export.
     using Progress = std::function<bool(Stage stage, qint64 rowsWritten)>;
 
-    explicit XlsxExport(const QStringList &headers);
+    /// The headers and the failure descriptions are in language.
+    explicit XlsxExport(LanguageBlock language);
 
     void setProgress(const Progress &progress) { m_progress = progress; }
     /// Rows beyond this many go on to a further worksheet with the same headers; the default
@@ -42,7 +45,7 @@ public:
     XlsxExportResult write(const QString &path, const RowSource &rows) const;
 
     /// The ten column headers in the given language (1000, 2000 or 3000).
-    static QStringList headerTexts(int languageBase);
+    static QStringList headerTexts(LanguageBlock language);
 
 private:
     XlsxExportResult writeWorkbook(
@@ -50,6 +53,7 @@ private:
     XlsxExportResult finish(XlsxWriterFile &file, qint64 written) const;
     bool reportProgress(Stage stage, qint64 rowsWritten) const;
 
+    LanguageBlock m_language;
     QStringList m_headers;
     Progress m_progress;
     qint64 m_rowsPerSheet;

@@ -180,9 +180,8 @@ bool XlsxWriterFile::checkSheet()
     const int flushError = std::fflush(stream) == 0 ? 0 : errno;
     if (flushError == 0 && !std::ferror(stream))
         return true;
-    m_errorText = QStringLiteral("Cannot write the worksheet's work file");
-    if (flushError != 0)
-        m_errorText += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(flushError));
+    // The system's own words, which the user's language settings translate.
+    m_errorText = QString::fromLocal8Bit(std::strerror(flushError != 0 ? flushError : EIO));
     return false;
 }
 
@@ -191,11 +190,10 @@ bool XlsxWriterFile::check(int error)
     if (error == LXW_NO_ERROR)
         return true;
     const int systemError = errno;
-    m_errorText = QString::fromUtf8(lxw_strerror(lxw_error(error)));
-    if (isFileError(error) && systemError != 0) {
-        if (m_errorText.endsWith(QLatin1Char('.')))
-            m_errorText.chop(1);
-        m_errorText += QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(systemError));
-    }
+    // A file error is told in the system's words, which the user's language settings translate.
+    if (isFileError(error) && systemError != 0)
+        m_errorText = QString::fromLocal8Bit(std::strerror(systemError));
+    else
+        m_errorText = QString::fromUtf8(lxw_strerror(lxw_error(error)));
     return false;
 }

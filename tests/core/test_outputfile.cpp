@@ -70,14 +70,15 @@ void TestOutputFile::targetsThatAreNotFilesAreRefused_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("traditional"); // the reason as a Traditional Chinese window says it
     QTest::newRow("folder") << "folder"
-                            << "it is a folder";
+                            << "it is a folder" << QStringLiteral("它是一個資料夾");
     QTest::newRow("named pipe") << "fifo"
-                                << "it is a named pipe";
+                                << "it is a named pipe" << QStringLiteral("它是一個具名管道");
     QTest::newRow("socket") << "socket"
-                            << "it is a socket";
+                            << "it is a socket" << QStringLiteral("它是一個通訊端");
     QTest::newRow("device") << "device"
-                            << "it is a character device";
+                            << "it is a character device" << QStringLiteral("它是一個裝置");
 }
 
 void TestOutputFile::targetsThatAreNotFilesAreRefused()
@@ -106,6 +107,8 @@ void TestOutputFile::targetsThatAreNotFilesAreRefused()
     QCOMPARE(result.code, OutputResult::NotRegularFile);
     QCOMPARE(result.reason, reason);
     QVERIFY(result.message.contains(target));
+    QFETCH(QString, traditional);
+    QCOMPARE(OutputReasonIn(result, kTraditionalChineseBase), traditional);
     struct stat after { };
     QCOMPARE(::lstat(QFile::encodeName(target).constData(), &after), 0);
     QCOMPARE(after.st_ino, before.st_ino);

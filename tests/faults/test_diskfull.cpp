@@ -159,14 +159,13 @@ void TestDiskFull::spreadsheetExport()
 
     int next = 0;
     QByteArray stored;
-    const XlsxExportResult result
-        = XlsxExport(XlsxExport::headerTexts(3000)).write(path, [&](QByteArrayView *row) {
-              if (next == 5000)
-                  return false;
-              stored = GridRowCodec::EncodeRowText(RowText(next++));
-              *row = stored;
-              return true;
-          });
+    const XlsxExportResult result = XlsxExport(kEnglishBase).write(path, [&](QByteArrayView *row) {
+        if (next == 5000)
+            return false;
+        stored = GridRowCodec::EncodeRowText(RowText(next++));
+        *row = stored;
+        return true;
+    });
     QVERIFY(!result.ok());
     QVERIFY2(result.message.contains(path) && result.message.contains(disk.reason()),
         qPrintable(result.message));

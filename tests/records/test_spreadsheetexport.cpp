@@ -227,14 +227,25 @@ void TestSpreadsheetExport::pathShownWhenNoProgramOpens()
 void TestSpreadsheetExport::failureShowsCriticalMessageAndLeavesNothing_data()
 {
     QTest::addColumn<QByteArray>("tempFolder"); // "": the test's own folder, with a full disk
-    QTest::newRow("temporary folder that cannot be written") << QByteArray("/proc");
-    QTest::newRow("temporary folder missing") << QByteArray("/no/such/folder");
-    QTest::newRow("disk full") << QByteArray();
+    QTest::addColumn<int>("languageBase");
+    QTest::addColumn<QString>("saying"); // "": any text
+    QTest::newRow("temporary folder that cannot be written")
+        << QByteArray("/proc") << 3000 << QStringLiteral("Cannot create a workbook in /proc");
+    QTest::newRow("temporary folder that cannot be written, Simplified Chinese")
+        << QByteArray("/proc") << 1000 << QStringLiteral("无法在 /proc 中创建工作簿");
+    QTest::newRow("temporary folder missing") << QByteArray("/no/such/folder") << 3000 << QString();
+    QTest::newRow("disk full") << QByteArray() << 3000
+                               << QStringLiteral("Cannot write the workbook");
+    QTest::newRow("disk full, Traditional Chinese")
+        << QByteArray() << 2000 << QStringLiteral("無法寫入活頁簿");
 }
 
 void TestSpreadsheetExport::failureShowsCriticalMessageAndLeavesNothing()
 {
     QFETCH(QByteArray, tempFolder);
+    QFETCH(int, languageBase);
+    QFETCH(QString, saying);
+    appState().languageBase = languageBase;
     QStringList rows;
     for (int number = 0; number < 5000; ++number)
         rows << recordRow(QString::number(number), QStringLiteral("/r/%1.TS2").arg(number));
@@ -255,7 +266,9 @@ void TestSpreadsheetExport::failureShowsCriticalMessageAndLeavesNothing()
     QCOMPARE(m_fake->countOf("openWithDefaultProgram"), 0);
     const auto boxes = m_fake->callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
-    QVERIFY(!boxes.first().arguments.value(0).isEmpty());
+    const QString text = boxes.first().arguments.value(0);
+    QVERIFY(!text.isEmpty());
+    QVERIFY2(text.contains(saying), qPrintable(text));
     QCOMPARE(boxes.first().arguments.value(1), QString::number(Desktop::Critical));
     QCOMPARE(boxes.first().arguments.value(2), QString());
     QCOMPARE(tempFiles(), QStringList());

@@ -95,7 +95,7 @@ void TestXlsxExport::init()
 
 XlsxExportResult TestXlsxExport::exportRows(const QStringList &rows, const QString &name)
 {
-    XlsxExport exporter(XlsxExport::headerTexts(kEnglishBase));
+    XlsxExport exporter(kEnglishBase);
     return exporter.write(m_dir->filePath(name), rowsOf(rows));
 }
 
@@ -131,7 +131,7 @@ void TestXlsxExport::headers_data()
 void TestXlsxExport::headers()
 {
     QFETCH(int, languageBase);
-    XlsxExport exporter(XlsxExport::headerTexts(languageBase));
+    XlsxExport exporter { LanguageBlock(languageBase) };
     QVERIFY(exporter.write(m_dir->filePath("out.xlsx"), rowsOf({ kSampleRow })).ok());
     XlsxTestBook book;
     openSheet(book);
@@ -320,7 +320,7 @@ void TestXlsxExport::rowsFollowSortedGrid()
     grid.removeRow(grid.rowCount() - 1);
     grid.sort(sortColumn);
     int next = 0;
-    XlsxExport exporter(XlsxExport::headerTexts(kEnglishBase));
+    XlsxExport exporter(kEnglishBase);
     const auto result = exporter.write(m_dir->filePath("out.xlsx"), [&](QByteArrayView *row) {
         if (next >= grid.rowCount())
             return false;
@@ -366,7 +366,7 @@ void TestXlsxExport::everyRowBeyond32767()
 
 void TestXlsxExport::rowsBeyondASheetContinueOnNextSheet()
 {
-    XlsxExport exporter(XlsxExport::headerTexts(kEnglishBase));
+    XlsxExport exporter(kEnglishBase);
     exporter.setRowsPerSheet(3);
     QStringList rows;
     for (int number = 1; number <= 7; ++number)
@@ -389,7 +389,7 @@ void TestXlsxExport::rowsBeyondASheetContinueOnNextSheet()
 
 void TestXlsxExport::failureLeavesNoFile()
 {
-    XlsxExport exporter(XlsxExport::headerTexts(kEnglishBase));
+    XlsxExport exporter(kEnglishBase);
     const auto missing
         = exporter.write(m_dir->filePath("no/such/folder/out.xlsx"), rowsOf({ kSampleRow }));
     QCOMPARE(missing.code, XlsxExportResult::CannotCreate);
@@ -436,7 +436,7 @@ void TestXlsxExport::fullDiskLeavesNoFile()
 
 void TestXlsxExport::cancelLeavesNoFile()
 {
-    XlsxExport exporter(XlsxExport::headerTexts(kEnglishBase));
+    XlsxExport exporter(kEnglishBase);
     QList<qint64> reported;
     exporter.setProgress([&](XlsxExport::Stage stage, qint64 rows) {
         reported << rows;
@@ -463,7 +463,7 @@ void TestXlsxExport::replacesExistingFileKeepingPermissions()
     const auto permissions = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
     QVERIFY(old.setPermissions(permissions));
     int finishing = 0;
-    XlsxExport exporter(XlsxExport::headerTexts(kEnglishBase));
+    XlsxExport exporter(kEnglishBase);
     exporter.setProgress([&](XlsxExport::Stage stage, qint64) {
         finishing += stage == XlsxExport::Finishing;
         return true;

@@ -47,7 +47,7 @@ bool TakeXlsxOption(QStringList *arguments, QString *file, QString *error)
 int WriteSearchXlsx(const QString &file, const SearchResult &result, LanguageBlock language)
 {
     qsizetype next = 0;
-    const XlsxExport exporter(XlsxExport::headerTexts(language));
+    const XlsxExport exporter(language);
     const XlsxExportResult written = exporter.write(file, [&](QByteArrayView *row) {
         if (next >= result.rows.size())
             return false;

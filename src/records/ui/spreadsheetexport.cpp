@@ -51,8 +51,8 @@ void SpreadsheetExport::run()
     QTemporaryFile reserved(folder + QStringLiteral("/records-XXXXXX.xlsx"));
     reserved.setAutoRemove(false);
     if (!reserved.open()) {
-        desktop().messageBox(
-            reserved.errorString() + QStringLiteral(": ") + QDir::toNativeSeparators(folder),
+        desktop().messageBox(AddedTextFor(AddedText::WorkbookNotCreated)
+                                 .arg(QDir::toNativeSeparators(folder), reserved.errorString()),
             Desktop::Critical, QString());
         return;
     }
@@ -93,7 +93,7 @@ XlsxExportResult SpreadsheetExport::writeGrid(const QString &path)
 {
     const RecordGridModel &model = *m_grid.gridModel();
     int next = 0;
-    XlsxExport exporter(XlsxExport::headerTexts(appState().languageBase));
+    XlsxExport exporter(LanguageBlock(appState().languageBase));
     exporter.setProgress(
         [this](XlsxExport::Stage stage, qint64 rows) { return reportProgress(stage, rows); });
     setBusy(true);
