@@ -4,6 +4,7 @@
 // pressed that long after the start, and the time from the press to the search's end is reported
 // too.
 //   bench_formsearch TREE [STOP_AFTER_MS]
+#include "audio/playerchoice.h"
 #include "core/appstate.h"
 #include "core/loginstate.h"
 #include "desktop/fakedesktop.h"
@@ -58,7 +59,8 @@ int main(int argc, char *argv[])
     LoginState login;
     appState().appFolder = home.path() + u'/';
 
-    MainWindow window(login);
+    PlayerChoice player;
+    MainWindow window(login, player);
     window.show();
     QueryForm query(window, login, &window);
     query.searchPathField->setText(QString::fromLocal8Bit(argv[1]));

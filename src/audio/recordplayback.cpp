@@ -38,8 +38,9 @@ ConvertResult RemoveFileIfPresent(const QString &path)
     return ConvertResult::failure(ConvertResult::WorkFileNotDeleted, path, SystemErrorText(errno));
 }
 
-RecordPlayback::RecordPlayback(PlaybackHost &host)
+RecordPlayback::RecordPlayback(PlaybackHost &host, const PlayerChoice &player)
     : m_host(host)
+    , m_player(player)
 {
 }
 
@@ -50,7 +51,7 @@ QString RecordPlayback::SizeText(qint64 bytes)
 
 void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
 {
-    if (appState().searchRunning || !listHasRecords)
+    if (!listHasRecords)
         return;
     const QString path = TrimSpaces(recordPath);
     if (path == m_lastClickedFile)
@@ -58,7 +59,7 @@ void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
     if (m_host.isPlayerPlaying())
         m_host.stopPlayer();
     m_lastClickedFile = path;
-    appState().currentPlayFile = path;
+    m_fileToPlay = path;
     m_host.setWindowCaption(
         CatalogueText(kCaptionOffset) + QStringLiteral("  ") + PathText::DisplayText(path));
     m_host.setBusyPointer(true);
@@ -68,7 +69,7 @@ void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
         return;
     // An unconverted TS2 or TS4 recording is no audio a player can play.
     if (RecordingDecodeMode(path) != 0)
-        appState().currentPlayFile = kMissingFileMarker;
+        m_fileToPlay = kMissingFileMarker;
     reportFailure(result.textIn(appState().languageBase));
 }
 
@@ -76,7 +77,7 @@ ConvertResult RecordPlayback::prepare(const QString &path)
 {
     qint64 size = 0;
     if (!PathText::IsRegularFile(path, &size)) {
-        if (appState().playerType == 0)
+        if (m_player.type == PlayerChoice::Embedded)
             markMissing();
         return ConvertResult::success();
     }
@@ -89,7 +90,7 @@ ConvertResult RecordPlayback::prepare(const QString &path)
         if (!result.ok())
             return result;
     }
-    if (appState().playerType == 0 && m_host.isPlayerPlaying())
+    if (m_player.type == PlayerChoice::Embedded && m_host.isPlayerPlaying())
         m_host.stopPlayer();
     return ConvertResult::success();
 }
@@ -103,13 +104,13 @@ ConvertResult RecordPlayback::convertForPlayback(const QString &path, int mode)
         return result;
     result = ConvertRecordingToWav(path, mode, wav);
     if (result.ok())
-        appState().currentPlayFile = wav;
+        m_fileToPlay = wav;
     return result;
 }
 
 void RecordPlayback::markMissing()
 {
-    appState().currentPlayFile = kMissingFileMarker;
+    m_fileToPlay = kMissingFileMarker;
     m_host.setSizeText(CatalogueText(kNonentityOffset));
     m_lastClickedFile = kMissingFileMarker;
 }
@@ -121,20 +122,18 @@ void RecordPlayback::reportFailure(const QString &description)
 
 void RecordPlayback::doubleClick()
 {
-    if (appState().searchRunning)
-        return;
-    const QString file = appState().currentPlayFile;
+    const QString file = m_fileToPlay;
     if (!IsExistingFile(file))
         return;
-    switch (appState().playerType) {
-    case 1:
+    switch (m_player.type) {
+    case PlayerChoice::SystemDefault:
         if (!desktop().openWithDefaultProgram(file))
             reportFailure(AddedTextFor(AddedText::DefaultProgramFailed).arg(file));
         break;
-    case 2:
+    case PlayerChoice::OtherPlayer:
         // The shell's answer is not examined: a player that will not start is not reported.
-        if (!appState().otherPlayerPath.isEmpty())
-            desktop().startProgram(appState().otherPlayerPath, { QStringLiteral("/play"), file });
+        if (!m_player.otherPlayerPath.isEmpty())
+            desktop().startProgram(m_player.otherPlayerPath, { QStringLiteral("/play"), file });
         break;
     default:
         m_host.setPlayerFileName(file);

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "convertresult.h"
+#include "audio/convertresult.h"
+#include "audio/playerchoice.h"
 
 #include <QString>
 
@@ -8,7 +9,7 @@ class PlaybackHost;
 
 /// The grid's click and double click: a click prepares a record (caption, size box, and the
 /// conversion of a TS2 or TS4 recording into AppFolder "Test.wav"), a double click plays the
-/// prepared file with the player that appState().playerType names. A click never plays.
+/// prepared file with the chosen player. A click never plays.
 class RecordPlayback {
 public:
     /// Names no file: given to the embedded player to make it let go of its file, and kept as
@@ -17,13 +18,19 @@ public:
     /// The playable WAV of the record clicked last, in AppFolder.
     static const QString kPlaybackWavName;
 
-    explicit RecordPlayback(PlaybackHost &host);
+    /// player is read at each double click, so a choice the settings form saves counts at once.
+    RecordPlayback(PlaybackHost &host, const PlayerChoice &player);
 
     /// The click on a row whose RecordFile cell is recordPath; listHasRecords is false when the
     /// grid holds no row at all. Failures are shown with the information icon, empty caption.
     void click(const QString &recordPath, bool listHasRecords);
-    /// The double click: plays appState().currentPlayFile when it names a file.
+    /// The double click: plays fileToPlay() when it names a file.
     void doubleClick();
+
+    /// The prepared file: the recording, its playback WAV, kMissingFileMarker, or "".
+    const QString &fileToPlay() const { return m_fileToPlay; }
+    /// Forgets the prepared file, as a sort of the grid does; the next double click plays nothing.
+    void forgetFileToPlay() { m_fileToPlay.clear(); }
 
     /// The recording the click processed last ("" before the first).
     const QString &lastClickedFile() const { return m_lastClickedFile; }
@@ -39,7 +46,9 @@ private:
     void reportFailure(const QString &description);
 
     PlaybackHost &m_host;
+    const PlayerChoice &m_player;
     QString m_lastClickedFile;
+    QString m_fileToPlay;
 };
 
 /// Deletes the file when it exists; a failure comes back with the system's reason.

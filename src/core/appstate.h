@@ -10,10 +10,6 @@ struct AppState {
     int languageBase = 3000; // 1000, 2000 or 3000, fixed at start-up
     QString uiFontName = QStringLiteral("Arial");
     int uiFontCharset = 0;
-    qint32 playerType = 0; // 0 embedded, 1 system default, 2 other player
-    QString otherPlayerPath;
-    QString currentPlayFile;
-    bool searchRunning = false;
 };
 
 AppState &appState();

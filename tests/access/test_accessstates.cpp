@@ -1,5 +1,6 @@
 #include "access/ui/accessroutes.h"
 #include "access/ui/designatedchannelform.h"
+#include "audio/playerchoice.h"
 #include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
@@ -22,6 +23,7 @@ class TestAccessStates : public QObject {
     Q_OBJECT
 
     LoginState m_login; // the run's login state, fresh for each test
+    PlayerChoice m_player; // the run's choice of player, fresh for each test
 
 private slots:
     void initTestCase();
@@ -53,6 +55,7 @@ void TestAccessStates::init()
 {
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     appState().appFolder = m_appFolder.path() + QLatin1Char('/');
     QFile::remove(UserStore(SettingsStore::kPasswordApplication).filePath());
     m_desktop.clearCalls();
@@ -142,13 +145,13 @@ void TestAccessStates::startFollowsTheStoredChannel()
     if (!stored.isNull())
         SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
             SettingsStore::kSettingsSection, QStringLiteral("Channel"), stored);
-    MainWindow window(m_login);
+    MainWindow window(m_login, m_player);
     verifyState(window, false, locked, channel);
 }
 
 void TestAccessStates::stateTableWalk()
 {
-    MainWindow window(m_login);
+    MainWindow window(m_login, m_player);
     verifyState(window, false, false, QString());
 
     login(window); // logged out, free -> logged in, free
@@ -173,7 +176,8 @@ void TestAccessStates::stateTableWalk()
     // Nothing of the login survives a restart; the channel does.
     resetAppState();
     m_login = LoginState();
-    MainWindow restarted(m_login);
+    m_player = PlayerChoice();
+    MainWindow restarted(m_login, m_player);
     verifyState(restarted, false, true, QStringLiteral("09"));
 }
 

@@ -1,3 +1,4 @@
+#include "audio/playerchoice.h"
 #include "audio/ui/embeddedplayer.h"
 #include "core/appstate.h"
 #include "core/loginstate.h"
@@ -23,6 +24,7 @@ class TestMainWindowPlayback : public QObject {
     Q_OBJECT
 
     LoginState m_login; // the run's login state, fresh for each test
+    PlayerChoice m_player; // the run's choice of player, fresh for each test
 
 private slots:
     void initTestCase();
@@ -47,6 +49,7 @@ void TestMainWindowPlayback::init()
 {
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     appState().appFolder = m_dir.path() + QLatin1Char('/');
     m_desktop = FakeDesktop();
     setDesktop(&m_desktop);
@@ -57,11 +60,12 @@ void TestMainWindowPlayback::cleanup()
     setDesktop(nullptr);
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
 }
 
 void TestMainWindowPlayback::playerTakesThePlaceholdersPlace()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     auto *player = qobject_cast<EmbeddedPlayer *>(form.MediaPlayer1);
     QVERIFY(player);
     QCOMPARE(player->parentWidget(), form.commandFrame);
@@ -71,7 +75,7 @@ void TestMainWindowPlayback::playerTakesThePlaceholdersPlace()
 
 void TestMainWindowPlayback::settingsButtonOpensTheSettingsForm()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     QString opened;
     QTimer::singleShot(0, this, [&opened] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
@@ -85,10 +89,10 @@ void TestMainWindowPlayback::settingsButtonOpensTheSettingsForm()
 
 void TestMainWindowPlayback::gridEventsReachPlayback()
 {
-    appState().playerType = 1;
+    m_player.type = 1;
     const QString ts4 = m_dir.filePath("calls/12-6025-B-8812-1-6025-20081201174502.TS4");
     QVERIFY(PlaybackFixtures::writeRecording(ts4, 1));
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     RecordGridModel *model = form.recordGrid->gridModel();
@@ -113,7 +117,7 @@ void TestMainWindowPlayback::gridEventsReachPlayback()
 // stop button ends the export, and the message names the rows left unsaved.
 void TestMainWindowPlayback::saveAsWavHoldsTheWindowUntilStopped()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     RecordGridModel *model = form.recordGrid->gridModel();

@@ -1,3 +1,4 @@
+#include "audio/playerchoice.h"
 #include "audio/recordplayback.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
@@ -70,6 +71,7 @@ private:
     QLabel *m_progressCaption = nullptr;
     QLabel *m_progressCount = nullptr;
     QLabel *m_progressLine = nullptr;
+    PlayerChoice m_player;
     MainWindowPlayback *m_playback = nullptr;
 };
 
@@ -79,6 +81,7 @@ void TestPlaybackWindow::init()
     QVERIFY(m_dir->isValid());
     resetAppState();
     appState().appFolder = m_dir->path() + QLatin1Char('/');
+    m_player = PlayerChoice();
     QVERIFY(QDir().mkpath(out()));
     m_desktop = FakeDesktop();
     setDesktop(&m_desktop);
@@ -97,7 +100,7 @@ void TestPlaybackWindow::init()
     m_playback = new MainWindowPlayback(
         { m_window.get(), m_grid, m_countBox, m_sizeBox, m_frames, m_progressPanel,
             m_progressCaption, m_progressCount, m_progressLine },
-        m_window.get());
+        m_player, m_window.get());
     m_playback->player()->setParent(m_frames.first());
     connect(m_grid, &RecordGridView::recordClicked, m_playback, &MainWindowPlayback::recordClicked);
     connect(m_grid, &RecordGridView::recordDoubleClicked, m_playback,
@@ -151,7 +154,7 @@ void TestPlaybackWindow::selectBlock(int first, int last)
 // Mouse events on the grid reach playback: the click converts, the double click plays.
 void TestPlaybackWindow::gridClickAndDoubleClick()
 {
-    appState().playerType = 1;
+    m_player.type = 1;
     const QString ts2 = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
     const QString wav = recording("03-8001-A-0755-2-8001-20081128093016.wav");
     QVERIFY(PlaybackFixtures::writeRecording(ts2, 2));
@@ -160,7 +163,7 @@ void TestPlaybackWindow::gridClickAndDoubleClick()
 
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, rowCentre(1));
     QCOMPARE(m_window->windowTitle(), CatalogueText(101) + QStringLiteral("  ") + wav);
-    QCOMPARE(appState().currentPlayFile, wav);
+    QCOMPARE(m_playback->playback().fileToPlay(), wav);
     QVERIFY(m_desktop.callsTo("openWithDefaultProgram").isEmpty());
 
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, rowCentre(0));
@@ -182,7 +185,7 @@ void TestPlaybackWindow::gridClickAndDoubleClick()
 // prepared: clicking it again does nothing.
 void TestPlaybackWindow::sortClearsPlayFile()
 {
-    appState().playerType = 1;
+    m_player.type = 1;
     const QString first = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
     const QString second = recording("03-8001-A-0755-2-8001-20081128093016.TS4");
     QVERIFY(PlaybackFixtures::writeRecording(first, 1));
@@ -190,10 +193,10 @@ void TestPlaybackWindow::sortClearsPlayFile()
     fillGrid({ second, first });
     m_grid->setCurrentIndex(m_grid->gridModel()->index(1, 0));
     m_playback->recordClicked(1);
-    QCOMPARE(appState().currentPlayFile, appState().appFolder + "Test.wav");
+    QCOMPARE(m_playback->playback().fileToPlay(), appState().appFolder + "Test.wav");
 
     m_grid->Ms_Sort(RecordColumns::RecordFile);
-    QCOMPARE(appState().currentPlayFile, QString());
+    QCOMPARE(m_playback->playback().fileToPlay(), QString());
     QCOMPARE(m_sizeBox->text(), QStringLiteral("0.00KB"));
     m_playback->recordDoubleClicked(0);
     QVERIFY(m_desktop.callsTo("openWithDefaultProgram").isEmpty());

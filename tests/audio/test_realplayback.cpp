@@ -1,3 +1,4 @@
+#include "audio/playerchoice.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
 #include "audio/ui/playercontrols.h"
@@ -37,7 +38,7 @@ void TestRealPlayback::doubleClickPlaysTs2()
     QTemporaryDir dir;
     resetAppState();
     appState().appFolder = dir.path() + QLatin1Char('/');
-    appState().playerType = 0;
+    const PlayerChoice embedded;
     FakeDesktop fake;
     setDesktop(&fake);
     const QString ts2 = dir.filePath("calls/03-8001-A-0755-2-8001-20081128093015.TS2");
@@ -51,7 +52,7 @@ void TestRealPlayback::doubleClickPlaysTs2()
     auto *sizeBox = new QLineEdit(&window);
     auto *frame = new QFrame(&window);
     frame->setGeometry(0, 310, 800, 110);
-    MainWindowPlayback playback({ &window, grid, countBox, sizeBox, { frame } }, &window);
+    MainWindowPlayback playback({ &window, grid, countBox, sizeBox, { frame } }, embedded, &window);
     EmbeddedPlayer *player = playback.player();
     player->setParent(frame);
     player->setGeometry(8, 16, 241, 69);

@@ -1,4 +1,5 @@
 #include "audio/playbackhost.h"
+#include "audio/playerchoice.h"
 #include "audio/recordplayback.h"
 #include "core/appstate.h"
 #include "core/stringcatalogue.h"
@@ -66,7 +67,7 @@ private slots:
     void clickFailure_data();
     void clickFailure();
     void defaultProgramFailure();
-    void ignoredWhileSearching();
+    void ignoredOnAnEmptyGrid();
     void sizeText_data();
     void sizeText();
 
@@ -76,6 +77,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeDesktop m_desktop;
+    PlayerChoice m_player;
     std::unique_ptr<RecordingHost> m_host;
     std::unique_ptr<RecordPlayback> m_playback;
 };
@@ -87,11 +89,12 @@ void TestRecordPlayback::init()
     resetAppState();
     appState().appFolder = m_dir->filePath("app") + QLatin1Char('/');
     QVERIFY(QDir().mkpath(appState().appFolder));
-    appState().otherPlayerPath = kOtherPlayer;
+    m_player = PlayerChoice();
+    m_player.otherPlayerPath = kOtherPlayer;
     m_desktop = FakeDesktop();
     setDesktop(&m_desktop);
     m_host = std::make_unique<RecordingHost>();
-    m_playback = std::make_unique<RecordPlayback>(*m_host);
+    m_playback = std::make_unique<RecordPlayback>(*m_host, m_player);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
@@ -124,7 +127,7 @@ void TestRecordPlayback::clickThenDoubleClick()
     QFETCH(QString, name);
     QFETCH(int, playerType);
     QFETCH(qint64, samples);
-    appState().playerType = playerType;
+    m_player.type = playerType;
     const QString path = recording(name);
     QVERIFY(PlaybackFixtures::writeRecording(path, 3));
     QVERIFY(QFile(appFile("Test.wav")).open(QIODevice::WriteOnly)); // left from an earlier click
@@ -133,7 +136,7 @@ void TestRecordPlayback::clickThenDoubleClick()
     m_playback->click(QStringLiteral("  ") + path + QStringLiteral(" "), true);
 
     const QString played = samples ? appFile("Test.wav") : path;
-    QCOMPARE(appState().currentPlayFile, played);
+    QCOMPARE(m_playback->fileToPlay(), played);
     QCOMPARE(m_playback->lastClickedFile(), path);
     QCOMPARE(m_host->caption, CatalogueText(101) + QStringLiteral("  ") + path);
     QCOMPARE(m_host->sizeText, RecordPlayback::SizeText(QFileInfo(path).size()));
@@ -201,12 +204,12 @@ void TestRecordPlayback::missingRecording_data()
 void TestRecordPlayback::missingRecording()
 {
     QFETCH(int, playerType);
-    appState().playerType = playerType;
+    m_player.type = playerType;
     const QString gone = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
 
     m_playback->click(gone, true);
     const bool embedded = playerType == 0;
-    QCOMPARE(appState().currentPlayFile, embedded ? RecordPlayback::kMissingFileMarker : gone);
+    QCOMPARE(m_playback->fileToPlay(), embedded ? RecordPlayback::kMissingFileMarker : gone);
     QCOMPARE(m_playback->lastClickedFile(), embedded ? RecordPlayback::kMissingFileMarker : gone);
     QCOMPARE(m_host->sizeText, embedded ? CatalogueText(272) : QStringLiteral("previous"));
     QCOMPARE(m_host->log.last(), QStringLiteral("pointer"));
@@ -225,8 +228,8 @@ void TestRecordPlayback::missingRecording()
 
 void TestRecordPlayback::otherPlayerWithoutPath()
 {
-    appState().playerType = 2;
-    appState().otherPlayerPath.clear();
+    m_player.type = 2;
+    m_player.otherPlayerPath.clear();
     const QString path = recording("03-8001-A-0755-2-8001-20081128093015.wav");
     QVERIFY(PlaybackFixtures::writeRecording(path, 1));
     m_playback->click(path, true);
@@ -282,7 +285,7 @@ void TestRecordPlayback::clickFailure()
     QCOMPARE(box.arguments.at(2), QString());
     QCOMPARE(m_host->log.last(), QStringLiteral("pointer"));
     QCOMPARE(m_playback->lastClickedFile(), path);
-    QCOMPARE(appState().currentPlayFile, RecordPlayback::kMissingFileMarker);
+    QCOMPARE(m_playback->fileToPlay(), RecordPlayback::kMissingFileMarker);
 
     m_desktop.clearCalls();
     m_host->log.clear();
@@ -294,7 +297,7 @@ void TestRecordPlayback::clickFailure()
 
 void TestRecordPlayback::defaultProgramFailure()
 {
-    appState().playerType = 1;
+    m_player.type = 1;
     m_desktop.setOpenWithDefaultProgramResult(false);
     const QString path = recording("03-8001-A-0755-2-8001-20081128093015.wav");
     QVERIFY(PlaybackFixtures::writeRecording(path, 1));
@@ -306,23 +309,13 @@ void TestRecordPlayback::defaultProgramFailure()
     QCOMPARE(boxes.first().arguments.at(1), QString::number(Desktop::Information));
 }
 
-void TestRecordPlayback::ignoredWhileSearching()
+void TestRecordPlayback::ignoredOnAnEmptyGrid()
 {
     const QString path = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
     QVERIFY(PlaybackFixtures::writeRecording(path, 1));
     m_playback->click(path, false); // a grid without any row
     QVERIFY(m_host->log.isEmpty());
-    appState().searchRunning = true;
-    m_playback->click(path, true);
-    QVERIFY(m_host->log.isEmpty());
     QVERIFY(!QFile::exists(appFile("Test.wav")));
-
-    appState().searchRunning = false;
-    m_playback->click(path, true);
-    appState().searchRunning = true;
-    m_host->log.clear();
-    m_playback->doubleClick();
-    QVERIFY(m_host->log.isEmpty());
 }
 
 void TestRecordPlayback::sizeText_data()

@@ -2,6 +2,7 @@
 #include "access/ui/loginform.h"
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
+#include "audio/playerchoice.h"
 #include "audio/recordingdecode.h"
 #include "audio/ui/settingsform.h"
 #include "core/appstate.h"
@@ -35,6 +36,7 @@ class TestSettingsForm : public QObject {
     Q_OBJECT
 
     LoginState m_login; // the run's login state, fresh for each test
+    PlayerChoice m_player; // the run's choice of player, fresh for each test
 
 private slots:
     void init();
@@ -62,6 +64,7 @@ void TestSettingsForm::init()
     QVERIFY(m_dir->isValid());
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     appState().appFolder = m_dir->path() + QLatin1Char('/');
     appState().languageSetting = QStringLiteral("Auto");
     m_desktop = FakeDesktop();
@@ -73,6 +76,7 @@ void TestSettingsForm::cleanup()
     setDesktop(nullptr);
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
 }
 
 void TestSettingsForm::load_data()
@@ -99,13 +103,13 @@ void TestSettingsForm::load()
     QFETCH(QString, packing);
     QFETCH(int, choice);
     QFETCH(QString, packingShown);
-    appState().playerType = playerType;
+    m_player.type = playerType;
     appState().languageSetting = language;
-    appState().otherPlayerPath = QStringLiteral("/opt/other player/play");
+    m_player.otherPlayerPath = QStringLiteral("/opt/other player/play");
     if (!packing.isEmpty())
         SettingsStore::WriteIniText("Decode", "Packing", packing);
 
-    SettingsForm form;
+    SettingsForm form(m_player);
     QCOMPARE(form.playerChoice->count(), 3);
     QCOMPARE(form.playerChoice->itemText(2), CatalogueText(439));
     QCOMPARE(form.playerChoice->currentIndex(), choice);
@@ -122,7 +126,7 @@ void TestSettingsForm::load()
 void TestSettingsForm::captions()
 {
     appState().languageBase = kSimplifiedChineseBase;
-    SettingsForm form;
+    SettingsForm form(m_player);
     QCOMPARE(form.objectName(), QStringLiteral("settingsForm"));
     QCOMPARE(form.windowTitle(), CatalogueText(107));
     QCOMPARE(form.languageLabel->text(), CatalogueText(364));
@@ -144,7 +148,7 @@ void TestSettingsForm::captions()
 
 void TestSettingsForm::playerChoiceEnablesButtons()
 {
-    SettingsForm form;
+    SettingsForm form(m_player);
     // No choice (-1) leaves the buttons as they were.
     const QList<QPair<int, bool>> steps
         = { { 2, true }, { 0, false }, { 2, true }, { -1, true }, { 1, false }, { -1, false } };
@@ -162,16 +166,16 @@ void TestSettingsForm::playerChoiceEnablesButtons()
 
 void TestSettingsForm::saveWritesThePlayerSettings()
 {
-    appState().playerType = 2;
-    SettingsForm form;
+    m_player.type = 2;
+    SettingsForm form(m_player);
     form.show();
     form.playerChoice->setCurrentIndex(1);
     form.otherPlayerField->setText(QStringLiteral("  /usr/bin/other player  "));
     form.packingChoice->setCurrentIndex(1);
     form.dialogButtons[0]->click();
 
-    QCOMPARE(appState().playerType, 1);
-    QCOMPARE(appState().otherPlayerPath, QStringLiteral("/usr/bin/other player"));
+    QCOMPARE(m_player.type, 1);
+    QCOMPARE(m_player.otherPlayerPath, QStringLiteral("/usr/bin/other player"));
     QCOMPARE(Ini("Mp_palyFileType", "Value"), QStringLiteral("1"));
     QCOMPARE(Ini("Mp_nameStr", "Value"), QStringLiteral("/usr/bin/other player"));
     QCOMPARE(Ini("Decode", "Packing"), QStringLiteral("AAL2"));
@@ -181,7 +185,7 @@ void TestSettingsForm::saveWritesThePlayerSettings()
     QVERIFY(form.isVisible());
 
     // No choice keeps the player in use; an empty path is stored empty.
-    appState().playerType = 7;
+    m_player.type = 7;
     form.playerChoice->setCurrentIndex(-1);
     form.otherPlayerField->clear();
     form.packingChoice->setCurrentIndex(0);
@@ -195,7 +199,7 @@ void TestSettingsForm::saveWritesThePlayerSettings()
 // saved is the one stored, also when it goes back to the language in force.
 void TestSettingsForm::saveWritesLanguageOnlyWhenChanged()
 {
-    SettingsForm form;
+    SettingsForm form(m_player);
     form.languageChoice->setCurrentText(QStringLiteral("English"));
     form.dialogButtonClicked(0);
     form.dialogButtonClicked(0);
@@ -220,9 +224,9 @@ void TestSettingsForm::saveWritesLanguageOnlyWhenChanged()
 
 void TestSettingsForm::returnStoresNothing()
 {
-    appState().playerType = 0;
-    appState().otherPlayerPath = QStringLiteral("/opt/p");
-    SettingsForm form;
+    m_player.type = 0;
+    m_player.otherPlayerPath = QStringLiteral("/opt/p");
+    SettingsForm form(m_player);
     form.show();
     form.playerChoice->setCurrentIndex(2);
     form.otherPlayerField->setText(QStringLiteral("/opt/q"));
@@ -231,16 +235,16 @@ void TestSettingsForm::returnStoresNothing()
     form.dialogButtons[1]->click();
     QVERIFY(!form.isVisible());
     QCOMPARE(form.result(), int(QDialog::Rejected));
-    QCOMPARE(appState().playerType, 0);
-    QCOMPARE(appState().otherPlayerPath, QStringLiteral("/opt/p"));
+    QCOMPARE(m_player.type, 0);
+    QCOMPARE(m_player.otherPlayerPath, QStringLiteral("/opt/p"));
     QVERIFY(!QFile::exists(appState().appFolder + "RECini.ini"));
     QCOMPARE(m_desktop.countOf("messageBox"), 0);
 }
 
 void TestSettingsForm::browse()
 {
-    appState().playerType = 2;
-    SettingsForm form;
+    m_player.type = 2;
+    SettingsForm form(m_player);
     form.otherPlayerField->setText(QStringLiteral("/opt/old"));
     form.playerButtons[0]->click(); // cancelled
     QCOMPARE(form.otherPlayerField->text(), QStringLiteral("/opt/old"));
@@ -271,9 +275,9 @@ void TestSettingsForm::testButton()
 {
     QFETCH(QString, text);
     QFETCH(QString, program);
-    appState().playerType = 2;
-    appState().otherPlayerPath = QStringLiteral("/opt/saved");
-    SettingsForm form;
+    m_player.type = 2;
+    m_player.otherPlayerPath = QStringLiteral("/opt/saved");
+    SettingsForm form(m_player);
     form.otherPlayerField->setText(text);
     form.playerButtons[1]->click();
     const QList<FakeDesktop::Call> starts = m_desktop.callsTo("startProgram");
@@ -285,7 +289,7 @@ void TestSettingsForm::testButton()
 
 void TestSettingsForm::designatedChannelOpensLogin()
 {
-    SettingsForm form;
+    SettingsForm form(m_player);
     QSignalSpy requests(&form, &SettingsForm::designatedChannelRequested);
     // The main window's answer to the request.
     connect(&form, &SettingsForm::designatedChannelRequested, &form,

@@ -1,6 +1,7 @@
 // Sizes at the edge of what a file system holds: 100,000 recordings in one folder, and paths of
 // about 4,000 characters (the system's limit is 4,096 bytes) through search, click, Save as WAV
 // and the settings file.
+#include "audio/playerchoice.h"
 #include "faultsupport.h"
 
 #include "audio/playbackhost.h"
@@ -149,11 +150,12 @@ void TestExtremes::longPathThroughSearchClickAndExport()
     QCOMPARE(QFile::decodeName(result.rows.rawPath(0).toByteArray()), recording);
 
     QuietHost host;
-    RecordPlayback playback(host);
+    const PlayerChoice player;
+    RecordPlayback playback(host, player);
     playback.click(recording, true);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
-    QCOMPARE(appState().currentPlayFile, appState().appFolder + RecordPlayback::kPlaybackWavName);
-    QCOMPARE(QFileInfo(appState().currentPlayFile).size(), 44 + 32000 * 2);
+    QCOMPARE(playback.fileToPlay(), appState().appFolder + RecordPlayback::kPlaybackWavName);
+    QCOMPARE(QFileInfo(playback.fileToPlay()).size(), 44 + 32000 * 2);
 
     const QString target = FolderOfLength(m_dir->filePath(QStringLiteral("out")), kLongPath - 40);
     QVERIFY(QDir().mkpath(target));

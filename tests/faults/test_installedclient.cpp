@@ -2,6 +2,7 @@
 // read-only for everybody (root included, through a read-only bind mount). The installed client
 // and tool must fall back to the per-user data folder and keep settings, history files and work
 // files there, across runs.
+#include "audio/playerchoice.h"
 #include "faultsupport.h"
 
 #include "audio/converter.h"
@@ -58,6 +59,7 @@ class TestInstalledClient : public QObject {
     Q_OBJECT
 
     LoginState m_login; // the run's login state, fresh for each test
+    PlayerChoice m_player; // the run's choice of player, fresh for each test
 
 private slots:
     void initTestCase();
@@ -188,6 +190,7 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     setDesktop(&m_desktop);
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     auto splash
         = std::make_unique<StartupWindow>(m_login, m_root.filePath(QStringLiteral("first.lock")));
     QVERIFY(splash->load(bin()));
@@ -204,20 +207,22 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     const QString recording = recordings + u'/' + kRecordingName;
     QVERIFY(WriteFile(recording, NoiseBytes(16000, 11)));
     QuietHost host;
-    RecordPlayback(host).click(recording, true);
+    RecordPlayback playback(host, m_player);
+    playback.click(recording, true);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
-    QCOMPARE(appState().currentPlayFile, dataFolder() + RecordPlayback::kPlaybackWavName);
-    QCOMPARE(QFileInfo(appState().currentPlayFile).size(), 44 + 32000 * 2);
+    QCOMPARE(playback.fileToPlay(), dataFolder() + RecordPlayback::kPlaybackWavName);
+    QCOMPARE(QFileInfo(playback.fileToPlay()).size(), 44 + 32000 * 2);
     QVERIFY(!QFile::exists(dataFolder() + QStringLiteral("Ts.lam")));
 
     // The next start finds all of it again.
     splash.reset();
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     splash
         = std::make_unique<StartupWindow>(m_login, m_root.filePath(QStringLiteral("second.lock")));
     QVERIFY(splash->load(bin()));
-    QCOMPARE(appState().playerType, 1);
+    QCOMPARE(splash->playerChoice().type, 1);
     QCOMPARE(ReadHistoryLines(appState().appFolder + QStringLiteral("Phone1.txt")),
         QStringList { "0755123" });
     splash.reset();

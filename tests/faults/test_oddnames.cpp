@@ -1,5 +1,6 @@
 // Recordings whose folder names hold a TAB, a newline or bytes that are not UTF-8, through the
 // real main window: its search, a click, Save as WAV and the spreadsheet export.
+#include "audio/playerchoice.h"
 #include "faultsupport.h"
 
 #include "../records/xlsxtestbook.h"
@@ -92,6 +93,7 @@ class TestOddNames : public QObject {
     Q_OBJECT
 
     LoginState m_login; // the run's login state, fresh for each test
+    PlayerChoice m_player; // the run's choice of player, fresh for each test
 
 private slots:
     void initTestCase();
@@ -122,6 +124,7 @@ void TestOddNames::init()
     QVERIFY(m_dir->isValid());
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     appState().appFolder = m_dir->path() + u'/';
     qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
     m_desktop.clearCalls();
@@ -142,6 +145,7 @@ void TestOddNames::cleanup()
     setDesktop(nullptr);
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     RemoveTree(QFile::encodeName(m_dir->path()));
     m_dir.reset();
 }
@@ -158,7 +162,7 @@ void TestOddNames::searchTree(MainWindow &window)
 
 void TestOddNames::oddFoldersThroughTheWindow()
 {
-    MainWindow window(m_login);
+    MainWindow window(m_login, m_player);
     searchTree(window);
     RecordGridModel *model = window.recordGrid->gridModel();
     QCOMPARE(model->rowCount(), 3);
@@ -169,8 +173,8 @@ void TestOddNames::oddFoldersThroughTheWindow()
         QFile::remove(appState().appFolder + QStringLiteral("Test.wav"));
         window.onRecordClicked(row);
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
-        QCOMPARE(appState().currentPlayFile, appState().appFolder + QStringLiteral("Test.wav"));
-        QCOMPARE(QFileInfo(appState().currentPlayFile).size(), 44 + 32000 * 2);
+        QCOMPARE(
+            QFileInfo(appState().appFolder + QStringLiteral("Test.wav")).size(), 44 + 32000 * 2);
         QVERIFY(!model->data(model->index(row, RecordColumns::RecordFile)).toString().isEmpty());
     }
 
@@ -219,7 +223,7 @@ void TestOddNames::oddNameFieldsKeepTheirColumns()
     const QByteArray name = "0\t4-80\n01-A-0755\xff"
                             "1-2-80\t1-20081128093015.TS2";
     QVERIFY(WriteRaw(folder + '/' + name, NoiseBytes(16000, 9)));
-    MainWindow window(m_login);
+    MainWindow window(m_login, m_player);
     searchTree(window);
     RecordGridModel *model = window.recordGrid->gridModel();
     QCOMPARE(model->rowCount(), 4);

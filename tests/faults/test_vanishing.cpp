@@ -2,6 +2,7 @@
 // search and the click, between the click and the double click, during Save as WAV, and folders
 // and files that disappear while a search runs. Root reads everything, so "unreadable" is a
 // folder, a dangling link or a link to memory that cannot be read in the recording's place.
+#include "audio/playerchoice.h"
 #include "faultsupport.h"
 
 #include "audio/playbackhost.h"
@@ -193,10 +194,11 @@ void TestVanishing::goneBetweenSearchAndClick()
     Apply(fault, path);
 
     FakeHost host;
-    RecordPlayback playback(host);
-    appState().playerType = 1;
+    PlayerChoice player;
+    player.type = PlayerChoice::SystemDefault;
+    RecordPlayback playback(host, player);
     playback.click(path, true);
-    QCOMPARE(appState().currentPlayFile == path, fault != Fault::Unreadable);
+    QCOMPARE(playback.fileToPlay() == path, fault != Fault::Unreadable);
     if (fault == Fault::Unreadable) {
         // A file that is there but cannot be read is reported with the system's reason.
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
@@ -204,7 +206,7 @@ void TestVanishing::goneBetweenSearchAndClick()
             = m_desktop.callsTo(QStringLiteral("messageBox")).first().arguments.first();
         QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(strerror(EIO))),
             qPrintable(message));
-        QCOMPARE(appState().currentPlayFile, RecordPlayback::kMissingFileMarker);
+        QCOMPARE(playback.fileToPlay(), RecordPlayback::kMissingFileMarker);
     } else {
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
     }
@@ -214,8 +216,8 @@ void TestVanishing::goneBetweenSearchAndClick()
     QCOMPARE(m_desktop.countOf(QStringLiteral("openWithDefaultProgram")), 0);
 
     // With the embedded player the row shows that the recording is not there.
-    appState().playerType = 0;
-    RecordPlayback embedded(host);
+    const PlayerChoice embeddedPlayer;
+    RecordPlayback embedded(host, embeddedPlayer);
     embedded.click(path, true);
     if (fault != Fault::Unreadable)
         QCOMPARE(host.sizeText, CatalogueText(272));
@@ -251,11 +253,12 @@ void TestVanishing::goneBetweenClickAndDoubleClick()
     const QString path = makeRecording(RecordingName(2, type));
     QVERIFY(!path.isEmpty());
     FakeHost host;
-    RecordPlayback playback(host);
-    appState().playerType = 1;
+    PlayerChoice player;
+    player.type = PlayerChoice::SystemDefault;
+    RecordPlayback playback(host, player);
     playback.click(path, true);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
-    const QString playFile = appState().currentPlayFile;
+    const QString playFile = playback.fileToPlay();
     QVERIFY(QFileInfo(playFile).isFile());
 
     Apply(fault, victimIsPlaybackFile ? playFile : path);

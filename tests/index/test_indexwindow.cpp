@@ -1,3 +1,4 @@
+#include "audio/playerchoice.h"
 #include "indexfixture.h"
 
 #include "audio/ui/settingsform.h"
@@ -50,6 +51,7 @@ class TestIndexWindow : public QObject {
     Q_OBJECT
 
     LoginState m_login; // the run's login state, fresh for each test
+    PlayerChoice m_player; // the run's choice of player, fresh for each test
 
 private slots:
     void initTestCase();
@@ -82,6 +84,7 @@ void TestIndexWindow::init()
 {
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     appState().languageBase = 3000;
     m_work = std::make_unique<QTemporaryDir>();
     QVERIFY(m_work->isValid());
@@ -104,7 +107,7 @@ void TestIndexWindow::cleanup()
 WindowResult TestIndexWindow::searchThroughWindow(const QString &path)
 {
     m_desktop.clearCalls();
-    MainWindow window(m_login);
+    MainWindow window(m_login, m_player);
     QueryForm query(window, m_login, &window);
     query.searchPathField->setText(path);
     query.fileTypeField->setEditText(QStringLiteral("*.*"));
@@ -124,7 +127,7 @@ WindowResult TestIndexWindow::searchThroughWindow(const QString &path)
 void TestIndexWindow::offByDefault()
 {
     QVERIFY(!IndexSettings().searchesThroughIndex());
-    SettingsForm settings;
+    SettingsForm settings(m_player);
     QVERIFY(!settings.indexSettings->indexSearchBox->isChecked());
     QCOMPARE(settings.indexSettings->databaseEdit->text(), QString());
     QCOMPARE(settings.indexSettings->indexSearchBox->text(),
@@ -140,7 +143,7 @@ void TestIndexWindow::indexGivesTheWalksRowsAndTotals()
 {
     const QString tree = m_work->path() + QStringLiteral("/tree");
     const WindowResult walked = searchThroughWindow(tree);
-    SettingsForm settings;
+    SettingsForm settings(m_player);
     settings.indexSettings->indexSearchBox->setChecked(true);
     settings.dialogButtonClicked(0);
     QVERIFY(IndexSettings().searchesThroughIndex());
@@ -234,14 +237,14 @@ void TestIndexWindow::settingsFormKeepsAMaskedPassword()
 {
     const QString address = QStringLiteral("postgresql://op:s3cret@db1/arch");
     {
-        SettingsForm settings;
+        SettingsForm settings(m_player);
         settings.indexSettings->databaseEdit->setText(address);
         settings.dialogButtonClicked(0);
         QCOMPARE(settings.indexSettings->databaseEdit->text(),
             QStringLiteral("postgresql://op:********@db1/arch"));
     }
     QCOMPARE(IndexSettings().database(), address);
-    SettingsForm settings;
+    SettingsForm settings(m_player);
     QVERIFY(!settings.indexSettings->databaseEdit->text().contains(QStringLiteral("s3cret")));
     settings.dialogButtonClicked(0);
     QCOMPARE(IndexSettings().database(), address);

@@ -221,8 +221,8 @@ void TestRecordGridView::sortEntrySortsAndResetsPlayFile()
             model.removeRow(1);
     }
     QVERIFY(Column(model, column) != sorted);
-    appState().currentPlayFile = QStringLiteral("/work/Test.wav");
     QSignalSpy sizeText(&grid, &RecordGridView::sizeTextChanged);
+    QSignalSpy sortDone(&grid, &RecordGridView::rowsSorted);
 
     QAction *action = grid.popupMenu()->findChild<QAction *>(entry);
     QVERIFY(action);
@@ -230,7 +230,7 @@ void TestRecordGridView::sortEntrySortsAndResetsPlayFile()
 
     QCOMPARE(Column(model, column), sorted);
     QCOMPARE(grid.currentIndex().column(), column);
-    QCOMPARE(appState().currentPlayFile, QString());
+    QCOMPARE(sortDone.count(), 1);
     QCOMPARE(sizeText.count(), 1);
     QCOMPARE(sizeText.at(0).at(0).toString(), QStringLiteral("0.00KB"));
 }
@@ -239,12 +239,12 @@ void TestRecordGridView::sortOnEmptyGridStillReports()
 {
     RecordGridView grid;
     grid.resetGrid();
-    appState().currentPlayFile = QStringLiteral("/rec/a.wav");
     QSignalSpy sizeText(&grid, &RecordGridView::sizeTextChanged);
+    QSignalSpy sortDone(&grid, &RecordGridView::rowsSorted);
     grid.popupMenu()->findChild<QAction *>(QStringLiteral("mun_SortTime"))->trigger();
     QCOMPARE(sizeText.count(), 1);
     QCOMPARE(sizeText.at(0).at(0).toString(), QStringLiteral("0.00KB"));
-    QCOMPARE(appState().currentPlayFile, QString());
+    QCOMPARE(sortDone.count(), 1);
     QCOMPARE(grid.gridModel()->recordCount(), 1);
 
     RecordGridView bare; // never emptied: no rows at all

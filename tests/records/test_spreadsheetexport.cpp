@@ -159,7 +159,6 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook()
     QCOMPARE(book.cell("C2").type, QString("n"));
     QCOMPARE(
         book.cell("J2").text, QString("/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2"));
-    QVERIFY(!appState().searchRunning);
     QVERIFY(m_grid->isEnabled());
     QCOMPARE(m_fake->pointerOf(m_grid), Desktop::DefaultPointer);
     QCOMPARE(m_window->windowTitle(),
@@ -272,7 +271,6 @@ void TestSpreadsheetExport::failureShowsCriticalMessageAndLeavesNothing()
     QCOMPARE(boxes.first().arguments.value(1), QString::number(Desktop::Critical));
     QCOMPARE(boxes.first().arguments.value(2), QString());
     QCOMPARE(tempFiles(), QStringList());
-    QVERIFY(!appState().searchRunning);
     QVERIFY(m_grid->isEnabled());
 }
 
@@ -298,7 +296,6 @@ void TestSpreadsheetExport::listIsLockedWhileExporting()
     QVERIFY(!gridEnabledDuring);
     QCOMPARE(m_fake->countOf("openWithDefaultProgram"), 1);
     QVERIFY(!job.isBusy());
-    QVERIFY(!appState().searchRunning); // the export no longer touches the shared flag
     QVERIFY(m_grid->isEnabled());
 }
 

@@ -1,3 +1,4 @@
+#include "audio/playerchoice.h"
 #include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
@@ -5,6 +6,8 @@
 #include "desktop/ui/twips.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
+#include "search/searchsource.h"
+#include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 
 #include <QCloseEvent>
@@ -18,12 +21,15 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 
     LoginState m_login; // the run's login state, fresh for each test
+    PlayerChoice m_player; // the run's choice of player, fresh for each test
 
 private slots:
     void initTestCase();
@@ -39,7 +45,7 @@ private slots:
     void dispatchOpensTheAboutBoxModal();
     void closeIsRefusedWhileASearchRuns();
     void closingClosesEveryOtherWindow();
-    void stopControlsClearTheSearchFlag();
+    void stopControlsEndTheSearch();
     void spreadsheetExportIsBusyUntilStopped();
     void enterPressesTheQueryButtonUnlessAnotherButtonHasFocus();
     void commandErrorShowsCriticalBoxWithoutCaption();
@@ -57,6 +63,35 @@ private:
 };
 
 namespace {
+
+// A search that goes on until it is stopped, as the walk of a huge archive does.
+class HeldSource : public SearchSource {
+public:
+    void run(SearchFeed &feed, const std::atomic<bool> &stop) override
+    {
+        feed.folderStarted("/rec/");
+        while (!stop.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+};
+
+// The main window whose searches are held until stopped.
+class HeldSearchWindow : public MainWindow {
+public:
+    using MainWindow::MainWindow;
+    std::unique_ptr<SearchSource> makeSource(const SearchRequest &) override
+    {
+        return std::make_unique<HeldSource>();
+    }
+};
+
+// The query form's search button, pressed on the window.
+void StartSearch(MainWindow &window, const LoginState &login)
+{
+    QueryForm form(window, login);
+    form.startSearch();
+    QVERIFY(window.runningSearch());
+}
 
 // A window that notes its close, also while hidden.
 struct CloseWatch : QWidget {
@@ -93,6 +128,7 @@ void TestMainWindow::init()
 {
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     appState().appFolder = m_dir.path() + QLatin1Char('/');
     m_desktop.clearCalls();
     setDesktop(&m_desktop);
@@ -100,7 +136,6 @@ void TestMainWindow::init()
 
 void TestMainWindow::cleanup()
 {
-    appState().searchRunning = false;
     setDesktop(nullptr);
 }
 
@@ -131,7 +166,7 @@ void TestMainWindow::captionsInEveryLanguageShowFully()
 {
     QFETCH(int, base);
     appState().languageBase = base;
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     QCOMPARE(form.windowTitle(), CatalogueTextIn(base, 101));
     const QList<QPair<QString, int>> expected = {
         { form.loginButton->text(), 434 },
@@ -165,8 +200,8 @@ void TestMainWindow::captionsInEveryLanguageShowFully()
 // The offscreen platform has no window manager: this window reports the frame one would add.
 class FramedMainWindow : public MainWindow {
 public:
-    explicit FramedMainWindow(LoginState &login)
-        : MainWindow(login)
+    FramedMainWindow(LoginState &login, PlayerChoice &player)
+        : MainWindow(login, player)
     {
     }
 
@@ -212,7 +247,7 @@ void TestMainWindow::layoutFollowsTheResizeRules()
     QFETCH(int, frame2Top);
     QFETCH(int, gridHeight);
     QFETCH(int, panelTop);
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QSize frame = form.frameGeometry().size() - form.size();
@@ -233,7 +268,7 @@ void TestMainWindow::layoutFollowsTheResizeRules()
 
 void TestMainWindow::layoutFollowsTheFrameOnceKnown()
 {
-    FramedMainWindow form(m_login);
+    FramedMainWindow form(m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(749, 700);
@@ -253,7 +288,7 @@ void TestMainWindow::layoutFollowsTheFrameOnceKnown()
 
 void TestMainWindow::minimizeAndRestoreKeepTheLayout()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(900, 700);
@@ -270,23 +305,31 @@ void TestMainWindow::minimizeAndRestoreKeepTheLayout()
 
 void TestMainWindow::dispatchDoesNothingWhileASearchRuns()
 {
-    MainWindow form(m_login);
+    HeldSearchWindow form(m_login, m_player);
     form.show();
-    appState().searchRunning = true;
+    form.gridModel().insertRowText(0, QStringLiteral("01\tu\t\t\t\t\t\t\t\t/r/01.TS2"));
+    const QString title = form.windowTitle();
+    StartSearch(form, m_login);
+    QVERIFY(form.runningSearch());
+    m_desktop.clearCalls();
     const QStringList opened = modalWindowsOpenedBy([&form] {
         for (QPushButton *button : form.commandButtons())
             button->click();
+        emit form.recordGrid->recordClicked(0);
+        emit form.recordGrid->recordDoubleClicked(0);
         QTest::qWait(100);
     });
     QVERIFY(opened.isEmpty());
     QVERIFY(form.isVisible());
-    QVERIFY(appState().searchRunning);
+    QVERIFY(form.runningSearch());
+    QCOMPARE(form.windowTitle(), title); // the click prepared nothing
     QVERIFY(m_desktop.calls().isEmpty());
+    form.stopSearch();
+    QTRY_VERIFY(!form.runningSearch());
 }
-
 void TestMainWindow::dispatchOpensTheAboutBoxModal()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     const QStringList opened = modalWindowsOpenedBy([&form] { form.aboutButton->click(); });
     QCOMPARE(opened, QStringList({ "aboutBox" }));
@@ -297,60 +340,61 @@ void TestMainWindow::dispatchOpensTheAboutBoxModal()
 
 void TestMainWindow::closeIsRefusedWhileASearchRuns()
 {
-    MainWindow form(m_login);
+    HeldSearchWindow form(m_login, m_player);
     form.show();
-    appState().searchRunning = true;
+    StartSearch(form, m_login);
+    m_desktop.clearCalls();
     QVERIFY(!form.close());
     form.exitButton->click();
     QVERIFY(form.isVisible());
     QVERIFY(m_desktop.calls().isEmpty());
-    appState().searchRunning = false;
+    form.stopSearch();
+    QTRY_VERIFY(!form.runningSearch());
     QVERIFY(form.close());
 }
-
 void TestMainWindow::closingClosesEveryOtherWindow()
 {
     CloseWatch hiddenSplash;
     hiddenSplash.setObjectName("startupWindow");
     QWidget other;
     other.show();
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     QVERIFY(form.close());
     QVERIFY(hiddenSplash.closed);
     QVERIFY(!other.isVisible());
 }
 
-void TestMainWindow::stopControlsClearTheSearchFlag()
+void TestMainWindow::stopControlsEndTheSearch()
 {
-    MainWindow form(m_login);
+    HeldSearchWindow form(m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
     // Esc without a search does nothing, and does not press the button.
     QSignalSpy clicks(form.settingsButton, &QPushButton::clicked);
     QTest::keyClick(form.settingsButton, Qt::Key_Escape);
-    QVERIFY(!appState().searchRunning);
+    QVERIFY(!form.runningSearch());
     QCOMPARE(clicks.count(), 0);
 
-    appState().searchRunning = true;
+    StartSearch(form, m_login);
     QTest::keyClick(form.settingsButton, Qt::Key_A);
-    QVERIFY(appState().searchRunning);
+    QTest::qWait(50);
+    QVERIFY(form.runningSearch());
     QTest::keyClick(form.exportButton, Qt::Key_Escape);
-    QVERIFY(!appState().searchRunning);
+    QTRY_VERIFY(!form.runningSearch());
 
-    appState().searchRunning = true;
-    form.setProgressPanelVisible(true);
+    StartSearch(form, m_login);
+    QVERIFY(form.progressPanel->isVisible());
     QTest::mouseClick(form.stopButton, Qt::LeftButton);
-    QVERIFY(!appState().searchRunning);
+    QTRY_VERIFY(!form.runningSearch());
     form.stopSearch();
-    QVERIFY(!appState().searchRunning);
+    QVERIFY(!form.runningSearch());
 }
-
 // The export's own busy state refuses the close, and the stop button ends it without a workbook.
 void TestMainWindow::spreadsheetExportIsBusyUntilStopped()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     RecordGridModel &model = form.gridModel();
     for (int i = 0; i < 3000; ++i)
@@ -365,13 +409,12 @@ void TestMainWindow::spreadsheetExportIsBusyUntilStopped()
     QVERIFY(form.isVisible());
     QCOMPARE(m_desktop.countOf(QStringLiteral("openWithDefaultProgram")), 0);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
-    QVERIFY(!appState().searchRunning);
     QVERIFY(form.close());
 }
 
 void TestMainWindow::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy query(form.queryButton, &QPushButton::clicked);
@@ -390,7 +433,7 @@ void TestMainWindow::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
 
 void TestMainWindow::commandErrorShowsCriticalBoxWithoutCaption()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.reportCommandError("Disk full");
     QCOMPARE(m_desktop.calls().size(), 1);
     QCOMPARE(m_desktop.calls()[0].arguments, QStringList({ "Disk full", "16", "", "0" }));
@@ -398,17 +441,15 @@ void TestMainWindow::commandErrorShowsCriticalBoxWithoutCaption()
 
 void TestMainWindow::sortSetsTheSizeBox()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.totalSizeField->setText("12.50KB");
-    appState().currentPlayFile = "/rec/a.TS2";
     form.recordGrid->Ms_Sort(3);
     QCOMPARE(form.totalSizeField->text(), QString("0.00KB"));
-    QCOMPARE(appState().currentPlayFile, QString());
 }
 
 void TestMainWindow::searchHostDrivesPanelTotalsAndPointer()
 {
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     form.show();
     SearchHost &host = form;
     QVERIFY(!form.progressPanel->isVisible());
@@ -456,7 +497,7 @@ void TestMainWindow::screenshotsForTheDocs()
     QFETCH(int, base);
     QFETCH(QString, file);
     appState().languageBase = base;
-    MainWindow form(m_login);
+    MainWindow form(m_login, m_player);
     const QStringList rows = {
         "03\t8001\t2024-03-05 09:30:15\t00:03:27\t075512345678\t%1\t2\t8001\t%2\t"
         "/srv/rec/2024-03-05/03-8001-A-075512345678-2-8001-20240305093015.TS2",

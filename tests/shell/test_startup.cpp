@@ -1,3 +1,5 @@
+#include "audio/playbacksettings.h"
+#include "audio/playerchoice.h"
 #include "core/appstate.h"
 #include "desktop/fakedesktop.h"
 #include "shell/ui/singleinstance.h"
@@ -156,9 +158,9 @@ void TestStartup::playerSettings()
     QFETCH(QString, path);
     if (!ini.isEmpty())
         writeIni(ini);
-    LoadPlayerSettings();
-    QCOMPARE(appState().playerType, type);
-    QCOMPARE(appState().otherPlayerPath, path);
+    const PlayerChoice player = PlayerChoice::Read(PlaybackSettings());
+    QCOMPARE(player.type, type);
+    QCOMPARE(player.otherPlayerPath, path);
 }
 
 void TestStartup::secondCopyIsRefusedAndFirstKeepsItsLock()

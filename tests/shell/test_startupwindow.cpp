@@ -84,7 +84,7 @@ void TestStartupWindow::loadSettlesValuesAndStartsTheTimer()
     QCOMPARE(appState().appFolder, m_dir.path() + QLatin1Char('/'));
     QCOMPARE(appState().languageBase, 1000);
     QCOMPARE(appState().languageSetting, QString("Chinese(Simplified)"));
-    QCOMPARE(appState().playerType, 1);
+    QCOMPARE(splash.playerChoice().type, 1);
     QCOMPARE(splash.font().family(), QString("Arial"));
     QVERIFY(splash.loadTimer->isActive());
     QCOMPARE(m_desktop.countOf("messageBox"), 0);

@@ -3,6 +3,7 @@
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/loginform.h"
 #include "access/ui/passwordform.h"
+#include "audio/playerchoice.h"
 #include "audio/ui/settingsform.h"
 #include "audio/wavexport.h"
 #include "core/addedtexts.h"
@@ -106,6 +107,7 @@ class TestTranslation : public QObject {
     Q_OBJECT
 
     LoginState m_login; // the run's login state, fresh for each test
+    PlayerChoice m_player; // the run's choice of player, fresh for each test
 
 private slots:
     void initTestCase();
@@ -147,13 +149,14 @@ void TestTranslation::oneLanguagePerInterface()
     QFETCH(int, languageBase);
     resetAppState();
     m_login = LoginState();
+    m_player = PlayerChoice();
     appState().appFolder = m_dir.path() + u'/';
     appState().languageBase = languageBase;
     setDesktop(&m_desktop);
     QtTranslations translations;
     QVERIFY(translations.install(languageBase));
 
-    MainWindow mainWindow(m_login);
+    MainWindow mainWindow(m_login, m_player);
     EmptyKeyStore keys;
     QFileDialog picker(nullptr, CatalogueText(146));
     picker.setOption(QFileDialog::DontUseNativeDialog);
@@ -163,7 +166,7 @@ void TestTranslation::oneLanguagePerInterface()
     const std::vector<std::unique_ptr<QWidget>> others = [&] {
         std::vector<std::unique_ptr<QWidget>> windows;
         windows.push_back(std::make_unique<QueryForm>(mainWindow, m_login));
-        windows.push_back(std::make_unique<SettingsForm>());
+        windows.push_back(std::make_unique<SettingsForm>(m_player));
         windows.push_back(std::make_unique<AboutBox>(keys));
         windows.push_back(std::make_unique<LoginForm>(m_login, LoginPurpose::AdminLogin));
         windows.push_back(std::make_unique<PasswordForm>());

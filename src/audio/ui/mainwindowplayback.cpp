@@ -9,12 +9,16 @@
 
 #include <QLineEdit>
 
-MainWindowPlayback::MainWindowPlayback(const PlaybackWindowControls &controls, QObject *parent)
+MainWindowPlayback::MainWindowPlayback(
+    const PlaybackWindowControls &controls, const PlayerChoice &player, QObject *parent)
     : QObject(parent)
     , m_controls(controls)
     , m_player(new EmbeddedPlayer)
-    , m_playback(*this)
+    , m_playback(*this, player)
 {
+    // A sorted grid no longer shows the prepared row where it was clicked.
+    connect(m_controls.grid, &RecordGridView::rowsSorted, this,
+        [this] { m_playback.forgetFileToPlay(); });
 }
 
 // The window owns the player once it is installed; one never installed is deleted here.

@@ -18,7 +18,8 @@ class MainWindowPlayback : public QObject, public PlaybackHost {
 
 public:
     /// The player is made without a parent; the window puts it in the place of its placeholder.
-    MainWindowPlayback(const PlaybackWindowControls &controls, QObject *parent = nullptr);
+    MainWindowPlayback(const PlaybackWindowControls &controls, const PlayerChoice &player,
+        QObject *parent = nullptr);
     ~MainWindowPlayback() override;
 
     EmbeddedPlayer *player() const { return m_player; }

@@ -28,8 +28,9 @@ constexpr int kOtherPlayer = 2;
 
 }
 
-SettingsForm::SettingsForm(QWidget *parent)
+SettingsForm::SettingsForm(PlayerChoice &player, QWidget *parent)
     : QDialog(parent)
+    , m_player(player)
 {
     setObjectName(QStringLiteral("settingsForm"));
     setModal(true);
@@ -111,13 +112,13 @@ void SettingsForm::load()
     designatedChannelButton->setText(CatalogueText(431));
     channelFrame->setTitle(CatalogueText(431));
     languageChoice->setCurrentText(appState().languageSetting);
-    const qint32 playerType = appState().playerType;
+    const qint32 playerType = m_player.type;
     playerButtons[0]->setEnabled(playerType == kOtherPlayer);
     playerButtons[1]->setEnabled(playerType == kOtherPlayer);
     playerChoice->clear();
     playerChoice->addItems({ CatalogueText(437), CatalogueText(438), CatalogueText(439) });
     playerChoice->setCurrentIndex(playerType >= 0 && playerType <= kOtherPlayer ? playerType : -1);
-    otherPlayerField->setText(appState().otherPlayerPath);
+    otherPlayerField->setText(m_player.otherPlayerPath);
     playerButtons[1]->setText(CatalogueText(440));
     loadPacking();
 }
@@ -154,11 +155,11 @@ void SettingsForm::save()
     if (language != appState().languageSetting)
         desktop().messageBox(CatalogueText(363), Desktop::NoIcon, QString(), Desktop::OkOnly);
     if (playerChoice->currentIndex() >= 0)
-        appState().playerType = playerChoice->currentIndex();
+        m_player.type = playerChoice->currentIndex();
     const PlaybackSettings settings;
-    settings.setPlayerType(appState().playerType);
-    appState().otherPlayerPath = TrimSpaces(otherPlayerField->text());
-    settings.setOtherPlayer(appState().otherPlayerPath);
+    settings.setPlayerType(m_player.type);
+    m_player.otherPlayerPath = TrimSpaces(otherPlayerField->text());
+    settings.setOtherPlayer(m_player.otherPlayerPath);
     settings.setPacking(G726Packing(packingChoice->currentData().toInt()));
     indexSettings->save();
 }

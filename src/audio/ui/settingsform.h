@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audio/playerchoice.h"
+
 #include <QDialog>
 
 #include <array>
@@ -19,7 +21,8 @@ class SettingsForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SettingsForm(QWidget *parent = nullptr);
+    /// Shows player and saves the choice into it as well as into the settings.
+    explicit SettingsForm(PlayerChoice &player, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -62,4 +65,6 @@ private:
     void save();
     void browsePlayer();
     void testPlayer();
+
+    PlayerChoice &m_player;
 };

@@ -100,7 +100,7 @@ void RecordGridView::Ms_Sort(int column)
         m_model->sortRows(column, block.first(), block.last());
     else
         m_model->sortRows(column, 0, rows - 1);
-    appState().currentPlayFile.clear();
+    emit rowsSorted();
     emit sizeTextChanged(QStringLiteral("0.00KB"));
 }
 

@@ -30,8 +30,7 @@ public:
     /// Width of column 9 := grid width - 9600 twips; the main window calls it after a resize.
     void fitRecordFileColumn();
     /// Sorts by column (ascending): only the selected block when it holds several rows,
-    /// otherwise every row; then clears appState().currentPlayFile and emits
-    /// sizeTextChanged("0.00KB").
+    /// otherwise every row; then emits rowsSorted() and sizeTextChanged("0.00KB").
     void Ms_Sort(int column);
 
     /// The grid's current row, or -1 when there is none.
@@ -41,6 +40,8 @@ public:
     QList<int> selectedRecordRows() const;
 
 signals:
+    /// Rows were sorted, so the file a click prepared is no longer the one shown.
+    void rowsSorted();
     /// A left click on a row; the row is the current row.
     void recordClicked(int row);
     void recordDoubleClicked(int row);

@@ -31,9 +31,10 @@ constexpr int kMinimumOuterWidth = 11235;
 constexpr int kMinimumOuterHeight = 8500;
 }
 
-MainWindow::MainWindow(LoginState &login, QWidget *parent)
+MainWindow::MainWindow(LoginState &login, PlayerChoice &player, QWidget *parent)
     : QWidget(parent)
     , m_login(login)
+    , m_player(player)
 {
     Q_INIT_RESOURCE(shell);
     setObjectName(QStringLiteral("mainWindow"));
@@ -52,7 +53,7 @@ MainWindow::~MainWindow()
 bool MainWindow::isListBusy() const
 {
     return m_runningSearch || (m_runningExport && m_runningExport->isBusy())
-        || (m_playback && m_playback->isExporting()) || appState().searchRunning;
+        || (m_playback && m_playback->isExporting());
 }
 
 // Stops the running search, Save as WAV or spreadsheet export.
@@ -64,7 +65,6 @@ void MainWindow::stopListWork()
         m_runningExport->stop();
     if (m_playback)
         m_playback->stopExport();
-    appState().searchRunning = false;
 }
 
 void MainWindow::connectControls()

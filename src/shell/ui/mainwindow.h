@@ -10,6 +10,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class MainWindowPlayback;
+struct PlayerChoice;
 struct LoginState;
 class QPushButton;
 class RecordGridModel;
@@ -24,7 +25,8 @@ class MainWindow : public QWidget, public SearchHost {
 
 public:
     /// login, the run's login state, must outlive the window.
-    explicit MainWindow(LoginState &login, QWidget *parent = nullptr);
+    /// player is the choice of player for the whole run; the settings form changes it.
+    MainWindow(LoginState &login, PlayerChoice &player, QWidget *parent = nullptr);
     ~MainWindow() override;
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
@@ -126,6 +128,7 @@ private:
     void stopListWork();
 
     LoginState &m_login;
+    PlayerChoice &m_player;
     EmptyKeyStore m_keyStore;
     MainWindowPlayback *m_playback = nullptr;
     SearchRun *m_runningSearch = nullptr;

@@ -1,5 +1,6 @@
 #include "about/ui/aboutbox.h"
 #include "access/ui/accessroutes.h"
+#include "audio/playerchoice.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
 #include "audio/ui/settingsform.h"
@@ -45,7 +46,7 @@ void MainWindow::openLoginOrLogout()
 
 void MainWindow::openSettingsForm()
 {
-    SettingsForm settings(this);
+    SettingsForm settings(m_player, this);
     connect(&settings, &SettingsForm::designatedChannelRequested, &settings,
         [this, &settings] { OpenDesignatedChannelRoute(m_login, &settings); });
     settings.exec();
@@ -64,7 +65,7 @@ void MainWindow::attachPlayback()
     m_playback = new MainWindowPlayback(
         { this, recordGrid, recordCountField, totalSizeField, { commandFrame, bottomPanel },
             progressPanel, progressCaption, currentRecordCount, progressFolderLine },
-        this);
+        m_player, this);
     installMediaPlayer(m_playback->player());
 }
 

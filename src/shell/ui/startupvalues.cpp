@@ -1,6 +1,5 @@
 #include "shell/ui/startupvalues.h"
 
-#include "audio/playbacksettings.h"
 #include "core/appstate.h"
 #include "core/languagesetting.h"
 #include "core/stringcatalogue.h"
@@ -16,12 +15,4 @@ void LoadLanguage()
     state.languageBase = choice.language;
     state.uiFontCharset = 0;
     state.uiFontName = QStringLiteral("Arial");
-}
-
-void LoadPlayerSettings()
-{
-    const PlaybackSettings settings;
-    AppState &state = appState();
-    state.playerType = settings.playerType();
-    state.otherPlayerPath = settings.otherPlayer();
 }

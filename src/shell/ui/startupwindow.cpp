@@ -1,5 +1,6 @@
 #include "shell/ui/startupwindow.h"
 
+#include "audio/playbacksettings.h"
 #include "core/appfolder.h"
 #include "core/appstate.h"
 #include "core/stringcatalogue.h"
@@ -84,7 +85,7 @@ bool StartupWindow::load(const QString &programFolder)
         close();
         return false;
     }
-    LoadPlayerSettings();
+    m_player = PlayerChoice::Read(PlaybackSettings());
     loadTimer->start();
     return true;
 }
@@ -92,7 +93,7 @@ bool StartupWindow::load(const QString &programFolder)
 void StartupWindow::loadMainWindow()
 {
     loadTimer->stop();
-    m_mainWindow = std::make_unique<MainWindow>(m_login);
+    m_mainWindow = std::make_unique<MainWindow>(m_login, m_player);
     progressBar->setRange(0, 100);
     for (int step = 1; step <= 100; ++step) {
         progressBar->setValue(step);

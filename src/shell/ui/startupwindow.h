@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/playerchoice.h"
 #include "shell/ui/qttranslations.h"
 #include "shell/ui/singleinstance.h"
 
@@ -41,6 +42,9 @@ public:
     QProgressBar *progressBar = nullptr;
     QTimer *loadTimer = nullptr;
 
+    /// The choice of player that load() read, which the main window and its settings form use.
+    const PlayerChoice &playerChoice() const { return m_player; }
+
 private slots:
     void loadMainWindow();
 
@@ -48,6 +52,7 @@ private:
     void buildControls();
 
     LoginState &m_login;
+    PlayerChoice m_player; // read at start-up, for the main window and its settings form
     QString m_lockFilePath;
     std::unique_ptr<SingleInstance> m_instance; // made once the program folder is known
     QtTranslations m_qtTranslations;
