@@ -42,7 +42,7 @@ void FoundRows::append(const CallRecord &record, const QByteArray &rawPath)
 }
 
 void FoundRows::append(
-    qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name)
+    qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder, QByteArrayView name)
 {
     const qsizetype length = RecordRow::EncodedSize(folder.size() + name.size());
     char *start = reserve(length);

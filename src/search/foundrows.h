@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/languageblock.h"
 #include "search/callrecord.h"
 
 #include <QByteArrayView>
@@ -23,7 +24,8 @@ public:
 
     void append(const CallRecord &record, const QByteArray &rawPath);
     /// Appends a row from what the row store keeps of a record (see RecordRow::Write).
-    void append(qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name);
+    void append(qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
+        QByteArrayView name);
     /// Takes the rows of other after the rows held without copying them; other is left empty.
     void append(FoundRows &&other);
     /// Appends the rows of other after the rows held, keeping their found order.

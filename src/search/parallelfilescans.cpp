@@ -40,8 +40,8 @@ public:
         m_outcome.totals.add(record.WeightedSize);
         m_outcome.rows.append(record, rawPath);
     }
-    void rowFound(
-        qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name) override
+    void rowFound(qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
+        QByteArrayView name) override
     {
         m_outcome.totals.add(weightedSize);
         m_outcome.rows.append(weightedSize, textLanguage, folder, name);

@@ -35,8 +35,8 @@ void Write(char *out, const CallRecord &record, QByteArrayView rawPath)
     Write(out, record.WeightedSize, record.TextLanguage, rawPath, QByteArrayView());
 }
 
-void Write(
-    char *out, qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name)
+void Write(char *out, qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
+    QByteArrayView name)
 {
     out[0] = kTag;
     out[kLanguageAt] = char(textLanguage / kLanguageUnit);

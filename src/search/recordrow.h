@@ -25,8 +25,8 @@ inline qsizetype EncodedSize(qsizetype pathBytes)
 void Write(char *out, const CallRecord &record, QByteArrayView rawPath);
 /// The same from what the row keeps of a record: its weighted size, the language base of its
 /// texts, and its path as folder (ending in "/") and name.
-void Write(
-    char *out, qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name);
+void Write(char *out, qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
+    QByteArrayView name);
 
 bool IsRecord(QByteArrayView row);
 QByteArrayView Path(QByteArrayView row);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/languageblock.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -20,8 +22,8 @@ public:
     virtual void recordFound(const CallRecord &record, const QByteArray &rawPath) = 0;
     /// The same, given by what the row store keeps of the record: a scan calls this one. By
     /// default the record is built from these and handed to recordFound().
-    virtual void rowFound(
-        qint32 weightedSize, int textLanguage, QByteArrayView folder, QByteArrayView name);
+    virtual void rowFound(qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
+        QByteArrayView name);
     /// A file could not be turned into a record; the rest of its folder's files is not scanned.
     virtual void scanFailed(const QString &description) = 0;
     /// A folder could not be listed for a reason other than being gone or refused; its visit

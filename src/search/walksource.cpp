@@ -30,7 +30,7 @@ public:
     }
     bool continueScan() override { return !stopped(); }
     void recordFound(const CallRecord &, const QByteArray &) override { }
-    void rowFound(qint32, int, QByteArrayView, QByteArrayView) override { }
+    void rowFound(qint32, LanguageBlock, QByteArrayView, QByteArrayView) override { }
     void scanFailed(const QString &) override { }
     void walkFailed(const QString &description) override
     {

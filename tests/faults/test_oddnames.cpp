@@ -269,7 +269,7 @@ void TestOddNames::oddRecordingNamesSavedAsWav()
         expected.append(RecordingName(i).replace(".TS2", ".wav"));
     }
     std::sort(expected.begin(), expected.end());
-    MainWindow window(m_login);
+    MainWindow window(m_login, m_player);
     searchTree(window);
     QCOMPARE(window.recordGrid->gridModel()->rowCount(), 6);
 

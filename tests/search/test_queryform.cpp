@@ -158,8 +158,8 @@ SearchBatch NumberedBatch(int first, int count, const QByteArray &channel)
     for (int i = first; i < first + count; ++i) {
         const QByteArray name = RecordingName(
             channel, start.addSecs(i).toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1());
-        const CallRecordResult built
-            = BuildCallRecord(QStringLiteral("/rec/"), QString::fromLatin1(name), 16000);
+        const CallRecordResult built = BuildCallRecord(
+            QStringLiteral("/rec/"), QString::fromLatin1(name), 16000, kEnglishBase);
         batch.rows.append(built.record, "/rec/" + name);
         batch.totals.add(built.record.WeightedSize);
     }
