@@ -64,6 +64,18 @@ constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
     { "它是一个命名管道", "它是一個具名管道", "it is a named pipe" },
     { "它是一个套接字", "它是一個通訊端", "it is a socket" },
     { "它不是普通文件", "它不是一般檔案", "it is not a regular file" },
+    { "无法创建归档索引 %1:%2", "無法建立歸檔索引 %1:%2",
+        "Cannot create the archive index %1: %2" },
+    { "无法打开归档索引 %1:%2", "無法開啟歸檔索引 %1:%2", "Cannot open the archive index %1: %2" },
+    { "归档索引 %1 在执行“%2”时出错:%3", "歸檔索引 %1 在執行「%2」時出錯:%3",
+        "The archive index %1 failed at \"%2\": %3" },
+    { "另一个索引程序正在刷新归档索引 %1,请稍后再试。",
+        "另一個索引程式正在重新整理歸檔索引 %1,請稍後再試。",
+        "Another indexer is refreshing the archive index %1; try again later." },
+    { "归档索引只用于搜索一个文件夹。", "歸檔索引只用於搜尋一個資料夾。",
+        "The archive index answers searches of one folder" },
+    { "归档索引 %1 已损坏(%2),正在重新建立。", "歸檔索引 %1 已損毀(%2),正在重新建立。",
+        "The archive index %1 was damaged (%2); it is built again." },
 } };
 
 } // namespace

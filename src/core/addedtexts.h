@@ -41,6 +41,12 @@ enum class AddedText {
     TargetIsPipe,
     TargetIsSocket,
     TargetIsNotRegular,
+    IndexNotCreated, // %1 the file, %2 the system's reason
+    IndexNotOpened, // %1 the database, %2 the driver's reason
+    IndexStepFailed, // %1 the database, %2 the statement, %3 the driver's reason
+    IndexBusy, // %1 the database
+    IndexOneFolder,
+    IndexRebuilt, // %1 the file, %2 the reason
     Count
 };
 

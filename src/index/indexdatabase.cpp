@@ -72,8 +72,8 @@ IndexResult IndexDatabase::rebuild(const QString &why)
 {
     if (isPostgreSql())
         return IndexResult::failure(IndexResult::Failed, why);
-    m_damageReport = QStringLiteral("The archive index %1 was damaged (%2); it is built again.")
-                         .arg(m_location.filePath, why);
+    m_damage = IndexResult::described(
+        IndexResult::Damaged, AddedText::IndexRebuilt, { m_location.filePath, why });
     closeConnection();
     for (const char *suffix : { "", "-wal", "-shm", "-journal" })
         QFile::remove(m_location.filePath + QLatin1String(suffix));
@@ -93,10 +93,11 @@ IndexResult IndexDatabase::prepareFile()
         ::close(fd);
         return {};
     }
-    if (errno == EEXIST)
+    const int error = errno;
+    if (error == EEXIST)
         return {};
-    return IndexResult::failure(IndexResult::CannotOpen,
-        QStringLiteral("Cannot create the archive index %1: %2").arg(path, qt_error_string(errno)));
+    return IndexResult::described(
+        IndexResult::CannotOpen, AddedText::IndexNotCreated, { path, qt_error_string(error) });
 }
 
 IndexResult IndexDatabase::openConnection()
@@ -120,9 +121,8 @@ IndexResult IndexDatabase::openConnection()
         db.setDatabaseName(m_location.filePath);
     }
     if (!db.open()) {
-        return IndexResult::failure(IndexResult::CannotOpen,
-            QStringLiteral("Cannot open the archive index %1: %2")
-                .arg(m_location.description(), db.lastError().text()));
+        return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
+            { m_location.description(), db.lastError().text() });
     }
     if (isPostgreSql()) {
         // Compiling a plan to machine code costs more than any of the index's queries runs;
@@ -249,16 +249,14 @@ IndexResult IndexDatabase::exec(const QString &statement)
 IndexResult IndexDatabase::failure(const QString &what, const QSqlError &error) const
 {
     const QString code = error.nativeErrorCode();
-    const QString message = QStringLiteral("The archive index %1 failed at \"%2\": %3")
-                                .arg(m_location.description(), what, error.text());
     if (!isPostgreSql() && (code == kSqliteCorrupt || code == kSqliteNotADatabase))
         return IndexResult::failure(IndexResult::Damaged, error.text());
     if (code == (isPostgreSql() ? kPostgreSqlLockTimeout : kSqliteBusy)) {
-        return IndexResult::failure(IndexResult::Busy,
-            QStringLiteral("Another indexer is refreshing the archive index %1; try again later.")
-                .arg(m_location.description()));
+        return IndexResult::described(
+            IndexResult::Busy, AddedText::IndexBusy, { m_location.description() });
     }
-    return IndexResult::failure(IndexResult::Failed, message);
+    return IndexResult::described(IndexResult::Failed, AddedText::IndexStepFailed,
+        { m_location.description(), what, error.text() });
 }
 
 QSqlQuery IndexDatabase::query() const

@@ -21,7 +21,9 @@ public:
 
     IndexResult open();
     /// Non-empty when open found a damaged file and made it again; says so for the user.
-    QString damageReport() const { return m_damageReport; }
+    QString damageReport() const { return m_damage.message; }
+    /// The same in language.
+    QString damageReportIn(LanguageBlock language) const { return m_damage.textIn(language); }
     /// Throws a damaged SQLite file away and opens an empty one in its place.
     IndexResult rebuild(const QString &why);
 
@@ -54,7 +56,7 @@ private:
 
     IndexLocation m_location;
     QString m_name; // the connection's name, unique to this object
-    QString m_damageReport;
+    IndexResult m_damage; // Ok unless a damaged file was thrown away and built again
     int m_lockWaitMs = 300000;
     bool m_inWrite = false;
 };

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "core/addedtexts.h"
+#include "core/languageblock.h"
+
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 /// Outcome of an index operation: a code the caller can act on and a message for the user.
 struct IndexResult {
@@ -13,8 +19,18 @@ struct IndexResult {
         Failed // a statement failed; the message says which and why
     };
     Code code = Ok;
-    QString message;
+    QString message; // in English, as the tool prints it
+    std::optional<AddedText> text; // the same words in every language, when there are some
+    QStringList arguments; // what the text's %1, %2 and %3 stand for
 
     bool ok() const { return code == Ok; }
-    static IndexResult failure(Code code, const QString &message) { return { code, message }; }
+    /// The message in language; one without added text stays as it is.
+    QString textIn(LanguageBlock language) const;
+
+    static IndexResult failure(Code code, const QString &message)
+    {
+        return { code, message, {}, {} };
+    }
+    /// A failure worded by an added text; its English words are the message.
+    static IndexResult described(Code code, AddedText text, const QStringList &arguments);
 };

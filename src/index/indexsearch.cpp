@@ -181,9 +181,9 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
     const std::atomic<bool> &stop)
 {
     Subtree subtree;
-    IndexResult outcome = request.path.isEmpty() ? IndexResult::failure(IndexResult::NotIndexed,
-                              QStringLiteral("The archive index answers searches of one folder"))
-                                                 : FindSubtree(db, request.path, &subtree);
+    IndexResult outcome = request.path.isEmpty()
+        ? IndexResult::described(IndexResult::NotIndexed, AddedText::IndexOneFolder, {})
+        : FindSubtree(db, request.path, &subtree);
     // A server connection runs one forward-only query at a time, so the folders are read first.
     WalkOrder walkOrder;
     if (outcome.ok())

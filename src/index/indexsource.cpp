@@ -76,7 +76,7 @@ void IndexSource::run(SearchFeed &feed, const std::atomic<bool> &stop)
         return;
     SearchBatch fallback;
     fallback.restart = watched.handedOver();
-    fallback.notices.append(m_use.fallbackText.arg(outcome.message));
+    fallback.notices.append(m_use.fallbackText.arg(outcome.textIn(m_request.language)));
     feed.batchFound(fallback);
     WalkSource(m_request).run(feed, stop);
 }
@@ -86,15 +86,14 @@ IndexResult IndexSource::search(SearchFeed &feed, const std::atomic<bool> &stop)
     if (!m_use.unusable.isEmpty())
         return IndexResult::failure(IndexResult::CannotOpen, m_use.unusable);
     if (m_request.path.isEmpty()) {
-        return IndexResult::failure(IndexResult::NotIndexed,
-            QStringLiteral("The archive index answers searches of one folder"));
+        return IndexResult::described(IndexResult::NotIndexed, AddedText::IndexOneFolder, {});
     }
     IndexDatabase db(m_use.location);
     IndexResult outcome = db.open();
     if (outcome.ok() && m_use.refresh)
         outcome = Refresh(db, m_request.path, feed, stop);
     if (!db.damageReport().isEmpty())
-        Notify(feed, db.damageReport());
+        Notify(feed, db.damageReportIn(m_request.language));
     if (outcome.ok() && !stop.load(std::memory_order_relaxed))
         outcome = FeedIndexSearch(db, m_request, feed, stop);
     return outcome;

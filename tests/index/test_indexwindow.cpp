@@ -61,6 +61,7 @@ private slots:
     void indexGivesTheWalksRowsAndTotals();
     void unusableIndexWalksWithOneMessage_data();
     void unusableIndexWalksWithOneMessage();
+    void unusableIndexIsToldInTheUsersLanguage();
     void passwordsAreMasked_data();
     void passwordsAreMasked();
     void settingsFormKeepsAMaskedPassword();
@@ -195,6 +196,20 @@ void TestIndexWindow::unusableIndexWalksWithOneMessage()
         qPrintable(message));
     QVERIFY2(message.contains(reason), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("secret")), qPrintable(message));
+}
+
+void TestIndexWindow::unusableIndexIsToldInTheUsersLanguage()
+{
+    appState().languageBase = kTraditionalChineseBase;
+    const QString tree = m_work->path() + QStringLiteral("/tree");
+    IndexSettings().setSearchesThroughIndex(true);
+    IndexSettings().setDatabase(m_work->path() + QStringLiteral("/tree/notes.txt/index.sqlite"));
+    const WindowResult fallen = searchThroughWindow(tree);
+    QCOMPARE(fallen.messages.size(), 1);
+    const QString message = fallen.messages.first();
+    QVERIFY2(message.startsWith(QStringLiteral("無法使用歸檔索引:無法建立歸檔索引 ")),
+        qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("Cannot")), qPrintable(message));
 }
 
 void TestIndexWindow::passwordsAreMasked_data()
