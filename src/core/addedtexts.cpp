@@ -44,6 +44,8 @@ constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
         "Saving the recordings as WAV files, please wait ..." },
     { "新密码没能保存到设置中。", "新密碼沒能儲存到設定中。",
         "The new password could not be saved in the settings." },
+    { "新密码无法加密,因此没有保存。", "新密碼無法加密,因此沒有儲存。",
+        "The new password could not be hashed, so it was not saved." },
     { "指定通道没能保存。", "指定通道沒能儲存。", "The designated channel could not be saved." },
     { "归档索引", "歸檔索引", "Archive index" },
     { "通过归档索引搜索", "透過歸檔索引搜尋", "Search through the archive index" },

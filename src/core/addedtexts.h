@@ -26,6 +26,7 @@ enum class AddedText {
     CountNotANumber, // %1 the count box's text
     WavExportRunning, // the progress panel's caption while Save as WAV runs
     PasswordNotSaved,
+    PasswordNotHashed,
     ChannelNotSaved,
     IndexFrame,
     IndexSearch,

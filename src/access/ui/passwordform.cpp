@@ -98,9 +98,11 @@ void PasswordForm::okClicked()
         return refuse(230, 2);
     const PasswordStoreResult stored = StorePassword(newPassword);
     if (stored.code != PasswordStoreResult::Ok) {
-        const bool written = stored.code != PasswordStoreResult::WriteFailed;
-        desktop().messageBox(written ? stored.message : AddedTextFor(AddedText::PasswordNotSaved),
-            Desktop::Information, QString());
+        // The hashing library's own words name its internals; the user learns what it means.
+        const AddedText text = stored.code == PasswordStoreResult::WriteFailed
+            ? AddedText::PasswordNotSaved
+            : AddedText::PasswordNotHashed;
+        desktop().messageBox(AddedTextFor(text), Desktop::Information, QString());
         return;
     }
     // Later changes in this opening compare against the password just stored, not the old one.
