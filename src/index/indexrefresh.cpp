@@ -2,9 +2,9 @@
 
 #include "index/indexdatabase.h"
 #include "index/indexschema.h"
-#include "index/orderedwork.h"
 #include "index/storedfolders.h"
 #include "index/storedrecordings.h"
+#include "search/orderedwork.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -55,107 +55,31 @@ private:
 
 } // namespace
 
-struct ParallelFileScans::Job {
-    QByteArray folder;
-    std::unique_ptr<FolderListing> listing;
-    Outcome outcome;
-    bool done = false;
-};
-
 ParallelFileScans::ParallelFileScans(const SearchCriteria &criteria, LanguageBlock language,
     int threads, const std::atomic<bool> &stop, Deliver deliver)
     : m_criteria(criteria)
     , m_language(language)
     , m_deliver(std::move(deliver))
-    , m_maxInFlight(InFlightLimit())
     , m_stopped(stop)
+    , m_work(threads, InFlightLimit(), LowerWorkerPriority)
 {
-    for (int i = 0; i < threads; ++i)
-        m_workers.emplace_back([this] { workerLoop(); });
-}
-
-ParallelFileScans::~ParallelFileScans()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_shutdown = true;
-    }
-    m_workQueued.notify_all();
-    for (std::thread &worker : m_workers)
-        worker.join();
 }
 
 void ParallelFileScans::submit(const QByteArray &folder, std::unique_ptr<FolderListing> listing)
 {
-    auto job = std::make_shared<Job>();
-    job->folder = folder;
-    job->listing = std::move(listing);
-    std::unique_lock<std::mutex> lock(m_mutex);
-    m_queued.push_back(job);
-    m_inFlight.push_back(job);
-    m_workQueued.notify_one();
-    deliverFinished(lock, m_inFlight.size() >= m_maxInFlight);
-}
-
-void ParallelFileScans::finish()
-{
-    std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_inFlight.empty())
-        deliverFinished(lock, true);
-}
-
-// Delivers the finished jobs at the head; with waitForOldest, first gets the oldest done,
-// running queued jobs on this thread rather than idling.
-void ParallelFileScans::deliverFinished(std::unique_lock<std::mutex> &lock, bool waitForOldest)
-{
-    while (waitForOldest && !m_inFlight.front()->done) {
-        if (m_queued.empty()) {
-            m_jobDone.wait(lock);
-            continue;
-        }
-        std::shared_ptr<Job> job = m_queued.front();
-        m_queued.pop_front();
-        lock.unlock();
-        runJob(*job);
-        lock.lock();
-        job->done = true;
-    }
-    while (!m_inFlight.empty() && m_inFlight.front()->done) {
-        std::shared_ptr<Job> job = m_inFlight.front();
-        m_inFlight.pop_front();
-        lock.unlock();
-        m_deliver(job->outcome);
-        lock.lock();
-    }
-}
-
-void ParallelFileScans::workerLoop()
-{
-    LowerWorkerPriority();
-    for (;;) {
-        std::shared_ptr<Job> job;
-        {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            m_workQueued.wait(lock, [this] { return m_shutdown || !m_queued.empty(); });
-            if (m_queued.empty())
-                return;
-            job = m_queued.front();
-            m_queued.pop_front();
-        }
-        runJob(*job);
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            job->done = true;
-        }
-        m_jobDone.notify_all();
-    }
-}
-
-void ParallelFileScans::runJob(Job &job)
-{
-    // One scanner per job keeps the threads apart; its record is refilled within the folder.
-    FileScanner scanner(m_criteria, m_language);
-    OutcomeSink sink(job.outcome, m_stopped);
-    scanner.scan(job.folder, *job.listing, sink);
-    job.listing.reset();
+    struct Job {
+        QByteArray folder;
+        std::unique_ptr<FolderListing> listing;
+        Outcome outcome;
+    };
+    auto job = std::make_shared<Job>(Job { folder, std::move(listing), {} });
+    m_work.submit(
+        [this, job] {
+            // One scanner per folder keeps the threads apart; its record is refilled within it.
+            FileScanner scanner(m_criteria, m_language);
+            OutcomeSink sink(job->outcome, m_stopped);
+            scanner.scan(job->folder, *job->listing, sink);
+            job->listing.reset();
+        },
+        [this, job] { m_deliver(job->outcome); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/languageblock.h"
+#include "search/orderedwork.h"
 #include "search/searchbatch.h"
 #include "search/searchcriteria.h"
 
@@ -8,13 +9,8 @@
 #include <QStringList>
 
 #include <atomic>
-#include <condition_variable>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 class FolderListing;
 
@@ -32,30 +28,16 @@ public:
     /// Scans end before their next entry once stop is set; queued ones then find nothing.
     ParallelFileScans(const SearchCriteria &criteria, LanguageBlock language, int threads,
         const std::atomic<bool> &stop, Deliver deliver);
-    ~ParallelFileScans();
 
     /// Queues a folder's files; may first deliver finished folders or wait for the oldest.
     void submit(const QByteArray &folder, std::unique_ptr<FolderListing> listing);
     /// Waits for every queued folder and delivers the rest.
-    void finish();
+    void finish() { m_work.finish(); }
 
 private:
-    struct Job;
-
-    void workerLoop();
-    void runJob(Job &job);
-    void deliverFinished(std::unique_lock<std::mutex> &lock, bool waitForOldest);
-
     const SearchCriteria &m_criteria;
     const LanguageBlock m_language;
     Deliver m_deliver;
-    const size_t m_maxInFlight; // open listings, within the process's open-files limit
-    std::mutex m_mutex;
-    std::condition_variable m_workQueued;
-    std::condition_variable m_jobDone;
-    std::deque<std::shared_ptr<Job>> m_queued; // not yet taken by a thread
-    std::deque<std::shared_ptr<Job>> m_inFlight; // every job not yet delivered, in order
-    std::vector<std::thread> m_workers;
     const std::atomic<bool> &m_stopped;
-    bool m_shutdown = false;
+    OrderedWork m_work; // last: its workers stop before the members they use go
 };

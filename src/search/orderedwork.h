@@ -17,8 +17,9 @@ public:
     using Work = std::function<void()>;
     using Delivery = std::function<void()>;
 
-    /// maxInFlight bounds what pieces may hold (open folders, rows read) at once.
-    OrderedWork(int threads, size_t maxInFlight);
+    /// maxInFlight bounds what pieces may hold (open folders, rows read) at once; each worker
+    /// thread runs workerStart first, when given.
+    OrderedWork(int threads, size_t maxInFlight, const Work &workerStart = {});
     ~OrderedWork();
     OrderedWork(const OrderedWork &) = delete;
     OrderedWork &operator=(const OrderedWork &) = delete;

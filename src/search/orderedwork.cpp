@@ -1,4 +1,4 @@
-#include "index/orderedwork.h"
+#include "search/orderedwork.h"
 
 struct OrderedWork::Piece {
     Work work;
@@ -6,11 +6,16 @@ struct OrderedWork::Piece {
     bool done = false;
 };
 
-OrderedWork::OrderedWork(int threads, size_t maxInFlight)
+OrderedWork::OrderedWork(int threads, size_t maxInFlight, const Work &workerStart)
     : m_maxInFlight(maxInFlight < 1 ? 1 : maxInFlight)
 {
-    for (int i = 0; i < threads; ++i)
-        m_workers.emplace_back([this] { workerLoop(); });
+    for (int i = 0; i < threads; ++i) {
+        m_workers.emplace_back([this, workerStart] {
+            if (workerStart)
+                workerStart();
+            workerLoop();
+        });
+    }
 }
 
 OrderedWork::~OrderedWork()
