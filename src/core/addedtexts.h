@@ -38,7 +38,8 @@ enum class AddedText {
     WorkbookNotWritten, // %1 the workbook, %2 the reason
     WorkbookNotCreated, // %1 the folder, %2 the system's reason
     TargetIsFolder,
-    TargetIsDevice,
+    TargetIsCharacterDevice,
+    TargetIsBlockDevice,
     TargetIsPipe,
     TargetIsSocket,
     TargetIsNotRegular,

@@ -22,31 +22,15 @@ OutputFile::~OutputFile()
     discard();
 }
 
-QString OutputFile::kindOfFile(unsigned mode)
-{
-    switch (mode & S_IFMT) {
-    case S_IFDIR:
-        return QStringLiteral("a folder");
-    case S_IFCHR:
-        return QStringLiteral("a character device");
-    case S_IFBLK:
-        return QStringLiteral("a block device");
-    case S_IFIFO:
-        return QStringLiteral("a named pipe");
-    case S_IFSOCK:
-        return QStringLiteral("a socket");
-    default:
-        return QStringLiteral("not a regular file");
-    }
-}
-
 OutputResult OutputFile::open()
 {
     discard();
     struct stat existing { };
     if (::lstat(m_target.constData(), &existing) == 0) {
         if (!S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
-            const QString reason = QStringLiteral("it is ") + kindOfFile(existing.st_mode);
+            const QString reason = OutputReasonIn(
+                { OutputResult::NotRegularFile, 0, {}, {}, unsigned(existing.st_mode & S_IFMT) },
+                kEnglishBase);
             return { OutputResult::NotRegularFile, 0, reason,
                 QStringLiteral("Cannot write \"%1\": %2").arg(m_path, reason),
                 unsigned(existing.st_mode & S_IFMT) };
@@ -149,8 +133,9 @@ QString OutputReasonIn(const OutputResult &result, LanguageBlock language)
     case S_IFDIR:
         return AddedTextIn(language, AddedText::TargetIsFolder);
     case S_IFCHR:
+        return AddedTextIn(language, AddedText::TargetIsCharacterDevice);
     case S_IFBLK:
-        return AddedTextIn(language, AddedText::TargetIsDevice);
+        return AddedTextIn(language, AddedText::TargetIsBlockDevice);
     case S_IFIFO:
         return AddedTextIn(language, AddedText::TargetIsPipe);
     case S_IFSOCK:

@@ -45,9 +45,6 @@ public:
     /// Removes the work file; the target stays as it was.
     void discard();
 
-    /// The kind of a file that is not regular, as a message names it ("a folder").
-    static QString kindOfFile(unsigned mode);
-
 private:
     OutputResult failure(OutputResult::Code code, int error) const;
 

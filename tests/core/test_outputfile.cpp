@@ -78,7 +78,7 @@ void TestOutputFile::targetsThatAreNotFilesAreRefused_data()
     QTest::newRow("socket") << "socket"
                             << "it is a socket" << QStringLiteral("它是一個通訊端");
     QTest::newRow("device") << "device"
-                            << "it is a character device" << QStringLiteral("它是一個裝置");
+                            << "it is a character device" << QStringLiteral("它是一個字元裝置");
 }
 
 void TestOutputFile::targetsThatAreNotFilesAreRefused()
