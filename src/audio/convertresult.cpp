@@ -1,19 +1,14 @@
 #include "audio/convertresult.h"
 
-#include "core/stringcatalogue.h"
+#include "core/addedtexts.h"
+#include "core/languageblock.h"
 
 #include <array>
 
 namespace {
 
-struct Texts {
-    const char *simplified;
-    const char *traditional;
-    const char *english;
-};
-
 // %1 the subject, %2 the reason; indexed by code.
-constexpr std::array<Texts, ConvertResult::WorkFileNotDeleted + 1> kTexts = { {
+constexpr std::array<LanguageTexts, ConvertResult::WorkFileNotDeleted + 1> kTexts = { {
     { "", "", "" },
     { "无法打开“%1”:%2", "無法開啟「%1」:%2", "Cannot open \"%1\": %2" },
     { "“%1”不是普通文件", "「%1」不是一般檔案", "\"%1\" is not a regular file" },
@@ -41,12 +36,8 @@ ConvertResult ConvertResult::failure(Code code, const QString &subject, const QS
 
 QString ConvertResult::textIn(int languageBase) const
 {
-    const Texts &texts = kTexts.at(size_t(code));
-    const char *text = languageBase == kSimplifiedChineseBase ? texts.simplified
-        : languageBase == kTraditionalChineseBase             ? texts.traditional
-                                                              : texts.english;
     // One pass over the template, so a "%2" inside a path is never taken for the reason.
-    const QString pattern = QString::fromUtf8(text);
+    const QString pattern = kTexts.at(size_t(code)).in(languageBase);
     return pattern.contains(QLatin1String("%2")) ? pattern.arg(subject, reason)
                                                  : pattern.arg(subject);
 }

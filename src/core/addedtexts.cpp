@@ -7,14 +7,8 @@
 
 namespace {
 
-struct Texts {
-    const char *simplified;
-    const char *traditional;
-    const char *english;
-};
-
 // Traditional texts follow Taiwan usage (檔案, 儲存, 程式, 設定).
-constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
+constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
     { "后退 5 秒", "倒退 5 秒", "Back 5 seconds" },
     { "播放", "播放", "Play" },
     { "暂停", "暫停", "Pause" },
@@ -83,14 +77,18 @@ constexpr std::array<Texts, size_t(AddedText::Count)> kTexts = { {
 
 } // namespace
 
+QString LanguageTexts::in(int languageBase) const
+{
+    if (languageBase == kSimplifiedChineseBase)
+        return QString::fromUtf8(simplified);
+    if (languageBase == kTraditionalChineseBase)
+        return QString::fromUtf8(traditional);
+    return QString::fromUtf8(english);
+}
+
 QString AddedTextIn(int languageBase, AddedText text)
 {
-    const Texts &texts = kTexts.at(size_t(text));
-    if (languageBase == kSimplifiedChineseBase)
-        return QString::fromUtf8(texts.simplified);
-    if (languageBase == kTraditionalChineseBase)
-        return QString::fromUtf8(texts.traditional);
-    return QString::fromUtf8(texts.english);
+    return kTexts.at(size_t(text)).in(languageBase);
 }
 
 QString AddedTextFor(AddedText text)

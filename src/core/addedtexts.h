@@ -52,6 +52,16 @@ enum class AddedText {
     Count
 };
 
+/// One text in the three languages, as UTF-8.
+struct LanguageTexts {
+    const char *simplified;
+    const char *traditional;
+    const char *english;
+
+    /// The text in the language block given (1000, 2000 or 3000; anything else gives English).
+    QString in(int languageBase) const;
+};
+
 /// The text in the language block given (1000, 2000 or 3000; anything else gives English).
 QString AddedTextIn(int languageBase, AddedText text);
 
