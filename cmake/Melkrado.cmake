@@ -5,24 +5,39 @@ if(NOT MELKRADO_FUZZ)
     add_compile_options(-Werror)
 endif()
 
-# Each subsystem folder gives two static libraries: its logic (the .cpp files in the folder,
-# Qt::Core only) and its windows (the .cpp files in ui/, Qt Widgets allowed). Sources are globbed
-# so that adding a file needs no edit here.
+# Each subsystem folder gives up to two static libraries: its logic (the .cpp files in the folder,
+# Qt::Core only) and its windows (the .cpp files in ui/, Qt Widgets allowed); a folder without
+# files of one kind gets no library of that kind. Sources are globbed so that adding a file needs
+# no edit here. Every logic header uses Qt::Core and every window header Qt Widgets, so those come
+# PUBLIC by themselves. Each list names what the files use directly, not what comes through another:
+#   LOGIC_PUBLIC   libraries the logic headers include or name, passed on to whoever links it
+#   LOGIC_PRIVATE  libraries only the logic .cpp files use
+#   UI_PUBLIC      libraries the window headers include or name (the folder's logic library too)
+#   UI_PRIVATE     libraries only the window .cpp files use
 function(melkrado_subsystem name)
-    cmake_parse_arguments(ARG "" "" "LOGIC_LIBS;UI_LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "" "" "LOGIC_PUBLIC;LOGIC_PRIVATE;UI_PUBLIC;UI_PRIVATE" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "melkrado_subsystem(${name}): unknown arguments ${ARG_UNPARSED_ARGUMENTS}")
+    endif()
     file(GLOB logic_sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     file(GLOB ui_sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.h
         ${CMAKE_CURRENT_SOURCE_DIR}/ui/*.qrc)
 
-    add_library(melkrado_${name} STATIC ${logic_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-    target_include_directories(melkrado_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(melkrado_${name} PUBLIC Qt6::Core ${ARG_LOGIC_LIBS})
+    if(logic_sources)
+        add_library(melkrado_${name} STATIC ${logic_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+        target_include_directories(melkrado_${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(melkrado_${name}
+            PUBLIC Qt6::Core ${ARG_LOGIC_PUBLIC} PRIVATE ${ARG_LOGIC_PRIVATE})
+    endif()
 
-    add_library(melkrado_${name}_ui STATIC ${ui_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
-    target_include_directories(melkrado_${name}_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
-    target_link_libraries(melkrado_${name}_ui PUBLIC melkrado_${name} Qt6::Widgets ${ARG_UI_LIBS})
+    if(ui_sources)
+        add_library(melkrado_${name}_ui STATIC ${ui_sources} ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)
+        target_include_directories(melkrado_${name}_ui PUBLIC ${CMAKE_SOURCE_DIR}/src)
+        target_link_libraries(melkrado_${name}_ui
+            PUBLIC Qt6::Widgets ${ARG_UI_PUBLIC} PRIVATE ${ARG_UI_PRIVATE})
+    endif()
 endfunction()
 
 # melkrado_add_test(NAME SOURCES... LIBS...): one QtTest program, run by CTest offscreen.
