@@ -1,5 +1,6 @@
 #include "records/recordcells.h"
 
+#include "core/asciitext.h"
 #include "core/pathtext.h"
 #include "records/gridrowcodec.h"
 #include "records/recordcolumns.h"
@@ -46,7 +47,7 @@ NameFields::Field NameFieldOf(int column)
 // Raw bytes are shown as they are only when they are valid UTF-8.
 QByteArrayView Shown(QByteArrayView raw, QByteArray *scratch)
 {
-    if (raw.isValidUtf8())
+    if (IsAscii(raw) || raw.isValidUtf8())
         return raw;
     *scratch = QString::fromUtf8(raw).toUtf8();
     return *scratch;
@@ -158,22 +159,31 @@ QByteArrayView Utf8(QByteArrayView row, int column, QByteArray *scratch)
 
 void AppendPrintedRow(QByteArray &out, QByteArrayView row)
 {
-    thread_local QByteArray scratch;
+    // Every cell is made first, so that the row goes out in one piece of the buffer.
+    thread_local std::array<QByteArray, Count> scratch;
+    std::array<QByteArrayView, Count> cells;
     const bool found = RecordRow::IsRecord(row);
     // The name is cut once for all the cells of the row.
     const NameFields fields = found ? RecordRow::SplitName(row) : NameFields();
+    qsizetype room = Count; // the TABs and one spare
+    for (int column = 0; column < Count; ++column) {
+        if (column == RecordFile)
+            cells[column] = found ? RecordRow::Path(row) : (scratch[column] = PathBytes(row));
+        else if (found)
+            cells[column] = RecordUtf8OrText(row, fields, column, &scratch[column]);
+        else
+            cells[column] = Utf8(row, column, &scratch[column]);
+        room += cells[column].size() * kMostEscapedBytesPerByte;
+    }
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *at = out.data() + start;
     for (int column = 0; column < Count; ++column) {
         if (column > 0)
-            out += '\t';
-        if (column == RecordFile && found)
-            AppendEscapedField(out, RecordRow::Path(row));
-        else if (column == RecordFile)
-            AppendEscapedField(out, PathBytes(row));
-        else if (found)
-            AppendEscapedField(out, RecordUtf8OrText(row, fields, column, &scratch));
-        else
-            AppendEscapedField(out, Utf8(row, column, &scratch));
+            *at++ = '\t';
+        at = WriteEscapedField(at, cells[column]);
     }
+    out.resize(at - out.constData());
 }
 
 QByteArray PathBytes(QByteArrayView row)

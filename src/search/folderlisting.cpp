@@ -18,7 +18,8 @@
 
 namespace {
 
-constexpr size_t kDirentBufferSize = 64 * 1024;
+// On the stack: a buffer taken from the heap for every folder costs fresh pages each time.
+constexpr size_t kDirentBufferSize = 32 * 1024;
 
 unsigned char TypeFromMode(mode_t mode)
 {
@@ -136,15 +137,18 @@ bool FolderListing::fail(int error)
 
 bool FolderListing::readEntries(const Options &options)
 {
-    std::vector<char> buffer(kDirentBufferSize);
+    alignas(struct dirent64) char buffer[kDirentBufferSize];
     for (;;) {
-        const ssize_t got = ::getdents64(m_fd, buffer.data(), buffer.size());
+        const ssize_t got = ::getdents64(m_fd, buffer, sizeof buffer);
         if (got < 0)
             return fail(errno);
         if (got == 0)
             break;
+        // The names and their keys take less room than the records that carry them.
+        m_names.reserve(m_names.size() + got);
+        m_keys.reserve(m_keys.size() + got);
         for (ssize_t at = 0; at < got;) {
-            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer.data() + at);
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(buffer + at);
             at += entry->d_reclen;
             const Kind kind = classify(entry->d_name, entry->d_type, options);
             if (kind != Kind::Skip) {
@@ -190,14 +194,17 @@ void FolderListing::keep(std::vector<Entry> &list, const char *name, qsizetype l
     entry.length = quint32(length);
     m_names.append(name, length + 1); // with its NUL, for the calls that take a C string
     entry.keyOffset = quint32(m_keys.size());
-    if (IsAscii(QByteArrayView(name, length))) {
-        m_keys.append(name, length);
-        for (qsizetype i = entry.keyOffset; i < m_keys.size(); ++i) {
-            char &c = m_keys[i];
-            if (c >= 'a' && c <= 'z')
-                c = char(c - ('a' - 'A'));
-        }
-    } else {
+    // An ASCII name is its own key once its small letters are made capital.
+    m_keys.resize(entry.keyOffset + length);
+    char *key = m_keys.data() + entry.keyOffset;
+    uchar seen = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        const char c = name[i];
+        seen |= uchar(c);
+        key[i] = c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+    }
+    if (seen & 0x80) {
+        m_keys.resize(entry.keyOffset);
         m_keys.append(QFile::decodeName(QByteArray(name, length)).toUpper().toUtf8());
     }
     entry.keyLength = quint32(m_keys.size() - entry.keyOffset);

@@ -1,5 +1,7 @@
 #include "search/printedfield.h"
 
+#include <cstring>
+
 namespace {
 
 const char kHexDigits[] = "0123456789abcdef";
@@ -33,34 +35,40 @@ int Utf8SequenceLength(const uchar *bytes, qsizetype available)
     return length;
 }
 
-void AppendHex(QByteArray &out, uchar byte)
+char *WriteHex(char *out, uchar byte)
 {
-    out += "\\x";
-    out += kHexDigits[byte >> 4];
-    out += kHexDigits[byte & 0xF];
+    out[0] = '\\';
+    out[1] = 'x';
+    out[2] = kHexDigits[byte >> 4];
+    out[3] = kHexDigits[byte & 0xF];
+    return out + 4;
 }
 
-void AppendEscapedAscii(QByteArray &out, uchar byte)
+char *WriteEscapedAscii(char *out, uchar byte)
 {
+    char escape = 0;
     switch (byte) {
     case '\\':
-        out += "\\\\";
-        return;
+        escape = '\\';
+        break;
     case '\t':
-        out += "\\t";
-        return;
+        escape = 't';
+        break;
     case '\r':
-        out += "\\r";
-        return;
+        escape = 'r';
+        break;
     case '\n':
-        out += "\\n";
-        return;
+        escape = 'n';
+        break;
     default:
         if (byte < 0x20 || byte == 0x7F)
-            AppendHex(out, byte);
-        else
-            out += char(byte);
+            return WriteHex(out, byte);
+        *out = char(byte);
+        return out + 1;
     }
+    out[0] = '\\';
+    out[1] = escape;
+    return out + 2;
 }
 
 int HexValue(char digit)
@@ -78,41 +86,78 @@ bool IsPlain(uchar byte)
     return byte >= 0x20 && byte < 0x7F && byte != '\\';
 }
 
+constexpr quint64 kEveryByte = ~quint64(0) / 255; // 0x0101...01
+constexpr quint64 kHighBits = kEveryByte * 0x80;
+
+// Whether the eight bytes of word are all plain, tested together: each test sets the high bit
+// of some byte exactly when some byte fails it.
+bool ArePlain(quint64 word)
+{
+    const quint64 belowSpace = (word - kEveryByte * 0x20) & ~word;
+    const quint64 deleteOrHigh = (word + kEveryByte) | word; // 0x7F + 1 reaches the high bit
+    const quint64 notBackslash = word ^ (kEveryByte * '\\');
+    const quint64 backslash = (notBackslash - kEveryByte) & ~notBackslash;
+    return ((belowSpace | deleteOrHigh | backslash) & kHighBits) == 0;
+}
+
+// The length of the run of plain bytes at the start of bytes.
+qsizetype PlainRunLength(const uchar *bytes, qsizetype size)
+{
+    qsizetype at = 0;
+    for (quint64 word; at + 8 <= size; at += 8) {
+        std::memcpy(&word, bytes + at, sizeof word);
+        if (!ArePlain(word))
+            break;
+    }
+    while (at < size && IsPlain(bytes[at]))
+        ++at;
+    return at;
+}
+
 } // namespace
 
 QByteArray EscapePrintedField(QByteArrayView field)
 {
     QByteArray out;
-    out.reserve(field.size());
     AppendEscapedField(out, field);
     return out;
 }
 
 void AppendEscapedField(QByteArray &out, QByteArrayView field)
 {
+    const qsizetype start = out.size();
+    out.resize(start + field.size() * kMostEscapedBytesPerByte);
+    char *const end = WriteEscapedField(out.data() + start, field);
+    out.resize(end - out.constData());
+}
+
+char *WriteEscapedField(char *out, QByteArrayView field)
+{
     const auto *bytes = reinterpret_cast<const uchar *>(field.data());
-    for (qsizetype at = 0; at < field.size();) {
+    const qsizetype size = field.size();
+    for (qsizetype at = 0; at < size;) {
         // Most fields are plain ASCII throughout, so runs of it go out in one piece.
-        qsizetype plainEnd = at;
-        while (plainEnd < field.size() && IsPlain(bytes[plainEnd]))
-            ++plainEnd;
-        if (plainEnd > at) {
-            out.append(field.data() + at, plainEnd - at);
-            at = plainEnd;
+        const qsizetype plain = PlainRunLength(bytes + at, size - at);
+        if (plain > 0) {
+            std::memcpy(out, bytes + at, size_t(plain));
+            out += plain;
+            at += plain;
             continue;
         }
-        const int length = Utf8SequenceLength(bytes + at, field.size() - at);
+        const int length = Utf8SequenceLength(bytes + at, size - at);
         const bool c1Control = length == 2 && bytes[at] == 0xC2 && bytes[at + 1] < 0xA0;
         if (length == 1) {
-            AppendEscapedAscii(out, bytes[at]);
+            out = WriteEscapedAscii(out, bytes[at]);
         } else if (length == 0 || c1Control) {
             for (int i = 0; i < qMax(length, 1); ++i)
-                AppendHex(out, bytes[at + i]);
+                out = WriteHex(out, bytes[at + i]);
         } else {
-            out.append(field.data() + at, length);
+            std::memcpy(out, bytes + at, size_t(length));
+            out += length;
         }
         at += qMax(length, 1);
     }
+    return out;
 }
 
 bool UnescapePrintedField(QByteArrayView text, QByteArray *field)

@@ -11,5 +11,11 @@ QByteArray EscapePrintedField(QByteArrayView field);
 /// Appends EscapePrintedField(field) to out.
 void AppendEscapedField(QByteArray &out, QByteArrayView field);
 
+/// The most bytes one byte of a field becomes when escaped: "\xHH".
+inline constexpr qsizetype kMostEscapedBytesPerByte = 4;
+/// Writes EscapePrintedField(field) at out, which has room for kMostEscapedBytesPerByte bytes
+/// for every byte of field; returns the end of what was written.
+char *WriteEscapedField(char *out, QByteArrayView field);
+
 /// Undoes EscapePrintedField; false when text is not such an escaped field.
 bool UnescapePrintedField(QByteArrayView text, QByteArray *field);

@@ -17,15 +17,20 @@ constexpr int kLanguageUnit = 1000;
 constexpr int kTimeSuffixLength = 4; // the call-time field ends in four characters not shown
 constexpr qint32 kLastSecondOfDay = 86399;
 
-void AppendTwoDigits(QByteArray *out, int value)
+constexpr qsizetype kCallTimeTextLength = 19; // "yyyy-MM-dd HH:mm:ss"
+constexpr qsizetype kDurationTextLength = 8; // "HH:mm:ss"
+
+char *WriteTwoDigits(char *out, int value)
 {
-    out->append(char('0' + value / 10));
-    out->append(char('0' + value % 10));
+    out[0] = char('0' + value / 10);
+    out[1] = char('0' + value % 10);
+    return out + 2;
 }
 
 qsizetype NameStart(QByteArrayView path)
 {
-    return path.lastIndexOf('/') + 1;
+    const void *slash = ::memrchr(path.data(), '/', size_t(path.size()));
+    return slash ? static_cast<const char *>(slash) - path.data() + 1 : 0;
 }
 
 } // namespace
@@ -93,16 +98,24 @@ NameFields SplitName(QByteArrayView row)
 
 NameFields SplitNameBytes(QByteArrayView name)
 {
+    // One pass over the short name: the fields before the call time end at a "-".
     NameFields fields;
+    const char *const data = name.data();
+    const qsizetype size = name.size();
     qsizetype start = 0;
-    for (int i = 0; i < NameFields::CallTime; ++i) {
-        qsizetype end = name.indexOf('-', start);
-        if (end < 0)
-            end = name.size();
-        fields.field[i] = name.sliced(start, end - start);
-        start = qMin(end + 1, name.size());
+    int field = 0;
+    for (qsizetype at = 0; at < size && field < NameFields::CallTime; ++at) {
+        if (data[at] == '-') {
+            fields.field[field++] = QByteArrayView(data + start, at - start);
+            start = at + 1;
+        }
     }
-    fields.field[NameFields::CallTime] = name.sliced(start);
+    // Fields a name runs short of are empty, at its end.
+    for (; field < NameFields::CallTime; ++field) {
+        fields.field[field] = QByteArrayView(data + start, size - start);
+        start = size;
+    }
+    fields.field[NameFields::CallTime] = QByteArrayView(data + start, size - start);
     return fields;
 }
 
@@ -122,14 +135,18 @@ bool CallTimeUtf8(const NameFields &fields, QByteArray *out)
     static constexpr int kStart[6] = { 0, 4, 6, 8, 10, 12 };
     static constexpr int kLength[6] = { 4, 2, 2, 2, 2, 2 };
     static constexpr char kJoin[6] = { 0, '-', '-', ' ', ':', ':' };
-    out->resize(0); // keeps the buffer
+    out->resize(kCallTimeTextLength); // the most it takes; keeps the buffer
+    char *at = out->data();
     for (int part = 0; part < 6; ++part) {
         if (part > 0)
-            out->append(kJoin[part]);
-        if (kStart[part] < digits.size())
-            out->append(digits.sliced(kStart[part])
-                            .first(qMin<qsizetype>(kLength[part], digits.size() - kStart[part])));
+            *at++ = kJoin[part];
+        if (kStart[part] < digits.size()) {
+            const qsizetype length = qMin<qsizetype>(kLength[part], digits.size() - kStart[part]);
+            std::memcpy(at, digits.data() + kStart[part], size_t(length));
+            at += length;
+        }
     }
+    out->resize(at - out->constData());
     return true;
 }
 
@@ -137,12 +154,13 @@ void DurationUtf8(QByteArrayView row, QByteArray *out)
 {
     const qint32 seconds
         = qBound<qint32>(0, WeightedSize(row) / kWeightedBytesPerSecond, kLastSecondOfDay);
-    out->resize(0); // keeps the buffer
-    AppendTwoDigits(out, seconds / 3600);
-    out->append(':');
-    AppendTwoDigits(out, seconds % 3600 / 60);
-    out->append(':');
-    AppendTwoDigits(out, seconds % 60);
+    out->resize(kDurationTextLength); // keeps the buffer
+    char *at = out->data();
+    at = WriteTwoDigits(at, seconds / 3600);
+    *at++ = ':';
+    at = WriteTwoDigits(at, seconds % 3600 / 60);
+    *at++ = ':';
+    WriteTwoDigits(at, seconds % 60);
 }
 
 bool IsIncoming(const NameFields &fields)
