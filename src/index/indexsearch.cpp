@@ -2,6 +2,7 @@
 
 #include "index/indexdatabase.h"
 #include "index/indexschema.h"
+#include "index/recordingrows.h"
 #include "index/searchprefilter.h"
 #include "search/callrecord.h"
 #include "search/filescanner.h"
@@ -59,7 +60,7 @@ IndexResult HasOversized(IndexDatabase &db, bool *found)
 // keeps those the walk would list; a record that cannot be made ends the folder, as in the walk.
 class RowReader {
 public:
-    RowReader(QSqlQuery &rows, const SearchRequest &request)
+    RowReader(RecordingRows &rows, const SearchRequest &request)
         : m_rows(rows)
         , m_pattern(request.filePattern)
         , m_criteria(request.criteria)
@@ -74,7 +75,7 @@ public:
     {
         const QString folderText = QFile::decodeName(folder);
         bool failed = false;
-        for (int count = 0; m_hasRow && m_rows.value(0).toLongLong() == folderId; ++count) {
+        for (int count = 0; m_hasRow && m_rows.folderId() == folderId; ++count) {
             if (count % kStopCheckRows == 0 && stop.load(std::memory_order_relaxed))
                 return false;
             if (!failed)
@@ -87,10 +88,10 @@ public:
 private:
     bool readRow(const QByteArray &folder, const QString &folderText, SearchBatch &batch)
     {
-        const QByteArray name = m_rows.value(1).toByteArray();
+        const QByteArray name = m_rows.name();
         if (!m_pattern.matchesRawName(name.constData(), name.size()))
             return true;
-        const qint64 size = m_rows.value(2).toLongLong();
+        const qint64 size = m_rows.size();
         if (size < 0) {
             batch.errors.append(
                 SizeFailureText(folderText + QFile::decodeName(name), int(-size), m_language));
@@ -110,7 +111,7 @@ private:
         return true;
     }
 
-    QSqlQuery &m_rows;
+    RecordingRows &m_rows;
     WildcardPattern m_pattern;
     const SearchCriteria &m_criteria;
     const LanguageBlock m_language;
@@ -144,8 +145,8 @@ IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *
     return {};
 }
 
-IndexResult ExecRows(
-    IndexDatabase &db, const SearchRequest &request, const Subtree &subtree, QSqlQuery &rows)
+IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtree &subtree,
+    std::unique_ptr<RecordingRows> *rows)
 {
     bool oversized = false;
     const IndexResult outcome = HasOversized(db, &oversized);
@@ -161,20 +162,17 @@ IndexResult ExecRows(
                          " AND f.id = r.folder_id AND")
         : QStringLiteral("folders f JOIN recordings r ON r.id >= f.first_recording"
                          " AND r.id < f.end_recording WHERE");
-    rows.prepare(
-        QStringLiteral("SELECT r.folder_id, r.name, r.size FROM %1 f.root_id = ?"
-                       " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank, f.id, r.id")
-            .arg(from, filter.condition()));
+    const QString statement
+        = QStringLiteral("SELECT r.folder_id, r.name, r.size FROM %1 f.root_id = ?"
+                         " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank, f.id, r.id")
+              .arg(from, filter.condition());
+    QVariantList values;
     if (trigrams)
-        rows.addBindValue(filter.dialTrigrams());
-    for (const QVariant &value :
-        { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) })
-        rows.addBindValue(value);
-    for (const QVariant &value : filter.values())
-        rows.addBindValue(value);
-    if (!rows.exec())
-        return db.failure(QStringLiteral("SELECT recordings"), rows.lastError());
-    return {};
+        values.append(filter.dialTrigrams());
+    values += { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) };
+    values += filter.values();
+    *rows = RecordingRows::run(db, statement, values);
+    return (*rows)->failure();
 }
 
 IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFeed &feed,
@@ -188,12 +186,12 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
     WalkOrder walkOrder;
     if (outcome.ok())
         outcome = ReadWalkOrder(db, subtree, &walkOrder);
-    QSqlQuery rows = db.query();
+    std::unique_ptr<RecordingRows> rows;
     if (outcome.ok())
-        outcome = ExecRows(db, request, subtree, rows);
+        outcome = RunRows(db, request, subtree, &rows);
     if (!outcome.ok())
         return outcome;
-    RowReader reader(rows, request);
+    RowReader reader(*rows, request);
     for (const OrderedFolder &folder : walkOrder) {
         if (stop.load(std::memory_order_relaxed))
             break;
@@ -203,8 +201,8 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
             batch.walkErrors.append(
                 ListingFailureText(folder.path, folder.listError, request.language));
         const bool whole = reader.readFolder(folder.id, folder.path, batch, stop);
-        if (rows.lastError().isValid())
-            return db.failure(QStringLiteral("read recordings"), rows.lastError());
+        if (!rows->failure().ok())
+            return rows->failure();
         feed.batchFound(batch);
         if (!whole)
             break;

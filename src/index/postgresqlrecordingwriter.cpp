@@ -2,10 +2,9 @@
 
 #include "index/foldercontents.h"
 #include "index/indexdatabase.h"
+#include "index/postgresqlhandle.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QVariant>
 
 #include <libpq-fe.h>
 
@@ -16,16 +15,6 @@ constexpr qsizetype kFlushBytes = 8 << 20;
 const char kCopyRecordings[]
     = "COPY recordings (id, folder_id, name, size, may_grow, call_time, channel, user_number,"
       " extension, trunk, dial) FROM STDIN";
-
-// The connection's handle, when the driver is PostgreSQL's.
-PGconn *PostgreSqlHandle(const IndexDatabase &db)
-{
-    const QVariant handle = db.connection().driver()->handle();
-    // The driver names the type by libpq's struct, which PGconn stands for.
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
-        return nullptr;
-    return *static_cast<PGconn *const *>(handle.constData());
-}
 
 // A field of COPY's text format: the separators and the escape character are escaped.
 void AppendText(QByteArray &out, const QString &text)

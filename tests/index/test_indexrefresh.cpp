@@ -1,6 +1,8 @@
 #include "indexfixture.h"
 
 #include "index/foldercontents.h"
+#include "search/searchbatch.h"
+#include "search/searchsource.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -70,6 +72,29 @@ const QList<QPair<const char *, TreeChange>> &Changes()
 
 // Twelve folders of twelve, most with a few recordings, some empty: more folders than a refresh
 // reads at once, so their rows and ranks must still come out in the walk's order.
+// Sets stop as the search enters the folder whose path ends with the ending given.
+class StopInFolder : public SearchFeed {
+public:
+    StopInFolder(const QByteArray &ending, std::atomic<bool> &stop)
+        : m_ending(ending)
+        , m_stop(stop)
+    {
+    }
+
+    void folderStarted(const QByteArray &folder) override
+    {
+        if (folder.endsWith(m_ending))
+            m_stop = true;
+    }
+    void batchFound(SearchBatch &batch) override { rows += int(batch.rows.size()); }
+
+    int rows = 0;
+
+private:
+    QByteArray m_ending;
+    std::atomic<bool> &m_stop;
+};
+
 bool MakeWideTree(const QByteArray &root)
 {
     for (int outer = 0; outer < 12; ++outer) {
@@ -337,6 +362,34 @@ private slots:
         QCOMPARE(Refresh(*db, root).added, 6 + 3);
         CompareWithWalk(*db, QFile::decodeName(root));
         QVERIFY(RemoveAnyTree(root));
+    }
+
+    // A folder of more rows than one fetch brings is listed whole; a search stopped within it
+    // ends cleanly and leaves the connection fit for the next search.
+    void folderLargerThanAFetch_data() { backendColumn(); }
+    void folderLargerThanAFetch()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeFolder(root + "/big") && MakeFolder(root + "/next"));
+        for (int i = 0; i < 12'000; ++i) {
+            const QByteArray time
+                = "20090101" + QTime(0, 0).addSecs(i).toString("HHmmss").toLatin1() + "0000";
+            QVERIFY(MakeFile(root + "/big/" + RecordingName(QByteArray::number(i), time), i));
+        }
+        QVERIFY(MakeFile(root + "/next/" + kTs2Name, 480000));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        QCOMPARE(Refresh(*db, root).added, 12'001);
+        SearchRequest request;
+        request.path = QFile::decodeName(root);
+        request.criteria = Criteria();
+        std::atomic<bool> stop { false };
+        StopInFolder feed("/big/", stop);
+        const IndexResult stopped = FeedIndexSearch(*db, request, feed, stop);
+        QVERIFY2(stopped.ok(), qPrintable(stopped.message));
+        QCOMPARE(feed.rows, 0);
+        CompareWithWalk(*db, QFile::decodeName(root));
     }
 
 private:

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "index/recordingrows.h"
+
+typedef struct pg_conn PGconn; // as libpq names them
+typedef struct pg_result PGresult;
+
+/// Reads a search's recordings from a PostgreSQL server through a cursor on the connection Qt
+/// SQL opened, thousands of rows a fetch in the binary format: no text to encode on the server
+/// or to decode here, and no value wrapped one at a time. The next batch is asked for before
+/// the current one is read, so that the server works while the rows are read here.
+class PostgreSqlRecordingRows : public RecordingRows {
+public:
+    PostgreSqlRecordingRows(
+        IndexDatabase &db, const QString &statement, const QVariantList &values);
+    ~PostgreSqlRecordingRows() override;
+    PostgreSqlRecordingRows(const PostgreSqlRecordingRows &) = delete;
+    PostgreSqlRecordingRows &operator=(const PostgreSqlRecordingRows &) = delete;
+
+    bool next() override;
+    qint64 folderId() const override { return integerAt(0); }
+    QByteArray name() const override;
+    qint64 size() const override { return integerAt(2); }
+    IndexResult failure() const override { return m_failure; }
+
+private:
+    void declare(const QString &statement, const QVariantList &values);
+    bool requestBatch();
+    PGresult *receiveBatch();
+    bool fetch();
+    bool holds(PGresult *result, int status, const char *what);
+    qint64 integerAt(int column) const;
+
+    IndexDatabase &m_db;
+    PGconn *m_connection = nullptr;
+    PGresult *m_batch = nullptr;
+    int m_row = 0;
+    int m_rowCount = 0;
+    bool m_declared = false;
+    bool m_fetching = false; // a batch was asked for and not yet received
+    bool m_ended = false;
+    IndexResult m_failure;
+};
