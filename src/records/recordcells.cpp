@@ -9,6 +9,7 @@
 #include "search/recordrow.h"
 
 #include <array>
+#include <cstring>
 #include <map>
 
 namespace RecordCells {
@@ -116,6 +117,52 @@ QString RecordText(QByteArrayView row, int column)
     return RecordField(record, column);
 }
 
+char *WriteField(char *out, QByteArrayView field)
+{
+    std::memcpy(out, field.data(), size_t(field.size()));
+    return out + field.size();
+}
+
+// A found row whose path is printable ASCII without a backslash is printed from its name fields
+// as they are; only the language texts may need escaping. False, with nothing written, otherwise.
+bool AppendPlainPrintedRow(QByteArray &out, QByteArrayView row)
+{
+    const QByteArrayView path = RecordRow::Path(row);
+    if (!IsPlainPrintedField(path))
+        return false;
+    const NameFields fields = RecordRow::SplitName(row);
+    const QByteArrayView direction = LanguageText(row, fields, Direction);
+    const QByteArrayView type = LanguageText(row, fields, Type);
+    // The name fields lie within the path, so it bounds them all.
+    const qsizetype room = 2 * path.size() + RecordRow::kMostCallTimeBytes
+        + RecordRow::kDurationBytes + (direction.size() + type.size()) * kMostEscapedBytesPerByte
+        + Count;
+    const qsizetype start = out.size();
+    out.resize(start + room);
+    char *at = out.data() + start;
+    at = WriteField(at, fields.field[NameFields::Channel]);
+    *at++ = '\t';
+    at = WriteField(at, fields.field[NameFields::UserNumber]);
+    *at++ = '\t';
+    at = RecordRow::WriteCallTime(fields, at);
+    *at++ = '\t';
+    at = RecordRow::WriteDuration(row, at);
+    *at++ = '\t';
+    at = WriteField(at, fields.field[NameFields::DialNumber]);
+    *at++ = '\t';
+    at = WriteEscapedField(at, direction);
+    *at++ = '\t';
+    at = WriteField(at, fields.field[NameFields::Trk]);
+    *at++ = '\t';
+    at = WriteField(at, fields.field[NameFields::Ext]);
+    *at++ = '\t';
+    at = WriteEscapedField(at, type);
+    *at++ = '\t';
+    at = WriteField(at, path);
+    out.resize(at - out.constData());
+    return true;
+}
+
 } // namespace
 
 QString Text(QByteArrayView row, int column)
@@ -159,6 +206,8 @@ QByteArrayView Utf8(QByteArrayView row, int column, QByteArray *scratch)
 
 void AppendPrintedRow(QByteArray &out, QByteArrayView row)
 {
+    if (RecordRow::IsRecord(row) && AppendPlainPrintedRow(out, row))
+        return;
     // Every cell is made first, so that the row goes out in one piece of the buffer.
     thread_local std::array<QByteArray, Count> scratch;
     std::array<QByteArrayView, Count> cells;

@@ -55,6 +55,29 @@ bool IsDotOrDotDot(const char *name)
     return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
+// Writes name with a-z made capital, eight bytes at a time; false when a byte is not ASCII.
+bool WriteAsciiCapitals(const char *name, qsizetype length, char *out)
+{
+    using namespace ByteWord;
+    quint64 seen = 0;
+    qsizetype at = 0;
+    for (; at + 8 <= length; at += 8) {
+        const quint64 word = Load(name + at);
+        seen |= word;
+        // With the high bits set no byte borrows, and a byte keeps its high bit when it is at
+        // least the letter subtracted.
+        const quint64 fromSmallA = ((word | kHighBits) - kEveryByte * 'a') & kHighBits;
+        const quint64 pastSmallZ = ((word | kHighBits) - kEveryByte * ('z' + 1)) & kHighBits;
+        qToLittleEndian(word ^ ((fromSmallA & ~pastSmallZ) >> 2), out + at); // 0x80 >> 2 = 0x20
+    }
+    for (; at < length; ++at) {
+        const char c = name[at];
+        seen |= uchar(c);
+        out[at] = c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
+    }
+    return (seen & kHighBits) == 0;
+}
+
 int CompareBytes(const char *a, quint32 aLength, const char *b, quint32 bLength)
 {
     const int common = std::memcmp(a, b, std::min(aLength, bLength));
@@ -196,14 +219,7 @@ void FolderListing::keep(std::vector<Entry> &list, const char *name, qsizetype l
     entry.keyOffset = quint32(m_keys.size());
     // An ASCII name is its own key once its small letters are made capital.
     m_keys.resize(entry.keyOffset + length);
-    char *key = m_keys.data() + entry.keyOffset;
-    uchar seen = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        const char c = name[i];
-        seen |= uchar(c);
-        key[i] = c >= 'a' && c <= 'z' ? char(c - ('a' - 'A')) : c;
-    }
-    if (seen & 0x80) {
+    if (!WriteAsciiCapitals(name, length, m_keys.data() + entry.keyOffset)) {
         m_keys.resize(entry.keyOffset);
         m_keys.append(QFile::decodeName(QByteArray(name, length)).toUpper().toUtf8());
     }

@@ -1,5 +1,7 @@
 #include "search/printedfield.h"
 
+#include "core/asciitext.h"
+
 #include <cstring>
 
 namespace {
@@ -86,18 +88,16 @@ bool IsPlain(uchar byte)
     return byte >= 0x20 && byte < 0x7F && byte != '\\';
 }
 
-constexpr quint64 kEveryByte = ~quint64(0) / 255; // 0x0101...01
-constexpr quint64 kHighBits = kEveryByte * 0x80;
-
 // Whether the eight bytes of word are all plain, tested together: each test sets the high bit
 // of some byte exactly when some byte fails it.
 bool ArePlain(quint64 word)
 {
+    using ByteWord::kEveryByte;
     const quint64 belowSpace = (word - kEveryByte * 0x20) & ~word;
     const quint64 deleteOrHigh = (word + kEveryByte) | word; // 0x7F + 1 reaches the high bit
     const quint64 notBackslash = word ^ (kEveryByte * '\\');
     const quint64 backslash = (notBackslash - kEveryByte) & ~notBackslash;
-    return ((belowSpace | deleteOrHigh | backslash) & kHighBits) == 0;
+    return ((belowSpace | deleteOrHigh | backslash) & ByteWord::kHighBits) == 0;
 }
 
 // The length of the run of plain bytes at the start of bytes.
@@ -105,7 +105,7 @@ qsizetype PlainRunLength(const uchar *bytes, qsizetype size)
 {
     qsizetype at = 0;
     for (quint64 word; at + 8 <= size; at += 8) {
-        std::memcpy(&word, bytes + at, sizeof word);
+        word = ByteWord::Load(reinterpret_cast<const char *>(bytes) + at);
         if (!ArePlain(word))
             break;
     }
@@ -121,6 +121,12 @@ QByteArray EscapePrintedField(QByteArrayView field)
     QByteArray out;
     AppendEscapedField(out, field);
     return out;
+}
+
+bool IsPlainPrintedField(QByteArrayView field)
+{
+    return PlainRunLength(reinterpret_cast<const uchar *>(field.data()), field.size())
+        == field.size();
 }
 
 void AppendEscapedField(QByteArray &out, QByteArrayView field)

@@ -10,6 +10,8 @@
 QByteArray EscapePrintedField(QByteArrayView field);
 /// Appends EscapePrintedField(field) to out.
 void AppendEscapedField(QByteArray &out, QByteArrayView field);
+/// Whether EscapePrintedField(field) is field itself: printable ASCII without a backslash.
+bool IsPlainPrintedField(QByteArrayView field);
 
 /// The most bytes one byte of a field becomes when escaped: "\xHH".
 inline constexpr qsizetype kMostEscapedBytesPerByte = 4;

@@ -1,5 +1,7 @@
 #include "search/recordname.h"
 
+#include "core/asciitext.h"
+
 int CountChar(const QString &separator, const QString &text)
 {
     if (text.isEmpty())
@@ -37,8 +39,13 @@ bool IsAsciiRecordingName(QByteArrayView name)
 {
     if (name.size() < kMinimumRecordNameLength)
         return false;
+    // Every name of a walk comes here, so the hyphens are counted eight bytes at a time.
+    const char *data = name.data();
     int hyphens = 0;
-    for (const char c : name)
-        hyphens += (c == '-');
+    qsizetype at = 0;
+    for (; at + 8 <= name.size(); at += 8)
+        hyphens += ByteWord::CountBytes(ByteWord::BytesEqual(ByteWord::Load(data + at), '-'));
+    for (; at < name.size(); ++at)
+        hyphens += (data[at] == '-');
     return hyphens == kRecordSeparatorCount;
 }

@@ -1,5 +1,6 @@
 #include "search/recordrow.h"
 
+#include "core/asciitext.h"
 #include "search/callrecord.h"
 
 #include <QFile>
@@ -16,9 +17,6 @@ constexpr qsizetype kSizeAt = 2;
 constexpr int kLanguageUnit = 1000;
 constexpr int kTimeSuffixLength = 4; // the call-time field ends in four characters not shown
 constexpr qint32 kLastSecondOfDay = 86399;
-
-constexpr qsizetype kCallTimeTextLength = 19; // "yyyy-MM-dd HH:mm:ss"
-constexpr qsizetype kDurationTextLength = 8; // "HH:mm:ss"
 
 char *WriteTwoDigits(char *out, int value)
 {
@@ -98,17 +96,25 @@ NameFields SplitName(QByteArrayView row)
 
 NameFields SplitNameBytes(QByteArrayView name)
 {
-    // One pass over the short name: the fields before the call time end at a "-".
+    // One pass over the name, eight bytes at a time: the fields before the call time end at a "-".
     NameFields fields;
     const char *const data = name.data();
     const qsizetype size = name.size();
     qsizetype start = 0;
     int field = 0;
-    for (qsizetype at = 0; at < size && field < NameFields::CallTime; ++at) {
-        if (data[at] == '-') {
-            fields.field[field++] = QByteArrayView(data + start, at - start);
-            start = at + 1;
-        }
+    const auto cutAt = [&](qsizetype hyphen) {
+        fields.field[field++] = QByteArrayView(data + start, hyphen - start);
+        start = hyphen + 1;
+    };
+    qsizetype at = 0;
+    for (; at + 8 <= size && field < NameFields::CallTime; at += 8) {
+        quint64 hyphens = ByteWord::BytesEqual(ByteWord::Load(data + at), '-');
+        for (; hyphens != 0 && field < NameFields::CallTime; hyphens &= hyphens - 1)
+            cutAt(at + ByteWord::FirstByte(hyphens));
+    }
+    for (; at < size && field < NameFields::CallTime; ++at) {
+        if (data[at] == '-')
+            cutAt(at);
     }
     // Fields a name runs short of are empty, at its end.
     for (; field < NameFields::CallTime; ++field) {
@@ -125,42 +131,50 @@ namespace RecordRow {
 
 bool CallTimeUtf8(const NameFields &fields, QByteArray *out)
 {
-    const QByteArrayView field = fields.field[NameFields::CallTime];
-    for (const char c : field) {
+    for (const char c : fields.field[NameFields::CallTime]) {
         if (uchar(c) >= 0x80)
             return false;
     }
+    out->resize(kMostCallTimeBytes); // keeps the buffer
+    out->resize(WriteCallTime(fields, out->data()) - out->constData());
+    return true;
+}
+
+char *WriteCallTime(const NameFields &fields, char *out)
+{
+    const QByteArrayView field = fields.field[NameFields::CallTime];
     const QByteArrayView digits = field.first(qMax<qsizetype>(0, field.size() - kTimeSuffixLength));
     // "yyyy-MM-dd HH:mm:ss" from fixed positions, as the record writes it.
     static constexpr int kStart[6] = { 0, 4, 6, 8, 10, 12 };
     static constexpr int kLength[6] = { 4, 2, 2, 2, 2, 2 };
     static constexpr char kJoin[6] = { 0, '-', '-', ' ', ':', ':' };
-    out->resize(kCallTimeTextLength); // the most it takes; keeps the buffer
-    char *at = out->data();
     for (int part = 0; part < 6; ++part) {
         if (part > 0)
-            *at++ = kJoin[part];
+            *out++ = kJoin[part];
         if (kStart[part] < digits.size()) {
             const qsizetype length = qMin<qsizetype>(kLength[part], digits.size() - kStart[part]);
-            std::memcpy(at, digits.data() + kStart[part], size_t(length));
-            at += length;
+            std::memcpy(out, digits.data() + kStart[part], size_t(length));
+            out += length;
         }
     }
-    out->resize(at - out->constData());
-    return true;
+    return out;
 }
 
 void DurationUtf8(QByteArrayView row, QByteArray *out)
 {
+    out->resize(kDurationBytes); // keeps the buffer
+    WriteDuration(row, out->data());
+}
+
+char *WriteDuration(QByteArrayView row, char *out)
+{
     const qint32 seconds
         = qBound<qint32>(0, WeightedSize(row) / kWeightedBytesPerSecond, kLastSecondOfDay);
-    out->resize(kDurationTextLength); // keeps the buffer
-    char *at = out->data();
-    at = WriteTwoDigits(at, seconds / 3600);
-    *at++ = ':';
-    at = WriteTwoDigits(at, seconds % 3600 / 60);
-    *at++ = ':';
-    WriteTwoDigits(at, seconds % 60);
+    out = WriteTwoDigits(out, seconds / 3600);
+    *out++ = ':';
+    out = WriteTwoDigits(out, seconds % 3600 / 60);
+    *out++ = ':';
+    return WriteTwoDigits(out, seconds % 60);
 }
 
 bool IsIncoming(const NameFields &fields)

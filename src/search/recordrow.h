@@ -55,6 +55,14 @@ NameFields SplitNameBytes(QByteArrayView name);
 bool CallTimeUtf8(const NameFields &fields, QByteArray *out);
 /// The record's DurationText as UTF-8 in *out.
 void DurationUtf8(QByteArrayView row, QByteArray *out);
+
+/// The most bytes WriteCallTime() and WriteDuration() put down.
+inline constexpr qsizetype kMostCallTimeBytes = 19; // "yyyy-MM-dd HH:mm:ss"
+inline constexpr qsizetype kDurationBytes = 8; // "HH:mm:ss"
+/// Writes CallTimeUtf8() at out and returns its end; the call-time field must be ASCII.
+char *WriteCallTime(const NameFields &fields, char *out);
+/// Writes DurationUtf8() at out and returns its end.
+char *WriteDuration(QByteArrayView row, char *out);
 /// Whether the direction code is "A", which the record shows as incoming.
 bool IsIncoming(const NameFields &fields);
 /// Whether the dial number starts with "0", which the record shows as long distance.

@@ -114,6 +114,10 @@ void TestPrintedRows::printedRowShowsTheRecord_data()
     QTest::newRow("outgoing local, Chinese texts")
         << folder << QByteArray("12-6025-B-88123456-1-6025-20081201174502.TS4") << 8000 * 4 * 61
         << int(kSimplifiedChineseBase);
+    QTest::newRow("hyphens at the ends of words")
+        << folder
+        << QByteArray("0123456-89abcde-0123456-89abcde-0123456-89abcde-20081128093015.TS2") << 16000
+        << int(kEnglishBase);
     QTest::newRow("empty fields") << folder << QByteArray("------20081128093015.TS2") << 0
                                   << int(kEnglishBase);
     QTest::newRow("call time of letters") << folder << QByteArray("a-b-c-d-e-f-xxxxxxxxxxxxxxxxxx")

@@ -57,6 +57,9 @@ void TestRecordName::isRecordingName_data()
     QTest::newRow("five hyphens") << "03-8001-A-075512345678-2-20081128093015.TS2" << false;
     QTest::newRow("no digits needed") << "a-b-c-d-e-f-xxxxxxxxxxxxxxxxxx" << true;
     QTest::newRow("empty") << "" << false;
+    QTest::newRow("seven hyphens within one word") << "-------20081128093015.TS2" << false;
+    QTest::newRow("hyphens at the ends of words")
+        << "0123456-89abcde-0123456-89abcde-0123456-89abcde-20081128093015.TS2" << true;
 }
 
 void TestRecordName::isRecordingName()
@@ -64,6 +67,8 @@ void TestRecordName::isRecordingName()
     QFETCH(QString, name);
     QFETCH(bool, accepted);
     QCOMPARE(IsRecordingName(name), accepted);
+    // A scan judges ASCII names from their bytes, eight at a time.
+    QCOMPARE(IsAsciiRecordingName(name.toLatin1()), accepted);
 }
 
 QTEST_APPLESS_MAIN(TestRecordName)

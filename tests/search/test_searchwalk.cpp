@@ -85,6 +85,7 @@ private slots:
     void init();
     void exampleTreeInGridOrderWithTotals();
     void listingOrderIgnoresCaseAndVisitsOwnFilesFirst();
+    void longNamesFoldOnlyTheLetters();
     void hiddenFoldersLinksAndPipes();
     void scanErrorEndsOnlyThatFolder_data();
     void scanErrorEndsOnlyThatFolder();
@@ -170,6 +171,23 @@ void TestSearchWalk::listingOrderIgnoresCaseAndVisitsOwnFilesFirst()
         "record " + r + "_under/" + RecordingName("1", time),
     };
     QCOMPARE(sink.events, expected);
+}
+
+// Names are folded eight bytes at a time; the bytes next to "a" and "z" must stay as they are.
+void TestSearchWalk::longNamesFoldOnlyTheLetters()
+{
+    const QByteArrayList expected = { "@aaaaaaaaa", "Mmiddle-name", "Zzzzzzzzzz", "zzzzzzzzzz",
+        "_xxxxxxxxx", "`aaaaaaaaa", "{aaaaaaaaa",
+        "\xc3\xa9"
+        "aaaaaaaa" };
+    for (const QByteArray &name : expected)
+        QVERIFY(MakeFolder(root() + '/' + name));
+    FolderListing listing;
+    QVERIFY(listing.read(root(), FolderListing::Options {}));
+    QByteArrayList listed;
+    for (int i = 0; i < listing.folderCount(); ++i)
+        listed.append(listing.folderName(i));
+    QCOMPARE(listed, expected);
 }
 
 void TestSearchWalk::hiddenFoldersLinksAndPipes()

@@ -6,11 +6,14 @@
 #include "xlsxcommand.h"
 
 #include "records/recordcells.h"
+#include "search/orderedwork.h"
 
 #include <QElapsedTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -56,16 +59,30 @@ void UseLargeOutputBuffer()
     std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
 }
 
+// Rows printed by one piece of work: enough to make handing it over cheap, few enough to keep
+// the pieces in flight small.
+constexpr qsizetype kRowsPerPiece = 4096;
+constexpr size_t kPiecesInFlight = 8;
+
+// Prints the rows in grid order: pieces of them are made on every core and written in turn.
 void WriteRows(const SearchResult &result)
 {
     UseLargeOutputBuffer();
-    QByteArray printed;
-    for (qsizetype i = 0; i < result.rows.size(); ++i) {
-        printed.resize(0); // keeps its buffer for the next row
-        RecordCells::AppendPrintedRow(printed, result.rows.rowBytes(i));
-        printed += '\n';
-        std::fwrite(printed.constData(), 1, size_t(printed.size()), stdout);
+    const FoundRows &rows = result.rows;
+    OrderedWork work(int(std::max(1u, std::thread::hardware_concurrency())), kPiecesInFlight);
+    for (qsizetype first = 0; first < rows.size(); first += kRowsPerPiece) {
+        const qsizetype end = std::min(first + kRowsPerPiece, rows.size());
+        auto printed = std::make_shared<QByteArray>();
+        work.submit(
+            [&rows, printed, first, end] {
+                for (qsizetype i = first; i < end; ++i) {
+                    RecordCells::AppendPrintedRow(*printed, rows.rowBytes(i));
+                    *printed += '\n';
+                }
+            },
+            [printed] { std::fwrite(printed->constData(), 1, size_t(printed->size()), stdout); });
     }
+    work.finish();
     const SearchTotals &totals = result.totals;
     const QByteArray last
         = (totals.countText() + u'\t' + totals.durationText() + u'\t' + totals.sizeText()).toUtf8();
