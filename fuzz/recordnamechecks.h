@@ -2,7 +2,6 @@
 
 #include "fuzzinput.h"
 
-#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/recordname.h"
 #include "search/searchcriteria.h"
@@ -67,7 +66,7 @@ inline const char *CheckRefill(
 inline const char *CheckInput(const uint8_t *data, size_t size)
 {
     FuzzInput input(data, size);
-    appState().languageBase = 1000 * (1 + input.byte() % 3);
+    input.byte(); // once the language; kept so that stored inputs keep their meaning
     const quint64 raw = input.number();
     const qint64 sizeBytes = (raw & 1) ? qint64(raw >> 1) : qint64(raw >> 34);
     SearchCriteria criteria;

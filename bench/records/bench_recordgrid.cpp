@@ -110,12 +110,12 @@ int main(int argc, char **argv)
     std::unique_ptr<RecordGridModel> ownModel;
     RecordGridModel *model = nullptr;
     if (withView) {
-        view = std::make_unique<RecordGridView>();
+        view = std::make_unique<RecordGridView>(UiTexts(kEnglishBase));
         view->resize(729, 241);
         view->show();
         model = view->gridModel();
     } else {
-        ownModel = std::make_unique<RecordGridModel>();
+        ownModel = std::make_unique<RecordGridModel>(kEnglishBase);
         model = ownModel.get();
     }
     model->emptyGrid();

@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
         const MadeRecord made = MakeRecord(i);
         found.append(made.record, made.path);
     }
-    RecordGridModel grid;
+    RecordGridModel grid(kEnglishBase);
     grid.insertFoundRows(found);
     const double startMb = ResidentMegabytes();
     double rowsMaxMb = startMb;

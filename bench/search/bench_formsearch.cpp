@@ -5,7 +5,6 @@
 // too.
 //   bench_formsearch TREE [STOP_AFTER_MS]
 #include "audio/playerchoice.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
@@ -54,15 +53,14 @@ int main(int argc, char *argv[])
     qputenv("HOME", QFile::encodeName(home.path()));
     QStandardPaths::setTestModeEnabled(true);
     FakeDesktop desktop;
-    setDesktop(&desktop);
-    resetAppState();
     LoginState login;
-    appState().appFolder = home.path() + u'/';
+    const ClientContext context { UiTexts(kEnglishBase), QStringLiteral("Auto"),
+        SettingsStore(home.path() + u'/'), desktop };
 
     PlayerChoice player;
-    MainWindow window(login, player);
+    MainWindow window(context, login, player);
     window.show();
-    QueryForm query(window, login, &window);
+    QueryForm query(context, window, login, &window);
     query.searchPathField->setText(QString::fromLocal8Bit(argv[1]));
     for (QCheckBox *box : query.includeBoxes)
         box->setChecked(true);
@@ -106,6 +104,5 @@ int main(int argc, char *argv[])
     if (stopPressed >= 0)
         std::printf("stop pressed at %lld ms, search ended %lld ms later\n",
             static_cast<long long>(stopPressed), static_cast<long long>(elapsed - stopPressed));
-    setDesktop(nullptr);
     return 0;
 }

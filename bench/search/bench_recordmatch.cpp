@@ -1,6 +1,5 @@
 // Name acceptance, record building and criteria match over a million generated file names,
 // the per-file work of a search walk.
-#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/recordname.h"
 #include "search/searchcriteria.h"
@@ -91,7 +90,6 @@ bool BuildAndMatch(Building building, const SearchCriteria &criteria, const QStr
 void RunSearchWork(
     benchmark::State &state, Building building, const SearchCriteria &criteria, bool withRows)
 {
-    appState().languageBase = 3000;
     const QString folder = QStringLiteral("/srv/recordings/2008/11/");
     const std::vector<NamedFile> &names = Names();
     CallRecord record;

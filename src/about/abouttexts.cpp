@@ -1,6 +1,6 @@
 #include "about/abouttexts.h"
 
-#include "core/stringcatalogue.h"
+#include "core/uitexts.h"
 
 namespace {
 constexpr int kMakerOffset = 305;
@@ -14,7 +14,7 @@ QString VersionText()
         + QString::number(MELKRADO_VERSION_PATCH);
 }
 
-QString DescriptionText()
+QString DescriptionText(const UiTexts &texts)
 {
-    return CatalogueText(kMakerOffset) + QLatin1Char(' ') + CatalogueText(kRightsOffset);
+    return texts.catalogue(kMakerOffset) + QLatin1Char(' ') + texts.catalogue(kRightsOffset);
 }

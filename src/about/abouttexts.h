@@ -2,8 +2,10 @@
 
 #include <QString>
 
+class UiTexts;
+
 /// "Version " and the program's major, minor and patch numbers joined by ".".
 QString VersionText();
 
-/// The maker line, one blank, then the rights-notice word, in the language in force.
-QString DescriptionText();
+/// The maker line, one blank, then the rights-notice word.
+QString DescriptionText(const UiTexts &texts);

@@ -9,22 +9,22 @@
 
 namespace {
 
-void ShowUnavailable()
+void ShowUnavailable(Desktop &desktop)
 {
-    desktop().messageBox(SysInfo::kUnavailableMessage, Desktop::NoIcon,
-        SettingsStore::kProgramTitle, Desktop::OkOnly);
+    desktop.messageBox(SysInfo::kUnavailableMessage, Desktop::NoIcon, SettingsStore::kProgramTitle,
+        Desktop::OkOnly);
 }
 
-void StartOrTell(const QString &program)
+void StartOrTell(Desktop &desktop, const QString &program)
 {
-    if (!desktop().startProgram(program, {}))
-        ShowUnavailable();
+    if (!desktop.startProgram(program, {}))
+        ShowUnavailable(desktop);
 }
 
-QString FirstProgramOnPath()
+QString FirstProgramOnPath(Desktop &desktop)
 {
     for (const QString &name : SysInfo::PathPrograms()) {
-        const QString path = desktop().findProgram(name);
+        const QString path = desktop.findProgram(name);
         if (!path.isEmpty())
             return path;
     }
@@ -39,24 +39,24 @@ QStringList SysInfo::PathPrograms()
         QStringLiteral("gnome-system-monitor") };
 }
 
-void StartSysInfo(const KeyStore &store)
+void StartSysInfo(Desktop &desktop, const KeyStore &store)
 {
     QString value;
     // A stored path is used as read, even when no file is there.
     if (GetKeyValue(store, kMachineRoot, SysInfo::kPathKey, SysInfo::kPathValue, value)) {
-        StartOrTell(value);
+        StartOrTell(desktop, value);
         return;
     }
     if (GetKeyValue(store, kMachineRoot, SysInfo::kLocationKey, SysInfo::kLocationValue, value)) {
         const QString program = QDir(value).filePath(SysInfo::kProgramFile);
         if (QFileInfo::exists(program)) {
-            StartOrTell(program);
+            StartOrTell(desktop, program);
             return;
         }
     }
-    const QString program = FirstProgramOnPath();
+    const QString program = FirstProgramOnPath(desktop);
     if (program.isEmpty())
-        ShowUnavailable();
+        ShowUnavailable(desktop);
     else
-        StartOrTell(program);
+        StartOrTell(desktop, program);
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+class Desktop;
 class KeyStore;
 
 namespace SysInfo {
@@ -17,7 +18,8 @@ inline const QString kUnavailableMessage = QStringLiteral("此时系统信息不
 QStringList PathPrograms();
 }
 
-/// Starts the system information tool through desktop(): the path stored under the first key,
-/// else the program file in the folder stored under the second key when it exists, else the first
-/// of SysInfo::PathPrograms() on the PATH. When none is found or the start fails, tells the user.
-void StartSysInfo(const KeyStore &store);
+/// Starts the system information tool through the desktop seam: the path stored under the first
+/// key, else the program file in the folder stored under the second key when it exists, else the
+/// first of SysInfo::PathPrograms() on the PATH. When none is found or the start fails, tells the
+/// user.
+void StartSysInfo(Desktop &desktop, const KeyStore &store);

@@ -10,15 +10,15 @@ const QString kInitialPasswordSection = QStringLiteral("Access");
 const QString kInitialPasswordKey = QStringLiteral("InitialPassword");
 constexpr int kInitialPasswordCapacity = 256;
 
-QString ReadAccessValue(const QString &key, const QString &fallback)
+QString ReadAccessValue(const SettingsStore &store, const QString &key, const QString &fallback)
 {
-    return SettingsStore::ReadUserSetting(
+    return store.readUserSetting(
         SettingsStore::kPasswordApplication, SettingsStore::kSettingsSection, key, fallback);
 }
 
-void WriteAccessValue(const QString &key, const QString &value)
+void WriteAccessValue(const SettingsStore &store, const QString &key, const QString &value)
 {
-    SettingsStore::WriteUserSetting(
+    store.writeUserSetting(
         SettingsStore::kPasswordApplication, SettingsStore::kSettingsSection, key, value);
 }
 
@@ -26,26 +26,26 @@ void WriteAccessValue(const QString &key, const QString &value)
 
 QString AccessSettings::password(const QString &fallback) const
 {
-    return ReadAccessValue(kPassKey, fallback);
+    return ReadAccessValue(m_store, kPassKey, fallback);
 }
 
 void AccessSettings::setPassword(const QString &text) const
 {
-    WriteAccessValue(kPassKey, text);
+    WriteAccessValue(m_store, kPassKey, text);
 }
 
 QString AccessSettings::designatedChannel(const QString &fallback) const
 {
-    return ReadAccessValue(kChannelKey, fallback);
+    return ReadAccessValue(m_store, kChannelKey, fallback);
 }
 
 void AccessSettings::setDesignatedChannel(const QString &channel) const
 {
-    WriteAccessValue(kChannelKey, channel);
+    WriteAccessValue(m_store, kChannelKey, channel);
 }
 
 QString AccessSettings::initialPassword() const
 {
-    return SettingsStore::ReadIniText(
+    return m_store.readIniText(
         kInitialPasswordSection, kInitialPasswordKey, QString(), kInitialPasswordCapacity);
 }

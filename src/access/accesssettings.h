@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settingsstore.h"
+
 #include <QString>
 
 /// The stored access values: the operator password ("Pass") and the designated channel
@@ -8,6 +10,11 @@
 /// Each key is spelt here only.
 class AccessSettings {
 public:
+    explicit AccessSettings(const SettingsStore &store)
+        : m_store(store)
+    {
+    }
+
     /// The shipped initial password, in force while RECini.ini names none.
     static constexpr char kShippedInitialPassword[] = "plumb";
 
@@ -21,4 +28,7 @@ public:
 
     /// The configured initial password, at most 255 characters; empty when none is configured.
     QString initialPassword() const;
+
+private:
+    SettingsStore m_store;
 };

@@ -4,25 +4,26 @@
 #include "core/loginstate.h"
 #include "core/trimspaces.h"
 
-QString ReadDesignatedChannel()
+QString ReadDesignatedChannel(const AccessSettings &settings)
 {
-    return TrimSpaces(AccessSettings().designatedChannel(QString()));
+    return TrimSpaces(settings.designatedChannel(QString()));
 }
 
-void LoadDesignatedChannel(LoginState &login)
+void LoadDesignatedChannel(const AccessSettings &settings, LoginState &login)
 {
-    login.setDesignatedChannel(ReadDesignatedChannel());
+    login.setDesignatedChannel(ReadDesignatedChannel(settings));
 }
 
-ChannelSaveResult SaveDesignatedChannel(LoginState &login, const QString &channel)
+ChannelSaveResult SaveDesignatedChannel(
+    const AccessSettings &settings, LoginState &login, const QString &channel)
 {
     login.setDesignatedChannel(TrimSpaces(channel));
-    AccessSettings().setDesignatedChannel(login.designatedChannel);
+    settings.setDesignatedChannel(login.designatedChannel);
     ChannelSaveResult result;
     // The store reports no errors; a value that does not read back was not written. The store
     // trims the values it reads, so the comparison does too.
     const QString absent = QStringLiteral("\n");
-    const QString stored = AccessSettings().designatedChannel(absent);
+    const QString stored = settings.designatedChannel(absent);
     if (stored == absent || stored.trimmed() != login.designatedChannel.trimmed()) {
         result.code = ChannelSaveResult::WriteFailed;
         result.message = QStringLiteral("The designated channel could not be saved.");

@@ -12,21 +12,21 @@ const QString kAbsent = QStringLiteral("\n");
 
 } // namespace
 
-QString InitialPassword()
+QString InitialPassword(const AccessSettings &settings)
 {
     // A missing or blank setting leaves the shipped password in force.
-    const QString configured = TrimSpaces(AccessSettings().initialPassword());
+    const QString configured = TrimSpaces(settings.initialPassword());
     return configured.isEmpty() ? QLatin1String(AccessSettings::kShippedInitialPassword)
                                 : configured;
 }
 
-StoredPassword ReadStoredPassword()
+StoredPassword ReadStoredPassword(const AccessSettings &settings)
 {
     StoredPassword stored;
-    const QString value = AccessSettings().password(kAbsent);
+    const QString value = settings.password(kAbsent);
     if (value == kAbsent) {
         stored.kind = StoredPassword::Initial;
-        stored.text = InitialPassword();
+        stored.text = InitialPassword(settings);
         return stored;
     }
     stored.text = TrimSpaces(value);
@@ -50,7 +50,7 @@ bool PasswordMatches(const StoredPassword &stored, const QString &typed)
     return equal;
 }
 
-PasswordStoreResult StorePassword(const QString &newPassword)
+PasswordStoreResult StorePassword(const AccessSettings &settings, const QString &newPassword)
 {
     PasswordStoreResult result;
     const auto created = PasswordRecord::create(TrimSpaces(newPassword));
@@ -60,9 +60,9 @@ PasswordStoreResult StorePassword(const QString &newPassword)
         return result;
     }
     const QString text = created.record->toText();
-    AccessSettings().setPassword(text);
+    settings.setPassword(text);
     // The store reports no errors, so reading back is how a failed write shows.
-    if (AccessSettings().password(kAbsent) != text) {
+    if (settings.password(kAbsent) != text) {
         result.code = PasswordStoreResult::WriteFailed;
         result.message = QStringLiteral("The new password could not be saved in the settings.");
     }

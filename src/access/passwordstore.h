@@ -1,5 +1,7 @@
 #pragma once
 
+#include "access/accesssettings.h"
+
 #include <QString>
 
 /// The operator password as a form reads it when it opens.
@@ -20,10 +22,10 @@ struct PasswordStoreResult {
 };
 
 /// Reads "Pass" of the per-user settings; absent (or unreadable) gives the initial password.
-StoredPassword ReadStoredPassword();
+StoredPassword ReadStoredPassword(const AccessSettings &settings);
 
 /// The initial password that applies while nothing is stored.
-QString InitialPassword();
+QString InitialPassword(const AccessSettings &settings);
 
 /// True when `typed`, without its leading and trailing blanks, is the stored password.
 /// A record that cannot be decoded, or whose parameters are out of bounds, matches nothing.
@@ -31,4 +33,4 @@ bool PasswordMatches(const StoredPassword &stored, const QString &typed);
 
 /// Writes a fresh PasswordRecord of `newPassword` (trimmed) to "Pass" and checks that the store
 /// now holds it; on failure the stored password stays as it was.
-PasswordStoreResult StorePassword(const QString &newPassword);
+PasswordStoreResult StorePassword(const AccessSettings &settings, const QString &newPassword);

@@ -30,18 +30,18 @@ QString PackingName(G726Packing packing)
 
 qint32 PlaybackSettings::playerType() const
 {
-    return SettingsStore::ReadIniInt(kPlayerTypeSection, kValueKey, 0);
+    return m_store.readIniInt(kPlayerTypeSection, kValueKey, 0);
 }
 
 void PlaybackSettings::setPlayerType(qint32 type) const
 {
-    SettingsStore::WriteIniText(kPlayerTypeSection, kValueKey, QString::number(type));
+    m_store.writeIniText(kPlayerTypeSection, kValueKey, QString::number(type));
 }
 
 QString PlaybackSettings::otherPlayer() const
 {
-    QString path = SettingsStore::ReadIniText(
-        kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity);
+    QString path
+        = m_store.readIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity);
     // The buffer's text ends at its first NUL.
     const int nul = path.indexOf(QChar(0));
     if (nul >= 0)
@@ -51,17 +51,17 @@ QString PlaybackSettings::otherPlayer() const
 
 void PlaybackSettings::setOtherPlayer(const QString &path) const
 {
-    SettingsStore::WriteIniText(kOtherPlayerSection, kValueKey, path);
+    m_store.writeIniText(kOtherPlayerSection, kValueKey, path);
 }
 
 G726Packing PlaybackSettings::packing() const
 {
     const QString name
-        = SettingsStore::ReadIniText(kDecodeSection, kPackingKey, QString(), kPackingCapacity);
+        = m_store.readIniText(kDecodeSection, kPackingKey, QString(), kPackingCapacity);
     return ParsePacking(name).value_or(G726Packing::Rfc3551);
 }
 
 void PlaybackSettings::setPacking(G726Packing packing) const
 {
-    SettingsStore::WriteIniText(kDecodeSection, kPackingKey, PackingName(packing));
+    m_store.writeIniText(kDecodeSection, kPackingKey, PackingName(packing));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settingsstore.h"
+
 #include "audio/g726codec.h"
 
 #include <QString>
@@ -18,6 +20,11 @@ QString PackingName(G726Packing packing);
 /// Each of these keys is spelt here only; a failed write is dropped, as the store does.
 class PlaybackSettings {
 public:
+    explicit PlaybackSettings(const SettingsStore &store)
+        : m_store(store)
+    {
+    }
+
     /// 0 the embedded player, 1 the system's default program, 2 the other player; 0 when missing.
     qint32 playerType() const;
     void setPlayerType(qint32 type) const;
@@ -29,4 +36,7 @@ public:
     /// RFC 3551 unless the stored name is AAL2.
     G726Packing packing() const;
     void setPacking(G726Packing packing) const;
+
+private:
+    SettingsStore m_store;
 };

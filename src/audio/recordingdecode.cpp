@@ -1,7 +1,6 @@
 #include "recordingdecode.h"
 
 #include "converter.h"
-#include "core/appstate.h"
 #include "core/pathtext.h"
 #include "core/workfiles.h"
 #include "playbacksettings.h"
@@ -38,10 +37,11 @@ QString ConverterWorkFile(const QString &appFolder)
     return appFolder + QStringLiteral("Ts.lam");
 }
 
-ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav)
+ConvertResult ConvertRecordingToWav(
+    const SettingsStore &settings, const QString &recording, int mode, const QString &wav)
 {
     return ConvertRecordingViaWorkFile(recording, mode, wav,
-        ConverterWorkFile(appState().appFolder), PlaybackSettings().packing());
+        ConverterWorkFile(settings.programFolder()), PlaybackSettings(settings).packing());
 }
 
 ConvertResult ConvertRecordingViaOwnWorkFile(const QString &recording, int mode, const QString &wav,

@@ -1,5 +1,7 @@
 #pragma once
 
+class SettingsStore;
+
 #include "convertresult.h"
 #include "g726codec.h"
 
@@ -13,8 +15,9 @@ int RecordingDecodeMode(const QString &path);
 QString ConverterWorkFile(const QString &appFolder);
 
 /// Converts a TS2 (mode 1) or TS4 (mode 2) recording to a WAV file through the work file
-/// AppFolder "Ts.lam", with the configured packing; the work file is gone afterwards.
-ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav);
+/// "Ts.lam" in the program folder, with the configured packing; the work file is gone afterwards.
+ConvertResult ConvertRecordingToWav(
+    const SettingsStore &settings, const QString &recording, int mode, const QString &wav);
 
 /// The same two steps through a work file of its own in workFolder (ending in "/"), named as
 /// the program's work files are, so an interrupt removes it and the next run in that folder

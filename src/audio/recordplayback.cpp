@@ -1,9 +1,6 @@
 #include "recordplayback.h"
 
-#include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/pathtext.h"
-#include "core/stringcatalogue.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "playbackhost.h"
@@ -38,8 +35,10 @@ ConvertResult RemoveFileIfPresent(const QString &path)
     return ConvertResult::failure(ConvertResult::WorkFileNotDeleted, path, SystemErrorText(errno));
 }
 
-RecordPlayback::RecordPlayback(PlaybackHost &host, const PlayerChoice &player)
-    : m_host(host)
+RecordPlayback::RecordPlayback(
+    const ClientContext &context, PlaybackHost &host, const PlayerChoice &player)
+    : m_context(context)
+    , m_host(host)
     , m_player(player)
 {
 }
@@ -60,8 +59,8 @@ void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
         m_host.stopPlayer();
     m_lastClickedFile = path;
     m_fileToPlay = path;
-    m_host.setWindowCaption(
-        CatalogueText(kCaptionOffset) + QStringLiteral("  ") + PathText::DisplayText(path));
+    m_host.setWindowCaption(m_context.texts.catalogue(kCaptionOffset) + QStringLiteral("  ")
+        + PathText::DisplayText(path));
     m_host.setBusyPointer(true);
     const ConvertResult result = prepare(path);
     m_host.setBusyPointer(false);
@@ -70,7 +69,7 @@ void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
     // An unconverted TS2 or TS4 recording is no audio a player can play.
     if (RecordingDecodeMode(path) != 0)
         m_fileToPlay = kMissingFileMarker;
-    reportFailure(result.textIn(appState().languageBase));
+    reportFailure(result.textIn(m_context.texts.language()));
 }
 
 ConvertResult RecordPlayback::prepare(const QString &path)
@@ -82,7 +81,8 @@ ConvertResult RecordPlayback::prepare(const QString &path)
         return ConvertResult::success();
     }
     m_host.setSizeText(SizeText(size));
-    ConvertResult result = RemoveFileIfPresent(ConverterWorkFile(appState().appFolder));
+    ConvertResult result
+        = RemoveFileIfPresent(ConverterWorkFile(m_context.settings.programFolder()));
     if (!result.ok())
         return result;
     if (const int mode = RecordingDecodeMode(path)) {
@@ -97,12 +97,12 @@ ConvertResult RecordPlayback::prepare(const QString &path)
 
 ConvertResult RecordPlayback::convertForPlayback(const QString &path, int mode)
 {
-    const QString wav = appState().appFolder + kPlaybackWavName;
+    const QString wav = m_context.settings.programFolder() + kPlaybackWavName;
     m_host.setPlayerFileName(kMissingFileMarker);
     ConvertResult result = RemoveFileIfPresent(wav);
     if (!result.ok())
         return result;
-    result = ConvertRecordingToWav(path, mode, wav);
+    result = ConvertRecordingToWav(m_context.settings, path, mode, wav);
     if (result.ok())
         m_fileToPlay = wav;
     return result;
@@ -111,13 +111,13 @@ ConvertResult RecordPlayback::convertForPlayback(const QString &path, int mode)
 void RecordPlayback::markMissing()
 {
     m_fileToPlay = kMissingFileMarker;
-    m_host.setSizeText(CatalogueText(kNonentityOffset));
+    m_host.setSizeText(m_context.texts.catalogue(kNonentityOffset));
     m_lastClickedFile = kMissingFileMarker;
 }
 
 void RecordPlayback::reportFailure(const QString &description)
 {
-    desktop().messageBox(description, Desktop::Information, QString());
+    m_context.desktop.messageBox(description, Desktop::Information, QString());
 }
 
 void RecordPlayback::doubleClick()
@@ -127,13 +127,14 @@ void RecordPlayback::doubleClick()
         return;
     switch (m_player.type) {
     case PlayerChoice::SystemDefault:
-        if (!desktop().openWithDefaultProgram(file))
-            reportFailure(AddedTextFor(AddedText::DefaultProgramFailed).arg(file));
+        if (!m_context.desktop.openWithDefaultProgram(file))
+            reportFailure(m_context.texts.added(AddedText::DefaultProgramFailed).arg(file));
         break;
     case PlayerChoice::OtherPlayer:
         // The shell's answer is not examined: a player that will not start is not reported.
         if (!m_player.otherPlayerPath.isEmpty())
-            desktop().startProgram(m_player.otherPlayerPath, { QStringLiteral("/play"), file });
+            m_context.desktop.startProgram(
+                m_player.otherPlayerPath, { QStringLiteral("/play"), file });
         break;
     default:
         m_host.setPlayerFileName(file);

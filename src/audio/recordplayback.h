@@ -2,24 +2,25 @@
 
 #include "audio/convertresult.h"
 #include "audio/playerchoice.h"
+#include "desktop/clientcontext.h"
 
 #include <QString>
 
 class PlaybackHost;
 
 /// The grid's click and double click: a click prepares a record (caption, size box, and the
-/// conversion of a TS2 or TS4 recording into AppFolder "Test.wav"), a double click plays the
-/// prepared file with the chosen player. A click never plays.
+/// conversion of a TS2 or TS4 recording into "Test.wav" in the program folder), a double click
+/// plays the prepared file with the chosen player. A click never plays.
 class RecordPlayback {
 public:
     /// Names no file: given to the embedded player to make it let go of its file, and kept as
     /// the file to play when the clicked recording is missing.
     static const QString kMissingFileMarker;
-    /// The playable WAV of the record clicked last, in AppFolder.
+    /// The playable WAV of the record clicked last, in the program folder.
     static const QString kPlaybackWavName;
 
     /// player is read at each double click, so a choice the settings form saves counts at once.
-    RecordPlayback(PlaybackHost &host, const PlayerChoice &player);
+    RecordPlayback(const ClientContext &context, PlaybackHost &host, const PlayerChoice &player);
 
     /// The click on a row whose RecordFile cell is recordPath; listHasRecords is false when the
     /// grid holds no row at all. Failures are shown with the information icon, empty caption.
@@ -45,6 +46,7 @@ private:
     void markMissing();
     void reportFailure(const QString &description);
 
+    ClientContext m_context;
     PlaybackHost &m_host;
     const PlayerChoice &m_player;
     QString m_lastClickedFile;

@@ -1,7 +1,6 @@
 #include "wavexport.h"
 
 #include "converter.h"
-#include "core/appstate.h"
 #include "core/pathtext.h"
 #include "playbacksettings.h"
 #include "recordingdecode.h"
@@ -83,10 +82,11 @@ QList<WavExportOutcome> ExportRecordingsAsWav(
     return job.runToEnd();
 }
 
-QList<WavExportOutcome> ExportRecordingsAsWav(const QStringList &recordings, const QString &folder)
+QList<WavExportOutcome> ExportRecordingsAsWav(
+    const SettingsStore &settings, const QStringList &recordings, const QString &folder)
 {
-    return ExportRecordingsAsWav(
-        recordings, folder, WorkFileConverter(appState().appFolder, PlaybackSettings().packing()));
+    return ExportRecordingsAsWav(recordings, folder,
+        WorkFileConverter(settings.programFolder(), PlaybackSettings(settings).packing()));
 }
 
 bool WavExportSucceeded(const QList<WavExportOutcome> &outcomes)

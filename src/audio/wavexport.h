@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class SettingsStore;
+
 /// What became of one recording in a WAV export.
 struct WavExportOutcome {
     enum Status {
@@ -64,8 +66,9 @@ WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &f
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const QStringList &recordings, const QString &folder, const RecordingConverter &convert);
 
-/// The same with the client's converter and packing, through work files in AppFolder.
-QList<WavExportOutcome> ExportRecordingsAsWav(const QStringList &recordings, const QString &folder);
+/// The same with the configured packing, through work files in the program folder.
+QList<WavExportOutcome> ExportRecordingsAsWav(
+    const SettingsStore &settings, const QStringList &recordings, const QString &folder);
 
 /// Whether every recording was saved, left alone or skipped: nothing went wrong.
 bool WavExportSucceeded(const QList<WavExportOutcome> &outcomes);

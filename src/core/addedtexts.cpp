@@ -1,6 +1,5 @@
 #include "addedtexts.h"
 
-#include "appstate.h"
 #include "stringcatalogue.h"
 
 #include <array>
@@ -89,9 +88,4 @@ QString LanguageTexts::in(int languageBase) const
 QString AddedTextIn(int languageBase, AddedText text)
 {
     return kTexts.at(size_t(text)).in(languageBase);
-}
-
-QString AddedTextFor(AddedText text)
-{
-    return AddedTextIn(appState().languageBase, text);
 }

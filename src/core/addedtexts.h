@@ -64,6 +64,3 @@ struct LanguageTexts {
 
 /// The text in the language block given (1000, 2000 or 3000; anything else gives English).
 QString AddedTextIn(int languageBase, AddedText text);
-
-/// The text in the language in force.
-QString AddedTextFor(AddedText text);

@@ -12,10 +12,10 @@ constexpr int kLanguageCapacity = 100;
 
 QString LanguageSetting::read(const QString &fallback) const
 {
-    return SettingsStore::ReadIniText(kLanguageSection, kLanguageKey, fallback, kLanguageCapacity);
+    return m_store.readIniText(kLanguageSection, kLanguageKey, fallback, kLanguageCapacity);
 }
 
 void LanguageSetting::write(const QString &language) const
 {
-    SettingsStore::WriteIniText(kLanguageSection, kLanguageKey, language);
+    m_store.writeIniText(kLanguageSection, kLanguageKey, language);
 }

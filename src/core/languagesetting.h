@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settingsstore.h"
+
 #include <QString>
 
 /// The interface language as kept in RECini.ini ([Language] Auto): "Auto" or one of the three
@@ -7,8 +9,16 @@
 /// here only.
 class LanguageSetting {
 public:
+    explicit LanguageSetting(const SettingsStore &store)
+        : m_store(store)
+    {
+    }
+
     /// The stored text, at most 99 characters; `fallback` when missing.
     QString read(const QString &fallback = QString()) const;
     /// Stores the text as given; a failed write is dropped, as the store does.
     void write(const QString &language) const;
+
+private:
+    SettingsStore m_store;
 };

@@ -1,47 +1,40 @@
 #include "core/settingsstore.h"
 
-#include "core/appstate.h"
 #include "core/iniprofile.h"
 #include "core/userstore.h"
 
-namespace SettingsStore {
-
-namespace {
-
-IniProfile IniFile()
+SettingsStore::SettingsStore(const QString &programFolder)
+    : m_programFolder(programFolder)
 {
-    return IniProfile(appState().appFolder + kIniFileName);
 }
 
-} // namespace
-
-QString ReadIniText(
-    const QString &section, const QString &key, const QString &defaultValue, int capacity)
+QString SettingsStore::readIniText(
+    const QString &section, const QString &key, const QString &defaultValue, int capacity) const
 {
-    return IniFile().readText(section, key, defaultValue, capacity);
+    return IniProfile(m_programFolder + kIniFileName)
+        .readText(section, key, defaultValue, capacity);
 }
 
-int ReadIniInt(const QString &section, const QString &key, int defaultValue)
+int SettingsStore::readIniInt(const QString &section, const QString &key, int defaultValue) const
 {
-    return IniFile().readInt(section, key, defaultValue);
+    return IniProfile(m_programFolder + kIniFileName).readInt(section, key, defaultValue);
 }
 
-void WriteIniText(const QString &section, const QString &key, const QString &value)
+void SettingsStore::writeIniText(
+    const QString &section, const QString &key, const QString &value) const
 {
     // The settings stay in memory as the user set them even when the file cannot be written.
-    IniFile().writeText(section, key, value);
+    IniProfile(m_programFolder + kIniFileName).writeText(section, key, value);
 }
 
-QString ReadUserSetting(const QString &application, const QString &section, const QString &key,
-    const QString &defaultValue)
+QString SettingsStore::readUserSetting(const QString &application, const QString &section,
+    const QString &key, const QString &defaultValue) const
 {
     return UserStore(application).read(section, key, defaultValue);
 }
 
-void WriteUserSetting(
-    const QString &application, const QString &section, const QString &key, const QString &value)
+void SettingsStore::writeUserSetting(const QString &application, const QString &section,
+    const QString &key, const QString &value) const
 {
     UserStore(application).write(section, key, value);
 }
-
-} // namespace SettingsStore

@@ -1,6 +1,5 @@
 #include "core/stringcatalogue.h"
 
-#include "core/appstate.h"
 #include "core/stringcatalogue_data.h"
 
 #include <algorithm>
@@ -37,9 +36,4 @@ QString CatalogueTextIn(int languageBase, int offset)
     const char *text = row ? TextOfBlock(*row, languageBase) : nullptr;
     Q_ASSERT_X(text, "CatalogueTextIn", "catalogue id not carried");
     return text ? QString::fromUtf8(text) : QString();
-}
-
-QString CatalogueText(int offset)
-{
-    return CatalogueTextIn(appState().languageBase, offset);
 }

@@ -4,9 +4,7 @@
 
 #include <QString>
 
-/// The text of entry appState().languageBase + offset, exactly as stored (never trimmed).
-/// An offset the catalogue lacks is a caller's fault: asserts in debug, empty text in release.
-QString CatalogueText(int offset);
-
-/// The text of entry languageBase + offset; languageBase is 1000, 2000 or 3000.
+/// The text of entry languageBase + offset, exactly as stored (never trimmed); languageBase is
+/// 1000, 2000 or 3000. An offset the catalogue lacks is a caller's fault: asserts in debug, empty
+/// text in release.
 QString CatalogueTextIn(int languageBase, int offset);

@@ -8,7 +8,8 @@ class QWidget;
 
 /// Everything a window needs from the desktop that a test can neither watch nor let block:
 /// message boxes, pickers, starting programs, the clock, the locale, drive roots and pointers.
-/// Windows reach it through desktop(); tests install a FakeDesktop with setDesktop().
+/// The program makes one QtDesktop at start-up and hands it to the windows; tests hand them a
+/// FakeDesktop.
 class Desktop {
 public:
     enum Icon { NoIcon = 0, Critical = 16, Exclamation = 48, Information = 64 };
@@ -44,7 +45,3 @@ public:
     /// The desktop entry registered as the default program for a MIME type, "" when none is.
     virtual QString defaultProgramFor(const QString &mimeType);
 };
-
-Desktop &desktop();
-/// Installs the desktop that desktop() returns; the caller keeps ownership.
-void setDesktop(Desktop *instance);

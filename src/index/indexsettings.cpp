@@ -7,15 +7,15 @@ namespace {
 const QString kSearchKey = QStringLiteral("IndexSearch");
 const QString kDatabaseKey = QStringLiteral("IndexDatabase");
 
-QString ReadIndexValue(const QString &key)
+QString ReadIndexValue(const SettingsStore &store, const QString &key)
 {
-    return SettingsStore::ReadUserSetting(
+    return store.readUserSetting(
         SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, QString());
 }
 
-void WriteIndexValue(const QString &key, const QString &value)
+void WriteIndexValue(const SettingsStore &store, const QString &key, const QString &value)
 {
-    SettingsStore::WriteUserSetting(
+    store.writeUserSetting(
         SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, value);
 }
 
@@ -23,22 +23,22 @@ void WriteIndexValue(const QString &key, const QString &value)
 
 bool IndexSettings::searchesThroughIndex() const
 {
-    return ReadIndexValue(kSearchKey) == QLatin1String("1");
+    return ReadIndexValue(m_store, kSearchKey) == QLatin1String("1");
 }
 
 void IndexSettings::setSearchesThroughIndex(bool on) const
 {
-    WriteIndexValue(kSearchKey, on ? QStringLiteral("1") : QStringLiteral("0"));
+    WriteIndexValue(m_store, kSearchKey, on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 QString IndexSettings::database() const
 {
-    return ReadIndexValue(kDatabaseKey);
+    return ReadIndexValue(m_store, kDatabaseKey);
 }
 
 void IndexSettings::setDatabase(const QString &text) const
 {
-    WriteIndexValue(kDatabaseKey, text);
+    WriteIndexValue(m_store, kDatabaseKey, text);
 }
 
 IndexUse IndexSettings::use() const

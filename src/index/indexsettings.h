@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settingsstore.h"
+
 #include "index/indexsource.h"
 
 #include <QString>
@@ -11,6 +13,11 @@
 /// Each key is spelt here only.
 class IndexSettings {
 public:
+    explicit IndexSettings(const SettingsStore &store)
+        : m_store(store)
+    {
+    }
+
     bool searchesThroughIndex() const;
     void setSearchesThroughIndex(bool on) const;
 
@@ -20,4 +27,7 @@ public:
     /// How the window's search uses the stored database: a file is refreshed first; a
     /// PostgreSQL database is shared and kept fresh by its site's indexer, so it answers at once.
     IndexUse use() const;
+
+private:
+    SettingsStore m_store;
 };

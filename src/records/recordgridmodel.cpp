@@ -16,8 +16,9 @@ bool IsColumn(int column)
 
 } // namespace
 
-RecordGridModel::RecordGridModel(QObject *parent)
+RecordGridModel::RecordGridModel(LanguageBlock language, QObject *parent)
     : QAbstractTableModel(parent)
+    , m_language(language)
 {
     m_cellAlignment.fill(Qt::AlignLeft | Qt::AlignVCenter);
     m_headerAlignment.fill(Qt::AlignLeft | Qt::AlignVCenter);
@@ -85,7 +86,7 @@ void RecordGridModel::emptyGrid()
     m_rows.insert(0, QByteArrayView());
     endResetModel();
     for (int column = 0; column < RecordColumns::Count; ++column)
-        m_headers[size_t(column)] = CatalogueText(headerCatalogueOffset(column));
+        m_headers[size_t(column)] = CatalogueTextIn(m_language, headerCatalogueOffset(column));
     emit headerDataChanged(Qt::Horizontal, 0, RecordColumns::Count - 1);
 }
 

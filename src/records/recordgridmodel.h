@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/languageblock.h"
+
 #include "records/gridrowsort.h"
 #include "records/gridrowstore.h"
 #include "records/recordcolumns.h"
@@ -34,7 +36,8 @@ public:
     /// TextNoCase: text without regard to case (every other column).
     using Comparison = GridRowSort::Comparison;
 
-    explicit RecordGridModel(QObject *parent = nullptr);
+    /// Header texts come from the catalogue in `language`.
+    explicit RecordGridModel(LanguageBlock language, QObject *parent = nullptr);
     ~RecordGridModel() override;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -84,6 +87,7 @@ public:
 private:
     void movePersistentIndexes(int first, const GridRowStore::Order &sorted);
 
+    LanguageBlock m_language;
     GridRowStore m_rows;
     std::array<QString, RecordColumns::Count> m_headers;
     std::array<Qt::Alignment, RecordColumns::Count> m_cellAlignment;

@@ -15,20 +15,20 @@ const QString kAutoUpdateKey = QStringLiteral("Ftime");
 // Read back without regard to case, so this one spelling also finds an entry stored as "Hatp".
 const QString kSearchPathKey = QStringLiteral("hatp");
 
-QString ReadQueryText(const QString &key)
+QString ReadQueryText(const SettingsStore &store, const QString &key)
 {
-    return SettingsStore::ReadIniText(kQuerySection, key, QString(), kQueryCapacity);
+    return store.readIniText(kQuerySection, key, QString(), kQueryCapacity);
 }
 
-QString ReadUserValue(const QString &key)
+QString ReadUserValue(const SettingsStore &store, const QString &key)
 {
-    return SettingsStore::ReadUserSetting(
+    return store.readUserSetting(
         SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, QString());
 }
 
-void WriteUserValue(const QString &key, const QString &value)
+void WriteUserValue(const SettingsStore &store, const QString &key, const QString &value)
 {
-    SettingsStore::WriteUserSetting(
+    store.writeUserSetting(
         SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, value);
 }
 
@@ -41,60 +41,60 @@ QString IncludeBoxKey(int index)
 
 int QueryChoices::includeBox(int index) const
 {
-    return SettingsStore::ReadIniInt(kIncludeBoxSection, IncludeBoxKey(index), 0);
+    return m_store.readIniInt(kIncludeBoxSection, IncludeBoxKey(index), 0);
 }
 
 void QueryChoices::setIncludeBox(int index, int value) const
 {
-    SettingsStore::WriteIniText(kIncludeBoxSection, IncludeBoxKey(index), QString::number(value));
+    m_store.writeIniText(kIncludeBoxSection, IncludeBoxKey(index), QString::number(value));
 }
 
 QString QueryChoices::rangeBound(int index) const
 {
-    return ReadQueryText(kRangeBoundKeys[index]);
+    return ReadQueryText(m_store, kRangeBoundKeys[index]);
 }
 
 void QueryChoices::setRangeBound(int index, const QString &text) const
 {
-    SettingsStore::WriteIniText(kQuerySection, kRangeBoundKeys[index], text);
+    m_store.writeIniText(kQuerySection, kRangeBoundKeys[index], text);
 }
 
 QString QueryChoices::minimumDuration() const
 {
-    return ReadQueryText(kMinimumDurationKey);
+    return ReadQueryText(m_store, kMinimumDurationKey);
 }
 
 void QueryChoices::setMinimumDuration(const QString &text) const
 {
-    SettingsStore::WriteIniText(kQuerySection, kMinimumDurationKey, text);
+    m_store.writeIniText(kQuerySection, kMinimumDurationKey, text);
 }
 
 QString QueryChoices::fileType() const
 {
-    return ReadQueryText(kFileTypeKey);
+    return ReadQueryText(m_store, kFileTypeKey);
 }
 
 void QueryChoices::setFileType(const QString &type) const
 {
-    SettingsStore::WriteIniText(kQuerySection, kFileTypeKey, type);
+    m_store.writeIniText(kQuerySection, kFileTypeKey, type);
 }
 
 bool QueryChoices::autoUpdate() const
 {
-    return ReadUserValue(kAutoUpdateKey) != QLatin1String("0");
+    return ReadUserValue(m_store, kAutoUpdateKey) != QLatin1String("0");
 }
 
 void QueryChoices::setAutoUpdate(int value) const
 {
-    WriteUserValue(kAutoUpdateKey, QString::number(value));
+    WriteUserValue(m_store, kAutoUpdateKey, QString::number(value));
 }
 
 QString QueryChoices::searchPath() const
 {
-    return ReadUserValue(kSearchPathKey);
+    return ReadUserValue(m_store, kSearchPathKey);
 }
 
 void QueryChoices::setSearchPath(const QString &path) const
 {
-    WriteUserValue(kSearchPathKey, path);
+    WriteUserValue(m_store, kSearchPathKey, path);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settingsstore.h"
+
 #include <QString>
 
 /// The query form's remembered choices. In RECini.ini: the four include boxes ([QCheck]
@@ -9,6 +11,11 @@
 /// only.
 class QueryChoices {
 public:
+    explicit QueryChoices(const SettingsStore &store)
+        : m_store(store)
+    {
+    }
+
     /// Include box `index` (0 to 3) as stored: 0 clear, 1 ticked, 2 greyed; 0 when missing.
     int includeBox(int index) const;
     void setIncludeBox(int index, int value) const;
@@ -30,4 +37,7 @@ public:
     /// The last search path; empty when none was stored.
     QString searchPath() const;
     void setSearchPath(const QString &path) const;
+
+private:
+    SettingsStore m_store;
 };

@@ -1,6 +1,6 @@
+#include "../support/testcontext.h"
 #include "about/keystore.h"
 #include "about/ui/aboutbox.h"
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 
@@ -45,15 +45,10 @@ bool HasEveryGlyph(const QString &text, const QFont &font)
 
 void TestAboutBox::init()
 {
-    resetAppState();
     m_desktop.clearCalls();
-    setDesktop(&m_desktop);
 }
 
-void TestAboutBox::cleanup()
-{
-    setDesktop(nullptr);
-}
+void TestAboutBox::cleanup() { }
 
 void TestAboutBox::textsInEveryLanguage_data()
 {
@@ -66,8 +61,7 @@ void TestAboutBox::textsInEveryLanguage_data()
 void TestAboutBox::textsInEveryLanguage()
 {
     QFETCH(int, base);
-    appState().languageBase = base;
-    AboutBox about(m_store);
+    AboutBox about(TestContext(m_desktop, QString(), LanguageBlock(base)), m_store);
     QCOMPARE(about.windowTitle(), CatalogueTextIn(base, 286));
     QCOMPARE(about.titleLabel->text(), CatalogueTextIn(base, 101));
     QCOMPARE(about.versionLabel->text(), QString("Version 2.2.3"));
@@ -96,7 +90,7 @@ void TestAboutBox::enterAndEscCloseTheBox_data()
 void TestAboutBox::enterAndEscCloseTheBox()
 {
     QFETCH(int, key);
-    AboutBox about(m_store);
+    AboutBox about(TestContext(m_desktop, QString()), m_store);
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QVERIFY(about.okButton->isDefault());
@@ -107,7 +101,7 @@ void TestAboutBox::enterAndEscCloseTheBox()
 void TestAboutBox::sysInfoButtonStartsTheToolAndTheBoxStaysOpen()
 {
     m_desktop.setProgramsOnPath({ { "gnome-system-monitor", "/usr/bin/gnome-system-monitor" } });
-    AboutBox about(m_store);
+    AboutBox about(TestContext(m_desktop, QString()), m_store);
     about.show();
     QVERIFY(QTest::qWaitForWindowActive(&about));
     QTest::mouseClick(about.systemInfoButton, Qt::LeftButton);

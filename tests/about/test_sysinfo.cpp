@@ -84,13 +84,9 @@ void TestSysInfo::init()
     m_desktop.clearCalls();
     m_desktop.setProgramsOnPath({});
     m_desktop.setStartProgramResult(true);
-    setDesktop(&m_desktop);
 }
 
-void TestSysInfo::cleanup()
-{
-    setDesktop(nullptr);
-}
+void TestSysInfo::cleanup() { }
 
 QStringList TestSysInfo::started() const
 {
@@ -177,7 +173,7 @@ void TestSysInfo::emptyStoreStartsTheFirstProgramOnThePath()
     for (const QString &name : onPath)
         programs.insert(name, "/usr/bin/" + name);
     m_desktop.setProgramsOnPath(programs);
-    StartSysInfo(EmptyKeyStore());
+    StartSysInfo(m_desktop, EmptyKeyStore());
     QCOMPARE(started(), expected);
     QCOMPARE(toldUnavailable(), expected.isEmpty());
     QCOMPARE(m_desktop.countOf("messageBox"), expected.isEmpty() ? 1 : 0);
@@ -191,14 +187,14 @@ void TestSysInfo::firstPlaceIsUsedAsReadAndTheSecondNotTried()
     store.setText(SysInfo::kPathKey, SysInfo::kPathValue, "/nowhere/msinfo");
     store.setText(SysInfo::kLocationKey, SysInfo::kLocationValue, m_dir.path());
     m_desktop.setProgramsOnPath({ { "hardinfo", "/usr/bin/hardinfo" } });
-    StartSysInfo(store);
+    StartSysInfo(m_desktop, store);
     QCOMPARE(started(), QStringList({ "/nowhere/msinfo" }));
     QCOMPARE(m_desktop.countOf("messageBox"), 0);
 
     // The program at that path does not start: the message, and nothing else is tried.
     m_desktop.clearCalls();
     m_desktop.setStartProgramResult(false);
-    StartSysInfo(store);
+    StartSysInfo(m_desktop, store);
     QCOMPARE(started(), QStringList({ "/nowhere/msinfo" }));
     QVERIFY(toldUnavailable());
 }
@@ -211,7 +207,7 @@ void TestSysInfo::secondPlaceStartsTheProgramFileWhenItExists()
     store.addKey(SysInfo::kPathKey); // the key without its value
     store.setText(SysInfo::kLocationKey, SysInfo::kLocationValue, m_dir.path());
     m_desktop.setProgramsOnPath({ { "hardinfo", "/usr/bin/hardinfo" } });
-    StartSysInfo(store);
+    StartSysInfo(m_desktop, store);
     QCOMPARE(started(), QStringList({ program }));
     QCOMPARE(m_desktop.countOf("findProgram"), 0);
 }
@@ -221,7 +217,7 @@ void TestSysInfo::secondPlaceWithoutTheFileFallsToThePath()
     MemoryKeyStore store;
     store.setText(SysInfo::kLocationKey, SysInfo::kLocationValue, m_dir.filePath("empty"));
     m_desktop.setProgramsOnPath({ { "kinfocenter", "/usr/bin/kinfocenter" } });
-    StartSysInfo(store);
+    StartSysInfo(m_desktop, store);
     QCOMPARE(started(), QStringList({ "/usr/bin/kinfocenter" }));
 }
 
@@ -229,7 +225,7 @@ void TestSysInfo::failedStartTellsTheUser()
 {
     m_desktop.setProgramsOnPath({ { "hardinfo", "/usr/bin/hardinfo" } });
     m_desktop.setStartProgramResult(false);
-    StartSysInfo(EmptyKeyStore());
+    StartSysInfo(m_desktop, EmptyKeyStore());
     QCOMPARE(started(), QStringList({ "/usr/bin/hardinfo" }));
     QVERIFY(toldUnavailable());
 }

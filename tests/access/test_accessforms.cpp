@@ -1,14 +1,16 @@
+#include "../support/testcontext.h"
+#include "access/accesssettings.h"
 #include "access/passwordstore.h"
 #include "access/ui/accessroutes.h"
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/loginform.h"
 #include "access/ui/passwordform.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
 #include "core/userstore.h"
 #include "desktop/fakedesktop.h"
+#include "desktop/ui/fontpass.h"
 #include "modaldriver.h"
 
 #include <QComboBox>
@@ -21,13 +23,13 @@ namespace {
 
 QString Stored(const QString &key)
 {
-    return SettingsStore::ReadUserSetting(SettingsStore::kPasswordApplication,
+    return SettingsStore(QString()).readUserSetting(SettingsStore::kPasswordApplication,
         SettingsStore::kSettingsSection, key, QStringLiteral("<absent>"));
 }
 
 void Store(const QString &key, const QString &value)
 {
-    SettingsStore::WriteUserSetting(
+    SettingsStore(QString()).writeUserSetting(
         SettingsStore::kPasswordApplication, SettingsStore::kSettingsSection, key, value);
 }
 
@@ -71,6 +73,10 @@ private slots:
     void storedValueKinds();
 
 private:
+    ClientContext context(LanguageBlock language = kEnglishBase)
+    {
+        return TestContext(m_desktop, m_appFolder.path() + QLatin1Char('/'), language);
+    }
     QString messageText(int index) const;
     void verifyInformation(int index, const QString &text) const;
 
@@ -85,17 +91,14 @@ void TestAccessForms::initTestCase()
 {
     QVERIFY(m_config.isValid() && m_appFolder.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    setDesktop(&m_desktop);
 }
 
 void TestAccessForms::init()
 {
-    resetAppState();
     m_login = LoginState();
-    appState().appFolder = m_appFolder.path() + QLatin1Char('/');
     QFile::remove(UserStore(SettingsStore::kPasswordApplication).filePath());
     m_desktop.clearCalls();
-    m_loginButton.setText(CatalogueText(434));
+    m_loginButton.setText(CatalogueTextIn(kEnglishBase, 434));
     m_typed.clear();
 }
 
@@ -125,7 +128,7 @@ void TestAccessForms::verifyInformation(int index, const QString &text) const
 
 void TestAccessForms::loginFormLooksAsDesigned()
 {
-    LoginForm form(m_login, LoginPurpose::AdminLogin);
+    LoginForm form(context(), m_login, LoginPurpose::AdminLogin);
     QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("outline")));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("passwordFrame")));
@@ -137,7 +140,7 @@ void TestAccessForms::loginFormLooksAsDesigned()
     QVERIFY(form.okButton()->isDefault());
     QCOMPARE(form.passwordField()->echoMode(), QLineEdit::Password);
     QVERIFY(form.passwordField()->text().isEmpty());
-    QCOMPARE(form.passwordField()->font().family(), appState().uiFontName);
+    QCOMPARE(form.passwordField()->font().family(), kInterfaceFontFamily);
     form.show();
     QCOMPARE(form.focusWidget(), form.passwordField());
 }
@@ -145,11 +148,11 @@ void TestAccessForms::loginFormLooksAsDesigned()
 void TestAccessForms::wrongPasswordSelectsTheTextAndStaysOpen()
 {
     m_typed << QStringLiteral("plumber");
-    LoginForm form(m_login, LoginPurpose::AdminLogin);
+    LoginForm form(context(), m_login, LoginPurpose::AdminLogin);
     form.show();
     QTest::keyClicks(form.passwordField(), QStringLiteral("plumber"));
     QTest::keyClick(form.passwordField(), Qt::Key_Return);
-    verifyInformation(0, CatalogueText(252));
+    verifyInformation(0, CatalogueTextIn(kEnglishBase, 252));
     QVERIFY(form.isVisible());
     QCOMPARE(form.focusWidget(), form.passwordField());
     QCOMPARE(form.passwordField()->selectedText(), QStringLiteral("plumber"));
@@ -173,7 +176,7 @@ void TestAccessForms::loginFromTheMainWindow()
         purpose = static_cast<LoginForm *>(dialog)->purpose();
         TypeAndEnter(dialog, QStringLiteral("  plumb "));
     });
-    OpenLoginOrLogout(m_login, &m_loginButton, nullptr);
+    OpenLoginOrLogout(context(), m_login, &m_loginButton, nullptr);
     QVERIFY(purpose == LoginPurpose::AdminLogin);
     QVERIFY(m_login.adminLoggedIn);
     QVERIFY(!m_login.channelLocked);
@@ -205,7 +208,7 @@ void TestAccessForms::closingTheLoginFormChangesNothing()
         else
             form->close();
     });
-    OpenLoginOrLogout(m_login, &m_loginButton, nullptr);
+    OpenLoginOrLogout(context(), m_login, &m_loginButton, nullptr);
     QVERIFY(!m_login.adminLoggedIn);
     QVERIFY(m_login.channelLocked);
     QCOMPARE(m_loginButton.text(), QStringLiteral("Login admin"));
@@ -216,8 +219,8 @@ void TestAccessForms::logoutLocksTheChannelAndSaysSo()
 {
     m_login.adminLoggedIn = true;
     m_login.designatedChannel.clear();
-    m_loginButton.setText(CatalogueText(435));
-    OpenLoginOrLogout(m_login, &m_loginButton, nullptr);
+    m_loginButton.setText(CatalogueTextIn(kEnglishBase, 435));
+    OpenLoginOrLogout(context(), m_login, &m_loginButton, nullptr);
     QVERIFY(!m_login.adminLoggedIn);
     QVERIFY(m_login.channelLocked);
     QCOMPARE(m_loginButton.text(), QStringLiteral("Login admin"));
@@ -240,7 +243,7 @@ void TestAccessForms::designatedChannelRouteNeverLogsIn()
         });
         TypeAndEnter(dialog, QStringLiteral("plumb"));
     });
-    OpenDesignatedChannelRoute(m_login, nullptr);
+    OpenDesignatedChannelRoute(context(), m_login, nullptr);
     QCOMPARE(shownChannel, QStringLiteral("12"));
     QVERIFY(purpose == LoginPurpose::DesignatedChannel);
     QVERIFY(!m_login.adminLoggedIn);
@@ -251,7 +254,7 @@ void TestAccessForms::designatedChannelRouteNeverLogsIn()
 
 void TestAccessForms::channelFormListsAndSaves()
 {
-    DesignatedChannelForm form(m_login);
+    DesignatedChannelForm form(context(), m_login);
     QCOMPARE(form.windowTitle(), QStringLiteral("Setting designated channel"));
     QCOMPARE(form.modifyPasswordButton()->text(), QStringLiteral("ModifyPassword"));
     QCOMPARE(form.saveButton()->text(), QStringLiteral("Save"));
@@ -282,7 +285,7 @@ void TestAccessForms::channelFormListsAndSaves()
     QVERIFY(form.isVisible());
     QCOMPARE(Stored(QStringLiteral("Channel")), QStringLiteral("200"));
 
-    DesignatedChannelForm reopened(m_login);
+    DesignatedChannelForm reopened(context(), m_login);
     QCOMPARE(reopened.channelField()->currentText(), QStringLiteral("200"));
 }
 
@@ -313,7 +316,7 @@ void TestAccessForms::channelSaveAppliesTheLock()
     Store(QStringLiteral("Channel"), QStringLiteral("99"));
     m_login.adminLoggedIn = loggedIn;
     m_login.channelLocked = !loggedIn;
-    DesignatedChannelForm form(m_login);
+    DesignatedChannelForm form(context(), m_login);
     QCOMPARE(form.channelField()->currentText(), QStringLiteral("99"));
     form.channelField()->setEditText(typed);
     form.saveButton()->click();
@@ -331,8 +334,7 @@ void TestAccessForms::failedChannelWriteIsNotReportedAsSaved()
         = QFileInfo(UserStore(SettingsStore::kPasswordApplication).filePath()).absolutePath();
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
-    appState().languageBase = kSimplifiedChineseBase;
-    DesignatedChannelForm form(m_login);
+    DesignatedChannelForm form(context(kSimplifiedChineseBase), m_login);
     form.channelField()->setEditText(QStringLiteral("03"));
     form.saveButton()->click();
     QVERIFY(QFile::remove(folder));
@@ -350,9 +352,8 @@ void TestAccessForms::failedPasswordWriteIsReportedInTheLanguage()
         = QFileInfo(UserStore(SettingsStore::kPasswordApplication).filePath()).absolutePath();
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
-    appState().languageBase = kTraditionalChineseBase;
-    PasswordForm form;
-    form.passwordField(0)->setText(InitialPassword());
+    PasswordForm form(context(kTraditionalChineseBase));
+    form.passwordField(0)->setText(InitialPassword(AccessSettings(context().settings)));
     form.passwordField(1)->setText(QStringLiteral("second"));
     form.passwordField(2)->setText(QStringLiteral("second"));
     form.okButton()->click();
@@ -363,7 +364,7 @@ void TestAccessForms::failedPasswordWriteIsReportedInTheLanguage()
 
 void TestAccessForms::passwordChangeFormLooksAsDesigned()
 {
-    PasswordForm form;
+    PasswordForm form(context());
     QCOMPARE(form.windowTitle(), QStringLiteral("ModifyPassword"));
     const QStringList labels = { "Origin password:", "New password:", "Input again:" };
     for (int index = 0; index < 3; ++index) {
@@ -429,14 +430,14 @@ void TestAccessForms::passwordChangeChecksInOrder()
     QFETCH(int, message);
     QFETCH(int, field);
     m_typed << QStringLiteral("plumb") << QStringLiteral("secret");
-    PasswordForm form;
+    PasswordForm form(context());
     form.show();
     const QString texts[3] = { current, fresh, again };
     for (int index = 0; index < 3; ++index)
         QTest::keyClicks(form.passwordField(index), texts[index]);
     QTest::keyClick(form.passwordField(2), Qt::Key_Return);
 
-    verifyInformation(0, CatalogueText(message));
+    verifyInformation(0, CatalogueTextIn(kEnglishBase, message));
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
     QVERIFY(form.isVisible());
     for (int index = 0; index < 3; ++index)
@@ -447,7 +448,7 @@ void TestAccessForms::passwordChangeChecksInOrder()
         QCOMPARE(Stored(QStringLiteral("Pass")), QStringLiteral("<absent>"));
         return;
     }
-    const StoredPassword stored = ReadStoredPassword();
+    const StoredPassword stored = ReadStoredPassword(AccessSettings(context().settings));
     QCOMPARE(stored.kind, StoredPassword::Record);
     QVERIFY(PasswordMatches(stored, fresh.trimmed()));
     QVERIFY(!Stored(QStringLiteral("Pass")).contains(fresh.trimmed()));
@@ -473,8 +474,8 @@ void TestAccessForms::changedPasswordReplacesTheOldOne()
         });
         TypeAndEnter(login, QStringLiteral("plumb"));
     });
-    OpenDesignatedChannelRoute(m_login, nullptr);
-    verifyInformation(0, CatalogueText(229));
+    OpenDesignatedChannelRoute(context(), m_login, nullptr);
+    verifyInformation(0, CatalogueTextIn(kEnglishBase, 229));
 
     // The old password is refused from now on, the new one logs in.
     m_desktop.clearCalls();
@@ -484,8 +485,8 @@ void TestAccessForms::changedPasswordReplacesTheOldOne()
         login->findChild<QLineEdit *>(QStringLiteral("passwordField"))->clear();
         TypeAndEnter(login, QStringLiteral("N3w-pass"));
     });
-    OpenLoginOrLogout(m_login, &m_loginButton, nullptr);
-    verifyInformation(0, CatalogueText(252));
+    OpenLoginOrLogout(context(), m_login, &m_loginButton, nullptr);
+    verifyInformation(0, CatalogueTextIn(kEnglishBase, 252));
     QVERIFY(m_login.adminLoggedIn);
     QCOMPARE(m_loginButton.text(), QStringLiteral("Logout admin"));
 }
@@ -510,7 +511,7 @@ void TestAccessForms::storedValueKinds()
     QFETCH(QString, typed);
     QFETCH(bool, logsIn);
     Store(QStringLiteral("Pass"), pass);
-    LoginForm form(m_login, LoginPurpose::AdminLogin);
+    LoginForm form(context(), m_login, LoginPurpose::AdminLogin);
     form.show();
     QTest::keyClicks(form.passwordField(), typed);
     form.okButton()->click();

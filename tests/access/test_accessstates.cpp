@@ -1,7 +1,6 @@
 #include "access/ui/accessroutes.h"
 #include "access/ui/designatedchannelform.h"
 #include "audio/playerchoice.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/userstore.h"
@@ -10,10 +9,12 @@
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 
+#include "../support/testcontext.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 // The login state table walked end to end: the main window's login button, the settings form's
@@ -34,6 +35,9 @@ private slots:
     void stateTableWalk();
 
 private:
+    ClientContext context() { return TestContext(m_desktop, m_folder); }
+    QString m_folder; // the program folder, ending in "/"
+    SettingsStore settings() const { return SettingsStore(m_folder); }
     void login(MainWindow &window);
     void logout(MainWindow &window);
     void saveChannelThroughSettings(const QString &channel);
@@ -48,15 +52,13 @@ void TestAccessStates::initTestCase()
 {
     QVERIFY(m_config.isValid() && m_appFolder.isValid());
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    setDesktop(&m_desktop);
 }
 
 void TestAccessStates::init()
 {
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    appState().appFolder = m_appFolder.path() + QLatin1Char('/');
+    m_folder = m_appFolder.path() + QLatin1Char('/');
     QFile::remove(UserStore(SettingsStore::kPasswordApplication).filePath());
     m_desktop.clearCalls();
 }
@@ -98,7 +100,7 @@ void TestAccessStates::saveChannelThroughSettings(const QString &channel)
         QTest::keyClicks(field, QStringLiteral("plumb"));
         QTest::keyClick(field, Qt::Key_Return);
     });
-    OpenDesignatedChannelRoute(m_login, nullptr);
+    OpenDesignatedChannelRoute(context(), m_login, nullptr);
 }
 
 void TestAccessStates::verifyState(
@@ -143,15 +145,15 @@ void TestAccessStates::startFollowsTheStoredChannel()
     QFETCH(bool, locked);
     QFETCH(QString, channel);
     if (!stored.isNull())
-        SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
+        settings().writeUserSetting(SettingsStore::kPasswordApplication,
             SettingsStore::kSettingsSection, QStringLiteral("Channel"), stored);
-    MainWindow window(m_login, m_player);
+    MainWindow window(context(), m_login, m_player);
     verifyState(window, false, locked, channel);
 }
 
 void TestAccessStates::stateTableWalk()
 {
-    MainWindow window(m_login, m_player);
+    MainWindow window(context(), m_login, m_player);
     verifyState(window, false, false, QString());
 
     login(window); // logged out, free -> logged in, free
@@ -174,10 +176,9 @@ void TestAccessStates::stateTableWalk()
     verifyState(window, false, true, QStringLiteral("09"));
 
     // Nothing of the login survives a restart; the channel does.
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    MainWindow restarted(m_login, m_player);
+    MainWindow restarted(context(), m_login, m_player);
     verifyState(restarted, false, true, QStringLiteral("09"));
 }
 

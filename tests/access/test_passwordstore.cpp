@@ -1,7 +1,7 @@
+#include "access/accesssettings.h"
 #include "access/base64.h"
 #include "access/passwordrecord.h"
 #include "access/passwordstore.h"
-#include "core/appstate.h"
 #include "core/settingsstore.h"
 #include "core/userstore.h"
 
@@ -28,6 +28,8 @@ private slots:
     void failedWriteIsReported();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
+    SettingsStore settings() const { return SettingsStore(m_folder); }
     void writePass(const QString &value);
     QString storeFilePath() const;
 
@@ -44,15 +46,14 @@ void TestPasswordStore::initTestCase()
 
 void TestPasswordStore::init()
 {
-    resetAppState();
-    appState().appFolder = m_appFolder.path() + QLatin1Char('/');
+    m_folder = m_appFolder.path() + QLatin1Char('/');
     QFile::remove(storeFilePath());
-    QFile::remove(appState().appFolder + SettingsStore::kIniFileName);
+    QFile::remove(m_folder + SettingsStore::kIniFileName);
 }
 
 void TestPasswordStore::writePass(const QString &value)
 {
-    SettingsStore::WriteUserSetting(SettingsStore::kPasswordApplication,
+    settings().writeUserSetting(SettingsStore::kPasswordApplication,
         SettingsStore::kSettingsSection, QStringLiteral("Pass"), value);
 }
 
@@ -77,7 +78,7 @@ void TestPasswordStore::initialPasswordWhenNothingStored()
 {
     QFETCH(QString, typed);
     QFETCH(bool, matches);
-    const StoredPassword stored = ReadStoredPassword();
+    const StoredPassword stored = ReadStoredPassword(AccessSettings(settings()));
     QCOMPARE(stored.kind, StoredPassword::Initial);
     QCOMPARE(PasswordMatches(stored, typed), matches);
     QVERIFY(!QFile::exists(storeFilePath()));
@@ -87,27 +88,31 @@ void TestPasswordStore::initialPasswordIsAnInstallationSetting()
 {
     const QString section = QStringLiteral("Access");
     const QString key = QStringLiteral("InitialPassword");
-    SettingsStore::WriteIniText(section, key, QStringLiteral("  site pass "));
-    QVERIFY(PasswordMatches(ReadStoredPassword(), QStringLiteral("site pass")));
-    QVERIFY(!PasswordMatches(ReadStoredPassword(), QStringLiteral("plumb")));
+    settings().writeIniText(section, key, QStringLiteral("  site pass "));
+    QVERIFY(PasswordMatches(
+        ReadStoredPassword(AccessSettings(settings())), QStringLiteral("site pass")));
+    QVERIFY(
+        !PasswordMatches(ReadStoredPassword(AccessSettings(settings())), QStringLiteral("plumb")));
 
     // A blank setting must not open the login to an empty password.
-    SettingsStore::WriteIniText(section, key, QString());
-    QVERIFY(PasswordMatches(ReadStoredPassword(), QStringLiteral("plumb")));
-    QVERIFY(!PasswordMatches(ReadStoredPassword(), QString()));
+    settings().writeIniText(section, key, QString());
+    QVERIFY(
+        PasswordMatches(ReadStoredPassword(AccessSettings(settings())), QStringLiteral("plumb")));
+    QVERIFY(!PasswordMatches(ReadStoredPassword(AccessSettings(settings())), QString()));
 }
 
 void TestPasswordStore::legacyPlainValueWorksUntilTheNextChange()
 {
     writePass(QStringLiteral("Old Pass"));
-    StoredPassword stored = ReadStoredPassword();
+    StoredPassword stored = ReadStoredPassword(AccessSettings(settings()));
     QCOMPARE(stored.kind, StoredPassword::Plain);
     QVERIFY(PasswordMatches(stored, QStringLiteral(" Old Pass ")));
     QVERIFY(!PasswordMatches(stored, QStringLiteral("old pass")));
     QVERIFY(!PasswordMatches(stored, QStringLiteral("plumb")));
 
-    QCOMPARE(StorePassword(QStringLiteral("new one")).code, PasswordStoreResult::Ok);
-    stored = ReadStoredPassword();
+    QCOMPARE(StorePassword(AccessSettings(settings()), QStringLiteral("new one")).code,
+        PasswordStoreResult::Ok);
+    stored = ReadStoredPassword(AccessSettings(settings()));
     QCOMPARE(stored.kind, StoredPassword::Record);
     QVERIFY(PasswordMatches(stored, QStringLiteral("new one")));
     QVERIFY(!PasswordMatches(stored, QStringLiteral("Old Pass")));
@@ -116,7 +121,7 @@ void TestPasswordStore::legacyPlainValueWorksUntilTheNextChange()
 void TestPasswordStore::emptyPlainValueMatchesOnlyBlanks()
 {
     writePass(QString());
-    const StoredPassword stored = ReadStoredPassword();
+    const StoredPassword stored = ReadStoredPassword(AccessSettings(settings()));
     QCOMPARE(stored.kind, StoredPassword::Plain);
     QVERIFY(PasswordMatches(stored, QString()));
     QVERIFY(PasswordMatches(stored, QStringLiteral("    ")));
@@ -125,8 +130,9 @@ void TestPasswordStore::emptyPlainValueMatchesOnlyBlanks()
 
 void TestPasswordStore::storedRecordMatchesTheTrimmedPassword()
 {
-    QCOMPARE(StorePassword(QStringLiteral("  Pa ss  ")).code, PasswordStoreResult::Ok);
-    const StoredPassword stored = ReadStoredPassword();
+    QCOMPARE(StorePassword(AccessSettings(settings()), QStringLiteral("  Pa ss  ")).code,
+        PasswordStoreResult::Ok);
+    const StoredPassword stored = ReadStoredPassword(AccessSettings(settings()));
     QCOMPARE(stored.kind, StoredPassword::Record);
     QVERIFY(PasswordMatches(stored, QStringLiteral("Pa ss")));
     QVERIFY(PasswordMatches(stored, QStringLiteral(" Pa ss ")));
@@ -138,10 +144,12 @@ void TestPasswordStore::storedRecordMatchesTheTrimmedPassword()
 
 void TestPasswordStore::twoStoresGiveTwoRecords()
 {
-    QCOMPARE(StorePassword(QStringLiteral("twice")).code, PasswordStoreResult::Ok);
-    const StoredPassword first = ReadStoredPassword();
-    QCOMPARE(StorePassword(QStringLiteral("twice")).code, PasswordStoreResult::Ok);
-    const StoredPassword second = ReadStoredPassword();
+    QCOMPARE(StorePassword(AccessSettings(settings()), QStringLiteral("twice")).code,
+        PasswordStoreResult::Ok);
+    const StoredPassword first = ReadStoredPassword(AccessSettings(settings()));
+    QCOMPARE(StorePassword(AccessSettings(settings()), QStringLiteral("twice")).code,
+        PasswordStoreResult::Ok);
+    const StoredPassword second = ReadStoredPassword(AccessSettings(settings()));
     QVERIFY(first.text != second.text);
     QVERIFY(PasswordMatches(first, QStringLiteral("twice")));
     QVERIFY(PasswordMatches(second, QStringLiteral("twice")));
@@ -161,7 +169,7 @@ void TestPasswordStore::damagedRecordMatchesNothing()
 {
     QFETCH(QString, value);
     writePass(value);
-    const StoredPassword stored = ReadStoredPassword();
+    const StoredPassword stored = ReadStoredPassword(AccessSettings(settings()));
     QCOMPARE(stored.kind, StoredPassword::Record);
     for (const QString &typed : { QString(), QStringLiteral("plumb"), value })
         QVERIFY(!PasswordMatches(stored, typed));
@@ -170,7 +178,7 @@ void TestPasswordStore::damagedRecordMatchesNothing()
 void TestPasswordStore::storeFileIsPrivateAndHoldsNoPassword()
 {
     const QString password = QStringLiteral("Hunter2-secret");
-    QCOMPARE(StorePassword(password).code, PasswordStoreResult::Ok);
+    QCOMPARE(StorePassword(AccessSettings(settings()), password).code, PasswordStoreResult::Ok);
     QFile file(storeFilePath());
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.permissions() & ~(QFile::ReadUser | QFile::WriteUser),
@@ -188,12 +196,13 @@ void TestPasswordStore::failedWriteIsReported()
     QVERIFY(QDir(folder).removeRecursively());
     QVERIFY(QFile(folder).open(QIODevice::WriteOnly));
 
-    const PasswordStoreResult result = StorePassword(QStringLiteral("second"));
+    const PasswordStoreResult result
+        = StorePassword(AccessSettings(settings()), QStringLiteral("second"));
     QCOMPARE(result.code, PasswordStoreResult::WriteFailed);
     QVERIFY(!result.message.isEmpty());
     QVERIFY(!result.message.contains(QStringLiteral("second")));
     QVERIFY(QFile::remove(folder));
-    QCOMPARE(ReadStoredPassword().kind, StoredPassword::Initial);
+    QCOMPARE(ReadStoredPassword(AccessSettings(settings())).kind, StoredPassword::Initial);
 }
 
 QTEST_APPLESS_MAIN(TestPasswordStore)

@@ -2,7 +2,6 @@
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/playercontrols.h"
 #include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/ui/twips.h"
 #include "playbackfixtures.h"
@@ -44,7 +43,7 @@ private:
 
 void TestEmbeddedPlayer::buttonsEmitIntents()
 {
-    PlayerControls controls;
+    PlayerControls controls { UiTexts(kEnglishBase) };
     QSignalSpy play(&controls, &PlayerControls::play);
     QSignalSpy pause(&controls, &PlayerControls::pause);
     QSignalSpy stop(&controls, &PlayerControls::stop);
@@ -77,7 +76,7 @@ void TestEmbeddedPlayer::buttonsEmitIntents()
 // What the player reports moves the sliders without asking the player for anything back.
 void TestEmbeddedPlayer::slidersEmitIntentsOnlyForTheOperator()
 {
-    PlayerControls controls;
+    PlayerControls controls { UiTexts(kEnglishBase) };
     QSignalSpy seek(&controls, &PlayerControls::seek);
     QSignalSpy volume(&controls, &PlayerControls::changeVolume);
     controls.setDuration(60000);
@@ -112,7 +111,7 @@ void TestEmbeddedPlayer::timeText()
     QFETCH(qint64, position);
     QFETCH(qint64, duration);
     QFETCH(QString, text);
-    PlayerControls controls;
+    PlayerControls controls { UiTexts(kEnglishBase) };
     controls.setDuration(duration);
     controls.setPosition(position);
     QCOMPARE(child<QLabel>(&controls, "TimeLabel")->text(), text);
@@ -122,7 +121,7 @@ void TestEmbeddedPlayer::timeText()
 void TestEmbeddedPlayer::fitsThePlayerBox()
 {
     QWidget frame;
-    EmbeddedPlayer player(&frame);
+    EmbeddedPlayer player(UiTexts(kEnglishBase), &frame);
     player.setGeometry(TwipsRect(120, 240, 3615, 1035));
     frame.resize(400, 200);
     frame.show();
@@ -146,7 +145,7 @@ void TestEmbeddedPlayer::fileNameOpensOrLetsGo()
     QTemporaryDir dir;
     const QString wav = dir.filePath("call.wav");
     QVERIFY(PlaybackFixtures::writeRecording(wav, 1));
-    EmbeddedPlayer player;
+    EmbeddedPlayer player { UiTexts(kEnglishBase) };
     QCOMPARE(player.fileName(), QString());
     player.setFileName(wav);
     QCOMPARE(player.fileName(), wav);
@@ -158,7 +157,7 @@ void TestEmbeddedPlayer::fileNameOpensOrLetsGo()
 
 void TestEmbeddedPlayer::controlsDriveThePlayer()
 {
-    EmbeddedPlayer player;
+    EmbeddedPlayer player { UiTexts(kEnglishBase) };
     emit player.controls()->changeVolume(0.25f);
     QCOMPARE(player.audioOutput()->volume(), 0.25f);
     emit player.controls()->changeRate(0.5);
@@ -179,11 +178,10 @@ void TestEmbeddedPlayer::failureIsShownWhereTheUserLooks_data()
 void TestEmbeddedPlayer::failureIsShownWhereTheUserLooks()
 {
     QFETCH(int, languageBase);
-    appState().languageBase = languageBase;
     QTemporaryDir dir;
     const QString wav = dir.filePath("call.wav");
     QVERIFY(PlaybackFixtures::writeRecording(wav, 1));
-    EmbeddedPlayer player;
+    EmbeddedPlayer player { UiTexts(LanguageBlock(languageBase)) };
     player.setFileName(wav);
     player.controls()->setState(QMediaPlayer::PlayingState);
     player.showPlaybackFailure(QStringLiteral("Internal data stream error."));
@@ -206,14 +204,13 @@ void TestEmbeddedPlayer::failureIsShownWhereTheUserLooks()
 // A file that is no WAV inside fails in the backend; the failure must reach the time label.
 void TestEmbeddedPlayer::brokenWavResetsThePlayer()
 {
-    appState().languageBase = kEnglishBase;
     QTemporaryDir dir;
     const QString wav = dir.filePath("broken.wav");
     QFile file(wav);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("RIFF\x10\0\0\0WAVEfmt ", 16) + QByteArray(4000, '\x55'));
     file.close();
-    EmbeddedPlayer player;
+    EmbeddedPlayer player { UiTexts(kEnglishBase) };
     player.setFileName(wav);
     auto *label = child<QLabel>(player.controls(), "TimeLabel");
     QTRY_COMPARE_WITH_TIMEOUT(

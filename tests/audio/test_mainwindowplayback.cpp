@@ -1,6 +1,5 @@
 #include "audio/playerchoice.h"
 #include "audio/ui/embeddedplayer.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -10,6 +9,7 @@
 #include "records/ui/recordgridview.h"
 #include "shell/ui/mainwindow.h"
 
+#include "../support/testcontext.h"
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -17,6 +17,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <QtTest>
 
 // The main window wired to playback, the WAV export, the player and the settings form.
@@ -36,6 +37,7 @@ private slots:
     void saveAsWavHoldsTheWindowUntilStopped();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
     FakeDesktop m_desktop;
     QTemporaryDir m_dir;
 };
@@ -47,25 +49,21 @@ void TestMainWindowPlayback::initTestCase()
 
 void TestMainWindowPlayback::init()
 {
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    appState().appFolder = m_dir.path() + QLatin1Char('/');
+    m_folder = m_dir.path() + QLatin1Char('/');
     m_desktop = FakeDesktop();
-    setDesktop(&m_desktop);
 }
 
 void TestMainWindowPlayback::cleanup()
 {
-    setDesktop(nullptr);
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
 }
 
 void TestMainWindowPlayback::playerTakesThePlaceholdersPlace()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(TestContext(m_desktop, m_folder), m_login, m_player);
     auto *player = qobject_cast<EmbeddedPlayer *>(form.MediaPlayer1);
     QVERIFY(player);
     QCOMPARE(player->parentWidget(), form.commandFrame);
@@ -75,7 +73,7 @@ void TestMainWindowPlayback::playerTakesThePlaceholdersPlace()
 
 void TestMainWindowPlayback::settingsButtonOpensTheSettingsForm()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(TestContext(m_desktop, m_folder), m_login, m_player);
     QString opened;
     QTimer::singleShot(0, this, [&opened] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
@@ -92,7 +90,7 @@ void TestMainWindowPlayback::gridEventsReachPlayback()
     m_player.type = 1;
     const QString ts4 = m_dir.filePath("calls/12-6025-B-8812-1-6025-20081201174502.TS4");
     QVERIFY(PlaybackFixtures::writeRecording(ts4, 1));
-    MainWindow form(m_login, m_player);
+    MainWindow form(TestContext(m_desktop, m_folder), m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     RecordGridModel *model = form.recordGrid->gridModel();
@@ -104,10 +102,10 @@ void TestMainWindowPlayback::gridEventsReachPlayback()
     const QPoint row = form.recordGrid->visualRect(model->index(0, 0)).center();
     QTest::mouseClick(form.recordGrid->viewport(), Qt::LeftButton, {}, row);
     QTest::mouseDClick(form.recordGrid->viewport(), Qt::LeftButton, {}, row);
-    QCOMPARE(form.windowTitle(), CatalogueText(101) + QStringLiteral("  ") + ts4);
+    QCOMPARE(form.windowTitle(), CatalogueTextIn(kEnglishBase, 101) + QStringLiteral("  ") + ts4);
     QCOMPARE(form.totalSizeField->text(), QStringLiteral("2KB")); // 2000 bytes
     QCOMPARE(m_desktop.callsTo("openWithDefaultProgram").value(0).arguments,
-        QStringList { appState().appFolder + "Test.wav" });
+        QStringList { m_folder + "Test.wav" });
 
     emit form.recordGrid->saveAsWavChosen();
     QCOMPARE(m_desktop.countOf("pickFolder"), 1);
@@ -117,7 +115,7 @@ void TestMainWindowPlayback::gridEventsReachPlayback()
 // stop button ends the export, and the message names the rows left unsaved.
 void TestMainWindowPlayback::saveAsWavHoldsTheWindowUntilStopped()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(TestContext(m_desktop, m_folder), m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     RecordGridModel *model = form.recordGrid->gridModel();

@@ -3,7 +3,6 @@
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
 #include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -11,11 +10,13 @@
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
 
+#include "../support/testcontext.h"
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <memory>
@@ -53,6 +54,8 @@ private slots:
     void saveRunsWithProgressUntilStopped();
 
 private:
+    void buildWindow(LanguageBlock language);
+    QString m_folder; // the program folder, ending in "/"
     QString recording(const QString &name) const { return m_dir->filePath("calls/" + name); }
     QString out(const QString &name = QString()) const { return m_dir->filePath("out/" + name); }
     void fillGrid(const QStringList &paths);
@@ -79,25 +82,30 @@ void TestPlaybackWindow::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
-    appState().appFolder = m_dir->path() + QLatin1Char('/');
+    m_folder = m_dir->path() + QLatin1Char('/');
     m_player = PlayerChoice();
     QVERIFY(QDir().mkpath(out()));
     m_desktop = FakeDesktop();
-    setDesktop(&m_desktop);
+    buildWindow(kEnglishBase);
+}
+
+// The grid, the count and size boxes, the panels and the playback, as the main window has them.
+void TestPlaybackWindow::buildWindow(LanguageBlock language)
+{
+    const ClientContext context = TestContext(m_desktop, m_folder, language);
     m_window = std::make_unique<QWidget>();
     m_window->resize(800, 500);
-    m_grid = new RecordGridView(m_window.get());
+    m_grid = new RecordGridView(context.texts, m_window.get());
     m_grid->setGeometry(0, 0, 800, 300);
     m_countBox = new QLineEdit(QStringLiteral("0"), m_window.get());
     m_sizeBox = new QLineEdit(QStringLiteral("0"), m_window.get());
     m_frames = { new QFrame(m_window.get()), new QFrame(m_window.get()) };
     m_progressPanel = new QFrame(m_window.get());
     m_progressPanel->hide();
-    m_progressCaption = new QLabel(CatalogueText(422), m_progressPanel);
+    m_progressCaption = new QLabel(context.texts.catalogue(422), m_progressPanel);
     m_progressCount = new QLabel(m_progressPanel);
     m_progressLine = new QLabel(m_progressPanel);
-    m_playback = new MainWindowPlayback(
+    m_playback = new MainWindowPlayback(context,
         { m_window.get(), m_grid, m_countBox, m_sizeBox, m_frames, m_progressPanel,
             m_progressCaption, m_progressCount, m_progressLine },
         m_player, m_window.get());
@@ -115,8 +123,6 @@ void TestPlaybackWindow::init()
 void TestPlaybackWindow::cleanup()
 {
     m_window.reset();
-    setDesktop(nullptr);
-    resetAppState();
 }
 
 // The grid as a search leaves it: paths[0] on top, no blank row, the count in recordCountField.
@@ -162,14 +168,16 @@ void TestPlaybackWindow::gridClickAndDoubleClick()
     fillGrid({ ts2, wav });
 
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, rowCentre(1));
-    QCOMPARE(m_window->windowTitle(), CatalogueText(101) + QStringLiteral("  ") + wav);
+    QCOMPARE(
+        m_window->windowTitle(), CatalogueTextIn(kEnglishBase, 101) + QStringLiteral("  ") + wav);
     QCOMPARE(m_playback->playback().fileToPlay(), wav);
     QVERIFY(m_desktop.callsTo("openWithDefaultProgram").isEmpty());
 
     QTest::mouseClick(m_grid->viewport(), Qt::LeftButton, {}, rowCentre(0));
     QTest::mouseDClick(m_grid->viewport(), Qt::LeftButton, {}, rowCentre(0));
-    const QString testWav = appState().appFolder + QStringLiteral("Test.wav");
-    QCOMPARE(m_window->windowTitle(), CatalogueText(101) + QStringLiteral("  ") + ts2);
+    const QString testWav = m_folder + QStringLiteral("Test.wav");
+    QCOMPARE(
+        m_window->windowTitle(), CatalogueTextIn(kEnglishBase, 101) + QStringLiteral("  ") + ts2);
     QCOMPARE(m_sizeBox->text(), RecordPlayback::SizeText(QFileInfo(ts2).size()));
     QCOMPARE(PlaybackFixtures::wavSamples(testWav), 2 * 8000);
     const QList<FakeDesktop::Call> opened = m_desktop.callsTo("openWithDefaultProgram");
@@ -193,7 +201,7 @@ void TestPlaybackWindow::sortClearsPlayFile()
     fillGrid({ second, first });
     m_grid->setCurrentIndex(m_grid->gridModel()->index(1, 0));
     m_playback->recordClicked(1);
-    QCOMPARE(m_playback->playback().fileToPlay(), appState().appFolder + "Test.wav");
+    QCOMPARE(m_playback->playback().fileToPlay(), m_folder + "Test.wav");
 
     m_grid->Ms_Sort(RecordColumns::RecordFile);
     QCOMPARE(m_playback->playback().fileToPlay(), QString());
@@ -202,10 +210,10 @@ void TestPlaybackWindow::sortClearsPlayFile()
     QVERIFY(m_desktop.callsTo("openWithDefaultProgram").isEmpty());
 
     const int row = m_grid->gridModel()->recordPath(0) == first ? 0 : 1;
-    QVERIFY(QFile::remove(appState().appFolder + "Test.wav"));
+    QVERIFY(QFile::remove(m_folder + "Test.wav"));
     m_playback->recordClicked(row);
     QCOMPARE(m_sizeBox->text(), QStringLiteral("0.00KB"));
-    QVERIFY(!QFile::exists(appState().appFolder + "Test.wav"));
+    QVERIFY(!QFile::exists(m_folder + "Test.wav"));
     m_playback->recordClicked(1 - row);
     m_playback->recordDoubleClicked(1 - row);
     QCOMPARE(m_desktop.callsTo("openWithDefaultProgram").size(), 1);
@@ -238,7 +246,8 @@ void TestPlaybackWindow::saveBlockWithMissingAndFailing()
     QVERIFY(waitForExportEnd());
 
     const FakeDesktop::Call pick = m_desktop.callsTo("pickFolder").value(0);
-    QCOMPARE(pick.arguments.value(0), CatalogueText(146) + QStringLiteral("( *.wav )"));
+    QCOMPARE(
+        pick.arguments.value(0), CatalogueTextIn(kEnglishBase, 146) + QStringLiteral("( *.wav )"));
     // Row 3 comes first and keeps the shared name; row 1 is not saved over its WAV.
     QCOMPARE(
         PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093015.wav")), 4 * 8000);
@@ -262,7 +271,7 @@ void TestPlaybackWindow::saveBlockWithMissingAndFailing()
     QCOMPARE(
         pointers.first().widgets, QList<QWidget *>({ m_grid, m_frames.at(0), m_frames.at(1) }));
     QCOMPARE(m_desktop.pointerOf(m_grid), Desktop::DefaultPointer);
-    QVERIFY(!QFile::exists(appState().appFolder + "Ts.lam"));
+    QVERIFY(!QFile::exists(m_folder + "Ts.lam"));
 }
 
 void TestPlaybackWindow::saveCleanBlock()
@@ -307,7 +316,7 @@ void TestPlaybackWindow::saveThatLeavesRowsIsNoSuccess()
     QFETCH(int, languageBase);
     QFETCH(QString, summary);
     QFETCH(int, written);
-    appState().languageBase = languageBase;
+    buildWindow(LanguageBlock(languageBase));
     QStringList paths;
     for (const QString &name : names) {
         paths.append(recording(name));
@@ -404,7 +413,7 @@ void TestPlaybackWindow::saveRunsWithProgressUntilStopped()
     m_playback->saveAsWav();
     QVERIFY(m_playback->isExporting());
     QVERIFY(m_progressPanel->isVisible());
-    QCOMPARE(m_progressCaption->text(), AddedTextFor(AddedText::WavExportRunning));
+    QCOMPARE(m_progressCaption->text(), AddedTextIn(kEnglishBase, AddedText::WavExportRunning));
     QCOMPARE(m_progressCount->text(), QStringLiteral("0/20"));
     m_desktop.queueFolderPick(out());
     m_playback->saveAsWav();
@@ -415,7 +424,7 @@ void TestPlaybackWindow::saveRunsWithProgressUntilStopped()
     QCOMPARE(m_desktop.countOf("pickFolder"), 1);
     QCOMPARE(m_window->windowTitle(), caption);
     QVERIFY(!m_progressPanel->isVisible());
-    QCOMPARE(m_progressCaption->text(), CatalogueText(422));
+    QCOMPARE(m_progressCaption->text(), CatalogueTextIn(kEnglishBase, 422));
     QCOMPARE(m_desktop.pointerOf(m_grid), Desktop::DefaultPointer);
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
@@ -425,7 +434,7 @@ void TestPlaybackWindow::saveRunsWithProgressUntilStopped()
     QVERIFY2(report.startsWith(QStringLiteral("Saved %1 of the 20").arg(saved))
             && report.contains(QStringLiteral("stopped (%1)").arg(paths.size() - saved)),
         qPrintable(report));
-    QCOMPARE(QDir(appState().appFolder).entryList(QDir::Hidden | QDir::Files), QStringList());
+    QCOMPARE(QDir(m_folder).entryList(QDir::Hidden | QDir::Files), QStringList());
 }
 
 QTEST_MAIN(TestPlaybackWindow)

@@ -2,12 +2,12 @@
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
 #include "audio/ui/playercontrols.h"
-#include "core/appstate.h"
 #include "desktop/fakedesktop.h"
 #include "playbackfixtures.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
 
+#include "../support/testcontext.h"
 #include <QAudioDevice>
 #include <QAudioOutput>
 #include <QFrame>
@@ -16,6 +16,7 @@
 #include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QToolButton>
+
 #include <QtTest>
 
 // A TS2 record double-clicked in the grid really plays in the embedded player. Run through
@@ -36,23 +37,23 @@ void TestRealPlayback::doubleClickPlaysTs2()
     qInfo("audio output: %s", qPrintable(device.description()));
 
     QTemporaryDir dir;
-    resetAppState();
-    appState().appFolder = dir.path() + QLatin1Char('/');
+    const QString folder = dir.path() + QLatin1Char('/');
     const PlayerChoice embedded;
     FakeDesktop fake;
-    setDesktop(&fake);
+    const ClientContext context = TestContext(fake, folder);
     const QString ts2 = dir.filePath("calls/03-8001-A-0755-2-8001-20081128093015.TS2");
     QVERIFY(PlaybackFixtures::writeRecording(ts2, 20));
 
     QWidget window;
     window.resize(800, 420);
-    auto *grid = new RecordGridView(&window);
+    auto *grid = new RecordGridView(context.texts, &window);
     grid->setGeometry(0, 0, 800, 300);
     auto *countBox = new QLineEdit(QStringLiteral("1"), &window);
     auto *sizeBox = new QLineEdit(&window);
     auto *frame = new QFrame(&window);
     frame->setGeometry(0, 310, 800, 110);
-    MainWindowPlayback playback({ &window, grid, countBox, sizeBox, { frame } }, embedded, &window);
+    MainWindowPlayback playback(
+        context, { &window, grid, countBox, sizeBox, { frame } }, embedded, &window);
     EmbeddedPlayer *player = playback.player();
     player->setParent(frame);
     player->setGeometry(8, 16, 241, 69);
@@ -81,7 +82,7 @@ void TestRealPlayback::doubleClickPlaysTs2()
             .arg(media->duration())
             .arg(media->errorString());
     };
-    QCOMPARE(player->fileName(), appState().appFolder + "Test.wav");
+    QCOMPARE(player->fileName(), folder + "Test.wav");
     QTRY_VERIFY2_WITH_TIMEOUT(
         media->playbackState() == QMediaPlayer::PlayingState, qPrintable(state()), 15000);
     QTRY_VERIFY2_WITH_TIMEOUT(media->duration() > 19000, qPrintable(state()), 15000);
@@ -102,8 +103,6 @@ void TestRealPlayback::doubleClickPlaysTs2()
 
     player->stop();
     QTRY_COMPARE_WITH_TIMEOUT(media->playbackState(), QMediaPlayer::StoppedState, 10000);
-    setDesktop(nullptr);
-    resetAppState();
 }
 
 QTEST_MAIN(TestRealPlayback)

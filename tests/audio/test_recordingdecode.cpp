@@ -2,7 +2,6 @@
 #include "audio/playbacksettings.h"
 #include "audio/recordingdecode.h"
 #include "audiotestsupport.h"
-#include "core/appstate.h"
 #include "core/settingsstore.h"
 
 #include <QTemporaryDir>
@@ -27,6 +26,8 @@ private slots:
     void workFileRemovedAfterFailure();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
+    SettingsStore settings() const { return SettingsStore(m_folder); }
     QString path(const QString &name) const { return m_dir->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -36,14 +37,10 @@ void TestRecordingDecode::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
-    appState().appFolder = m_dir->path() + QLatin1Char('/');
+    m_folder = m_dir->path() + QLatin1Char('/');
 }
 
-void TestRecordingDecode::cleanup()
-{
-    resetAppState();
-}
+void TestRecordingDecode::cleanup() { }
 
 void TestRecordingDecode::decodeMode_data()
 {
@@ -85,8 +82,8 @@ void TestRecordingDecode::configuredPacking()
     QFETCH(QString, value);
     QFETCH(G726Packing, packing);
     if (!value.isNull())
-        SettingsStore::WriteIniText(QStringLiteral("Decode"), QStringLiteral("Packing"), value);
-    QCOMPARE(PlaybackSettings().packing(), packing);
+        settings().writeIniText(QStringLiteral("Decode"), QStringLiteral("Packing"), value);
+    QCOMPARE(PlaybackSettings(settings()).packing(), packing);
 }
 
 void TestRecordingDecode::convertFollowsPackingSetting_data()
@@ -109,14 +106,15 @@ void TestRecordingDecode::convertFollowsPackingSetting()
     QFETCH(G726Packing, packing);
     QFETCH(QString, setting);
     if (!setting.isEmpty())
-        SettingsStore::WriteIniText(QStringLiteral("Decode"), QStringLiteral("Packing"), setting);
+        settings().writeIniText(QStringLiteral("Decode"), QStringLiteral("Packing"), setting);
     const int mode = RecordingDecodeMode(name);
     const int bits = mode == kModeTs2 ? 4 : 2;
     const QVector<qint16> signal = speechLikeSignal(8000, 21);
     const QByteArray recording = encodeG726(signal, bits, packing);
     QVERIFY(writeFile(path(name), recording));
 
-    const ConvertResult result = ConvertRecordingToWav(path(name), mode, path("Test.wav"));
+    const ConvertResult result
+        = ConvertRecordingToWav(settings(), path(name), mode, path("Test.wav"));
     QVERIFY2(result.ok(), qPrintable(result.message));
     QVERIFY(!QFile::exists(path("Ts.lam")));
     const WaveContents wave = readWave(path("Test.wav"));
@@ -127,7 +125,8 @@ void TestRecordingDecode::convertFollowsPackingSetting()
 void TestRecordingDecode::workFileRemovedAfterFailure()
 {
     QVERIFY(writeFile(path("Ts.lam"), "left over by a crash"));
-    const ConvertResult missing = ConvertRecordingToWav(path("gone.TS2"), kModeTs2, path("a.wav"));
+    const ConvertResult missing
+        = ConvertRecordingToWav(settings(), path("gone.TS2"), kModeTs2, path("a.wav"));
     QCOMPARE(missing.code, ConvertResult::SourceMissing);
     QVERIFY(!QFile::exists(path("Ts.lam")));
     QVERIFY(!QFile::exists(path("a.wav")));
@@ -135,7 +134,7 @@ void TestRecordingDecode::workFileRemovedAfterFailure()
     QVERIFY(writeFile(path("call.TS4"), "abcd"));
     QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("taken.wav")));
     const ConvertResult refused
-        = ConvertRecordingToWav(path("call.TS4"), kModeTs4, path("taken.wav"));
+        = ConvertRecordingToWav(settings(), path("call.TS4"), kModeTs4, path("taken.wav"));
     QCOMPARE(refused.code, ConvertResult::DestinationNotWritable);
     QVERIFY(!QFile::exists(path("Ts.lam")));
 }

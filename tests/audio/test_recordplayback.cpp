@@ -1,15 +1,16 @@
 #include "audio/playbackhost.h"
 #include "audio/playerchoice.h"
 #include "audio/recordplayback.h"
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "playbackfixtures.h"
 
+#include "../support/testcontext.h"
 #include <QDir>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <memory>
@@ -72,8 +73,10 @@ private slots:
     void sizeText();
 
 private:
+    void makePlayback(LanguageBlock language);
+    QString m_folder; // the program folder, ending in "/"
     QString recording(const QString &name) const { return m_dir->filePath("rec dir/" + name); }
-    QString appFile(const QString &name) const { return appState().appFolder + name; }
+    QString appFile(const QString &name) const { return m_folder + name; }
 
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeDesktop m_desktop;
@@ -86,23 +89,24 @@ void TestRecordPlayback::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
-    appState().appFolder = m_dir->filePath("app") + QLatin1Char('/');
-    QVERIFY(QDir().mkpath(appState().appFolder));
+    m_folder = m_dir->filePath("app") + QLatin1Char('/');
+    QVERIFY(QDir().mkpath(m_folder));
     m_player = PlayerChoice();
     m_player.otherPlayerPath = kOtherPlayer;
     m_desktop = FakeDesktop();
-    setDesktop(&m_desktop);
     m_host = std::make_unique<RecordingHost>();
-    m_playback = std::make_unique<RecordPlayback>(*m_host, m_player);
+    makePlayback(kEnglishBase);
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
 }
 
-void TestRecordPlayback::cleanup()
+// The playback works in m_folder and speaks `language`.
+void TestRecordPlayback::makePlayback(LanguageBlock language)
 {
-    setDesktop(nullptr);
-    resetAppState();
+    m_playback = std::make_unique<RecordPlayback>(
+        TestContext(m_desktop, m_folder, language), *m_host, m_player);
 }
+
+void TestRecordPlayback::cleanup() { }
 
 void TestRecordPlayback::clickThenDoubleClick_data()
 {
@@ -138,7 +142,7 @@ void TestRecordPlayback::clickThenDoubleClick()
     const QString played = samples ? appFile("Test.wav") : path;
     QCOMPARE(m_playback->fileToPlay(), played);
     QCOMPARE(m_playback->lastClickedFile(), path);
-    QCOMPARE(m_host->caption, CatalogueText(101) + QStringLiteral("  ") + path);
+    QCOMPARE(m_host->caption, CatalogueTextIn(kEnglishBase, 101) + QStringLiteral("  ") + path);
     QCOMPARE(m_host->sizeText, RecordPlayback::SizeText(QFileInfo(path).size()));
     QCOMPARE(m_host->log.first(), QStringLiteral("stop"));
     QCOMPARE(m_host->log.last(), QStringLiteral("pointer"));
@@ -166,7 +170,7 @@ void TestRecordPlayback::clickThenDoubleClick()
         QVERIFY(calls.isEmpty());
         QCOMPARE(m_host->log, QStringList { "file " + played });
     }
-    QCOMPARE(m_host->caption, CatalogueText(101) + QStringLiteral("  ") + path);
+    QCOMPARE(m_host->caption, CatalogueTextIn(kEnglishBase, 101) + QStringLiteral("  ") + path);
 }
 
 void TestRecordPlayback::sameRecordConvertsOnce()
@@ -188,7 +192,7 @@ void TestRecordPlayback::sameRecordConvertsOnce()
     QCOMPARE(PlaybackFixtures::wavSamples(appFile("Test.wav")), 1 * 8000);
     m_playback->click(first, true);
     QCOMPARE(PlaybackFixtures::wavSamples(appFile("Test.wav")), 2 * 8000);
-    QCOMPARE(m_host->caption, CatalogueText(101) + QStringLiteral("  ") + first);
+    QCOMPARE(m_host->caption, CatalogueTextIn(kEnglishBase, 101) + QStringLiteral("  ") + first);
 }
 
 void TestRecordPlayback::missingRecording_data()
@@ -211,13 +215,15 @@ void TestRecordPlayback::missingRecording()
     const bool embedded = playerType == 0;
     QCOMPARE(m_playback->fileToPlay(), embedded ? RecordPlayback::kMissingFileMarker : gone);
     QCOMPARE(m_playback->lastClickedFile(), embedded ? RecordPlayback::kMissingFileMarker : gone);
-    QCOMPARE(m_host->sizeText, embedded ? CatalogueText(272) : QStringLiteral("previous"));
+    QCOMPARE(m_host->sizeText,
+        embedded ? CatalogueTextIn(kEnglishBase, 272) : QStringLiteral("previous"));
     QCOMPARE(m_host->log.last(), QStringLiteral("pointer"));
 
     m_host->log.clear();
     m_host->sizeText = QStringLiteral("changed");
     m_playback->click(gone, true);
-    QCOMPARE(m_host->sizeText, embedded ? CatalogueText(272) : QStringLiteral("changed"));
+    QCOMPARE(m_host->sizeText,
+        embedded ? CatalogueTextIn(kEnglishBase, 272) : QStringLiteral("changed"));
     QCOMPARE(m_host->log.isEmpty(), !embedded);
 
     m_host->log.clear();
@@ -268,13 +274,13 @@ void TestRecordPlayback::clickFailure()
     QFETCH(QString, cause);
     QFETCH(int, languageBase);
     QFETCH(QString, told);
-    appState().languageBase = languageBase;
     const QString path = recording("03-8001-A-0755-2-8001-20081128093015.TS2");
     QVERIFY(PlaybackFixtures::writeRecording(path, 1));
     if (blocker.isEmpty())
-        appState().appFolder = m_dir->filePath("no such folder") + QLatin1Char('/');
+        m_folder = m_dir->filePath("no such folder") + QLatin1Char('/');
     else
         QVERIFY(QDir().mkpath(appFile(blocker) + QStringLiteral("/inner")));
+    makePlayback(LanguageBlock(languageBase));
 
     m_playback->click(path, true);
     QCOMPARE(m_desktop.countOf("messageBox"), 1);

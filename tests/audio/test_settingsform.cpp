@@ -5,12 +5,13 @@
 #include "audio/playerchoice.h"
 #include "audio/recordingdecode.h"
 #include "audio/ui/settingsform.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 
+#include "../support/testcontext.h"
+#include "desktop/ui/fontpass.h"
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
@@ -19,18 +20,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <QtTest>
 
 #include <memory>
-
-namespace {
-
-QString Ini(const QString &section, const QString &key)
-{
-    return SettingsStore::ReadIniText(section, key, QStringLiteral("<none>"), 255);
-}
-
-}
 
 class TestSettingsForm : public QObject {
     Q_OBJECT
@@ -54,6 +47,19 @@ private slots:
     void designatedChannelOpensLogin();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
+    SettingsStore settings() const { return SettingsStore(m_folder); }
+    QString Ini(const QString &section, const QString &key) const
+    {
+        return settings().readIniText(section, key, QStringLiteral("<none>"), 255);
+    }
+    ClientContext context(LanguageBlock language = kEnglishBase)
+    {
+        ClientContext context = TestContext(m_desktop, m_folder, language);
+        context.languageSetting = m_languageSetting;
+        return context;
+    }
+    QString m_languageSetting; // as start-up read it
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeDesktop m_desktop;
 };
@@ -62,19 +68,15 @@ void TestSettingsForm::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    appState().appFolder = m_dir->path() + QLatin1Char('/');
-    appState().languageSetting = QStringLiteral("Auto");
+    m_folder = m_dir->path() + QLatin1Char('/');
+    m_languageSetting = QStringLiteral("Auto");
     m_desktop = FakeDesktop();
-    setDesktop(&m_desktop);
 }
 
 void TestSettingsForm::cleanup()
 {
-    setDesktop(nullptr);
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
 }
@@ -104,51 +106,50 @@ void TestSettingsForm::load()
     QFETCH(int, choice);
     QFETCH(QString, packingShown);
     m_player.type = playerType;
-    appState().languageSetting = language;
+    m_languageSetting = language;
     m_player.otherPlayerPath = QStringLiteral("/opt/other player/play");
     if (!packing.isEmpty())
-        SettingsStore::WriteIniText("Decode", "Packing", packing);
+        settings().writeIniText("Decode", "Packing", packing);
 
-    SettingsForm form(m_player);
+    SettingsForm form(context(), m_player);
     QCOMPARE(form.playerChoice->count(), 3);
-    QCOMPARE(form.playerChoice->itemText(2), CatalogueText(439));
+    QCOMPARE(form.playerChoice->itemText(2), CatalogueTextIn(kEnglishBase, 439));
     QCOMPARE(form.playerChoice->currentIndex(), choice);
-    QCOMPARE(
-        form.playerChoice->currentText(), choice < 0 ? QString() : CatalogueText(437 + choice));
+    QCOMPARE(form.playerChoice->currentText(),
+        choice < 0 ? QString() : CatalogueTextIn(kEnglishBase, 437 + choice));
     QCOMPARE(form.playerButtons[0]->isEnabled(), playerType == 2);
     QCOMPARE(form.playerButtons[1]->isEnabled(), playerType == 2);
     QCOMPARE(form.languageChoice->currentText(), language);
     QCOMPARE(form.otherPlayerField->text(), QStringLiteral("/opt/other player/play"));
     QCOMPARE(form.packingChoice->currentText(), packingShown);
-    QVERIFY(!QFile::exists(appState().appFolder + "RECini.ini") || !packing.isEmpty());
+    QVERIFY(!QFile::exists(m_folder + "RECini.ini") || !packing.isEmpty());
 }
 
 void TestSettingsForm::captions()
 {
-    appState().languageBase = kSimplifiedChineseBase;
-    SettingsForm form(m_player);
+    SettingsForm form(context(kSimplifiedChineseBase), m_player);
     QCOMPARE(form.objectName(), QStringLiteral("settingsForm"));
-    QCOMPARE(form.windowTitle(), CatalogueText(107));
-    QCOMPARE(form.languageLabel->text(), CatalogueText(364));
-    QCOMPARE(form.dialogButtons[0]->text(), CatalogueText(155));
-    QCOMPARE(form.dialogButtons[1]->text(), CatalogueText(156));
-    QCOMPARE(form.designatedChannelButton->text(), CatalogueText(431));
-    QCOMPARE(form.channelFrame->title(), CatalogueText(431));
-    QCOMPARE(form.playerButtons[1]->text(), CatalogueText(440));
+    QCOMPARE(form.windowTitle(), CatalogueTextIn(kSimplifiedChineseBase, 107));
+    QCOMPARE(form.languageLabel->text(), CatalogueTextIn(kSimplifiedChineseBase, 364));
+    QCOMPARE(form.dialogButtons[0]->text(), CatalogueTextIn(kSimplifiedChineseBase, 155));
+    QCOMPARE(form.dialogButtons[1]->text(), CatalogueTextIn(kSimplifiedChineseBase, 156));
+    QCOMPARE(form.designatedChannelButton->text(), CatalogueTextIn(kSimplifiedChineseBase, 431));
+    QCOMPARE(form.channelFrame->title(), CatalogueTextIn(kSimplifiedChineseBase, 431));
+    QCOMPARE(form.playerButtons[1]->text(), CatalogueTextIn(kSimplifiedChineseBase, 440));
     QCOMPARE(form.playerButtons[0]->text(), QStringLiteral("..."));
     QCOMPARE(form.languageFrame->title(), QString());
     QCOMPARE(form.playerFrame->title(), QString());
-    QCOMPARE(form.playerChoice->itemText(0), CatalogueText(437));
+    QCOMPARE(form.playerChoice->itemText(0), CatalogueTextIn(kSimplifiedChineseBase, 437));
     const QStringList languages
         = { "Auto", "Chinese(Simplified)", "Chinese(Traditional)", "English" };
     for (int i = 0; i < languages.size(); ++i)
         QCOMPARE(form.languageChoice->itemText(i), languages.at(i));
-    QCOMPARE(form.dialogButtons[0]->font().family(), appState().uiFontName);
+    QCOMPARE(form.dialogButtons[0]->font().family(), kInterfaceFontFamily);
 }
 
 void TestSettingsForm::playerChoiceEnablesButtons()
 {
-    SettingsForm form(m_player);
+    SettingsForm form(context(), m_player);
     // No choice (-1) leaves the buttons as they were.
     const QList<QPair<int, bool>> steps
         = { { 2, true }, { 0, false }, { 2, true }, { -1, true }, { 1, false }, { -1, false } };
@@ -167,7 +168,7 @@ void TestSettingsForm::playerChoiceEnablesButtons()
 void TestSettingsForm::saveWritesThePlayerSettings()
 {
     m_player.type = 2;
-    SettingsForm form(m_player);
+    SettingsForm form(context(), m_player);
     form.show();
     form.playerChoice->setCurrentIndex(1);
     form.otherPlayerField->setText(QStringLiteral("  /usr/bin/other player  "));
@@ -179,7 +180,7 @@ void TestSettingsForm::saveWritesThePlayerSettings()
     QCOMPARE(Ini("Mp_palyFileType", "Value"), QStringLiteral("1"));
     QCOMPARE(Ini("Mp_nameStr", "Value"), QStringLiteral("/usr/bin/other player"));
     QCOMPARE(Ini("Decode", "Packing"), QStringLiteral("AAL2"));
-    QCOMPARE(PlaybackSettings().packing(), G726Packing::Aal2);
+    QCOMPARE(PlaybackSettings(settings()).packing(), G726Packing::Aal2);
     QCOMPARE(Ini("Language", "Auto"), QStringLiteral("<none>"));
     QCOMPARE(m_desktop.countOf("messageBox"), 0);
     QVERIFY(form.isVisible());
@@ -192,24 +193,23 @@ void TestSettingsForm::saveWritesThePlayerSettings()
     form.dialogButtonClicked(0);
     QCOMPARE(Ini("Mp_palyFileType", "Value"), QStringLiteral("7"));
     QCOMPARE(Ini("Mp_nameStr", "Value"), QString());
-    QCOMPARE(PlaybackSettings().packing(), G726Packing::Rfc3551);
+    QCOMPARE(PlaybackSettings(settings()).packing(), G726Packing::Rfc3551);
 }
 
 // The language in force does not change, so every save of another one says so; the last choice
 // saved is the one stored, also when it goes back to the language in force.
 void TestSettingsForm::saveWritesLanguageOnlyWhenChanged()
 {
-    SettingsForm form(m_player);
+    SettingsForm form(context(), m_player);
     form.languageChoice->setCurrentText(QStringLiteral("English"));
     form.dialogButtonClicked(0);
     form.dialogButtonClicked(0);
     QCOMPARE(Ini("Language", "Auto"), QStringLiteral("English"));
-    QCOMPARE(appState().languageSetting, QStringLiteral("Auto"));
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.first().arguments,
-        QStringList({ CatalogueText(363), QString::number(Desktop::NoIcon), QString(),
-            QString::number(Desktop::OkOnly) }));
+        QStringList({ CatalogueTextIn(kEnglishBase, 363), QString::number(Desktop::NoIcon),
+            QString(), QString::number(Desktop::OkOnly) }));
 
     form.languageChoice->setCurrentText(QStringLiteral("Auto"));
     form.dialogButtonClicked(0);
@@ -226,7 +226,7 @@ void TestSettingsForm::returnStoresNothing()
 {
     m_player.type = 0;
     m_player.otherPlayerPath = QStringLiteral("/opt/p");
-    SettingsForm form(m_player);
+    SettingsForm form(context(), m_player);
     form.show();
     form.playerChoice->setCurrentIndex(2);
     form.otherPlayerField->setText(QStringLiteral("/opt/q"));
@@ -237,14 +237,14 @@ void TestSettingsForm::returnStoresNothing()
     QCOMPARE(form.result(), int(QDialog::Rejected));
     QCOMPARE(m_player.type, 0);
     QCOMPARE(m_player.otherPlayerPath, QStringLiteral("/opt/p"));
-    QVERIFY(!QFile::exists(appState().appFolder + "RECini.ini"));
+    QVERIFY(!QFile::exists(m_folder + "RECini.ini"));
     QCOMPARE(m_desktop.countOf("messageBox"), 0);
 }
 
 void TestSettingsForm::browse()
 {
     m_player.type = 2;
-    SettingsForm form(m_player);
+    SettingsForm form(context(), m_player);
     form.otherPlayerField->setText(QStringLiteral("/opt/old"));
     form.playerButtons[0]->click(); // cancelled
     QCOMPARE(form.otherPlayerField->text(), QStringLiteral("/opt/old"));
@@ -255,7 +255,7 @@ void TestSettingsForm::browse()
     QCOMPARE(picks.size(), 2);
     QCOMPARE(picks.first().arguments.first(), QStringLiteral("Player FileName"));
     QCOMPARE(picks.first().arguments.at(1), QString());
-    QVERIFY(!QFile::exists(appState().appFolder + "RECini.ini"));
+    QVERIFY(!QFile::exists(m_folder + "RECini.ini"));
 }
 
 void TestSettingsForm::testButton_data()
@@ -277,23 +277,23 @@ void TestSettingsForm::testButton()
     QFETCH(QString, program);
     m_player.type = 2;
     m_player.otherPlayerPath = QStringLiteral("/opt/saved");
-    SettingsForm form(m_player);
+    SettingsForm form(context(), m_player);
     form.otherPlayerField->setText(text);
     form.playerButtons[1]->click();
     const QList<FakeDesktop::Call> starts = m_desktop.callsTo("startProgram");
     QCOMPARE(starts.size(), program.isEmpty() ? 0 : 1);
     if (!program.isEmpty())
-        QCOMPARE(starts.first().arguments,
-            QStringList({ program, "/play", appState().appFolder + "Test.wav" }));
+        QCOMPARE(
+            starts.first().arguments, QStringList({ program, "/play", m_folder + "Test.wav" }));
 }
 
 void TestSettingsForm::designatedChannelOpensLogin()
 {
-    SettingsForm form(m_player);
+    SettingsForm form(context(), m_player);
     QSignalSpy requests(&form, &SettingsForm::designatedChannelRequested);
     // The main window's answer to the request.
     connect(&form, &SettingsForm::designatedChannelRequested, &form,
-        [this, &form] { OpenDesignatedChannelRoute(m_login, &form); });
+        [this, &form] { OpenDesignatedChannelRoute(context(), m_login, &form); });
     QString opened;
     bool forTheChannel = false;
     QTimer::singleShot(0, this, [&opened, &forTheChannel] {

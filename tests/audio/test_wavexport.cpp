@@ -1,11 +1,12 @@
 #include "audio/recordingdecode.h"
 #include "audio/wavexport.h"
 #include "audiotestsupport.h"
-#include "core/appstate.h"
 #include "playbackfixtures.h"
 
+#include "core/settingsstore.h"
 #include <QDir>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <iterator>
@@ -35,6 +36,7 @@ private slots:
     void reportListsAtMostTenPerGroup();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
     QString source(const QString &name) const { return m_dir->filePath("calls/" + name); }
     QString target(const QString &name) const { return m_dir->filePath("out/" + name); }
     QString targetFolder() const { return m_dir->filePath("out") + QLatin1Char('/'); }
@@ -46,15 +48,11 @@ void TestWavExport::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
-    appState().appFolder = m_dir->path() + QLatin1Char('/');
+    m_folder = m_dir->path() + QLatin1Char('/');
     QVERIFY(QDir().mkpath(m_dir->filePath("out")));
 }
 
-void TestWavExport::cleanup()
-{
-    resetAppState();
-}
+void TestWavExport::cleanup() { }
 
 void TestWavExport::target_data()
 {
@@ -124,7 +122,8 @@ void TestWavExport::exportGoesOnPastMissingAndFailing()
 
     const QStringList rows = { QStringLiteral(" ") + ts2, missing, failing, wav, present,
         source("a.WAV"), ts4 + QStringLiteral("  "), blocked };
-    const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav(rows, targetFolder());
+    const QList<WavExportOutcome> outcomes
+        = ExportRecordingsAsWav(SettingsStore(m_folder), rows, targetFolder());
 
     const QList<Status> expected = { WavExportOutcome::Converted, WavExportOutcome::Missing,
         WavExportOutcome::Failed, WavExportOutcome::Copied, WavExportOutcome::AlreadyPresent,
@@ -141,7 +140,7 @@ void TestWavExport::exportGoesOnPastMissingAndFailing()
     QCOMPARE(AudioTestSupport::readFile(outcomes.at(3).output), AudioTestSupport::readFile(wav));
     QCOMPARE(AudioTestSupport::readFile(outcomes.at(4).output), QByteArray("kept"));
     QVERIFY(!QFile::exists(target("a.WAV")));
-    QVERIFY(!QFile::exists(appState().appFolder + "Ts.lam"));
+    QVERIFY(!QFile::exists(m_folder + "Ts.lam"));
     QVERIFY(!WavExportSucceeded(outcomes));
 }
 
@@ -150,7 +149,8 @@ void TestWavExport::cleanRunSucceeds()
     const QString ts2 = source("03-8001-A-0755-2-8001-20081128093015.TS2");
     QVERIFY(PlaybackFixtures::writeRecording(ts2, 1));
     QVERIFY(AudioTestSupport::writeFile(source("a.mp3"), "x"));
-    const auto outcomes = ExportRecordingsAsWav({ ts2, source("a.mp3") }, targetFolder());
+    const auto outcomes
+        = ExportRecordingsAsWav(SettingsStore(m_folder), { ts2, source("a.mp3") }, targetFolder());
     QVERIFY(WavExportSucceeded(outcomes));
     QVERIFY(WavExportSucceeded({}));
     // A skipped row is no failure, but the save is not complete.
@@ -230,11 +230,13 @@ void TestWavExport::laterSameNameIsNotWritten()
     }
     if (presentBefore)
         QVERIFY(AudioTestSupport::writeFile(target(output), "old"));
-    const RecordingConverter convert = [](const QString &recording, int mode, const QString &wav) {
-        if (recording.contains(QLatin1String("/fails/")))
-            return ConvertResult::failure(ConvertResult::DiskFull, QStringLiteral("full"));
-        return ConvertRecordingToWav(recording, mode, wav);
-    };
+    const SettingsStore settings(m_folder);
+    const RecordingConverter convert
+        = [settings](const QString &recording, int mode, const QString &wav) {
+              if (recording.contains(QLatin1String("/fails/")))
+                  return ConvertResult::failure(ConvertResult::DiskFull, QStringLiteral("full"));
+              return ConvertRecordingToWav(settings, recording, mode, wav);
+          };
 
     const QList<WavExportOutcome> outcomes
         = ExportRecordingsAsWav(recordings, targetFolder(), convert);

@@ -1,4 +1,3 @@
-#include "core/appstate.h"
 #include "core/settingsstore.h"
 #include "core/userstore.h"
 
@@ -29,7 +28,6 @@ constexpr int kLanguageCapacity = 100;
 constexpr int kOtherPlayerCapacity = 150;
 constexpr int kQueryCapacity = 30;
 } // namespace
-using namespace SettingsStore;
 
 namespace {
 
@@ -66,6 +64,8 @@ private slots:
     void userStoreRefusesPathLikeNames();
 
 private:
+    SettingsStore settings() const { return SettingsStore(m_folder); }
+    QString m_folder; // the program folder, ending in "/"
     QString configFolder() const
     {
         return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
@@ -86,48 +86,53 @@ void TestSettingsStore::initTestCase()
 
 void TestSettingsStore::init()
 {
-    resetAppState();
     m_appFolder = std::make_unique<QTemporaryDir>();
     QVERIFY(m_appFolder->isValid());
-    appState().appFolder = m_appFolder->path() + QLatin1Char('/');
+    m_folder = m_appFolder->path() + QLatin1Char('/');
     QDir(configFolder()).removeRecursively();
 }
 
 void TestSettingsStore::iniDefaultsWithoutFile()
 {
-    QCOMPARE(ReadIniText(kLanguageSection, kLanguageKey, QString(), kLanguageCapacity), QString());
-    QCOMPARE(ReadIniInt(kPlayerTypeSection, kValueKey, 0), 0);
+    QCOMPARE(settings().readIniText(kLanguageSection, kLanguageKey, QString(), kLanguageCapacity),
+        QString());
+    QCOMPARE(settings().readIniInt(kPlayerTypeSection, kValueKey, 0), 0);
     QCOMPARE(
-        ReadIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity), QString());
-    QCOMPARE(ReadIniInt(kQCheckSection, kCheckKeyPrefix + QLatin1Char('3'), 0), 0);
-    QCOMPARE(ReadIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"), kQueryCapacity),
+        settings().readIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
+        QString());
+    QCOMPARE(settings().readIniInt(kQCheckSection, kCheckKeyPrefix + QLatin1Char('3'), 0), 0);
+    QCOMPARE(settings().readIniText(
+                 kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"), kQueryCapacity),
         QStringLiteral("*.TS2"));
-    QVERIFY(!QFileInfo::exists(appState().appFolder + kIniFileName));
+    QVERIFY(!QFileInfo::exists(m_folder + SettingsStore::kIniFileName));
 }
 
 void TestSettingsStore::iniWritesGoToAppFolder()
 {
-    WriteIniText(kLanguageSection, kLanguageKey, QStringLiteral("English"));
-    WriteIniText(kPlayerTypeSection, kValueKey, QString::number(2));
-    WriteIniText(kQCheckSection, QStringLiteral("check1"), QStringLiteral("1"));
+    settings().writeIniText(kLanguageSection, kLanguageKey, QStringLiteral("English"));
+    settings().writeIniText(kPlayerTypeSection, kValueKey, QString::number(2));
+    settings().writeIniText(kQCheckSection, QStringLiteral("check1"), QStringLiteral("1"));
     QVERIFY(QFileInfo::exists(m_appFolder->filePath(QStringLiteral("RECini.ini"))));
-    QCOMPARE(ReadIniText(
+    QCOMPARE(settings().readIniText(
                  QStringLiteral("language"), QStringLiteral("AUTO"), QString(), kLanguageCapacity),
         QStringLiteral("English"));
-    QCOMPARE(ReadIniInt(kPlayerTypeSection, kValueKey, 0), 2);
-    QCOMPARE(ReadIniInt(kQCheckSection, QStringLiteral("Check1"), 0), 1);
+    QCOMPARE(settings().readIniInt(kPlayerTypeSection, kValueKey, 0), 2);
+    QCOMPARE(settings().readIniInt(kQCheckSection, QStringLiteral("Check1"), 0), 1);
 }
 
 void TestSettingsStore::iniCapacities()
 {
     const QString longPath = QLatin1Char('/') + QString(159, QLatin1Char('p'));
-    WriteIniText(kOtherPlayerSection, kValueKey, QStringLiteral("  ") + longPath);
-    WriteIniText(kQuerySection, kDatatime1Key, QStringLiteral("2024-03-05 10:11:12 and more text"));
-    WriteIniText(kQCheckSection, QStringLiteral("Check0"), QStringLiteral("x1"));
-    QCOMPARE(ReadIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
+    settings().writeIniText(kOtherPlayerSection, kValueKey, QStringLiteral("  ") + longPath);
+    settings().writeIniText(
+        kQuerySection, kDatatime1Key, QStringLiteral("2024-03-05 10:11:12 and more text"));
+    settings().writeIniText(kQCheckSection, QStringLiteral("Check0"), QStringLiteral("x1"));
+    QCOMPARE(
+        settings().readIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
         longPath.left(149));
-    QCOMPARE(ReadIniText(kQuerySection, kDatatime1Key, QString(), kQueryCapacity).size(), 29);
-    QCOMPARE(ReadIniInt(kQCheckSection, QStringLiteral("Check0"), 0), 0);
+    QCOMPARE(
+        settings().readIniText(kQuerySection, kDatatime1Key, QString(), kQueryCapacity).size(), 29);
+    QCOMPARE(settings().readIniInt(kQCheckSection, QStringLiteral("Check0"), 0), 0);
 }
 
 void TestSettingsStore::iniWriteIntoUnwritableFolderIsIgnored()
@@ -136,44 +141,50 @@ void TestSettingsStore::iniWriteIntoUnwritableFolderIsIgnored()
     QFile file(plainFile);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
-    appState().appFolder = plainFile + QLatin1Char('/');
-    WriteIniText(kLanguageSection, kLanguageKey, QStringLiteral("English"));
-    QCOMPARE(ReadIniText(kLanguageSection, kLanguageKey, QStringLiteral("d"), kLanguageCapacity),
+    m_folder = plainFile + QLatin1Char('/');
+    settings().writeIniText(kLanguageSection, kLanguageKey, QStringLiteral("English"));
+    QCOMPARE(settings().readIniText(
+                 kLanguageSection, kLanguageKey, QStringLiteral("d"), kLanguageCapacity),
         QStringLiteral("d"));
     QCOMPARE(QFileInfo(plainFile).size(), 0);
 }
 
 void TestSettingsStore::userSettingFileAndMode()
 {
-    QCOMPARE(
-        ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()), QString());
-    WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("07"));
+    QCOMPARE(settings().readUserSetting(SettingsStore::kPasswordApplication,
+                 SettingsStore::kSettingsSection, kChannelKey, QString()),
+        QString());
+    settings().writeUserSetting(SettingsStore::kPasswordApplication,
+        SettingsStore::kSettingsSection, kChannelKey, QStringLiteral("07"));
     const QString file = configFolder() + QStringLiteral("/rudaDodi/settings.ini");
-    QCOMPARE(UserStore(kPasswordApplication).filePath(), file);
+    QCOMPARE(UserStore(SettingsStore::kPasswordApplication).filePath(), file);
     QCOMPARE(ReadBytes(file), QByteArray("[Settings]\nChannel=07\n"));
     QCOMPARE(FileMode(file), 0600);
-    QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()),
+    QCOMPARE(settings().readUserSetting(SettingsStore::kPasswordApplication,
+                 SettingsStore::kSettingsSection, kChannelKey, QString()),
         QStringLiteral("07"));
 }
 
 void TestSettingsStore::userSettingKeysIgnoreCase()
 {
     // The search writes "hatp"; the query form reads "Hatp".
-    WriteUserSetting(
-        kProgramTitle, kSettingsSection, QStringLiteral("hatp"), QStringLiteral("/data/rec/"));
-    QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kHatpKey, QString()),
+    settings().writeUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
+        QStringLiteral("hatp"), QStringLiteral("/data/rec/"));
+    QCOMPARE(settings().readUserSetting(SettingsStore::kProgramTitle,
+                 SettingsStore::kSettingsSection, kHatpKey, QString()),
         QStringLiteral("/data/rec/"));
-    WriteUserSetting(kProgramTitle, kSettingsSection, kHatpKey, QString());
-    QCOMPARE(ReadUserSetting(
-                 kProgramTitle, kSettingsSection, QStringLiteral("HATP"), QStringLiteral("d")),
+    settings().writeUserSetting(
+        SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, kHatpKey, QString());
+    QCOMPARE(settings().readUserSetting(SettingsStore::kProgramTitle,
+                 SettingsStore::kSettingsSection, QStringLiteral("HATP"), QStringLiteral("d")),
         QString());
-    const QByteArray stored = ReadBytes(UserStore(kProgramTitle).filePath());
+    const QByteArray stored = ReadBytes(UserStore(SettingsStore::kProgramTitle).filePath());
     QCOMPARE(stored.count("atp="), 1); // one entry, not two
 }
 
 void TestSettingsStore::userSettingTightensLooseFile()
 {
-    const QString file = UserStore(kProgramTitle).filePath();
+    const QString file = UserStore(SettingsStore::kProgramTitle).filePath();
     QVERIFY(QDir().mkpath(QFileInfo(file).absolutePath()));
     QFile loose(file);
     QVERIFY(loose.open(QIODevice::WriteOnly));
@@ -181,30 +192,37 @@ void TestSettingsStore::userSettingTightensLooseFile()
     loose.close();
     QVERIFY(::chmod(QFile::encodeName(file).constData(), 0644) == 0);
 
-    WriteUserSetting(kProgramTitle, kSettingsSection, kFtimeKey, QStringLiteral("0"));
+    settings().writeUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
+        kFtimeKey, QStringLiteral("0"));
     QCOMPARE(FileMode(file), 0600);
-    QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kFtimeKey, QString()),
+    QCOMPARE(settings().readUserSetting(SettingsStore::kProgramTitle,
+                 SettingsStore::kSettingsSection, kFtimeKey, QString()),
         QStringLiteral("0"));
 }
 
 void TestSettingsStore::userSettingsOfApplicationsApart()
 {
-    WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("3"));
-    QCOMPARE(ReadUserSetting(kProgramTitle, kSettingsSection, kChannelKey, QStringLiteral("d")),
+    settings().writeUserSetting(SettingsStore::kPasswordApplication,
+        SettingsStore::kSettingsSection, kChannelKey, QStringLiteral("3"));
+    QCOMPARE(settings().readUserSetting(SettingsStore::kProgramTitle,
+                 SettingsStore::kSettingsSection, kChannelKey, QStringLiteral("d")),
         QStringLiteral("d"));
-    QCOMPARE(ReadUserSetting(
-                 kPasswordApplication, QStringLiteral("Other"), kChannelKey, QStringLiteral("d")),
+    QCOMPARE(settings().readUserSetting(SettingsStore::kPasswordApplication,
+                 QStringLiteral("Other"), kChannelKey, QStringLiteral("d")),
         QStringLiteral("d"));
 }
 
 void TestSettingsStore::userSettingRefusesInjectedLines()
 {
-    WriteUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("1"));
-    WriteUserSetting(
-        kPasswordApplication, kSettingsSection, kChannelKey, QStringLiteral("2\nPass=forged"));
-    QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kPassKey, QStringLiteral("d")),
+    settings().writeUserSetting(SettingsStore::kPasswordApplication,
+        SettingsStore::kSettingsSection, kChannelKey, QStringLiteral("1"));
+    settings().writeUserSetting(SettingsStore::kPasswordApplication,
+        SettingsStore::kSettingsSection, kChannelKey, QStringLiteral("2\nPass=forged"));
+    QCOMPARE(settings().readUserSetting(SettingsStore::kPasswordApplication,
+                 SettingsStore::kSettingsSection, kPassKey, QStringLiteral("d")),
         QStringLiteral("d"));
-    QCOMPARE(ReadUserSetting(kPasswordApplication, kSettingsSection, kChannelKey, QString()),
+    QCOMPARE(settings().readUserSetting(SettingsStore::kPasswordApplication,
+                 SettingsStore::kSettingsSection, kChannelKey, QString()),
         QStringLiteral("1"));
 }
 
@@ -222,9 +240,10 @@ void TestSettingsStore::userStoreRefusesPathLikeNames()
     QFETCH(QString, application);
     UserStore store(application);
     QVERIFY(store.filePath().isEmpty());
-    QCOMPARE(store.write(kSettingsSection, kChannelKey, QStringLiteral("1")).code,
+    QCOMPARE(store.write(SettingsStore::kSettingsSection, kChannelKey, QStringLiteral("1")).code,
         IniResult::InvalidName);
-    QCOMPARE(store.read(kSettingsSection, kChannelKey, QStringLiteral("d")), QStringLiteral("d"));
+    QCOMPARE(store.read(SettingsStore::kSettingsSection, kChannelKey, QStringLiteral("d")),
+        QStringLiteral("d"));
     QVERIFY(!QFileInfo::exists(m_home.filePath(QStringLiteral(".qttest/escape"))));
 }
 

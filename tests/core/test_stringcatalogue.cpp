@@ -1,5 +1,5 @@
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
+#include "core/uitexts.h"
 
 #include <QtTest>
 
@@ -120,7 +120,6 @@ class TestStringCatalogue : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { resetAppState(); }
 
     void exactTexts_data();
     void exactTexts();
@@ -290,8 +289,7 @@ void TestStringCatalogue::followsLanguageBase()
 {
     QFETCH(int, base);
     QFETCH(QString, text);
-    appState().languageBase = base;
-    QCOMPARE(CatalogueText(252), text);
+    QCOMPARE(UiTexts(LanguageBlock(base)).catalogue(252), text);
 }
 
 void TestStringCatalogue::rightsWordEndsInBlankOnlyInEnglish()
@@ -369,8 +367,7 @@ void TestStringCatalogue::missingIdGivesEmptyText()
     QVERIFY(CatalogueTextIn(3000, 100).isNull());
     QVERIFY(CatalogueTextIn(3000, 441).isNull());
     QVERIFY(CatalogueTextIn(4000, 252).isNull()); // the fourth block is never chosen
-    appState().languageBase = 0;
-    QVERIFY(CatalogueText(252).isNull());
+    QVERIFY(CatalogueTextIn(0, 252).isNull());
 #else
     QSKIP("A missing id asserts in debug builds");
 #endif

@@ -11,7 +11,6 @@ private slots:
     void pickersAnswerInOrderThenCancel();
     void everyCallIsLoggedWithItsArguments();
     void scriptedClockLocaleRootsAndPrograms();
-    void installedDesktopIsTheOneReturned();
 };
 
 void TestFakeDesktop::messageBoxAnswersComeFromTheQueueThenTheFirstButton()
@@ -92,15 +91,6 @@ void TestFakeDesktop::scriptedClockLocaleRootsAndPrograms()
     QCOMPARE(fake.findProgram("kinfocenter"), QString("/usr/bin/kinfocenter"));
     QCOMPARE(fake.findProgram("hardinfo"), QString());
     QCOMPARE(fake.callsTo("findProgram").size(), 2);
-}
-
-void TestFakeDesktop::installedDesktopIsTheOneReturned()
-{
-    FakeDesktop fake;
-    setDesktop(&fake);
-    desktop().messageBox("hello", Desktop::NoIcon, "");
-    QCOMPARE(fake.countOf("messageBox"), 1);
-    setDesktop(nullptr);
 }
 
 QTEST_APPLESS_MAIN(TestFakeDesktop)

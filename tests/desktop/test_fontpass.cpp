@@ -3,7 +3,6 @@
 #include "access/ui/loginform.h"
 #include "access/ui/passwordform.h"
 #include "audio/ui/settingsform.h"
-#include "core/appstate.h"
 #include "desktop/ui/fontpass.h"
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
@@ -39,10 +38,7 @@ QWidget *AddControl(QWidget *parent, QWidget *control, const QString &name)
 
 }
 
-void TestFontPass::init()
-{
-    resetAppState();
-}
+void TestFontPass::init() { }
 
 void TestFontPass::windowAndControlsGetTheInterfaceFont()
 {

@@ -3,12 +3,13 @@
 #include "faultsupport.h"
 
 #include "audio/wavexport.h"
-#include "core/appstate.h"
 #include "core/iniprofile.h"
 #include "records/gridrowcodec.h"
 #include "records/xlsxexport.h"
 
+#include "core/settingsstore.h"
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 using namespace FaultSupport;
@@ -40,6 +41,7 @@ private slots:
     void spreadsheetExport();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
     bool m_mayMount = false;
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -55,14 +57,12 @@ void TestDiskFull::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
-    appState().appFolder = m_dir->path() + u'/';
+    m_folder = m_dir->path() + u'/';
 }
 
 void TestDiskFull::cleanup()
 {
     m_dir.reset();
-    resetAppState();
 }
 
 void TestDiskFull::iniWrite()
@@ -104,7 +104,7 @@ void TestDiskFull::wavExportIntoFullFolder()
     const QStringList entries = EntriesOf(target);
 
     const QList<WavExportOutcome> outcomes
-        = ExportRecordingsAsWav({ first, second }, target + u'/');
+        = ExportRecordingsAsWav(SettingsStore(m_folder), { first, second }, target + u'/');
     QCOMPARE(outcomes.size(), 2);
     for (const WavExportOutcome &outcome : outcomes) {
         QCOMPARE(outcome.status, WavExportOutcome::Failed);
@@ -118,7 +118,7 @@ void TestDiskFull::wavExportIntoFullFolder()
         qPrintable(report));
     QCOMPARE(ReadFile(target + u'/' + kOldWav), earlier);
     QCOMPARE(EntriesOf(target), entries);
-    QVERIFY(!QFile::exists(appState().appFolder + QStringLiteral("Ts.lam")));
+    QVERIFY(!QFile::exists(m_folder + QStringLiteral("Ts.lam")));
 }
 
 void TestDiskFull::wavExportWithFullWorkFolder()
@@ -130,13 +130,14 @@ void TestDiskFull::wavExportWithFullWorkFolder()
     QVERIFY(QDir().mkpath(target));
     const QString program = m_dir->filePath(QStringLiteral("program"));
     FullDisk disk(program, m_mayMount);
-    appState().appFolder = program + u'/';
+    m_folder = program + u'/';
     const QByteArray settings = "[Decode]\nPacking=RFC3551\n";
     QVERIFY(WriteFile(program + QStringLiteral("/RECini.ini"), settings));
     QVERIFY(disk.fill());
     const QStringList entries = EntriesOf(program);
 
-    const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav({ recording }, target + u'/');
+    const QList<WavExportOutcome> outcomes
+        = ExportRecordingsAsWav(SettingsStore(m_folder), { recording }, target + u'/');
     QCOMPARE(outcomes.size(), 1);
     QCOMPARE(outcomes.first().status, WavExportOutcome::Failed);
     QVERIFY2(outcomes.first().failure.message.contains(program + QStringLiteral("/.melkrado-work-"))

@@ -7,12 +7,13 @@
 #include "audio/playbackhost.h"
 #include "audio/recordplayback.h"
 #include "audio/wavexport.h"
-#include "core/appstate.h"
 #include "core/iniprofile.h"
 #include "desktop/fakedesktop.h"
 #include "search/searchrunner.h"
 
+#include "../support/testcontext.h"
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <fcntl.h>
@@ -78,6 +79,7 @@ private slots:
     void settingsFileInALongFolder();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
     std::unique_ptr<QTemporaryDir> m_dir;
     FakeDesktop m_desktop;
 };
@@ -86,16 +88,12 @@ void TestExtremes::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
-    appState().appFolder = m_dir->path() + u'/';
+    m_folder = m_dir->path() + u'/';
     m_desktop.clearCalls();
-    setDesktop(&m_desktop);
 }
 
 void TestExtremes::cleanup()
 {
-    setDesktop(nullptr);
-    resetAppState();
     m_dir.reset();
 }
 
@@ -151,15 +149,16 @@ void TestExtremes::longPathThroughSearchClickAndExport()
 
     QuietHost host;
     const PlayerChoice player;
-    RecordPlayback playback(host, player);
+    RecordPlayback playback(TestContext(m_desktop, m_folder), host, player);
     playback.click(recording, true);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
-    QCOMPARE(playback.fileToPlay(), appState().appFolder + RecordPlayback::kPlaybackWavName);
+    QCOMPARE(playback.fileToPlay(), m_folder + RecordPlayback::kPlaybackWavName);
     QCOMPARE(QFileInfo(playback.fileToPlay()).size(), 44 + 32000 * 2);
 
     const QString target = FolderOfLength(m_dir->filePath(QStringLiteral("out")), kLongPath - 40);
     QVERIFY(QDir().mkpath(target));
-    const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav({ recording }, target + u'/');
+    const QList<WavExportOutcome> outcomes
+        = ExportRecordingsAsWav(SettingsStore(m_folder), { recording }, target + u'/');
     QCOMPARE(outcomes.first().status, WavExportOutcome::Converted);
     QVERIFY(outcomes.first().output.size() > kLongPath - 10);
     QCOMPARE(QFileInfo(outcomes.first().output).size(), 44 + 32000 * 2);
@@ -173,13 +172,14 @@ void TestExtremes::exportBeyondThePathLimit()
     // The folder itself fits, but no file name of a recording fits in it.
     const QString target = FolderOfLength(m_dir->filePath(QStringLiteral("out")), 4080);
     QVERIFY(QDir().mkpath(target));
-    const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav({ recording }, target + u'/');
+    const QList<WavExportOutcome> outcomes
+        = ExportRecordingsAsWav(SettingsStore(m_folder), { recording }, target + u'/');
     QCOMPARE(outcomes.first().status, WavExportOutcome::Failed);
     const QString reason = QString::fromLocal8Bit(strerror(ENAMETOOLONG));
     QVERIFY2(outcomes.first().failure.message.contains(reason),
         qPrintable(outcomes.first().failure.message.right(200)));
     QVERIFY(EntriesOf(target).isEmpty());
-    QVERIFY(!QFile::exists(appState().appFolder + QStringLiteral("Ts.lam")));
+    QVERIFY(!QFile::exists(m_folder + QStringLiteral("Ts.lam")));
 }
 
 void TestExtremes::settingsFileInALongFolder()

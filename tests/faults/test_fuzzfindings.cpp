@@ -6,8 +6,6 @@
 #include "printedfieldchecks.h"
 #include "recordnamechecks.h"
 
-#include "core/appstate.h"
-
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -64,7 +62,6 @@ void TestFuzzFindings::replay()
     const size_t size = size_t(bytes.size());
     QTemporaryDir work;
     QVERIFY(work.isValid());
-    resetAppState();
     const char *broken = nullptr;
     if (target == QLatin1String("fuzz_recordname"))
         broken = RecordNameChecks::CheckInput(data, size);

@@ -9,7 +9,6 @@
 #include "audio/playbackhost.h"
 #include "audio/recordplayback.h"
 #include "core/appfolder.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
@@ -70,6 +69,8 @@ private slots:
     void keepsSettingsHistoryAndWorkFiles();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
+    SettingsStore settings() const { return SettingsStore(m_folder); }
     QString bin() const { return m_prefix + QStringLiteral("/bin"); }
     QString dataFolder() const
     {
@@ -187,27 +188,25 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
 {
     // The client's own start-up, as main() runs it from the installed program folder.
     SetProgramIdentity();
-    setDesktop(&m_desktop);
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    auto splash
-        = std::make_unique<StartupWindow>(m_login, m_root.filePath(QStringLiteral("first.lock")));
+    auto splash = std::make_unique<StartupWindow>(
+        m_desktop, m_login, m_root.filePath(QStringLiteral("first.lock")));
     QVERIFY(splash->load(bin()));
-    QCOMPARE(appState().appFolder, dataFolder());
+    m_folder = splash->context()->settings.programFolder();
+    QCOMPARE(m_folder, dataFolder());
 
-    SettingsStore::WriteIniText(
+    settings().writeIniText(
         QStringLiteral("Mp_palyFileType"), QStringLiteral("Value"), QStringLiteral("1"));
-    SettingsStore::WriteIniText(
+    settings().writeIniText(
         QStringLiteral("Decode"), QStringLiteral("Packing"), QStringLiteral("AAL2"));
-    QVERIFY(RememberInHistory(
-        appState().appFolder + QStringLiteral("Phone1.txt"), QStringLiteral("0755123")));
+    QVERIFY(RememberInHistory(m_folder + QStringLiteral("Phone1.txt"), QStringLiteral("0755123")));
     const QString recordings = m_root.filePath(QStringLiteral("rec"));
     QVERIFY(QDir().mkpath(recordings));
     const QString recording = recordings + u'/' + kRecordingName;
     QVERIFY(WriteFile(recording, NoiseBytes(16000, 11)));
     QuietHost host;
-    RecordPlayback playback(host, m_player);
+    RecordPlayback playback(*splash->context(), host, m_player);
     playback.click(recording, true);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
     QCOMPARE(playback.fileToPlay(), dataFolder() + RecordPlayback::kPlaybackWavName);
@@ -216,17 +215,14 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
 
     // The next start finds all of it again.
     splash.reset();
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    splash
-        = std::make_unique<StartupWindow>(m_login, m_root.filePath(QStringLiteral("second.lock")));
+    splash = std::make_unique<StartupWindow>(
+        m_desktop, m_login, m_root.filePath(QStringLiteral("second.lock")));
     QVERIFY(splash->load(bin()));
     QCOMPARE(splash->playerChoice().type, 1);
-    QCOMPARE(ReadHistoryLines(appState().appFolder + QStringLiteral("Phone1.txt")),
-        QStringList { "0755123" });
+    QCOMPARE(ReadHistoryLines(m_folder + QStringLiteral("Phone1.txt")), QStringList { "0755123" });
     splash.reset();
-    setDesktop(nullptr);
 
     // The installed tool shares the folder: its WAV export uses the stored packing and the work
     // file there.

@@ -4,7 +4,6 @@
 #include "faultsupport.h"
 
 #include "../records/xlsxtestbook.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
@@ -15,10 +14,12 @@
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 
+#include "../support/testcontext.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <algorithm>
@@ -77,9 +78,9 @@ void RemoveTree(const QByteArray &root)
     ::nftw(root.constData(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
 }
 
-void AllowEveryRecordOf2008()
+void AllowEveryRecordOf2008(const SettingsStore &settings)
 {
-    const QueryChoices choices;
+    const QueryChoices choices(settings);
     for (int i = 0; i < 4; ++i)
         choices.setIncludeBox(i, 1);
     choices.setAutoUpdate(0);
@@ -104,6 +105,7 @@ private slots:
     void oddRecordingNamesSavedAsWav();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
     void searchTree(MainWindow &window);
 
     QByteArray tree() const { return QFile::encodeName(m_dir->path()) + "/tree"; }
@@ -122,16 +124,14 @@ void TestOddNames::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    appState().appFolder = m_dir->path() + u'/';
+    m_folder = m_dir->path() + u'/';
     qputenv("TMPDIR", QFile::encodeName(m_dir->path()));
     m_desktop.clearCalls();
     m_desktop.setDefaultPrograms(
         { { QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"),
             QStringLiteral("sheets.desktop") } });
-    setDesktop(&m_desktop);
     QVERIFY(::mkdir(tree().constData(), 0755) == 0);
     for (int i = 0; i < 3; ++i) {
         const QByteArray folder = tree() + '/' + kOddFolders[i];
@@ -142,8 +142,6 @@ void TestOddNames::init()
 
 void TestOddNames::cleanup()
 {
-    setDesktop(nullptr);
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
     RemoveTree(QFile::encodeName(m_dir->path()));
@@ -152,8 +150,8 @@ void TestOddNames::cleanup()
 
 void TestOddNames::searchTree(MainWindow &window)
 {
-    AllowEveryRecordOf2008();
-    QueryForm form(window, m_login, &window);
+    AllowEveryRecordOf2008(SettingsStore(m_folder));
+    QueryForm form(TestContext(m_desktop, m_folder), window, m_login, &window);
     form.searchPathField->setText(QFile::decodeName(tree()));
     form.fileTypeField->setCurrentIndex(0);
     form.startSearch();
@@ -162,7 +160,7 @@ void TestOddNames::searchTree(MainWindow &window)
 
 void TestOddNames::oddFoldersThroughTheWindow()
 {
-    MainWindow window(m_login, m_player);
+    MainWindow window(TestContext(m_desktop, m_folder), m_login, m_player);
     searchTree(window);
     RecordGridModel *model = window.recordGrid->gridModel();
     QCOMPARE(model->rowCount(), 3);
@@ -170,11 +168,10 @@ void TestOddNames::oddFoldersThroughTheWindow()
 
     // A click finds every recording and converts it for playback.
     for (int row = 0; row < 3; ++row) {
-        QFile::remove(appState().appFolder + QStringLiteral("Test.wav"));
+        QFile::remove(m_folder + QStringLiteral("Test.wav"));
         window.onRecordClicked(row);
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
-        QCOMPARE(
-            QFileInfo(appState().appFolder + QStringLiteral("Test.wav")).size(), 44 + 32000 * 2);
+        QCOMPARE(QFileInfo(m_folder + QStringLiteral("Test.wav")).size(), 44 + 32000 * 2);
         QVERIFY(!model->data(model->index(row, RecordColumns::RecordFile)).toString().isEmpty());
     }
 
@@ -223,7 +220,7 @@ void TestOddNames::oddNameFieldsKeepTheirColumns()
     const QByteArray name = "0\t4-80\n01-A-0755\xff"
                             "1-2-80\t1-20081128093015.TS2";
     QVERIFY(WriteRaw(folder + '/' + name, NoiseBytes(16000, 9)));
-    MainWindow window(m_login, m_player);
+    MainWindow window(TestContext(m_desktop, m_folder), m_login, m_player);
     searchTree(window);
     RecordGridModel *model = window.recordGrid->gridModel();
     QCOMPARE(model->rowCount(), 4);
@@ -235,8 +232,8 @@ void TestOddNames::oddNameFieldsKeepTheirColumns()
         QStringLiteral("2008-11-28 09:30:15"), QStringLiteral("00:00:04"),
         QString::fromUtf8("0755\xef\xbf\xbd"
                           "1"),
-        CatalogueText(189), QStringLiteral("2"), QStringLiteral("80\t1"), CatalogueText(186),
-        QFile::decodeName(folder + '/' + name) };
+        CatalogueTextIn(kEnglishBase, 189), QStringLiteral("2"), QStringLiteral("80\t1"),
+        CatalogueTextIn(kEnglishBase, 186), QFile::decodeName(folder + '/' + name) };
     for (int column = 0; column < RecordColumns::Count; ++column)
         QCOMPARE(model->data(model->index(row, column)).toString(), shown.at(column));
 
@@ -269,7 +266,7 @@ void TestOddNames::oddRecordingNamesSavedAsWav()
         expected.append(RecordingName(i).replace(".TS2", ".wav"));
     }
     std::sort(expected.begin(), expected.end());
-    MainWindow window(m_login, m_player);
+    MainWindow window(TestContext(m_desktop, m_folder), m_login, m_player);
     searchTree(window);
     QCOMPARE(window.recordGrid->gridModel()->rowCount(), 6);
 

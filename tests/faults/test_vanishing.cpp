@@ -9,14 +9,15 @@
 #include "audio/recordingdecode.h"
 #include "audio/recordplayback.h"
 #include "audio/wavexport.h"
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "search/searchrunner.h"
 #include "search/searchwalk.h"
 #include "search/searchwalksink.h"
 
+#include "../support/testcontext.h"
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <unistd.h>
@@ -138,6 +139,7 @@ private slots:
     void fileVanishesDuringScan();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
     QString makeRecording(const QString &name, int bytes = 16000);
     QString searchOne();
 
@@ -150,19 +152,15 @@ void TestVanishing::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    resetAppState();
     QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("program"))));
-    appState().appFolder = m_dir->filePath(QStringLiteral("program/"));
+    m_folder = m_dir->filePath(QStringLiteral("program/"));
     m_recordings = m_dir->filePath(QStringLiteral("rec"));
     QVERIFY(QDir().mkpath(m_recordings));
     m_desktop.clearCalls();
-    setDesktop(&m_desktop);
 }
 
 void TestVanishing::cleanup()
 {
-    setDesktop(nullptr);
-    resetAppState();
     m_dir.reset();
 }
 
@@ -196,7 +194,7 @@ void TestVanishing::goneBetweenSearchAndClick()
     FakeHost host;
     PlayerChoice player;
     player.type = PlayerChoice::SystemDefault;
-    RecordPlayback playback(host, player);
+    RecordPlayback playback(TestContext(m_desktop, m_folder), host, player);
     playback.click(path, true);
     QCOMPARE(playback.fileToPlay() == path, fault != Fault::Unreadable);
     if (fault == Fault::Unreadable) {
@@ -210,17 +208,17 @@ void TestVanishing::goneBetweenSearchAndClick()
     } else {
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
     }
-    QVERIFY(!QFile::exists(appState().appFolder + RecordPlayback::kPlaybackWavName));
-    QVERIFY(!QFile::exists(appState().appFolder + QStringLiteral("Ts.lam")));
+    QVERIFY(!QFile::exists(m_folder + RecordPlayback::kPlaybackWavName));
+    QVERIFY(!QFile::exists(m_folder + QStringLiteral("Ts.lam")));
     playback.doubleClick();
     QCOMPARE(m_desktop.countOf(QStringLiteral("openWithDefaultProgram")), 0);
 
     // With the embedded player the row shows that the recording is not there.
     const PlayerChoice embeddedPlayer;
-    RecordPlayback embedded(host, embeddedPlayer);
+    RecordPlayback embedded(TestContext(m_desktop, m_folder), host, embeddedPlayer);
     embedded.click(path, true);
     if (fault != Fault::Unreadable)
-        QCOMPARE(host.sizeText, CatalogueText(272));
+        QCOMPARE(host.sizeText, CatalogueTextIn(kEnglishBase, 272));
     embedded.doubleClick();
     for (const QString &file : std::as_const(host.files))
         QVERIFY2(!QFileInfo(file).isFile(), qPrintable(file));
@@ -255,7 +253,7 @@ void TestVanishing::goneBetweenClickAndDoubleClick()
     FakeHost host;
     PlayerChoice player;
     player.type = PlayerChoice::SystemDefault;
-    RecordPlayback playback(host, player);
+    RecordPlayback playback(TestContext(m_desktop, m_folder), host, player);
     playback.click(path, true);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
     const QString playFile = playback.fileToPlay();
@@ -280,10 +278,11 @@ void TestVanishing::goneDuringSaveAsWav()
     const QString target = m_dir->filePath(QStringLiteral("target/"));
     QVERIFY(QDir().mkpath(target));
     // While the second recording is converted, the third one goes.
+    const SettingsStore settings(m_folder);
     const RecordingConverter convert = [&](const QString &recording, int mode, const QString &wav) {
         if (recording == recordings[1])
             Apply(fault, recordings[2]);
-        return ConvertRecordingToWav(recording, mode, wav);
+        return ConvertRecordingToWav(settings, recording, mode, wav);
     };
     const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav(recordings, target, convert);
 
@@ -302,7 +301,7 @@ void TestVanishing::goneDuringSaveAsWav()
     QVERIFY2(
         report.startsWith(QStringLiteral("Saved 4 of the 5")) && report.contains(recordings[2]),
         qPrintable(report));
-    QVERIFY(!QFile::exists(appState().appFolder + QStringLiteral("Ts.lam")));
+    QVERIFY(!QFile::exists(m_folder + QStringLiteral("Ts.lam")));
 }
 
 void TestVanishing::folderVanishesDuringSearch()

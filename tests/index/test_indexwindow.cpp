@@ -3,7 +3,6 @@
 
 #include "audio/ui/settingsform.h"
 #include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
@@ -14,11 +13,13 @@
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 
+#include "../support/testcontext.h"
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 using namespace IndexFixture;
@@ -32,16 +33,16 @@ struct WindowResult {
     QStringList messages;
 };
 
-void TickEveryIncludeBoxAndWideRange()
+void TickEveryIncludeBoxAndWideRange(const SettingsStore &settings)
 {
     for (int i = 0; i < 4; ++i)
-        SettingsStore::WriteIniText(
+        settings.writeIniText(
             QStringLiteral("QCheck"), QStringLiteral("Check%1").arg(i), QStringLiteral("1"));
-    SettingsStore::WriteUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
+    settings.writeUserSetting(SettingsStore::kProgramTitle, SettingsStore::kSettingsSection,
         QStringLiteral("Ftime"), QStringLiteral("0"));
-    SettingsStore::WriteIniText(QStringLiteral("Query"), QStringLiteral("Datatime1"),
+    settings.writeIniText(QStringLiteral("Query"), QStringLiteral("Datatime1"),
         QStringLiteral("2000-01-01 00:00:00"));
-    SettingsStore::WriteIniText(QStringLiteral("Query"), QStringLiteral("Datatime2"),
+    settings.writeIniText(QStringLiteral("Query"), QStringLiteral("Datatime2"),
         QStringLiteral("2030-12-31 23:59:59"));
 }
 
@@ -67,6 +68,10 @@ private slots:
     void settingsFormKeepsAMaskedPassword();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
+    SettingsStore settings() const { return SettingsStore(m_folder); }
+    ClientContext context() { return TestContext(m_desktop, m_folder, m_language); }
+    LanguageBlock m_language = kEnglishBase;
     WindowResult searchThroughWindow(const QString &path);
 
     QTemporaryDir m_home;
@@ -83,33 +88,28 @@ void TestIndexWindow::initTestCase()
 
 void TestIndexWindow::init()
 {
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    appState().languageBase = 3000;
+    m_language = kEnglishBase;
     m_work = std::make_unique<QTemporaryDir>();
     QVERIFY(m_work->isValid());
-    appState().appFolder = m_work->path() + u'/';
+    m_folder = m_work->path() + u'/';
     QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .removeRecursively();
     QFile::remove(DefaultIndexFile());
     m_desktop = FakeDesktop();
-    setDesktop(&m_desktop);
-    TickEveryIncludeBoxAndWideRange();
+    TickEveryIncludeBoxAndWideRange(settings());
     QVERIFY(MakeFolder(QFile::encodeName(m_work->path()) + "/tree"));
     QVERIFY(MakeBaseTree(QFile::encodeName(m_work->path()) + "/tree"));
 }
 
-void TestIndexWindow::cleanup()
-{
-    setDesktop(nullptr);
-}
+void TestIndexWindow::cleanup() { }
 
 WindowResult TestIndexWindow::searchThroughWindow(const QString &path)
 {
     m_desktop.clearCalls();
-    MainWindow window(m_login, m_player);
-    QueryForm query(window, m_login, &window);
+    MainWindow window(context(), m_login, m_player);
+    QueryForm query(context(), window, m_login, &window);
     query.searchPathField->setText(path);
     query.fileTypeField->setEditText(QStringLiteral("*.*"));
     query.startSearch();
@@ -127,11 +127,11 @@ WindowResult TestIndexWindow::searchThroughWindow(const QString &path)
 
 void TestIndexWindow::offByDefault()
 {
-    QVERIFY(!IndexSettings().searchesThroughIndex());
-    SettingsForm settings(m_player);
-    QVERIFY(!settings.indexSettings->indexSearchBox->isChecked());
-    QCOMPARE(settings.indexSettings->databaseEdit->text(), QString());
-    QCOMPARE(settings.indexSettings->indexSearchBox->text(),
+    QVERIFY(!IndexSettings(settings()).searchesThroughIndex());
+    SettingsForm form(context(), m_player);
+    QVERIFY(!form.indexSettings->indexSearchBox->isChecked());
+    QCOMPARE(form.indexSettings->databaseEdit->text(), QString());
+    QCOMPARE(form.indexSettings->indexSearchBox->text(),
         QStringLiteral("Search through the archive index"));
     const WindowResult walked = searchThroughWindow(m_work->path() + QStringLiteral("/tree"));
     QCOMPARE(walked.rows.size(), 6);
@@ -144,10 +144,10 @@ void TestIndexWindow::indexGivesTheWalksRowsAndTotals()
 {
     const QString tree = m_work->path() + QStringLiteral("/tree");
     const WindowResult walked = searchThroughWindow(tree);
-    SettingsForm settings(m_player);
-    settings.indexSettings->indexSearchBox->setChecked(true);
-    settings.dialogButtonClicked(0);
-    QVERIFY(IndexSettings().searchesThroughIndex());
+    SettingsForm form(context(), m_player);
+    form.indexSettings->indexSearchBox->setChecked(true);
+    form.dialogButtonClicked(0);
+    QVERIFY(IndexSettings(settings()).searchesThroughIndex());
     for (int round = 0; round < 2; ++round) {
         const WindowResult indexed = searchThroughWindow(tree);
         QCOMPARE(indexed.messages, QStringList());
@@ -159,7 +159,7 @@ void TestIndexWindow::indexGivesTheWalksRowsAndTotals()
     QVERIFY(MakeFile(
         QFile::encodeName(tree) + "/A/" + RecordingName("07", "200901041200000000"), 8000));
     const WindowResult indexed = searchThroughWindow(tree);
-    IndexSettings().setSearchesThroughIndex(false);
+    IndexSettings(settings()).setSearchesThroughIndex(false);
     const WindowResult walkedAgain = searchThroughWindow(tree);
     QCOMPARE(indexed.rows.size(), walked.rows.size() + 1);
     QCOMPARE(indexed.rows, walkedAgain.rows);
@@ -185,8 +185,8 @@ void TestIndexWindow::unusableIndexWalksWithOneMessage()
     QFETCH(QString, reason);
     const QString tree = m_work->path() + QStringLiteral("/tree");
     const WindowResult walked = searchThroughWindow(tree);
-    IndexSettings().setSearchesThroughIndex(true);
-    IndexSettings().setDatabase(database.replace(QStringLiteral("%1"), m_work->path()));
+    IndexSettings(settings()).setSearchesThroughIndex(true);
+    IndexSettings(settings()).setDatabase(database.replace(QStringLiteral("%1"), m_work->path()));
     const WindowResult fallen = searchThroughWindow(tree);
     QCOMPARE(fallen.rows, walked.rows);
     QCOMPARE(fallen.totals, walked.totals);
@@ -200,10 +200,11 @@ void TestIndexWindow::unusableIndexWalksWithOneMessage()
 
 void TestIndexWindow::unusableIndexIsToldInTheUsersLanguage()
 {
-    appState().languageBase = kTraditionalChineseBase;
+    m_language = kTraditionalChineseBase;
     const QString tree = m_work->path() + QStringLiteral("/tree");
-    IndexSettings().setSearchesThroughIndex(true);
-    IndexSettings().setDatabase(m_work->path() + QStringLiteral("/tree/notes.txt/index.sqlite"));
+    IndexSettings(settings()).setSearchesThroughIndex(true);
+    IndexSettings(settings())
+        .setDatabase(m_work->path() + QStringLiteral("/tree/notes.txt/index.sqlite"));
     const WindowResult fallen = searchThroughWindow(tree);
     QCOMPARE(fallen.messages.size(), 1);
     const QString message = fallen.messages.first();
@@ -252,18 +253,18 @@ void TestIndexWindow::settingsFormKeepsAMaskedPassword()
 {
     const QString address = QStringLiteral("postgresql://op:s3cret@db1/arch");
     {
-        SettingsForm settings(m_player);
-        settings.indexSettings->databaseEdit->setText(address);
-        settings.dialogButtonClicked(0);
-        QCOMPARE(settings.indexSettings->databaseEdit->text(),
+        SettingsForm form(context(), m_player);
+        form.indexSettings->databaseEdit->setText(address);
+        form.dialogButtonClicked(0);
+        QCOMPARE(form.indexSettings->databaseEdit->text(),
             QStringLiteral("postgresql://op:********@db1/arch"));
     }
-    QCOMPARE(IndexSettings().database(), address);
-    SettingsForm settings(m_player);
-    QVERIFY(!settings.indexSettings->databaseEdit->text().contains(QStringLiteral("s3cret")));
-    settings.dialogButtonClicked(0);
-    QCOMPARE(IndexSettings().database(), address);
-    QVERIFY(!IndexSettings().use().refresh);
+    QCOMPARE(IndexSettings(settings()).database(), address);
+    SettingsForm form(context(), m_player);
+    QVERIFY(!form.indexSettings->databaseEdit->text().contains(QStringLiteral("s3cret")));
+    form.dialogButtonClicked(0);
+    QCOMPARE(IndexSettings(settings()).database(), address);
+    QVERIFY(!IndexSettings(settings()).use().refresh);
 }
 
 QTEST_MAIN(TestIndexWindow)

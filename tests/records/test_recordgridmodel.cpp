@@ -1,4 +1,3 @@
-#include "core/appstate.h"
 #include "core/pathtext.h"
 #include "core/stringcatalogue.h"
 #include "records/recordgridmodel.h"
@@ -76,7 +75,6 @@ class TestRecordGridModel : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { resetAppState(); }
 
     void emptyingLeavesHeaderAndOneBlankRecord_data();
     void emptyingLeavesHeaderAndOneBlankRecord();
@@ -114,8 +112,7 @@ void TestRecordGridModel::emptyingLeavesHeaderAndOneBlankRecord()
 {
     QFETCH(int, languageBase);
     QFETCH(QString, channelHeader);
-    appState().languageBase = languageBase;
-    RecordGridModel model;
+    RecordGridModel model { LanguageBlock(languageBase) };
     model.emptyGrid();
 
     QCOMPARE(model.columnCount(), 10);
@@ -133,7 +130,7 @@ void TestRecordGridModel::emptyingLeavesHeaderAndOneBlankRecord()
 
 void TestRecordGridModel::emptyingDropsEarlierRows()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     FillLikeSearch(&model, { Row({ "1" }), Row({ "2" }), Row({ "3" }) });
     QCOMPARE(model.rowCount(), 3);
     QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
@@ -145,7 +142,7 @@ void TestRecordGridModel::emptyingDropsEarlierRows()
 
 void TestRecordGridModel::searchInsertsAtTopAndDropsBlankRow()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     model.emptyGrid();
     QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
 
@@ -202,7 +199,7 @@ void TestRecordGridModel::rowTextRoundTrips()
 {
     QFETCH(QString, rowText);
     QFETCH(QString, path);
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     model.emptyGrid();
     model.insertRowText(0, rowText);
     QCOMPARE(model.rowText(0), rowText);
@@ -215,7 +212,7 @@ void TestRecordGridModel::rowTextRoundTrips()
 
 void TestRecordGridModel::lastCellKeepsEverythingAfterNinthTab()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     const QString path = QStringLiteral("/rec/odd\tname.TS2");
     model.insertRowText(0, Row({ "1", "2", "3", "4", "5", "6", "7", "8", "9", path }));
     model.insertRowText(0, QStringLiteral("only\ttwo"));
@@ -254,7 +251,7 @@ void TestRecordGridModel::rawPathBytesSurvive()
                      QStringLiteral("10-201-B-1-2-3-20081128093015.TS4"), 16000, kEnglishBase)
                      .record,
         "/rec/10-201-B-1-2-3-20081128093015.TS4");
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     model.emptyGrid();
     model.insertFoundRows(found);
     model.removeRow(2);
@@ -277,7 +274,7 @@ void TestRecordGridModel::rawPathBytesSurvive()
 
 void TestRecordGridModel::badIndexesGiveNothing()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     model.emptyGrid();
     QCOMPARE(model.rowText(-1), QString());
     QCOMPARE(model.rowText(1), QString());
@@ -321,7 +318,7 @@ void TestRecordGridModel::sortsEveryColumnByItsComparison()
     QFETCH(int, column);
     QFETCH(QStringList, cells);
     QFETCH(QStringList, sorted);
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     QStringList rows;
     for (const QString &cell : cells)
         rows.append(RowWithCell(column, cell));
@@ -338,7 +335,7 @@ void TestRecordGridModel::sortsEveryColumnByItsComparison()
 
 void TestRecordGridModel::channelSortIsTotalOrderOverMixedCells()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     FillLikeSearch(&model,
         { Row({ "10" }), Row({ "1a" }), Row({ "2" }), Row({ "" }), Row({ "B" }), Row({ " 3 " }),
             Row({ "a" }) });
@@ -372,7 +369,7 @@ void TestRecordGridModel::sortMatchesPlainStableSort()
         int inserted;
     };
     std::vector<Entry> entries;
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     for (int i = 0; i < 3000; ++i) {
         QString text = shared.left(random.bounded(int(shared.size()) + 1));
         for (int n = random.bounded(4); n > 0; --n)
@@ -432,7 +429,7 @@ void TestRecordGridModel::foundRowsSortByTheirShownTexts()
         QVERIFY(built.ok());
         found.append(built.record, "/rec/" + QByteArray::number(i % 4) + '/' + name);
     }
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     model.insertFoundRows(found);
     QStringList before;
     QStringList cells;
@@ -453,7 +450,7 @@ void TestRecordGridModel::foundRowsSortByTheirShownTexts()
 
 void TestRecordGridModel::sortBlockLeavesOtherRows()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     FillLikeSearch(
         &model, { Row({ "1" }), Row({ "5" }), Row({ "2" }), Row({ "4" }), Row({ "3" }) });
     QCOMPARE(Column(model, 0), QStringList({ "3", "4", "2", "5", "1" }));
@@ -466,7 +463,7 @@ void TestRecordGridModel::sortBlockLeavesOtherRows()
 
 void TestRecordGridModel::sortKeepsPersistentIndexesOnTheirRecords()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     FillLikeSearch(&model, { Row({ "1", "x1" }), Row({ "3", "x3" }), Row({ "2", "x2" }) });
     const QPersistentModelIndex tracked = model.index(0, 1); // channel 2
     QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
@@ -478,7 +475,7 @@ void TestRecordGridModel::sortKeepsPersistentIndexesOnTheirRecords()
 
 void TestRecordGridModel::descendingSortReverses()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     FillLikeSearch(&model, { Row({ "9" }), Row({ "10" }), Row({ "1" }) });
     model.sort(RecordColumns::Channel, Qt::DescendingOrder);
     QCOMPARE(Column(model, 0), QStringList({ "10", "9", "1" }));
@@ -486,7 +483,7 @@ void TestRecordGridModel::descendingSortReverses()
 
 void TestRecordGridModel::sortRoleGivesRawValues()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     model.insertRowText(0, Row({ "10", "AbC" }));
     model.insertRowText(0, Row({ "x" }));
     const QVariant number = model.data(model.index(1, 0), RecordGridModel::SortRole);
@@ -501,7 +498,7 @@ void TestRecordGridModel::sortRoleGivesRawValues()
 
 void TestRecordGridModel::alignmentAndHeadersReachTheView()
 {
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     model.emptyGrid();
     QSignalSpy headers(&model, &QAbstractItemModel::headerDataChanged);
     model.setColumnAlignment(4, Qt::AlignLeft | Qt::AlignBottom, Qt::AlignCenter);

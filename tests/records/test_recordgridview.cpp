@@ -1,4 +1,3 @@
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/ui/twips.h"
 #include "records/recordgridmodel.h"
@@ -6,6 +5,7 @@
 #include "records/ui/gridwheelpager.h"
 #include "records/ui/recordgridview.h"
 
+#include "core/uitexts.h"
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+
 #include <QtTest>
 
 #include <memory>
@@ -38,7 +39,7 @@ QStringList Column(const RecordGridModel &model, int column)
 // A shown grid of the design size holding rows numbered 0.. from the top, as a search leaves it.
 std::unique_ptr<RecordGridView> ShownGrid(int rows)
 {
-    auto grid = std::make_unique<RecordGridView>();
+    auto grid = std::make_unique<RecordGridView>(UiTexts(kEnglishBase));
     grid->resize(Twips(10935), Twips(3615));
     grid->resetGrid();
     for (int i = rows - 1; i >= 0; --i) {
@@ -68,7 +69,6 @@ class TestRecordGridView : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { resetAppState(); }
 
     void formatGridLaysOutLanguageWidths_data();
     void formatGridLaysOutLanguageWidths();
@@ -105,8 +105,7 @@ void TestRecordGridView::formatGridLaysOutLanguageWidths()
     QFETCH(int, languageBase);
     QFETCH(QList<int>, widths);
     QFETCH(int, fixedTotal);
-    appState().languageBase = languageBase;
-    RecordGridView grid;
+    RecordGridView grid { UiTexts(LanguageBlock(languageBase)) };
     QCOMPARE(grid.objectName(), QStringLiteral("recordGrid"));
     grid.resize(Twips(10935), Twips(3615));
     grid.resetGrid();
@@ -148,7 +147,7 @@ void TestRecordGridView::formatGridLaysOutLanguageWidths()
 
 void TestRecordGridView::recordFileColumnFollowsGridWidth()
 {
-    RecordGridView grid;
+    RecordGridView grid { UiTexts(kEnglishBase) };
     grid.resize(Twips(10835), Twips(3615));
     grid.resetGrid();
     QCOMPARE(grid.columnWidth(9), 82); // 10830 - 9600 = 1230 twips
@@ -162,7 +161,7 @@ void TestRecordGridView::recordFileColumnFollowsGridWidth()
 
 void TestRecordGridView::popupHoldsSaveAsWavSeparatorAndSortEntries()
 {
-    RecordGridView grid;
+    RecordGridView grid { UiTexts(kEnglishBase) };
     const QList<QAction *> actions = grid.popupMenu()->actions();
     QCOMPARE(grid.popupMenu()->objectName(), QStringLiteral("mun_paly"));
     QStringList names;
@@ -210,7 +209,7 @@ void TestRecordGridView::sortEntrySortsAndResetsPlayFile()
     QFETCH(int, column);
     QFETCH(QStringList, cells);
     QFETCH(QStringList, sorted);
-    RecordGridView grid;
+    RecordGridView grid { UiTexts(kEnglishBase) };
     grid.resetGrid();
     RecordGridModel &model = *grid.gridModel();
     for (int i = 0; i < cells.size(); ++i) {
@@ -237,7 +236,7 @@ void TestRecordGridView::sortEntrySortsAndResetsPlayFile()
 
 void TestRecordGridView::sortOnEmptyGridStillReports()
 {
-    RecordGridView grid;
+    RecordGridView grid { UiTexts(kEnglishBase) };
     grid.resetGrid();
     QSignalSpy sizeText(&grid, &RecordGridView::sizeTextChanged);
     QSignalSpy sortDone(&grid, &RecordGridView::rowsSorted);
@@ -247,7 +246,7 @@ void TestRecordGridView::sortOnEmptyGridStillReports()
     QCOMPARE(sortDone.count(), 1);
     QCOMPARE(grid.gridModel()->recordCount(), 1);
 
-    RecordGridView bare; // never emptied: no rows at all
+    RecordGridView bare { UiTexts(kEnglishBase) }; // never emptied: no rows at all
     QSignalSpy bareText(&bare, &RecordGridView::sizeTextChanged);
     bare.Ms_Sort(0);
     QCOMPARE(bareText.count(), 1);
@@ -255,7 +254,7 @@ void TestRecordGridView::sortOnEmptyGridStillReports()
 
 void TestRecordGridView::sortOfSelectedBlockLeavesOtherRows()
 {
-    RecordGridView grid;
+    RecordGridView grid { UiTexts(kEnglishBase) };
     grid.resetGrid();
     RecordGridModel &model = *grid.gridModel();
     const QStringList channels { "1", "5", "2", "4", "3" };
@@ -283,7 +282,7 @@ void TestRecordGridView::sortOfSelectedBlockLeavesOtherRows()
 
 void TestRecordGridView::saveAsWavEntryIsSignalled()
 {
-    RecordGridView grid;
+    RecordGridView grid { UiTexts(kEnglishBase) };
     QSignalSpy chosen(&grid, &RecordGridView::saveAsWavChosen);
     QSignalSpy sizeText(&grid, &RecordGridView::sizeTextChanged);
     grid.popupMenu()->findChild<QAction *>(QStringLiteral("Mun_WAV"))->trigger();
@@ -367,7 +366,7 @@ void TestRecordGridView::wheelPagesOnlyWhileFocused()
 {
     QWidget window;
     auto *other = new QLineEdit(&window);
-    auto *grid = new RecordGridView(&window);
+    auto *grid = new RecordGridView(UiTexts(kEnglishBase), &window);
     auto *layout = new QVBoxLayout(&window);
     layout->addWidget(other);
     layout->addWidget(grid);

@@ -1,5 +1,4 @@
 #include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "records/recordgridmodel.h"
@@ -7,11 +6,13 @@
 #include "records/ui/spreadsheetexport.h"
 #include "xlsxtestbook.h"
 
+#include "../support/testcontext.h"
 #include <QDir>
 #include <QProgressDialog>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
+
 #include <QtTest>
 
 #include <csignal>
@@ -53,6 +54,7 @@ private slots:
     void stopCancels();
 
 private:
+    ClientContext context() { return TestContext(*m_fake, QString(), m_language); }
     void fillGrid(const QStringList &rows);
     QStringList tempFiles() const;
     void openWorkbook(XlsxTestBook &book, const QString &path);
@@ -61,19 +63,19 @@ private:
     QScopedPointer<QTemporaryDir> m_tempDir;
     QScopedPointer<QWidget> m_window;
     RecordGridView *m_grid = nullptr;
+    LanguageBlock m_language = kEnglishBase; // the export's
 };
 
 void TestSpreadsheetExport::init()
 {
-    resetAppState();
     m_fake.reset(new FakeDesktop);
+    m_language = kEnglishBase;
     m_fake->setDefaultPrograms({ { kWorkbookType, QStringLiteral("sheets.desktop") } });
-    setDesktop(m_fake.data());
     m_tempDir.reset(new QTemporaryDir);
     QVERIFY(m_tempDir->isValid());
     qputenv("TMPDIR", QFile::encodeName(m_tempDir->path()));
     m_window.reset(new QWidget);
-    m_grid = new RecordGridView(m_window.data());
+    m_grid = new RecordGridView(UiTexts(kEnglishBase), m_window.data());
     (new QVBoxLayout(m_window.data()))->addWidget(m_grid);
     m_grid->resetGrid();
 }
@@ -83,7 +85,6 @@ void TestSpreadsheetExport::cleanup()
     m_window.reset();
     qunsetenv("TMPDIR");
     m_tempDir.reset();
-    setDesktop(nullptr);
     m_fake.reset();
 }
 
@@ -124,7 +125,7 @@ void TestSpreadsheetExport::guardStartsNothing()
         fillGrid(rows);
     if (currentRow >= 0)
         m_grid->setCurrentIndex(m_grid->gridModel()->index(currentRow, 0));
-    SpreadsheetExport(*m_grid, *m_window).run();
+    SpreadsheetExport(context(), *m_grid, *m_window).run();
     QCOMPARE(m_fake->calls().size(), 0);
     QCOMPARE(tempFiles(), QStringList());
 }
@@ -139,9 +140,9 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook_data()
 void TestSpreadsheetExport::oneRecordOpensWorkbook()
 {
     QFETCH(int, languageBase);
-    appState().languageBase = languageBase;
+    m_language = LanguageBlock(languageBase);
     fillGrid({ recordRow("03", "/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2") });
-    SpreadsheetExport(*m_grid, *m_window).run();
+    SpreadsheetExport(context(), *m_grid, *m_window).run();
 
     QCOMPARE(m_fake->countOf("messageBox"), 0);
     const auto opened = m_fake->callsTo("openWithDefaultProgram");
@@ -170,7 +171,7 @@ void TestSpreadsheetExport::rowsFollowSortedGrid()
     fillGrid(
         { recordRow("10", "/r/a.TS2"), recordRow("9", "/r/b.TS2"), recordRow("2", "/r/c.TS2") });
     m_grid->Ms_Sort(0);
-    SpreadsheetExport(*m_grid, *m_window).run();
+    SpreadsheetExport(context(), *m_grid, *m_window).run();
     const auto opened = m_fake->callsTo("openWithDefaultProgram");
     QCOMPARE(opened.size(), 1);
     XlsxTestBook book;
@@ -199,12 +200,12 @@ void TestSpreadsheetExport::pathShownWhenNoProgramOpens()
     QFETCH(int, languageBase);
     QFETCH(int, icon);
     QFETCH(AddedText, text);
-    appState().languageBase = languageBase;
+    m_language = LanguageBlock(languageBase);
     if (!registered)
         m_fake->setDefaultPrograms({});
     m_fake->setOpenWithDefaultProgramResult(false);
     fillGrid({ recordRow("03", "/r/a.TS2") });
-    SpreadsheetExport(*m_grid, *m_window).run();
+    SpreadsheetExport(context(), *m_grid, *m_window).run();
     QCOMPARE(
         m_fake->callsTo("defaultProgramFor").value(0).arguments, QStringList { kWorkbookType });
     QCOMPARE(m_fake->countOf("openWithDefaultProgram"), registered ? 1 : 0);
@@ -244,7 +245,7 @@ void TestSpreadsheetExport::failureShowsCriticalMessageAndLeavesNothing()
     QFETCH(QByteArray, tempFolder);
     QFETCH(int, languageBase);
     QFETCH(QString, saying);
-    appState().languageBase = languageBase;
+    m_language = LanguageBlock(languageBase);
     QStringList rows;
     for (int number = 0; number < 5000; ++number)
         rows << recordRow(QString::number(number), QStringLiteral("/r/%1.TS2").arg(number));
@@ -258,7 +259,7 @@ void TestSpreadsheetExport::failureShowsCriticalMessageAndLeavesNothing()
         qputenv("TMPDIR", tempFolder);
     else
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    SpreadsheetExport(*m_grid, *m_window).run();
+    SpreadsheetExport(context(), *m_grid, *m_window).run();
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -283,7 +284,7 @@ void TestSpreadsheetExport::listIsLockedWhileExporting()
     bool ran = false;
     bool busyDuring = false;
     bool gridEnabledDuring = true;
-    SpreadsheetExport job(*m_grid, *m_window);
+    SpreadsheetExport job(context(), *m_grid, *m_window);
     QTimer::singleShot(0, m_window.data(), [&] {
         ran = true;
         busyDuring = job.isBusy();
@@ -313,7 +314,7 @@ void TestSpreadsheetExport::stopCancels()
     for (int number = 0; number < 2000; ++number)
         rows << recordRow(QString::number(number), QStringLiteral("/r/%1.TS2").arg(number));
     fillGrid(rows);
-    SpreadsheetExport job(*m_grid, *m_window);
+    SpreadsheetExport job(context(), *m_grid, *m_window);
     QTimer::singleShot(0, m_window.data(), [&] {
         if (!byProgressBox) {
             job.stop();

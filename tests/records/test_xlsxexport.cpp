@@ -1,4 +1,3 @@
-#include "core/appstate.h"
 #include "core/stringcatalogue.h"
 #include "records/gridrowcodec.h"
 #include "records/recordgridmodel.h"
@@ -88,7 +87,6 @@ private:
 
 void TestXlsxExport::init()
 {
-    resetAppState();
     m_dir.reset(new QTemporaryDir);
     QVERIFY(m_dir->isValid());
 }
@@ -310,7 +308,7 @@ void TestXlsxExport::rowsFollowSortedGrid()
 {
     QFETCH(int, sortColumn);
     QFETCH(QStringList, channels);
-    RecordGridModel grid;
+    RecordGridModel grid(kEnglishBase);
     grid.emptyGrid();
     for (const QString channel : { "9", "10", "2" }) {
         QStringList cells = kSampleRow.split('\t');

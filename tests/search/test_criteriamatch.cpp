@@ -1,4 +1,3 @@
-#include "core/appstate.h"
 #include "search/asciirecordfilter.h"
 #include "search/callrecord.h"
 #include "search/searchcriteria.h"
@@ -33,7 +32,6 @@ class TestCriteriaMatch : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { resetAppState(); }
 
     void match_data();
     void match();

@@ -1,6 +1,5 @@
 #include "searchfixture.h"
 
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "desktop/fakedesktop.h"
@@ -13,6 +12,7 @@
 #include "search/ui/queryform.h"
 #include "search/ui/searchrun.h"
 
+#include "../support/testcontext.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,6 +23,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+
 #include <QtTest>
 
 #include <functional>
@@ -101,7 +102,7 @@ public:
         return rows;
     }
 
-    RecordGridModel model;
+    RecordGridModel model { kEnglishBase };
     QStringList log;
     std::function<void(const QString &)> onCount;
     std::function<void(const FoundRows &)> onRows;
@@ -111,25 +112,25 @@ public:
 
 QString ReadUser(const QString &key)
 {
-    return SettingsStore::ReadUserSetting(SettingsStore::kProgramTitle,
+    return SettingsStore(QString()).readUserSetting(SettingsStore::kProgramTitle,
         SettingsStore::kSettingsSection, key, QStringLiteral("<absent>"));
 }
 
 void WriteUser(const QString &key, const QString &value)
 {
-    SettingsStore::WriteUserSetting(
+    SettingsStore(QString()).writeUserSetting(
         SettingsStore::kProgramTitle, SettingsStore::kSettingsSection, key, value);
 }
 
-QString ReadQuery(const QString &key)
+QString ReadQuery(const SettingsStore &settings, const QString &key)
 {
-    return SettingsStore::ReadIniText(kQuerySection, key, QStringLiteral("<absent>"), 30);
+    return settings.readIniText(kQuerySection, key, QStringLiteral("<absent>"), 30);
 }
 
-void TickAllIncludeBoxes()
+void TickAllIncludeBoxes(const SettingsStore &settings)
 {
     for (int i = 0; i < 4; ++i)
-        SettingsStore::WriteIniText(
+        settings.writeIniText(
             kQCheckSection, kCheckKeyPrefix + QString::number(i), QStringLiteral("1"));
 }
 
@@ -207,6 +208,10 @@ private slots:
     void rowsReachTheGridInBoundedSlicesInFoundOrder();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
+    SettingsStore settings() const { return SettingsStore(m_folder); }
+    ClientContext context() { return TestContext(*m_desktop, m_folder, m_language); }
+    LanguageBlock m_language = kEnglishBase;
     QString root() const { return m_tree->path(); }
 
     QTemporaryDir m_home;
@@ -224,28 +229,23 @@ void TestQueryForm::initTestCase()
 
 void TestQueryForm::init()
 {
-    resetAppState();
     m_login = LoginState();
-    appState().languageBase = 3000;
+    m_language = kEnglishBase;
     m_appFolder = std::make_unique<QTemporaryDir>();
     m_tree = std::make_unique<QTemporaryDir>();
     QVERIFY(m_appFolder->isValid() && m_tree->isValid());
-    appState().appFolder = m_appFolder->path() + u'/';
+    m_folder = m_appFolder->path() + u'/';
     QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
         .removeRecursively();
     m_desktop = std::make_unique<FakeDesktop>();
-    setDesktop(m_desktop.get());
 }
 
-void TestQueryForm::cleanup()
-{
-    setDesktop(nullptr);
-}
+void TestQueryForm::cleanup() { }
 
 void TestQueryForm::loadWithoutStoredChoices()
 {
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     QCOMPARE(form.windowTitle(), QStringLiteral("GeneralEnquiry"));
     QCOMPARE(
         form.findChild<QComboBox *>(QStringLiteral("conditionField_0")), form.conditionFields[0]);
@@ -277,7 +277,7 @@ void TestQueryForm::loadWithoutStoredChoices()
     QCOMPARE(form.returnButton->text(), QStringLiteral("Return"));
     QCOMPARE(form.saveFileTypeButton->text(), QStringLiteral("Save"));
     QCOMPARE(form.font().family(), QStringLiteral("Arial"));
-    QVERIFY(!QFile::exists(appState().appFolder + "Phone1.txt"));
+    QVERIFY(!QFile::exists(m_folder + "Phone1.txt"));
     // Nothing ticked: nothing can be listed.
     const SearchCriteria criteria = form.fillCriteria();
     QCOMPARE(criteria[SearchCriteria::IncludeLongDistanceSlot], QStringLiteral("0"));
@@ -290,19 +290,17 @@ void TestQueryForm::loadRestoresStoredChoices()
 {
     const int checks[4] = { 1, 0, 1, 1 };
     for (int i = 0; i < 4; ++i)
-        SettingsStore::WriteIniText(
+        settings().writeIniText(
             kQCheckSection, kCheckKeyPrefix + QString::number(i), QString::number(checks[i]));
-    SettingsStore::WriteIniText(kQuerySection, kUDatatimeKey, QStringLiteral("00:02:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-11-30 18:00:00"));
-    SettingsStore::WriteIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
+    settings().writeIniText(kQuerySection, kUDatatimeKey, QStringLiteral("00:02:00"));
+    settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
+    settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-11-30 18:00:00"));
+    settings().writeIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
     WriteUser(kFtimeKey, QStringLiteral("0"));
     WriteUser(QStringLiteral("hatp"), QStringLiteral("/records/"));
 
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     for (int i = 0; i < 4; ++i)
         QCOMPARE(form.includeBoxes[i]->isChecked(), checks[i] == 1);
     QVERIFY(!form.autoUpdateBox->isChecked());
@@ -320,13 +318,13 @@ void TestQueryForm::loadRestoresStoredChoices()
 // A new user's first search, with the RECini.ini that is shipped, lists every call of the day.
 void TestQueryForm::shippedPresetListsTheCallsOfToday()
 {
-    QVERIFY(QFile::copy(QStringLiteral(MELKRADO_PRESET_INI), appState().appFolder + "RECini.ini"));
+    QVERIFY(QFile::copy(QStringLiteral(MELKRADO_PRESET_INI), m_folder + "RECini.ini"));
     const QByteArray tree = QFile::encodeName(root());
     QVERIFY(MakeFile(tree + "/" + RecordingName("01", "20240115080000"), 8000));
     QVERIFY(MakeFile(tree + "/" + RecordingName("02", "20240114235959"), 8000));
     QVERIFY(MakeFile(tree + "/" + RecordingName("03", "20240115120000", "TS4"), 8000));
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     for (QCheckBox *box : form.includeBoxes)
         QVERIFY(box->isChecked());
     QVERIFY(form.autoUpdateBox->isChecked());
@@ -356,14 +354,13 @@ void TestQueryForm::rangeFollowsFtime()
 {
     QFETCH(QString, ftime);
     QFETCH(bool, today);
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
+    settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
     // An unreadable stored end leaves that picker as it was.
-    SettingsStore::WriteIniText(kQuerySection, kDatatime2Key, QStringLiteral("garbage"));
+    settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("garbage"));
     if (ftime != QLatin1String("<absent>"))
         WriteUser(kFtimeKey, ftime);
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     QCOMPARE(form.autoUpdateBox->isChecked(), today);
     const QDateTime start = today ? WallClock(QDate(2024, 1, 15), QTime(0, 0, 0))
                                   : WallClock(QDate(2008, 11, 1), QTime(8, 0, 0));
@@ -378,12 +375,12 @@ void TestQueryForm::rangeFollowsFtime()
 void TestQueryForm::choicesAreStoredWhenMade()
 {
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     form.includeBoxes[2]->click();
-    QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 1);
-    QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check0"), -1), -1);
+    QCOMPARE(settings().readIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 1);
+    QCOMPARE(settings().readIniInt(kQCheckSection, QStringLiteral("Check0"), -1), -1);
     form.includeBoxes[2]->click();
-    QCOMPARE(SettingsStore::ReadIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 0);
+    QCOMPARE(settings().readIniInt(kQCheckSection, QStringLiteral("Check2"), -1), 0);
 
     const QDateTime picked = WallClock(QDate(2008, 5, 5), QTime(5, 5, 5));
     form.rangePickers[0]->setDateTime(picked);
@@ -395,9 +392,9 @@ void TestQueryForm::choicesAreStoredWhenMade()
     QCOMPARE(form.rangePickers[0]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(0, 0, 0)));
 
     form.fileTypeField->setEditText(QStringLiteral("  *.TS4 "));
-    QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("<absent>"));
+    QCOMPARE(ReadQuery(settings(), kVoiceTypeKey), QStringLiteral("<absent>"));
     form.saveFileTypeButton->click();
-    QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("*.TS4"));
+    QCOMPARE(ReadQuery(settings(), kVoiceTypeKey), QStringLiteral("*.TS4"));
     const QList<FakeDesktop::Call> boxes = m_desktop->callsTo(QStringLiteral("messageBox"));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.first().arguments.mid(0, 3),
@@ -409,7 +406,7 @@ void TestQueryForm::pickersStoreWhenTheyLoseFocus()
 {
     {
         FakeHost host;
-        QueryForm form(host, m_login);
+        QueryForm form(context(), host, m_login);
         form.show();
         QApplication::setActiveWindow(&form);
         QVERIFY(QTest::qWaitForWindowActive(&form));
@@ -422,12 +419,12 @@ void TestQueryForm::pickersStoreWhenTheyLoseFocus()
             picker->setFocus(Qt::TabFocusReason);
             form.dialPartField->setFocus(Qt::TabFocusReason);
         }
-        QVERIFY(ReadQuery(kDatatime1Key) != QLatin1String("<absent>"));
-        QVERIFY(ReadQuery(kUDatatimeKey) != QLatin1String("<absent>"));
+        QVERIFY(ReadQuery(settings(), kDatatime1Key) != QLatin1String("<absent>"));
+        QVERIFY(ReadQuery(settings(), kUDatatimeKey) != QLatin1String("<absent>"));
     }
     WriteUser(kFtimeKey, QStringLiteral("0"));
     FakeHost host;
-    QueryForm reopened(host, m_login);
+    QueryForm reopened(context(), host, m_login);
     QCOMPARE(reopened.rangePickers[0]->dateTime(), WallClock(QDate(2008, 11, 2), QTime(1, 2, 3)));
     QCOMPARE(reopened.rangePickers[1]->dateTime(), WallClock(QDate(2008, 11, 3), QTime(4, 5, 6)));
     QCOMPARE(reopened.minimumDurationPicker->time(), QTime(0, 1, 30));
@@ -436,10 +433,10 @@ void TestQueryForm::pickersStoreWhenTheyLoseFocus()
 void TestQueryForm::historyFilesThatArePipesAreLeftAlone()
 {
     // Opening a pipe for reading waits for a writer; the form must open at once all the same.
-    const QByteArray phone1 = QFile::encodeName(appState().appFolder + "Phone1.txt");
+    const QByteArray phone1 = QFile::encodeName(m_folder + "Phone1.txt");
     QCOMPARE(::mkfifo(phone1.constData(), 0644), 0);
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     QCOMPARE(form.conditionFields[1]->count(), 0);
     form.conditionFields[1]->setEditText(QStringLiteral("9000"));
     form.rememberInHistory(1);
@@ -450,15 +447,15 @@ void TestQueryForm::historyFilesThatArePipesAreLeftAlone()
 
 void TestQueryForm::historyFilesAreReadAndExtendedNeverCreated()
 {
-    const QString phone1 = appState().appFolder + "Phone1.txt";
-    const QString phone2 = appState().appFolder + "Phone2.txt";
+    const QString phone1 = m_folder + "Phone1.txt";
+    const QString phone2 = m_folder + "Phone2.txt";
     {
         QFile file(phone1);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("8001\r\n 8002 \n6025");
     }
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     QCOMPARE(form.conditionFields[1]->count(), 3);
     QCOMPARE(form.conditionFields[1]->itemText(1), QStringLiteral(" 8002 "));
     QCOMPARE(form.conditionFields[1]->currentText(), QString());
@@ -481,7 +478,7 @@ void TestQueryForm::historyFilesAreReadAndExtendedNeverCreated()
     form.rememberInHistory(2);
     QVERIFY(!QFile::exists(phone2));
 
-    QueryForm reopened(host, m_login);
+    QueryForm reopened(context(), host, m_login);
     QCOMPARE(reopened.conditionFields[1]->itemText(3), QStringLiteral(" 9000"));
 }
 
@@ -499,16 +496,14 @@ void TestQueryForm::lockedChannel()
     QFETCH(QString, designated);
     QFETCH(int, records);
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
-    TickAllIncludeBoxes();
+    TickAllIncludeBoxes(settings());
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     m_login.channelLocked = true;
     m_login.designatedChannel = designated;
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     QCOMPARE(form.conditionFields[0]->currentText(), designated);
     QVERIFY(!form.conditionFields[0]->isEnabled());
     form.searchPathField->setText(root());
@@ -525,7 +520,7 @@ void TestQueryForm::lockedChannel()
 void TestQueryForm::browseForFolder()
 {
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     form.searchPathField->setText(QStringLiteral("/before"));
     m_desktop->queueFolderPick(QStringLiteral("/picked/folder"));
     form.browseButton->click();
@@ -556,7 +551,7 @@ void TestQueryForm::pathThatIsNoFolderIsRefused()
     else if (kind == QLatin1String("dangling"))
         QCOMPARE(::symlink("nowhere", path.constData()), 0);
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     form.show();
     form.searchPathField->setText(QFile::decodeName(path) + QStringLiteral("  "));
     form.searchButton->click();
@@ -575,14 +570,12 @@ void TestQueryForm::pathThatIsNoFolderIsRefused()
 void TestQueryForm::exampleSearchFillsTheGrid()
 {
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
-    TickAllIncludeBoxes();
+    TickAllIncludeBoxes(settings());
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     form.show();
     form.searchPathField->setText(QStringLiteral("  ") + root());
     form.fileTypeField->setCurrentIndex(0); // " *.*"
@@ -616,7 +609,7 @@ void TestQueryForm::exampleSearchFillsTheGrid()
     QVERIFY(host.model.rowText(0).endsWith("/sub/" + QString::fromLatin1(kTs4Name)));
     QVERIFY(host.model.rowText(1).endsWith(root() + u'/' + QString::fromLatin1(kTs2Name)));
     QCOMPARE(ReadUser(kHatpKey), root() + u'/');
-    QCOMPARE(ReadQuery(kVoiceTypeKey), QStringLiteral("<absent>"));
+    QCOMPARE(ReadQuery(settings(), kVoiceTypeKey), QStringLiteral("<absent>"));
 
     // The command line's search lists the very same rows for the same conditions.
     SearchRequest request;
@@ -633,7 +626,7 @@ void TestQueryForm::searchFindingNothingKeepsTheBlankRow()
 {
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
     FakeHost host;
-    QueryForm form(host, m_login); // nothing ticked
+    QueryForm form(context(), host, m_login); // nothing ticked
     form.searchPathField->setText(root());
     form.fileTypeField->setCurrentIndex(0);
     form.startSearch();
@@ -653,14 +646,12 @@ void TestQueryForm::stopKeepsTheRowsFound()
         for (const QByteArray channel : { "01", "02", "03" })
             QVERIFY(MakeFile(sub + RecordingName(channel, "20081128093015"), 16000));
     }
-    TickAllIncludeBoxes();
+    TickAllIncludeBoxes(settings());
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     form.show();
     form.searchPathField->setText(root());
     form.fileTypeField->setCurrentIndex(0);
@@ -670,7 +661,7 @@ void TestQueryForm::stopKeepsTheRowsFound()
     host.onCount = [&](const QString &count) {
         lastCount = count;
         if (count != QLatin1String("0") && stopPresses++ == 0) {
-            QueryForm again(host, m_login);
+            QueryForm again(context(), host, m_login);
             again.startSearch();
         }
     };
@@ -693,15 +684,13 @@ void TestQueryForm::emptyPathWalksEveryDriveRoot()
     QVERIFY(MakeFile(QFile::encodeName(driveA.path()) + '/' + kTs2Name, 800));
     QVERIFY(MakeFile(QFile::encodeName(driveB.path()) + '/' + kTs4Name, 800));
     m_desktop->setDriveRoots({ driveA.path() + u'/', driveB.path() });
-    TickAllIncludeBoxes();
+    TickAllIncludeBoxes(settings());
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     WriteUser(QStringLiteral("hatp"), QStringLiteral("/old/"));
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     form.searchPathField->setText(QStringLiteral("   "));
     form.fileTypeField->setCurrentIndex(0);
     form.startSearch();
@@ -724,20 +713,18 @@ void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()
 {
     QFETCH(int, languageBase);
     QFETCH(QString, saying);
-    appState().languageBase = languageBase;
+    m_language = LanguageBlock(languageBase);
     const QByteArray r = QFile::encodeName(root()) + '/';
     // Twice a gigabyte is a weighted size beyond 32 bits.
     QVERIFY(MakeFile(r + RecordingName("01", "20081128093015"), 1073741824));
     QVERIFY(MakeFolder(r + "sub"));
     QVERIFY(MakeFile(r + "sub/" + kTs4Name, 800));
-    TickAllIncludeBoxes();
+    TickAllIncludeBoxes(settings());
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     form.searchPathField->setText(root());
     form.fileTypeField->setCurrentIndex(0);
     form.startSearch();
@@ -754,16 +741,14 @@ void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()
 void TestQueryForm::searchFromTheModalForm()
 {
     QVERIFY(MakeExampleTree(QFile::encodeName(root())));
-    TickAllIncludeBoxes();
+    TickAllIncludeBoxes(settings());
     WriteUser(kFtimeKey, QStringLiteral("0"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
-    SettingsStore::WriteIniText(
-        kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
-    SettingsStore::WriteIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
+    settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-01-01 00:00:00"));
+    settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("2008-12-31 23:59:59"));
+    settings().writeIniText(kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"));
     WriteUser(QStringLiteral("hatp"), root());
     FakeHost host;
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     QTimer::singleShot(0, form.searchButton, &QPushButton::click);
     QTimer::singleShot(5000, &form, &QueryForm::reject); // a hung form must not hang the test
     form.exec();
@@ -795,7 +780,7 @@ void TestQueryForm::rowsReachTheGridInBoundedSlicesInFoundOrder()
         if (rows.rowText(0).startsWith(QStringLiteral("03\t")))
             boxesBeforeLastFolder = m_desktop->countOf(QStringLiteral("messageBox"));
     };
-    QueryForm form(host, m_login);
+    QueryForm form(context(), host, m_login);
     form.searchPathField->setText(root());
     form.startSearch();
     WAIT_FOR_SEARCH_END(host);

@@ -1,6 +1,5 @@
 #include "searchfixture.h"
 
-#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/searchbatch.h"
 #include "search/searchjob.h"
@@ -119,7 +118,6 @@ private:
 
 void TestSearchJob::init()
 {
-    resetAppState();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }

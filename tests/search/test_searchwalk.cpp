@@ -1,6 +1,5 @@
 #include "searchfixture.h"
 
-#include "core/appstate.h"
 #include "search/callrecord.h"
 #include "search/folderlisting.h"
 #include "search/searchrunner.h"
@@ -111,7 +110,6 @@ private:
 
 void TestSearchWalk::init()
 {
-    resetAppState();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
 }

@@ -74,7 +74,8 @@ void TestToolChannel::initTestCase()
     // The tool, started from here, finds its per-user store where this test writes it.
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_home.path() + QStringLiteral("/config")));
-    QVERIFY(StorePassword(QStringLiteral("s3cret")).code == PasswordStoreResult::Ok);
+    QVERIFY(StorePassword(AccessSettings(SettingsStore(QString())), QStringLiteral("s3cret")).code
+        == PasswordStoreResult::Ok);
 }
 
 void TestToolChannel::init()
@@ -82,7 +83,7 @@ void TestToolChannel::init()
     m_tree = std::make_unique<QTemporaryDir>();
     QVERIFY(m_tree->isValid());
     QVERIFY(MakeExampleTree(QFile::encodeName(root()))); // channels 03 and 12
-    AccessSettings().setDesignatedChannel(QStringLiteral("12"));
+    AccessSettings(SettingsStore(QString())).setDesignatedChannel(QStringLiteral("12"));
 }
 
 void TestToolChannel::searchListsTheDesignatedChannelOnly_data()
@@ -111,7 +112,7 @@ void TestToolChannel::searchListsTheDesignatedChannelOnly()
     QFETCH(QByteArray, input);
     QFETCH(int, exitCode);
     QFETCH(QByteArrayList, channels);
-    AccessSettings().setDesignatedChannel(stored);
+    AccessSettings(SettingsStore(QString())).setDesignatedChannel(stored);
     QStringList arguments { "search", "--path", root() };
     if (QByteArray(QTest::currentDataTag()).contains("asked for"))
         arguments << "--channel"

@@ -1,5 +1,4 @@
 #include "audio/playerchoice.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -10,6 +9,7 @@
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 
+#include "../support/testcontext.h"
 #include <QCloseEvent>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTimer>
+
 #include <QtTest>
 
 #include <chrono>
@@ -55,6 +56,11 @@ private slots:
     void screenshotsForTheDocs();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
+    ClientContext context(LanguageBlock language = kEnglishBase)
+    {
+        return TestContext(m_desktop, m_folder, language);
+    }
     // Runs action; every modal window it opens is recorded by object name and closed.
     QStringList modalWindowsOpenedBy(const std::function<void()> &action);
 
@@ -86,9 +92,9 @@ public:
 };
 
 // The query form's search button, pressed on the window.
-void StartSearch(MainWindow &window, const LoginState &login)
+void StartSearch(const ClientContext &context, MainWindow &window, const LoginState &login)
 {
-    QueryForm form(window, login);
+    QueryForm form(context, window, login);
     form.startSearch();
     QVERIFY(window.runningSearch());
 }
@@ -126,18 +132,13 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::init()
 {
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    appState().appFolder = m_dir.path() + QLatin1Char('/');
+    m_folder = m_dir.path() + QLatin1Char('/');
     m_desktop.clearCalls();
-    setDesktop(&m_desktop);
 }
 
-void TestMainWindow::cleanup()
-{
-    setDesktop(nullptr);
-}
+void TestMainWindow::cleanup() { }
 
 QStringList TestMainWindow::modalWindowsOpenedBy(const std::function<void()> &action)
 {
@@ -165,8 +166,7 @@ void TestMainWindow::captionsInEveryLanguageShowFully_data()
 void TestMainWindow::captionsInEveryLanguageShowFully()
 {
     QFETCH(int, base);
-    appState().languageBase = base;
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(LanguageBlock(base)), m_login, m_player);
     QCOMPARE(form.windowTitle(), CatalogueTextIn(base, 101));
     const QList<QPair<QString, int>> expected = {
         { form.loginButton->text(), 434 },
@@ -200,8 +200,8 @@ void TestMainWindow::captionsInEveryLanguageShowFully()
 // The offscreen platform has no window manager: this window reports the frame one would add.
 class FramedMainWindow : public MainWindow {
 public:
-    FramedMainWindow(LoginState &login, PlayerChoice &player)
-        : MainWindow(login, player)
+    FramedMainWindow(const ClientContext &context, LoginState &login, PlayerChoice &player)
+        : MainWindow(context, login, player)
     {
     }
 
@@ -247,7 +247,7 @@ void TestMainWindow::layoutFollowsTheResizeRules()
     QFETCH(int, frame2Top);
     QFETCH(int, gridHeight);
     QFETCH(int, panelTop);
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     const QSize frame = form.frameGeometry().size() - form.size();
@@ -268,7 +268,7 @@ void TestMainWindow::layoutFollowsTheResizeRules()
 
 void TestMainWindow::layoutFollowsTheFrameOnceKnown()
 {
-    FramedMainWindow form(m_login, m_player);
+    FramedMainWindow form(context(), m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(749, 700);
@@ -288,7 +288,7 @@ void TestMainWindow::layoutFollowsTheFrameOnceKnown()
 
 void TestMainWindow::minimizeAndRestoreKeepTheLayout()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(900, 700);
@@ -305,11 +305,11 @@ void TestMainWindow::minimizeAndRestoreKeepTheLayout()
 
 void TestMainWindow::dispatchDoesNothingWhileASearchRuns()
 {
-    HeldSearchWindow form(m_login, m_player);
+    HeldSearchWindow form(context(), m_login, m_player);
     form.show();
     form.gridModel().insertRowText(0, QStringLiteral("01\tu\t\t\t\t\t\t\t\t/r/01.TS2"));
     const QString title = form.windowTitle();
-    StartSearch(form, m_login);
+    StartSearch(context(), form, m_login);
     QVERIFY(form.runningSearch());
     m_desktop.clearCalls();
     const QStringList opened = modalWindowsOpenedBy([&form] {
@@ -329,7 +329,7 @@ void TestMainWindow::dispatchDoesNothingWhileASearchRuns()
 }
 void TestMainWindow::dispatchOpensTheAboutBoxModal()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.show();
     const QStringList opened = modalWindowsOpenedBy([&form] { form.aboutButton->click(); });
     QCOMPARE(opened, QStringList({ "aboutBox" }));
@@ -340,9 +340,9 @@ void TestMainWindow::dispatchOpensTheAboutBoxModal()
 
 void TestMainWindow::closeIsRefusedWhileASearchRuns()
 {
-    HeldSearchWindow form(m_login, m_player);
+    HeldSearchWindow form(context(), m_login, m_player);
     form.show();
-    StartSearch(form, m_login);
+    StartSearch(context(), form, m_login);
     m_desktop.clearCalls();
     QVERIFY(!form.close());
     form.exitButton->click();
@@ -358,7 +358,7 @@ void TestMainWindow::closingClosesEveryOtherWindow()
     hiddenSplash.setObjectName("startupWindow");
     QWidget other;
     other.show();
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.show();
     QVERIFY(form.close());
     QVERIFY(hiddenSplash.closed);
@@ -367,7 +367,7 @@ void TestMainWindow::closingClosesEveryOtherWindow()
 
 void TestMainWindow::stopControlsEndTheSearch()
 {
-    HeldSearchWindow form(m_login, m_player);
+    HeldSearchWindow form(context(), m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -377,14 +377,14 @@ void TestMainWindow::stopControlsEndTheSearch()
     QVERIFY(!form.runningSearch());
     QCOMPARE(clicks.count(), 0);
 
-    StartSearch(form, m_login);
+    StartSearch(context(), form, m_login);
     QTest::keyClick(form.settingsButton, Qt::Key_A);
     QTest::qWait(50);
     QVERIFY(form.runningSearch());
     QTest::keyClick(form.exportButton, Qt::Key_Escape);
     QTRY_VERIFY(!form.runningSearch());
 
-    StartSearch(form, m_login);
+    StartSearch(context(), form, m_login);
     QVERIFY(form.progressPanel->isVisible());
     QTest::mouseClick(form.stopButton, Qt::LeftButton);
     QTRY_VERIFY(!form.runningSearch());
@@ -394,7 +394,7 @@ void TestMainWindow::stopControlsEndTheSearch()
 // The export's own busy state refuses the close, and the stop button ends it without a workbook.
 void TestMainWindow::spreadsheetExportIsBusyUntilStopped()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.show();
     RecordGridModel &model = form.gridModel();
     for (int i = 0; i < 3000; ++i)
@@ -414,7 +414,7 @@ void TestMainWindow::spreadsheetExportIsBusyUntilStopped()
 
 void TestMainWindow::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     QSignalSpy query(form.queryButton, &QPushButton::clicked);
@@ -433,7 +433,7 @@ void TestMainWindow::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
 
 void TestMainWindow::commandErrorShowsCriticalBoxWithoutCaption()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.reportCommandError("Disk full");
     QCOMPARE(m_desktop.calls().size(), 1);
     QCOMPARE(m_desktop.calls()[0].arguments, QStringList({ "Disk full", "16", "", "0" }));
@@ -441,7 +441,7 @@ void TestMainWindow::commandErrorShowsCriticalBoxWithoutCaption()
 
 void TestMainWindow::sortSetsTheSizeBox()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.totalSizeField->setText("12.50KB");
     form.recordGrid->Ms_Sort(3);
     QCOMPARE(form.totalSizeField->text(), QString("0.00KB"));
@@ -449,7 +449,7 @@ void TestMainWindow::sortSetsTheSizeBox()
 
 void TestMainWindow::searchHostDrivesPanelTotalsAndPointer()
 {
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(), m_login, m_player);
     form.show();
     SearchHost &host = form;
     QVERIFY(!form.progressPanel->isVisible());
@@ -496,8 +496,7 @@ void TestMainWindow::screenshotsForTheDocs()
         QSKIP("MELKRADO_SCREENSHOT_DIR not set");
     QFETCH(int, base);
     QFETCH(QString, file);
-    appState().languageBase = base;
-    MainWindow form(m_login, m_player);
+    MainWindow form(context(LanguageBlock(base)), m_login, m_player);
     const QStringList rows = {
         "03\t8001\t2024-03-05 09:30:15\t00:03:27\t075512345678\t%1\t2\t8001\t%2\t"
         "/srv/rec/2024-03-05/03-8001-A-075512345678-2-8001-20240305093015.TS2",

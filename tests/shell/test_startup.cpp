@@ -1,6 +1,5 @@
 #include "audio/playbacksettings.h"
 #include "audio/playerchoice.h"
-#include "core/appstate.h"
 #include "desktop/fakedesktop.h"
 #include "shell/ui/singleinstance.h"
 #include "shell/ui/startupvalues.h"
@@ -30,6 +29,7 @@ private slots:
     void lockThatCannotBeMadeLetsTheCopyStart();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
     void writeIni(const QByteArray &contents);
 
     QTemporaryDir m_dir;
@@ -38,20 +38,15 @@ private:
 
 void TestStartup::init()
 {
-    resetAppState();
-    appState().appFolder = m_dir.path() + QLatin1Char('/');
-    QFile::remove(appState().appFolder + QStringLiteral("RECini.ini"));
-    setDesktop(&m_desktop);
+    m_folder = m_dir.path() + QLatin1Char('/');
+    QFile::remove(m_folder + QStringLiteral("RECini.ini"));
 }
 
-void TestStartup::cleanup()
-{
-    setDesktop(nullptr);
-}
+void TestStartup::cleanup() { }
 
 void TestStartup::writeIni(const QByteArray &contents)
 {
-    QFile file(appState().appFolder + QStringLiteral("RECini.ini"));
+    QFile file(m_folder + QStringLiteral("RECini.ini"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(contents);
 }
@@ -128,12 +123,9 @@ void TestStartup::languageFromSettingsFileOrLocale()
     if (!ini.isEmpty())
         writeIni(ini);
     m_desktop.setSystemLocaleName(locale);
-    appState().uiFontName = QStringLiteral("Something else");
-    LoadLanguage();
-    QCOMPARE(appState().languageSetting, setting);
-    QCOMPARE(appState().languageBase, base);
-    QCOMPARE(appState().uiFontName, QString("Arial"));
-    QCOMPARE(appState().uiFontCharset, 0);
+    const LanguageChoice choice = LoadLanguage(SettingsStore(m_folder), m_desktop);
+    QCOMPARE(choice.languageSetting, setting);
+    QCOMPARE(int(choice.language), base);
 }
 
 void TestStartup::playerSettings_data()
@@ -158,7 +150,7 @@ void TestStartup::playerSettings()
     QFETCH(QString, path);
     if (!ini.isEmpty())
         writeIni(ini);
-    const PlayerChoice player = PlayerChoice::Read(PlaybackSettings());
+    const PlayerChoice player = PlayerChoice::Read(PlaybackSettings(SettingsStore(m_folder)));
     QCOMPARE(player.type, type);
     QCOMPARE(player.otherPlayerPath, path);
 }

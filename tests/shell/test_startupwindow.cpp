@@ -1,4 +1,3 @@
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -54,18 +53,13 @@ private:
 
 void TestStartupWindow::init()
 {
-    resetAppState();
     m_login = LoginState();
     QFile::remove(m_dir.filePath(QStringLiteral("RECini.ini")));
     m_desktop.clearCalls();
     m_desktop.setSystemLocaleName(QStringLiteral("en_US"));
-    setDesktop(&m_desktop);
 }
 
-void TestStartupWindow::cleanup()
-{
-    setDesktop(nullptr);
-}
+void TestStartupWindow::cleanup() { }
 
 void TestStartupWindow::writeIni(const QByteArray &contents)
 {
@@ -77,13 +71,15 @@ void TestStartupWindow::writeIni(const QByteArray &contents)
 void TestStartupWindow::loadSettlesValuesAndStartsTheTimer()
 {
     writeIni("[Language]\nAuto=Chinese(Simplified)\n[Mp_palyFileType]\nValue=1\n");
-    StartupWindow splash(m_login, lockPath());
+    StartupWindow splash(m_desktop, m_login, lockPath());
     QVERIFY(!splash.loadTimer->isActive());
     QCOMPARE(splash.loadTimer->interval(), 400);
     QVERIFY(splash.load(m_dir.path()));
-    QCOMPARE(appState().appFolder, m_dir.path() + QLatin1Char('/'));
-    QCOMPARE(appState().languageBase, 1000);
-    QCOMPARE(appState().languageSetting, QString("Chinese(Simplified)"));
+    QVERIFY(splash.context());
+    QCOMPARE(splash.context()->settings.programFolder(), m_dir.path() + QLatin1Char('/'));
+    QCOMPARE(splash.context()->texts.language(), kSimplifiedChineseBase);
+    QCOMPARE(splash.context()->languageSetting, QString("Chinese(Simplified)"));
+    QCOMPARE(&splash.context()->desktop, &m_desktop);
     QCOMPARE(splash.playerChoice().type, 1);
     QCOMPARE(splash.font().family(), QString("Arial"));
     QVERIFY(splash.loadTimer->isActive());
@@ -92,7 +88,7 @@ void TestStartupWindow::loadSettlesValuesAndStartsTheTimer()
 
 void TestStartupWindow::timerLoadsRunsProgressThenShowsMainWindow()
 {
-    StartupWindow splash(m_login, lockPath());
+    StartupWindow splash(m_desktop, m_login, lockPath());
     QVERIFY(splash.load(m_dir.path()));
     splash.show();
     QList<int> progressSeen;
@@ -134,7 +130,7 @@ void TestStartupWindow::secondCopyShowsMessageInTheFilesLanguageAndEnds()
     SingleInstance running(lockPath());
     QVERIFY(running.acquire());
 
-    StartupWindow splash(m_login, lockPath());
+    StartupWindow splash(m_desktop, m_login, lockPath());
     QVERIFY(!splash.load(m_dir.path()));
     const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
     QCOMPARE(boxes.size(), 1);
@@ -154,7 +150,7 @@ void TestStartupWindow::screenshotForTheDocs()
     const QString folder = qEnvironmentVariable("MELKRADO_SCREENSHOT_DIR");
     if (folder.isEmpty())
         QSKIP("MELKRADO_SCREENSHOT_DIR not set");
-    StartupWindow splash(m_login, lockPath());
+    StartupWindow splash(m_desktop, m_login, lockPath());
     splash.progressBar->setValue(60);
     splash.show();
     QVERIFY(QTest::qWaitForWindowExposed(&splash));

@@ -7,7 +7,6 @@
 #include "audio/ui/settingsform.h"
 #include "audio/wavexport.h"
 #include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "core/stringcatalogue_data.h"
@@ -18,6 +17,7 @@
 #include "shell/ui/qttranslations.h"
 #include "shell/ui/startupwindow.h"
 
+#include "../support/testcontext.h"
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -29,6 +29,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
 #include <QtTest>
 
 #include <cerrno>
@@ -120,6 +121,7 @@ private slots:
     void systemDescriptionsSpeakTheLanguage();
 
 private:
+    QString m_folder; // the program folder, ending in "/"
     QTemporaryDir m_dir;
     FakeDesktop m_desktop;
 };
@@ -130,10 +132,7 @@ void TestTranslation::initTestCase()
     QVERIFY(m_dir.isValid());
 }
 
-void TestTranslation::cleanup()
-{
-    setDesktop(nullptr);
-}
+void TestTranslation::cleanup() { }
 
 void TestTranslation::oneLanguagePerInterface_data()
 {
@@ -147,30 +146,29 @@ void TestTranslation::oneLanguagePerInterface_data()
 void TestTranslation::oneLanguagePerInterface()
 {
     QFETCH(int, languageBase);
-    resetAppState();
     m_login = LoginState();
     m_player = PlayerChoice();
-    appState().appFolder = m_dir.path() + u'/';
-    appState().languageBase = languageBase;
-    setDesktop(&m_desktop);
+    m_folder = m_dir.path() + u'/';
+    const ClientContext context = TestContext(m_desktop, m_folder, LanguageBlock(languageBase));
     QtTranslations translations;
     QVERIFY(translations.install(languageBase));
 
-    MainWindow mainWindow(m_login, m_player);
+    MainWindow mainWindow(context, m_login, m_player);
     EmptyKeyStore keys;
-    QFileDialog picker(nullptr, CatalogueText(146));
+    QFileDialog picker(nullptr, context.texts.catalogue(146));
     picker.setOption(QFileDialog::DontUseNativeDialog);
     picker.setFileMode(QFileDialog::Directory);
-    QMessageBox box(QMessageBox::Information, QStringLiteral("FileName"), CatalogueText(412),
+    QMessageBox box(QMessageBox::Information, QStringLiteral("FileName"),
+        context.texts.catalogue(412),
         QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes | QMessageBox::No);
     const std::vector<std::unique_ptr<QWidget>> others = [&] {
         std::vector<std::unique_ptr<QWidget>> windows;
-        windows.push_back(std::make_unique<QueryForm>(mainWindow, m_login));
-        windows.push_back(std::make_unique<SettingsForm>(m_player));
-        windows.push_back(std::make_unique<AboutBox>(keys));
-        windows.push_back(std::make_unique<LoginForm>(m_login, LoginPurpose::AdminLogin));
-        windows.push_back(std::make_unique<PasswordForm>());
-        windows.push_back(std::make_unique<DesignatedChannelForm>(m_login));
+        windows.push_back(std::make_unique<QueryForm>(context, mainWindow, m_login));
+        windows.push_back(std::make_unique<SettingsForm>(context, m_player));
+        windows.push_back(std::make_unique<AboutBox>(context, keys));
+        windows.push_back(std::make_unique<LoginForm>(context, m_login, LoginPurpose::AdminLogin));
+        windows.push_back(std::make_unique<PasswordForm>(context));
+        windows.push_back(std::make_unique<DesignatedChannelForm>(context, m_login));
         return windows;
     }();
     QList<const QWidget *> windows = { &mainWindow, &picker, &box };

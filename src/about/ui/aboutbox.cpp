@@ -2,7 +2,6 @@
 
 #include "about/abouttexts.h"
 #include "about/sysinfo.h"
-#include "core/stringcatalogue.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
 
@@ -17,8 +16,9 @@ constexpr int kDisclaimerOffset = 421;
 constexpr int kOkOffset = 183;
 }
 
-AboutBox::AboutBox(const KeyStore &keyStore, QWidget *parent)
+AboutBox::AboutBox(const ClientContext &context, const KeyStore &keyStore, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_keyStore(keyStore)
 {
     setObjectName(QStringLiteral("aboutBox"));
@@ -80,17 +80,17 @@ void AboutBox::buildControls()
 void AboutBox::load()
 {
     FontPass(this, fontPassExceptions());
-    setWindowTitle(CatalogueText(kCaptionOffset));
+    setWindowTitle(m_context.texts.catalogue(kCaptionOffset));
     versionLabel->setText(VersionText());
-    titleLabel->setText(CatalogueText(kTitleOffset));
-    disclaimerLabel->setText(CatalogueText(kDisclaimerOffset));
-    descriptionLabel->setText(DescriptionText());
-    okButton->setText(CatalogueText(kOkOffset));
+    titleLabel->setText(m_context.texts.catalogue(kTitleOffset));
+    disclaimerLabel->setText(m_context.texts.catalogue(kDisclaimerOffset));
+    descriptionLabel->setText(DescriptionText(m_context.texts));
+    okButton->setText(m_context.texts.catalogue(kOkOffset));
 }
 
 void AboutBox::startSystemInformation()
 {
-    StartSysInfo(m_keyStore);
+    StartSysInfo(m_context.desktop, m_keyStore);
 }
 
 QStringList AboutBox::fontPassExceptions()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/clientcontext.h"
+
 #include <QDialog>
 
 class KeyStore;
@@ -14,7 +16,7 @@ class AboutBox : public QDialog {
 
 public:
     /// keyStore stands for the machine-wide registry; it must outlive the form.
-    explicit AboutBox(const KeyStore &keyStore, QWidget *parent = nullptr);
+    AboutBox(const ClientContext &context, const KeyStore &keyStore, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -34,5 +36,6 @@ private:
     QLabel *addLabel(const QString &name, const QRect &geometry);
     void load();
 
+    ClientContext m_context;
     const KeyStore &m_keyStore;
 };

@@ -2,37 +2,38 @@
 
 #include "access/ui/loginform.h"
 #include "core/loginstate.h"
-#include "core/stringcatalogue.h"
-#include "desktop/desktop.h"
+#include "desktop/clientcontext.h"
 
 #include <QPointer>
 #include <QPushButton>
 
-void OpenLoginOrLogout(LoginState &login, QPushButton *loginButton, QWidget *parent)
+void OpenLoginOrLogout(
+    const ClientContext &context, LoginState &login, QPushButton *loginButton, QWidget *parent)
 {
     if (login.adminLoggedIn) {
-        Logout(login, loginButton);
+        Logout(context, login, loginButton);
         return;
     }
-    LoginForm form(login, LoginPurpose::AdminLogin, parent);
+    LoginForm form(context, login, LoginPurpose::AdminLogin, parent);
     const QPointer<QPushButton> button(loginButton);
-    QObject::connect(&form, &LoginForm::loggedIn, &form, [button] {
+    const UiTexts texts = context.texts;
+    QObject::connect(&form, &LoginForm::loggedIn, &form, [button, texts] {
         if (button)
-            button->setText(CatalogueText(435));
+            button->setText(texts.catalogue(435));
     });
     form.exec();
 }
 
-void OpenDesignatedChannelRoute(LoginState &login, QWidget *parent)
+void OpenDesignatedChannelRoute(const ClientContext &context, LoginState &login, QWidget *parent)
 {
-    LoginForm form(login, LoginPurpose::DesignatedChannel, parent);
+    LoginForm form(context, login, LoginPurpose::DesignatedChannel, parent);
     form.exec();
 }
 
-void Logout(LoginState &login, QPushButton *loginButton)
+void Logout(const ClientContext &context, LoginState &login, QPushButton *loginButton)
 {
     login.applyLogout();
     if (loginButton)
-        loginButton->setText(CatalogueText(434));
-    desktop().messageBox(QStringLiteral("Logout OK!"), Desktop::Information, QString());
+        loginButton->setText(context.texts.catalogue(434));
+    context.desktop.messageBox(QStringLiteral("Logout OK!"), Desktop::Information, QString());
 }

@@ -1,9 +1,8 @@
 #include "access/ui/designatedchannelform.h"
 
+#include "access/accesssettings.h"
 #include "access/designatedchannel.h"
 #include "access/ui/passwordform.h"
-#include "core/addedtexts.h"
-#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/buttonfit.h"
 #include "desktop/ui/fontpass.h"
@@ -27,8 +26,10 @@ QStringList ChannelList()
 
 } // namespace
 
-DesignatedChannelForm::DesignatedChannelForm(LoginState &login, QWidget *parent)
+DesignatedChannelForm::DesignatedChannelForm(
+    const ClientContext &context, LoginState &login, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_login(login)
 {
     setObjectName(QStringLiteral("designatedChannelForm"));
@@ -80,30 +81,31 @@ void DesignatedChannelForm::createButtons()
 void DesignatedChannelForm::load()
 {
     FontPass(this, fontPassExceptions());
-    m_channelField->setEditText(ReadDesignatedChannel());
-    setWindowTitle(CatalogueText(431));
-    m_channelLabel->setText(CatalogueText(433));
-    m_noteLabel->setText(CatalogueText(432));
-    m_buttons[0]->setText(CatalogueText(239));
-    m_buttons[1]->setText(CatalogueText(155));
-    m_buttons[2]->setText(CatalogueText(126));
+    m_channelField->setEditText(ReadDesignatedChannel(AccessSettings(m_context.settings)));
+    setWindowTitle(m_context.texts.catalogue(431));
+    m_channelLabel->setText(m_context.texts.catalogue(433));
+    m_noteLabel->setText(m_context.texts.catalogue(432));
+    m_buttons[0]->setText(m_context.texts.catalogue(239));
+    m_buttons[1]->setText(m_context.texts.catalogue(155));
+    m_buttons[2]->setText(m_context.texts.catalogue(126));
     for (QPushButton *button : m_buttons)
         FitButtonToCaption(button);
 }
 
 void DesignatedChannelForm::modifyPasswordClicked()
 {
-    PasswordForm form(this);
+    PasswordForm form(m_context, this);
     form.exec();
 }
 
 void DesignatedChannelForm::saveClicked()
 {
-    const ChannelSaveResult saved = SaveDesignatedChannel(m_login, m_channelField->currentText());
+    const ChannelSaveResult saved = SaveDesignatedChannel(
+        AccessSettings(m_context.settings), m_login, m_channelField->currentText());
     const QString message = saved.code == ChannelSaveResult::Ok
         ? QStringLiteral("Save OK!")
-        : AddedTextFor(AddedText::ChannelNotSaved);
-    desktop().messageBox(message, Desktop::Information, QString());
+        : m_context.texts.added(AddedText::ChannelNotSaved);
+    m_context.desktop.messageBox(message, Desktop::Information, QString());
 }
 
 QStringList DesignatedChannelForm::fontPassExceptions()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/clientcontext.h"
+
 #include <QDialog>
 
 struct LoginState;
@@ -15,7 +17,8 @@ class DesignatedChannelForm : public QDialog {
 
 public:
     /// login must outlive the form.
-    explicit DesignatedChannelForm(LoginState &login, QWidget *parent = nullptr);
+    DesignatedChannelForm(
+        const ClientContext &context, LoginState &login, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -33,6 +36,7 @@ private:
     void createButtons();
     void load();
 
+    ClientContext m_context;
     LoginState &m_login;
     QGroupBox *m_channelFrame = nullptr;
     QLabel *m_channelLabel = nullptr;

@@ -3,7 +3,6 @@
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/maskedfield.h"
 #include "core/loginstate.h"
-#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
@@ -14,8 +13,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-LoginForm::LoginForm(LoginState &login, LoginPurpose purpose, QWidget *parent)
+LoginForm::LoginForm(
+    const ClientContext &context, LoginState &login, LoginPurpose purpose, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_context(context)
     , m_login(login)
     , m_purpose(purpose)
 {
@@ -61,16 +62,17 @@ void LoginForm::createControls()
 void LoginForm::load()
 {
     FontPass(this, fontPassExceptions());
-    m_passwordLabel->setText(CatalogueText(430));
-    m_buttons[0]->setText(CatalogueText(294));
-    m_buttons[1]->setText(CatalogueText(295));
-    m_storedPassword = ReadStoredPassword();
+    m_passwordLabel->setText(m_context.texts.catalogue(430));
+    m_buttons[0]->setText(m_context.texts.catalogue(294));
+    m_buttons[1]->setText(m_context.texts.catalogue(295));
+    m_storedPassword = ReadStoredPassword(AccessSettings(m_context.settings));
 }
 
 void LoginForm::okClicked()
 {
     if (!PasswordMatches(m_storedPassword, m_passwordField->text())) {
-        desktop().messageBox(CatalogueText(252), Desktop::Information, QString());
+        m_context.desktop.messageBox(
+            m_context.texts.catalogue(252), Desktop::Information, QString());
         m_passwordField->setFocus();
         m_passwordField->selectAll();
         return;
@@ -81,7 +83,7 @@ void LoginForm::okClicked()
         emit loggedIn();
     } else {
         // The login form is hidden, so the channel form belongs to the window that opened it.
-        DesignatedChannelForm channel(m_login, parentWidget());
+        DesignatedChannelForm channel(m_context, m_login, parentWidget());
         channel.exec();
     }
     accept();

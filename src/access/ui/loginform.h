@@ -2,6 +2,8 @@
 
 #include "access/passwordstore.h"
 
+#include "desktop/clientcontext.h"
+
 #include <QDialog>
 
 struct LoginState;
@@ -22,7 +24,8 @@ class LoginForm : public QDialog {
 
 public:
     /// login must outlive the form.
-    LoginForm(LoginState &login, LoginPurpose purpose, QWidget *parent = nullptr);
+    LoginForm(const ClientContext &context, LoginState &login, LoginPurpose purpose,
+        QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -42,6 +45,7 @@ private:
     void createControls();
     void load();
 
+    ClientContext m_context;
     LoginState &m_login;
     const LoginPurpose m_purpose;
     QFrame *m_outline = nullptr;

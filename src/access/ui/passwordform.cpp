@@ -1,8 +1,6 @@
 #include "access/ui/passwordform.h"
 
 #include "access/ui/maskedfield.h"
-#include "core/addedtexts.h"
-#include "core/stringcatalogue.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -13,8 +11,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-PasswordForm::PasswordForm(QWidget *parent)
+PasswordForm::PasswordForm(const ClientContext &context, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("passwordForm"));
     setModal(true);
@@ -71,18 +70,19 @@ void PasswordForm::createPair(int index)
 void PasswordForm::load()
 {
     FontPass(this, fontPassExceptions());
-    m_storedPassword = ReadStoredPassword();
-    setWindowTitle(CatalogueText(239));
+    m_storedPassword = ReadStoredPassword(AccessSettings(m_context.settings));
+    setWindowTitle(m_context.texts.catalogue(239));
     const int labels[3] = { 302, 303, 304 };
     for (int index = 0; index < 3; ++index)
-        m_fieldLabels[index]->setText(CatalogueText(labels[index]));
-    m_buttons[0]->setText(CatalogueText(183));
-    m_buttons[1]->setText(CatalogueText(240));
+        m_fieldLabels[index]->setText(m_context.texts.catalogue(labels[index]));
+    m_buttons[0]->setText(m_context.texts.catalogue(183));
+    m_buttons[1]->setText(m_context.texts.catalogue(240));
 }
 
 void PasswordForm::refuse(int catalogueOffset, int fieldIndex)
 {
-    desktop().messageBox(CatalogueText(catalogueOffset), Desktop::Information, QString());
+    m_context.desktop.messageBox(
+        m_context.texts.catalogue(catalogueOffset), Desktop::Information, QString());
     m_passwordFields[fieldIndex]->setFocus();
     m_passwordFields[fieldIndex]->selectAll();
 }
@@ -96,18 +96,19 @@ void PasswordForm::okClicked()
         return refuse(228, 1);
     if (TrimSpaces(m_passwordFields[2]->text()) != newPassword)
         return refuse(230, 2);
-    const PasswordStoreResult stored = StorePassword(newPassword);
+    const PasswordStoreResult stored
+        = StorePassword(AccessSettings(m_context.settings), newPassword);
     if (stored.code != PasswordStoreResult::Ok) {
         // The hashing library's own words name its internals; the user learns what it means.
         const AddedText text = stored.code == PasswordStoreResult::WriteFailed
             ? AddedText::PasswordNotSaved
             : AddedText::PasswordNotHashed;
-        desktop().messageBox(AddedTextFor(text), Desktop::Information, QString());
+        m_context.desktop.messageBox(m_context.texts.added(text), Desktop::Information, QString());
         return;
     }
     // Later changes in this opening compare against the password just stored, not the old one.
-    m_storedPassword = ReadStoredPassword();
-    desktop().messageBox(CatalogueText(229), Desktop::Information, QString());
+    m_storedPassword = ReadStoredPassword(AccessSettings(m_context.settings));
+    m_context.desktop.messageBox(m_context.texts.catalogue(229), Desktop::Information, QString());
 }
 
 QStringList PasswordForm::fontPassExceptions()

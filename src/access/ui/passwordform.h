@@ -2,6 +2,8 @@
 
 #include "access/passwordstore.h"
 
+#include "desktop/clientcontext.h"
+
 #include <QDialog>
 
 class QGroupBox;
@@ -15,7 +17,7 @@ class PasswordForm : public QDialog {
     Q_OBJECT
 
 public:
-    explicit PasswordForm(QWidget *parent = nullptr);
+    explicit PasswordForm(const ClientContext &context, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -33,6 +35,7 @@ private:
     void load();
     void refuse(int catalogueOffset, int fieldIndex);
 
+    ClientContext m_context;
     QGroupBox *m_fieldsFrame = nullptr;
     QGroupBox *m_fieldFrames[3] = {};
     QLabel *m_fieldLabels[3] = {};

@@ -1,9 +1,10 @@
 #include "channelbinding.h"
 
+#include "access/accesssettings.h"
 #include "access/designatedchannel.h"
 #include "access/passwordstore.h"
+#include "app/cli/toolsettings.h"
 #include "core/appfolder.h"
-#include "core/appstate.h"
 
 #include <QCoreApplication>
 
@@ -42,15 +43,14 @@ QString ReadPasswordLine()
 
 QString BindDesignatedChannel(SearchOptions &options)
 {
+    // The installation's initial password lives in the program folder.
+    const AccessSettings settings(ToolSettings());
     if (options.admin) {
-        // The installation's initial password lives in the program folder.
-        if (appState().appFolder.isEmpty())
-            appState().appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
-        if (!PasswordMatches(ReadStoredPassword(), ReadPasswordLine()))
+        if (!PasswordMatches(ReadStoredPassword(settings), ReadPasswordLine()))
             return QStringLiteral("the administrator password is wrong; nothing is listed");
         return QString();
     }
-    const QString channel = ReadDesignatedChannel();
+    const QString channel = ReadDesignatedChannel(settings);
     if (!channel.isEmpty())
         options.criteria.channel = channel;
     return QString();

@@ -1,8 +1,8 @@
 #include "packingoption.h"
 
+#include "app/cli/toolsettings.h"
 #include "audio/playbacksettings.h"
 #include "core/appfolder.h"
-#include "core/appstate.h"
 
 #include <QCoreApplication>
 
@@ -37,7 +37,5 @@ G726Packing PackingToUse(const std::optional<G726Packing> &chosen)
 {
     if (chosen)
         return *chosen;
-    if (appState().appFolder.isEmpty())
-        appState().appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
-    return PlaybackSettings().packing();
+    return PlaybackSettings(ToolSettings()).packing();
 }

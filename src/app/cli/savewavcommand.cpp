@@ -11,7 +11,6 @@
 #include "audio/wavexport.h"
 #include "audio/wavexportjob.h"
 #include "core/appfolder.h"
-#include "core/appstate.h"
 #include "core/pathtext.h"
 #include "search/searchpath.h"
 

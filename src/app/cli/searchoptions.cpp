@@ -1,7 +1,7 @@
 #include "searchoptions.h"
 
+#include "app/cli/toolsettings.h"
 #include "core/appfolder.h"
-#include "core/appstate.h"
 #include "core/languagechoice.h"
 #include "core/languagesetting.h"
 #include "core/stringcatalogue.h"
@@ -191,10 +191,8 @@ bool TakeOption(const QStringList &arguments, int *index, SearchOptionsParse &pa
 
 LanguageBlock ClientLanguage()
 {
-    AppState &state = appState();
-    if (state.appFolder.isEmpty())
-        state.appFolder = ResolveAppFolder(QCoreApplication::applicationDirPath());
-    return ChooseLanguage(LanguageSetting().read(), LocaleIdentifier(QLocale::system().name()))
+    return ChooseLanguage(
+        LanguageSetting(ToolSettings()).read(), LocaleIdentifier(QLocale::system().name()))
         .language;
 }
 

@@ -14,17 +14,13 @@ int main(int argc, char *argv[])
     InstallInterruptCleanup(); // an interrupted output leaves no work file behind
     // Lets the desktop find the installed entry and its icon for the running window.
     QGuiApplication::setDesktopFileName(QStringLiteral("melkrado-client"));
-    QtDesktop qtDesktop;
-    setDesktop(&qtDesktop);
-
+    QtDesktop desktop;
     LoginState login;
-    StartupWindow splash(login);
+    StartupWindow splash(desktop, login);
     if (!splash.load(QCoreApplication::applicationDirPath()))
         return 0;
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         splash.move(screen->availableGeometry().center() - splash.rect().center());
     splash.show();
-    const int status = app.exec();
-    setDesktop(nullptr);
-    return status;
+    return app.exec();
 }

@@ -1,7 +1,6 @@
 #include "audio/ui/embeddedplayer.h"
 
 #include "audio/ui/playercontrols.h"
-#include "core/addedtexts.h"
 
 #include <QAudioOutput>
 #include <QFileInfo>
@@ -9,11 +8,12 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-EmbeddedPlayer::EmbeddedPlayer(QWidget *parent)
+EmbeddedPlayer::EmbeddedPlayer(const UiTexts &texts, QWidget *parent)
     : QWidget(parent)
     , m_player(new QMediaPlayer(this))
     , m_audioOutput(new QAudioOutput(this))
-    , m_controls(new PlayerControls(this))
+    , m_controls(new PlayerControls(texts, this))
+    , m_texts(texts)
 {
     setObjectName(QStringLiteral("MediaPlayer1"));
     m_player->setAudioOutput(m_audioOutput);
@@ -98,6 +98,6 @@ void EmbeddedPlayer::showPlaybackFailure(const QString &reason)
     m_controls->setState(QMediaPlayer::StoppedState);
     m_controls->setDuration(0);
     m_controls->setPosition(0);
-    m_controls->setErrorText(AddedTextFor(AddedText::PlaybackFailed),
-        AddedTextFor(AddedText::PlaybackFailedDetail).arg(reason));
+    m_controls->setErrorText(m_texts.added(AddedText::PlaybackFailed),
+        m_texts.added(AddedText::PlaybackFailedDetail).arg(reason));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/uitexts.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -13,7 +15,7 @@ class EmbeddedPlayer : public QWidget {
     Q_OBJECT
 
 public:
-    explicit EmbeddedPlayer(QWidget *parent = nullptr);
+    explicit EmbeddedPlayer(const UiTexts &texts, QWidget *parent = nullptr);
     ~EmbeddedPlayer() override;
 
     /// Opens the file and starts playing it at once, replacing what played before; a path that
@@ -40,4 +42,5 @@ private:
     QMediaPlayer *m_player = nullptr;
     QAudioOutput *m_audioOutput = nullptr;
     PlayerControls *m_controls = nullptr;
+    UiTexts m_texts;
 };

@@ -9,12 +9,13 @@
 
 #include <QLineEdit>
 
-MainWindowPlayback::MainWindowPlayback(
+MainWindowPlayback::MainWindowPlayback(const ClientContext &context,
     const PlaybackWindowControls &controls, const PlayerChoice &player, QObject *parent)
     : QObject(parent)
+    , m_context(context)
     , m_controls(controls)
-    , m_player(new EmbeddedPlayer)
-    , m_playback(*this, player)
+    , m_player(new EmbeddedPlayer(context.texts))
+    , m_playback(context, *this, player)
 {
     // A sorted grid no longer shows the prepared row where it was clicked.
     connect(m_controls.grid, &RecordGridView::rowsSorted, this,
@@ -47,7 +48,7 @@ void MainWindowPlayback::saveAsWav()
 {
     if (isExporting())
         return;
-    m_export = SaveSelectedRecordsAsWav(m_controls, &m_lastWavFolder, this);
+    m_export = SaveSelectedRecordsAsWav(m_context, m_controls, &m_lastWavFolder, this);
     if (m_export)
         connect(m_export, &WavExportRun::finished, this, [this] {
             m_export = nullptr;
@@ -88,6 +89,6 @@ void MainWindowPlayback::setSizeText(const QString &text)
 
 void MainWindowPlayback::setBusyPointer(bool busy)
 {
-    desktop().setPointer(
+    m_context.desktop.setPointer(
         m_controls.busyWidgets(), busy ? Desktop::Hourglass : Desktop::DefaultPointer);
 }

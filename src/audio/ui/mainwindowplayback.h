@@ -18,8 +18,8 @@ class MainWindowPlayback : public QObject, public PlaybackHost {
 
 public:
     /// The player is made without a parent; the window puts it in the place of its placeholder.
-    MainWindowPlayback(const PlaybackWindowControls &controls, const PlayerChoice &player,
-        QObject *parent = nullptr);
+    MainWindowPlayback(const ClientContext &context, const PlaybackWindowControls &controls,
+        const PlayerChoice &player, QObject *parent = nullptr);
     ~MainWindowPlayback() override;
 
     EmbeddedPlayer *player() const { return m_player; }
@@ -48,6 +48,7 @@ signals:
     void wavExportFinished();
 
 private:
+    ClientContext m_context;
     PlaybackWindowControls m_controls;
     QPointer<EmbeddedPlayer> m_player;
     RecordPlayback m_playback;

@@ -1,7 +1,5 @@
 #include "audio/ui/playercontrols.h"
 
-#include "core/addedtexts.h"
-
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,8 +23,9 @@ QString TimeText(qint64 milliseconds)
 
 }
 
-PlayerControls::PlayerControls(QWidget *parent)
+PlayerControls::PlayerControls(const UiTexts &texts, QWidget *parent)
     : QWidget(parent)
+    , m_texts(texts)
 {
     setObjectName(QStringLiteral("PlayerControls"));
     m_positionSlider = new QSlider(Qt::Horizontal, this);
@@ -41,27 +40,27 @@ PlayerControls::PlayerControls(QWidget *parent)
     m_timeLabel->setObjectName(QStringLiteral("TimeLabel"));
     m_timeLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_backButton = makeButton(QStringLiteral("BackButton"), QStyle::SP_MediaSeekBackward,
-        AddedTextFor(AddedText::PlayerBack));
+        m_texts.added(AddedText::PlayerBack));
     connect(m_backButton, &QToolButton::clicked, this, [this] { emit jump(-kJumpMs); });
     m_playButton = makeButton(
-        QStringLiteral("PlayButton"), QStyle::SP_MediaPlay, AddedTextFor(AddedText::PlayerPlay));
+        QStringLiteral("PlayButton"), QStyle::SP_MediaPlay, m_texts.added(AddedText::PlayerPlay));
     connect(m_playButton, &QToolButton::clicked, this, &PlayerControls::playClicked);
     m_forwardButton = makeButton(QStringLiteral("ForwardButton"), QStyle::SP_MediaSeekForward,
-        AddedTextFor(AddedText::PlayerForward));
+        m_texts.added(AddedText::PlayerForward));
     connect(m_forwardButton, &QToolButton::clicked, this, [this] { emit jump(kJumpMs); });
     m_stopButton = makeButton(
-        QStringLiteral("StopButton"), QStyle::SP_MediaStop, AddedTextFor(AddedText::PlayerStop));
+        QStringLiteral("StopButton"), QStyle::SP_MediaStop, m_texts.added(AddedText::PlayerStop));
     connect(m_stopButton, &QToolButton::clicked, this, &PlayerControls::stop);
     m_volumeSlider = new QSlider(Qt::Horizontal, this);
     m_volumeSlider->setObjectName(QStringLiteral("VolumeSlider"));
     m_volumeSlider->setRange(0, 100);
     m_volumeSlider->setValue(100);
-    m_volumeSlider->setToolTip(AddedTextFor(AddedText::PlayerVolume));
+    m_volumeSlider->setToolTip(m_texts.added(AddedText::PlayerVolume));
     connect(m_volumeSlider, &QSlider::actionTriggered, this,
         [this] { emit changeVolume(float(m_volumeSlider->sliderPosition()) / 100.0f); });
     m_rateBox = new QComboBox(this);
     m_rateBox->setObjectName(QStringLiteral("RateBox"));
-    m_rateBox->setToolTip(AddedTextFor(AddedText::PlayerSpeed));
+    m_rateBox->setToolTip(m_texts.added(AddedText::PlayerSpeed));
     for (qreal rate : kRates)
         m_rateBox->addItem(QString::number(rate) + QStringLiteral("x"), rate);
     m_rateBox->setCurrentIndex(kNormalRateIndex);
@@ -126,7 +125,7 @@ void PlayerControls::setState(QMediaPlayer::PlaybackState state)
     m_playButton->setIcon(
         style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     m_playButton->setToolTip(
-        playing ? AddedTextFor(AddedText::PlayerPause) : AddedTextFor(AddedText::PlayerPlay));
+        playing ? m_texts.added(AddedText::PlayerPause) : m_texts.added(AddedText::PlayerPlay));
 }
 
 void PlayerControls::setDuration(qint64 milliseconds)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/uitexts.h"
+
 #include <QMediaPlayer>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ public:
     /// Milliseconds that the back and forward buttons jump.
     static constexpr qint64 kJumpMs = 5000;
 
-    explicit PlayerControls(QWidget *parent = nullptr);
+    explicit PlayerControls(const UiTexts &texts, QWidget *parent = nullptr);
 
     QMediaPlayer::PlaybackState state() const { return m_state; }
     float volume() const;
@@ -50,6 +52,7 @@ private:
     void playClicked();
     void showTime();
 
+    UiTexts m_texts;
     QMediaPlayer::PlaybackState m_state = QMediaPlayer::StoppedState;
     qint64 m_duration = 0;
     qint64 m_position = 0;

@@ -3,10 +3,7 @@
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
 #include "audio/recordplayback.h"
-#include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/languagesetting.h"
-#include "core/stringcatalogue.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -28,8 +25,9 @@ constexpr int kOtherPlayer = 2;
 
 }
 
-SettingsForm::SettingsForm(PlayerChoice &player, QWidget *parent)
+SettingsForm::SettingsForm(const ClientContext &context, PlayerChoice &player, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_player(player)
 {
     setObjectName(QStringLiteral("settingsForm"));
@@ -48,7 +46,7 @@ void SettingsForm::buildControls()
         new QGroupBox(this), QStringLiteral("channelFrame"), TwipsRect(120, 3000, 5175, 735));
     designatedChannelButton = Place(new QPushButton(channelFrame),
         QStringLiteral("designatedChannelButton"), TwipsRect(240, 270, 4695, 375));
-    indexSettings = Place(new IndexSettingsBox(this), QStringLiteral("indexSettings"),
+    indexSettings = Place(new IndexSettingsBox(m_context, this), QStringLiteral("indexSettings"),
         TwipsRect(120, 3840, 5175, 1095));
     const int lefts[2] = { 1920, 3720 };
     for (int index = 0; index < 2; ++index)
@@ -68,12 +66,13 @@ void SettingsForm::buildPlayerFrame()
         TwipsRect(240, 780, 4095, 330));
     playerButtons[0] = Place(new QPushButton(QStringLiteral("..."), playerFrame),
         QStringLiteral("browsePlayerButton"), TwipsRect(4440, 780, 495, 330));
-    packingLabel = Place(new QLabel(AddedTextFor(AddedText::PackingLabel), playerFrame),
+    packingLabel = Place(new QLabel(m_context.texts.added(AddedText::PackingLabel), playerFrame),
         QStringLiteral("packingLabel"), TwipsRect(240, 1320, 1800, 255));
     packingChoice = Place(new QComboBox(playerFrame), QStringLiteral("packingChoice"),
         TwipsRect(2040, 1275, 2895, 330));
-    packingChoice->addItem(AddedTextFor(AddedText::PackingRfc3551), int(G726Packing::Rfc3551));
-    packingChoice->addItem(AddedTextFor(AddedText::PackingAal2), int(G726Packing::Aal2));
+    packingChoice->addItem(
+        m_context.texts.added(AddedText::PackingRfc3551), int(G726Packing::Rfc3551));
+    packingChoice->addItem(m_context.texts.added(AddedText::PackingAal2), int(G726Packing::Aal2));
 }
 
 void SettingsForm::buildLanguageFrame()
@@ -105,27 +104,29 @@ void SettingsForm::connectControls()
 void SettingsForm::load()
 {
     FontPass(this, fontPassExceptions());
-    setWindowTitle(CatalogueText(107));
-    languageLabel->setText(CatalogueText(364));
-    dialogButtons[0]->setText(CatalogueText(155));
-    dialogButtons[1]->setText(CatalogueText(156));
-    designatedChannelButton->setText(CatalogueText(431));
-    channelFrame->setTitle(CatalogueText(431));
-    languageChoice->setCurrentText(appState().languageSetting);
+    setWindowTitle(m_context.texts.catalogue(107));
+    languageLabel->setText(m_context.texts.catalogue(364));
+    dialogButtons[0]->setText(m_context.texts.catalogue(155));
+    dialogButtons[1]->setText(m_context.texts.catalogue(156));
+    designatedChannelButton->setText(m_context.texts.catalogue(431));
+    channelFrame->setTitle(m_context.texts.catalogue(431));
+    languageChoice->setCurrentText(m_context.languageSetting);
     const qint32 playerType = m_player.type;
     playerButtons[0]->setEnabled(playerType == kOtherPlayer);
     playerButtons[1]->setEnabled(playerType == kOtherPlayer);
     playerChoice->clear();
-    playerChoice->addItems({ CatalogueText(437), CatalogueText(438), CatalogueText(439) });
+    playerChoice->addItems({ m_context.texts.catalogue(437), m_context.texts.catalogue(438),
+        m_context.texts.catalogue(439) });
     playerChoice->setCurrentIndex(playerType >= 0 && playerType <= kOtherPlayer ? playerType : -1);
     otherPlayerField->setText(m_player.otherPlayerPath);
-    playerButtons[1]->setText(CatalogueText(440));
+    playerButtons[1]->setText(m_context.texts.catalogue(440));
     loadPacking();
 }
 
 void SettingsForm::loadPacking()
 {
-    packingChoice->setCurrentIndex(packingChoice->findData(int(PlaybackSettings().packing())));
+    packingChoice->setCurrentIndex(
+        packingChoice->findData(int(PlaybackSettings(m_context.settings).packing())));
 }
 
 void SettingsForm::playerChosen(int index)
@@ -149,14 +150,15 @@ void SettingsForm::save()
     // The last choice saved is the one stored, even when it returns to the running language;
     // the restart message is due only while the choice differs from the running language.
     const QString language = languageChoice->currentText();
-    const LanguageSetting storedLanguage;
-    if (language != storedLanguage.read(appState().languageSetting))
+    const LanguageSetting storedLanguage(m_context.settings);
+    if (language != storedLanguage.read(m_context.languageSetting))
         storedLanguage.write(language);
-    if (language != appState().languageSetting)
-        desktop().messageBox(CatalogueText(363), Desktop::NoIcon, QString(), Desktop::OkOnly);
+    if (language != m_context.languageSetting)
+        m_context.desktop.messageBox(
+            m_context.texts.catalogue(363), Desktop::NoIcon, QString(), Desktop::OkOnly);
     if (playerChoice->currentIndex() >= 0)
         m_player.type = playerChoice->currentIndex();
-    const PlaybackSettings settings;
+    const PlaybackSettings settings(m_context.settings);
     settings.setPlayerType(m_player.type);
     m_player.otherPlayerPath = TrimSpaces(otherPlayerField->text());
     settings.setOtherPlayer(m_player.otherPlayerPath);
@@ -180,7 +182,7 @@ void SettingsForm::playerButtonClicked(int index)
 void SettingsForm::browsePlayer()
 {
     const QString file
-        = desktop().pickOpenFile(QStringLiteral("Player FileName"), QString(), QString());
+        = m_context.desktop.pickOpenFile(QStringLiteral("Player FileName"), QString(), QString());
     if (!file.isEmpty())
         otherPlayerField->setText(file);
 }
@@ -191,8 +193,9 @@ void SettingsForm::testPlayer()
     if (program.isEmpty())
         return;
     // The playback WAV itself: names differing in case are different files here.
-    desktop().startProgram(program,
-        { QStringLiteral("/play"), appState().appFolder + RecordPlayback::kPlaybackWavName });
+    m_context.desktop.startProgram(program,
+        { QStringLiteral("/play"),
+            m_context.settings.programFolder() + RecordPlayback::kPlaybackWavName });
 }
 
 QStringList SettingsForm::fontPassExceptions()

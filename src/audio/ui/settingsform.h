@@ -2,6 +2,8 @@
 
 #include "audio/playerchoice.h"
 
+#include "desktop/clientcontext.h"
+
 #include <QDialog>
 
 #include <array>
@@ -22,7 +24,7 @@ class SettingsForm : public QDialog {
 
 public:
     /// Shows player and saves the choice into it as well as into the settings.
-    explicit SettingsForm(PlayerChoice &player, QWidget *parent = nullptr);
+    SettingsForm(const ClientContext &context, PlayerChoice &player, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -66,5 +68,6 @@ private:
     void browsePlayer();
     void testPlayer();
 
+    ClientContext m_context;
     PlayerChoice &m_player;
 };

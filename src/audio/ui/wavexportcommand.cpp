@@ -4,11 +4,8 @@
 #include "audio/ui/playbackwindowcontrols.h"
 #include "audio/ui/wavexportrun.h"
 #include "audio/wavexport.h"
-#include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/settingsstore.h"
-#include "core/stringcatalogue.h"
-#include "desktop/desktop.h"
+#include "desktop/clientcontext.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
 
@@ -34,15 +31,15 @@ QStringList SelectedRecordingsBottomUp(const RecordGridView &grid)
 
 }
 
-WavExportRun *SaveSelectedRecordsAsWav(
+WavExportRun *SaveSelectedRecordsAsWav(const ClientContext &context,
     const PlaybackWindowControls &controls, QString *lastFolder, QObject *parent)
 {
     bool isNumber = false;
     const qlonglong count = controls.countBox->text().trimmed().toLongLong(&isNumber);
     if (!isNumber) {
         // The export's failures have no icon and the program's title as caption.
-        desktop().messageBox(
-            AddedTextFor(AddedText::CountNotANumber).arg(controls.countBox->text()),
+        context.desktop.messageBox(
+            context.texts.added(AddedText::CountNotANumber).arg(controls.countBox->text()),
             Desktop::NoIcon, SettingsStore::kProgramTitle);
         return nullptr;
     }
@@ -50,12 +47,14 @@ WavExportRun *SaveSelectedRecordsAsWav(
         return nullptr;
     // The desktop folder is missing on many machines, and a picker there cannot choose.
     const QString start = QFileInfo(*lastFolder).isDir() ? *lastFolder : QDir::homePath();
-    const QString picked = desktop().pickFolder(
-        CatalogueText(kFolderTitleOffset) + QStringLiteral("( *.wav )"), start);
+    const QString picked = context.desktop.pickFolder(
+        context.texts.catalogue(kFolderTitleOffset) + QStringLiteral("( *.wav )"), start);
     if (picked.isEmpty())
         return nullptr;
     *lastFolder = picked;
-    return new WavExportRun(controls, SelectedRecordingsBottomUp(*controls.grid),
+    return new WavExportRun(context, controls, SelectedRecordingsBottomUp(*controls.grid),
         WavExportFolder(picked),
-        WorkFileConverter(appState().appFolder, PlaybackSettings().packing()), parent);
+        WorkFileConverter(
+            context.settings.programFolder(), PlaybackSettings(context.settings).packing()),
+        parent);
 }

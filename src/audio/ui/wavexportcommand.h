@@ -3,6 +3,7 @@
 #include <QString>
 
 class QObject;
+struct ClientContext;
 class WavExportRun;
 struct PlaybackWindowControls;
 
@@ -11,5 +12,5 @@ struct PlaybackWindowControls;
 /// into it, from the bottom row of the block up. Returns the run, owned by parent, or null when
 /// nothing was started. The run ends with "Save succeeds!" when every one was saved, or else
 /// with one message saying how many were and naming each that was not, with the reason.
-WavExportRun *SaveSelectedRecordsAsWav(
+WavExportRun *SaveSelectedRecordsAsWav(const ClientContext &context,
     const PlaybackWindowControls &controls, QString *lastFolder, QObject *parent);

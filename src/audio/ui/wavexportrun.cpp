@@ -1,10 +1,7 @@
 #include "audio/ui/wavexportrun.h"
 
-#include "core/addedtexts.h"
-#include "core/appstate.h"
 #include "core/pathtext.h"
 #include "core/settingsstore.h"
-#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 
 #include <QLabel>
@@ -19,18 +16,20 @@ constexpr int kSearchCaptionOffset = 422;
 
 } // namespace
 
-WavExportRun::WavExportRun(const PlaybackWindowControls &controls, const QStringList &recordings,
-    const QString &folder, const RecordingConverter &convert, QObject *parent)
+WavExportRun::WavExportRun(const ClientContext &context, const PlaybackWindowControls &controls,
+    const QStringList &recordings, const QString &folder, const RecordingConverter &convert,
+    QObject *parent)
     : QObject(parent)
+    , m_context(context)
     , m_controls(controls)
     , m_job(recordings, folder, convert, QThread::idealThreadCount())
 {
-    m_controls.progressCaption->setText(AddedTextFor(AddedText::WavExportRunning));
+    m_controls.progressCaption->setText(m_context.texts.added(AddedText::WavExportRunning));
     m_controls.progressCount->setText(QStringLiteral("0/%1").arg(m_job.rowCount()));
     m_controls.progressLine->clear();
     m_controls.progressPanel->setVisible(true);
     m_controls.progressPanel->raise();
-    desktop().setPointer(m_controls.busyWidgets(), Desktop::Hourglass);
+    m_context.desktop.setPointer(m_controls.busyWidgets(), Desktop::Hourglass);
     connect(&m_poll, &QTimer::timeout, this, &WavExportRun::takeNews);
     m_poll.start(kPollIntervalMs);
     m_job.start();
@@ -52,14 +51,14 @@ void WavExportRun::finish()
 {
     m_poll.stop();
     m_controls.progressPanel->setVisible(false);
-    m_controls.progressCaption->setText(CatalogueText(kSearchCaptionOffset));
-    desktop().setPointer(m_controls.busyWidgets(), Desktop::DefaultPointer);
+    m_controls.progressCaption->setText(m_context.texts.catalogue(kSearchCaptionOffset));
+    m_context.desktop.setPointer(m_controls.busyWidgets(), Desktop::DefaultPointer);
     if (WavExportComplete(m_outcomes))
-        desktop().messageBox(
-            CatalogueText(kSucceedsOffset), Desktop::Information, QStringLiteral("FileName"));
+        m_context.desktop.messageBox(m_context.texts.catalogue(kSucceedsOffset),
+            Desktop::Information, QStringLiteral("FileName"));
     else
-        desktop().messageBox(WavExportReport(m_outcomes, appState().languageBase), Desktop::NoIcon,
-            SettingsStore::kProgramTitle);
+        m_context.desktop.messageBox(WavExportReport(m_outcomes, m_context.texts.language()),
+            Desktop::NoIcon, SettingsStore::kProgramTitle);
     emit finished();
     deleteLater();
 }

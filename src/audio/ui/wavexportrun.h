@@ -2,6 +2,7 @@
 
 #include "audio/ui/playbackwindowcontrols.h"
 #include "audio/wavexportjob.h"
+#include "desktop/clientcontext.h"
 
 #include <QObject>
 #include <QTimer>
@@ -14,8 +15,9 @@ class WavExportRun : public QObject {
     Q_OBJECT
 
 public:
-    WavExportRun(const PlaybackWindowControls &controls, const QStringList &recordings,
-        const QString &folder, const RecordingConverter &convert, QObject *parent = nullptr);
+    WavExportRun(const ClientContext &context, const PlaybackWindowControls &controls,
+        const QStringList &recordings, const QString &folder, const RecordingConverter &convert,
+        QObject *parent = nullptr);
     /// Stops the export and waits for the recordings under way.
     ~WavExportRun() override;
 
@@ -29,6 +31,7 @@ private:
     void takeNews();
     void finish();
 
+    ClientContext m_context;
     PlaybackWindowControls m_controls;
     WavExportJob m_job;
     QTimer m_poll;

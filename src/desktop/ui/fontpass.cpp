@@ -1,7 +1,5 @@
 #include "desktop/ui/fontpass.h"
 
-#include "core/appstate.h"
-
 #include <QWidget>
 
 namespace {
@@ -10,7 +8,7 @@ void GiveInterfaceFont(QWidget *widget)
 {
     // The character set has no counterpart here: Qt picks glyphs per script from the family.
     QFont font = widget->font();
-    font.setFamily(appState().uiFontName);
+    font.setFamily(kInterfaceFontFamily);
     widget->setFont(font);
 }
 

@@ -4,7 +4,10 @@
 
 class QWidget;
 
-/// Gives a window and each of its controls the interface font (appState().uiFontName), passing
+/// The family every window and control is given, whatever the language.
+inline const QString kInterfaceFontFamily = QStringLiteral("Arial");
+
+/// Gives a window and each of its controls the interface font (kInterfaceFontFamily), passing
 /// over the controls whose objectName is in skipObjectNames (exact, case-sensitive comparison).
 /// Every window calls it first when it loads, with its own list of exceptions: the controls
 /// without a font of their own (menus, timers, lines, shapes, pictures, progress bars, the media

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "desktop/clientcontext.h"
+
 #include <QGroupBox>
 
 class QCheckBox;
@@ -13,7 +15,7 @@ class IndexSettingsBox : public QGroupBox {
     Q_OBJECT
 
 public:
-    explicit IndexSettingsBox(QWidget *parent = nullptr);
+    explicit IndexSettingsBox(const ClientContext &context, QWidget *parent = nullptr);
 
     QCheckBox *indexSearchBox = nullptr;
     QLabel *databaseLabel = nullptr;
@@ -25,5 +27,6 @@ public:
     void save();
 
 private:
+    SettingsStore m_settings;
     QString m_storedDatabase;
 };

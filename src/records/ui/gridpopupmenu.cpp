@@ -1,6 +1,6 @@
 #include "records/ui/gridpopupmenu.h"
 
-#include "core/stringcatalogue.h"
+#include "core/uitexts.h"
 #include "records/recordgridmodel.h"
 
 #include <array>
@@ -29,8 +29,9 @@ constexpr int kSaveAsWavOffset = 411;
 
 } // namespace
 
-GridPopupMenu::GridPopupMenu(QWidget *parent)
+GridPopupMenu::GridPopupMenu(const UiTexts &texts, QWidget *parent)
     : QMenu(parent)
+    , m_texts(texts)
 {
     setObjectName(QStringLiteral("mun_paly"));
     m_saveAsWav = addAction(QString());
@@ -48,9 +49,9 @@ GridPopupMenu::GridPopupMenu(QWidget *parent)
 
 void GridPopupMenu::setCatalogueCaptions()
 {
-    m_saveAsWav->setText(CatalogueText(kSaveAsWavOffset));
+    m_saveAsWav->setText(m_texts.catalogue(kSaveAsWavOffset));
     for (int column = 0; column < m_sortEntries.size(); ++column)
-        m_sortEntries[column]->setText(CatalogueText(sortEntryCatalogueOffset(column)));
+        m_sortEntries[column]->setText(m_texts.catalogue(sortEntryCatalogueOffset(column)));
 }
 
 QString GridPopupMenu::sortEntryName(int column)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/uitexts.h"
+
 #include <QMenu>
 
 /// The grid's popup menu mun_paly: Mun_WAV "Save as WAV", the separator mun_sort, then the ten
@@ -8,7 +10,7 @@ class GridPopupMenu : public QMenu {
     Q_OBJECT
 
 public:
-    explicit GridPopupMenu(QWidget *parent = nullptr);
+    GridPopupMenu(const UiTexts &texts, QWidget *parent = nullptr);
 
     /// Sets the captions of Mun_WAV and the sort entries from the catalogue.
     void setCatalogueCaptions();
@@ -23,6 +25,7 @@ signals:
     void sortChosen(int column);
 
 private:
+    UiTexts m_texts;
     QAction *m_saveAsWav = nullptr;
     QList<QAction *> m_sortEntries;
 };

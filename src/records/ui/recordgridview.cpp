@@ -1,7 +1,5 @@
 #include "records/ui/recordgridview.h"
 
-#include "core/appstate.h"
-#include "core/stringcatalogue.h"
 #include "desktop/ui/twips.h"
 #include "records/gridcolumnlayout.h"
 #include "records/recordgridmodel.h"
@@ -21,10 +19,11 @@ constexpr int kRowPaddingPixels = 4;
 
 } // namespace
 
-RecordGridView::RecordGridView(QWidget *parent)
+RecordGridView::RecordGridView(const UiTexts &texts, QWidget *parent)
     : QTableView(parent)
-    , m_model(new RecordGridModel(this))
-    , m_popup(new GridPopupMenu(this))
+    , m_texts(texts)
+    , m_model(new RecordGridModel(texts.language(), this))
+    , m_popup(new GridPopupMenu(texts, this))
     , m_wheelPager(new GridWheelPager(this, this))
 {
     setObjectName(QStringLiteral("recordGrid"));
@@ -57,10 +56,10 @@ void RecordGridView::resetGrid()
 
 void RecordGridView::FormatGrid()
 {
-    const int languageBase = appState().languageBase;
+    const LanguageBlock languageBase = m_texts.language();
     for (int column = 0; column < RecordColumns::Count; ++column) {
         m_model->setHeaderText(
-            column, CatalogueText(RecordGridModel::headerCatalogueOffset(column)));
+            column, m_texts.catalogue(RecordGridModel::headerCatalogueOffset(column)));
         m_model->setColumnAlignment(column, GridColumnLayout::CellAlignment(column),
             GridColumnLayout::HeaderAlignment(column));
         if (column != RecordColumns::RecordFile)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/uitexts.h"
+
 #include <QList>
 #include <QTableView>
 
@@ -17,7 +19,7 @@ class RecordGridView : public QTableView {
     Q_OBJECT
 
 public:
-    explicit RecordGridView(QWidget *parent = nullptr);
+    RecordGridView(const UiTexts &texts, QWidget *parent = nullptr);
 
     RecordGridModel *gridModel() const { return m_model; }
     GridPopupMenu *popupMenu() const { return m_popup; }
@@ -64,6 +66,7 @@ private:
     void setWheelPagerInstalled(bool installed);
     QList<QObject *> wheelSources() const;
 
+    UiTexts m_texts;
     RecordGridModel *m_model = nullptr;
     GridPopupMenu *m_popup = nullptr;
     GridWheelPager *m_wheelPager = nullptr;

@@ -1,8 +1,5 @@
 #include "records/ui/spreadsheetexport.h"
 
-#include "core/addedtexts.h"
-#include "core/appstate.h"
-#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
@@ -22,15 +19,17 @@ constexpr int kShowProgressAfterMilliseconds = 400;
 const QString kWorkbookType
     = QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
 
-QString missingFolderText()
+QString missingFolderText(const UiTexts &texts)
 {
-    return AddedTextFor(AddedText::TemporaryFolderMissing).arg(qEnvironmentVariable("TMPDIR"));
+    return texts.added(AddedText::TemporaryFolderMissing).arg(qEnvironmentVariable("TMPDIR"));
 }
 
 } // namespace
 
-SpreadsheetExport::SpreadsheetExport(RecordGridView &grid, QWidget &window)
-    : m_grid(grid)
+SpreadsheetExport::SpreadsheetExport(
+    const ClientContext &context, RecordGridView &grid, QWidget &window)
+    : m_context(context)
+    , m_grid(grid)
     , m_window(window)
 {
 }
@@ -44,15 +43,17 @@ void SpreadsheetExport::run()
     // Qt gives an empty temporary folder when TMPDIR names a missing one.
     const QString folder = QDir::tempPath();
     if (folder.isEmpty()) {
-        desktop().messageBox(missingFolderText(), Desktop::Critical, QString());
+        m_context.desktop.messageBox(
+            missingFolderText(m_context.texts), Desktop::Critical, QString());
         return;
     }
     // A name of its own, kept after the program ends for the program that shows it.
     QTemporaryFile reserved(folder + QStringLiteral("/records-XXXXXX.xlsx"));
     reserved.setAutoRemove(false);
     if (!reserved.open()) {
-        desktop().messageBox(AddedTextFor(AddedText::WorkbookNotCreated)
-                                 .arg(QDir::toNativeSeparators(folder), reserved.errorString()),
+        m_context.desktop.messageBox(
+            m_context.texts.added(AddedText::WorkbookNotCreated)
+                .arg(QDir::toNativeSeparators(folder), reserved.errorString()),
             Desktop::Critical, QString());
         return;
     }
@@ -64,7 +65,7 @@ void SpreadsheetExport::run()
     if (result.code == XlsxExportResult::Written) {
         openWorkbook(path);
     } else if (result.code != XlsxExportResult::Cancelled) {
-        desktop().messageBox(result.message, Desktop::Critical, QString());
+        m_context.desktop.messageBox(result.message, Desktop::Critical, QString());
     }
 }
 
@@ -72,14 +73,14 @@ void SpreadsheetExport::run()
 void SpreadsheetExport::openWorkbook(const QString &path)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (desktop().defaultProgramFor(kWorkbookType).isEmpty())
-        desktop().messageBox(
-            AddedTextFor(AddedText::WorkbookNoProgram).arg(shown), Desktop::Information, QString());
-    else if (!desktop().openWithDefaultProgram(path))
-        desktop().messageBox(
-            AddedTextFor(AddedText::WorkbookNotOpened).arg(shown), Desktop::Exclamation, QString());
+    if (m_context.desktop.defaultProgramFor(kWorkbookType).isEmpty())
+        m_context.desktop.messageBox(m_context.texts.added(AddedText::WorkbookNoProgram).arg(shown),
+            Desktop::Information, QString());
+    else if (!m_context.desktop.openWithDefaultProgram(path))
+        m_context.desktop.messageBox(m_context.texts.added(AddedText::WorkbookNotOpened).arg(shown),
+            Desktop::Exclamation, QString());
     else
-        m_window.setWindowTitle(AddedTextFor(AddedText::WorkbookOpened).arg(shown));
+        m_window.setWindowTitle(m_context.texts.added(AddedText::WorkbookOpened).arg(shown));
 }
 
 bool SpreadsheetExport::hasRecords() const
@@ -93,7 +94,7 @@ XlsxExportResult SpreadsheetExport::writeGrid(const QString &path)
 {
     const RecordGridModel &model = *m_grid.gridModel();
     int next = 0;
-    XlsxExport exporter(LanguageBlock(appState().languageBase));
+    XlsxExport exporter(m_context.texts.language());
     exporter.setProgress(
         [this](XlsxExport::Stage stage, qint64 rows) { return reportProgress(stage, rows); });
     setBusy(true);
@@ -125,14 +126,14 @@ void SpreadsheetExport::setBusy(bool busy)
     m_busy = busy;
     m_stopRequested = false;
     m_grid.setEnabled(!busy);
-    desktop().setPointer({ &m_grid }, busy ? Desktop::Hourglass : Desktop::DefaultPointer);
+    m_context.desktop.setPointer({ &m_grid }, busy ? Desktop::Hourglass : Desktop::DefaultPointer);
     if (!busy) {
         m_progress.reset();
         return;
     }
     m_progress = std::make_unique<QProgressDialog>(
-        QString(), CatalogueText(247), 0, m_grid.gridModel()->rowCount(), &m_window);
-    m_progress->setWindowTitle(CatalogueText(385));
+        QString(), m_context.texts.catalogue(247), 0, m_grid.gridModel()->rowCount(), &m_window);
+    m_progress->setWindowTitle(m_context.texts.catalogue(385));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(kShowProgressAfterMilliseconds);
     m_progress->setAutoReset(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/clientcontext.h"
 #include "records/xlsxexport.h"
 
 #include <QElapsedTimer>
@@ -16,7 +17,7 @@ class RecordGridView;
 /// stop() (the window's stop controls) and the progress box's button cancel it.
 class SpreadsheetExport {
 public:
-    SpreadsheetExport(RecordGridView &grid, QWidget &window);
+    SpreadsheetExport(const ClientContext &context, RecordGridView &grid, QWidget &window);
     ~SpreadsheetExport();
 
     void run();
@@ -32,6 +33,7 @@ private:
     bool reportProgress(XlsxExport::Stage stage, qint64 rowsWritten);
     void setBusy(bool busy);
 
+    ClientContext m_context;
     RecordGridView &m_grid;
     QWidget &m_window;
     std::unique_ptr<QProgressDialog> m_progress;

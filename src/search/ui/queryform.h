@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/clientcontext.h"
 #include "search/searchcriteria.h"
 
 #include <QDialog>
@@ -24,7 +25,8 @@ class QueryForm : public QDialog {
 
 public:
     /// login says whether the channel is locked to the designated one; both must outlive the form.
-    QueryForm(SearchHost &host, const LoginState &login, QWidget *parent = nullptr);
+    QueryForm(const ClientContext &context, SearchHost &host, const LoginState &login,
+        QWidget *parent = nullptr);
     ~QueryForm() override;
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
@@ -83,6 +85,7 @@ private:
     void loadHistoryLists();
     void setRangeToToday();
 
+    ClientContext m_context;
     SearchHost &m_host;
     const LoginState &m_login;
 };

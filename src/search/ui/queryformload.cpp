@@ -1,8 +1,6 @@
 #include "search/ui/queryform.h"
 
-#include "core/appstate.h"
 #include "core/loginstate.h"
-#include "core/stringcatalogue.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -39,8 +37,10 @@ int CheckValue(const QCheckBox *box)
 
 } // namespace
 
-QueryForm::QueryForm(SearchHost &host, const LoginState &login, QWidget *parent)
+QueryForm::QueryForm(
+    const ClientContext &context, SearchHost &host, const LoginState &login, QWidget *parent)
     : QDialog(parent)
+    , m_context(context)
     , m_host(host)
     , m_login(login)
 {
@@ -55,11 +55,11 @@ void QueryForm::load()
 {
     FontPass(this, fontPassExceptions());
     setCatalogueCaptions();
-    searchPathField->setText(QueryChoices().searchPath());
+    searchPathField->setText(QueryChoices(m_context.settings).searchPath());
     loadCheckBoxes();
     loadDurationPicker();
     loadRange();
-    fileTypeField->setEditText(QueryChoices().fileType());
+    fileTypeField->setEditText(QueryChoices(m_context.settings).fileType());
     if (m_login.channelLocked) {
         conditionFields[0]->setEditText(m_login.designatedChannel);
         conditionFields[0]->setEnabled(false);
@@ -69,28 +69,28 @@ void QueryForm::load()
 
 void QueryForm::setCatalogueCaptions()
 {
-    setWindowTitle(CatalogueText(175));
+    setWindowTitle(m_context.texts.catalogue(175));
     const int label2Offsets[4] = { 161, 162, 400, 165 };
     for (int i = 0; i < 4; ++i)
-        conditionLabels[i]->setText(CatalogueText(label2Offsets[i]));
-    trunkLabel->setText(CatalogueText(399));
-    minimumDurationLabel->setText(CatalogueText(164));
-    rangeLabels[0]->setText(CatalogueText(191));
-    rangeLabels[1]->setText(CatalogueText(192));
-    autoUpdateBox->setText(CatalogueText(424));
+        conditionLabels[i]->setText(m_context.texts.catalogue(label2Offsets[i]));
+    trunkLabel->setText(m_context.texts.catalogue(399));
+    minimumDurationLabel->setText(m_context.texts.catalogue(164));
+    rangeLabels[0]->setText(m_context.texts.catalogue(191));
+    rangeLabels[1]->setText(m_context.texts.catalogue(192));
+    autoUpdateBox->setText(m_context.texts.catalogue(424));
     const int check1Offsets[4] = { 186, 187, 188, 189 };
     for (int i = 0; i < 4; ++i)
-        includeBoxes[i]->setText(CatalogueText(check1Offsets[i]));
-    searchPathLabel->setText(CatalogueText(425));
-    fileTypeLabel->setText(CatalogueText(429));
-    saveFileTypeButton->setText(CatalogueText(155));
-    searchButton->setText(CatalogueText(193));
-    returnButton->setText(CatalogueText(184));
+        includeBoxes[i]->setText(m_context.texts.catalogue(check1Offsets[i]));
+    searchPathLabel->setText(m_context.texts.catalogue(425));
+    fileTypeLabel->setText(m_context.texts.catalogue(429));
+    saveFileTypeButton->setText(m_context.texts.catalogue(155));
+    searchButton->setText(m_context.texts.catalogue(193));
+    returnButton->setText(m_context.texts.catalogue(184));
 }
 
 void QueryForm::loadCheckBoxes()
 {
-    const QueryChoices choices;
+    const QueryChoices choices(m_context.settings);
     for (int i = 0; i < 4; ++i) {
         const int value = choices.includeBox(i);
         // A value no check box can hold ends this step, as setting it would fail.
@@ -104,14 +104,14 @@ void QueryForm::loadCheckBoxes()
 
 void QueryForm::loadDurationPicker()
 {
-    const QDateTime stored = ReadStoredDateTime(QueryChoices().minimumDuration());
+    const QDateTime stored = ReadStoredDateTime(QueryChoices(m_context.settings).minimumDuration());
     if (stored.isValid())
         minimumDurationPicker->setTime(stored.time());
 }
 
 void QueryForm::loadRange()
 {
-    const QueryChoices choices;
+    const QueryChoices choices(m_context.settings);
     if (choices.autoUpdate()) {
         autoUpdateBox->setChecked(true);
         setRangeToToday();
@@ -127,7 +127,7 @@ void QueryForm::loadRange()
 
 void QueryForm::setRangeToToday()
 {
-    const QDate today = desktop().now().date();
+    const QDate today = m_context.desktop.now().date();
     rangePickers[0]->setDateTime(WallClock(today, QTime(0, 0, 0)));
     rangePickers[1]->setDateTime(WallClock(today, QTime(23, 59, 59)));
 }
@@ -136,58 +136,62 @@ void QueryForm::loadHistoryLists()
 {
     const QString files[2] = { kPhone1, kPhone2 };
     for (int i = 1; i < 3; ++i) {
-        conditionFields[i]->addItems(ReadHistoryLines(appState().appFolder + files[i - 1]));
+        conditionFields[i]->addItems(
+            ReadHistoryLines(m_context.settings.programFolder() + files[i - 1]));
         conditionFields[i]->setCurrentIndex(-1); // the list fills; the field stays empty
     }
 }
 
 void QueryForm::includeBoxClicked(int index)
 {
-    QueryChoices().setIncludeBox(index, CheckValue(includeBoxes[index]));
+    QueryChoices(m_context.settings).setIncludeBox(index, CheckValue(includeBoxes[index]));
 }
 
 void QueryForm::autoUpdateClicked()
 {
     const int value = CheckValue(autoUpdateBox);
-    QueryChoices().setAutoUpdate(value);
+    QueryChoices(m_context.settings).setAutoUpdate(value);
     if (value == 1)
         setRangeToToday();
 }
 
 void QueryForm::storeRangeBound(int index)
 {
-    QueryChoices().setRangeBound(index, StoredDateTimeText(rangePickers[index]->dateTime()));
+    QueryChoices(m_context.settings)
+        .setRangeBound(index, StoredDateTimeText(rangePickers[index]->dateTime()));
 }
 
 void QueryForm::storeMinimumDuration()
 {
-    QueryChoices().setMinimumDuration(StoredTimeText(minimumDurationPicker->dateTime()));
+    QueryChoices(m_context.settings)
+        .setMinimumDuration(StoredTimeText(minimumDurationPicker->dateTime()));
 }
 
 void QueryForm::rememberInHistory(int index)
 {
     if (index != 1 && index != 2)
         return;
-    RememberInHistory(appState().appFolder + (index == 1 ? kPhone1 : kPhone2),
+    RememberInHistory(m_context.settings.programFolder() + (index == 1 ? kPhone1 : kPhone2),
         conditionFields[index]->currentText());
 }
 
 void QueryForm::browseSearchPath()
 {
-    const QString folder = desktop().pickFolder(CatalogueText(146), QString());
+    const QString folder = m_context.desktop.pickFolder(m_context.texts.catalogue(146), QString());
     if (!folder.isEmpty())
         searchPathField->setText(folder);
 }
 
 void QueryForm::saveFileType()
 {
-    QueryChoices().setFileType(TrimSpaces(fileTypeField->currentText()));
-    desktop().messageBox(QStringLiteral("Save OK!"), Desktop::Information, QStringLiteral("Save"));
+    QueryChoices(m_context.settings).setFileType(TrimSpaces(fileTypeField->currentText()));
+    m_context.desktop.messageBox(
+        QStringLiteral("Save OK!"), Desktop::Information, QStringLiteral("Save"));
 }
 
 void QueryForm::startSearch()
 {
-    SearchRun::start(*this, m_host);
+    SearchRun::start(m_context, *this, m_host);
 }
 
 void QueryForm::unload()

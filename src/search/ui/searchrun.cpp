@@ -1,8 +1,6 @@
 #include "search/ui/searchrun.h"
 
-#include "core/appstate.h"
 #include "core/settingsstore.h"
-#include "core/stringcatalogue.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
 #include "search/callrecord.h"
@@ -29,49 +27,52 @@ constexpr int kPathNotFound = 420;
 constexpr int kSearching = 426;
 
 // False when the path names no folder and the form stays open.
-bool TakeSearchPath(QueryForm &form, QString *path)
+bool TakeSearchPath(const ClientContext &context, QueryForm &form, QString *path)
 {
     *path = TrimSpaces(form.searchPathField->text());
     if (path->isEmpty()) {
-        QueryChoices().setSearchPath(QString());
+        QueryChoices(context.settings).setSearchPath(QString());
         return true;
     }
     if (!IsExistingFolder(*path)) {
-        desktop().messageBox(CatalogueText(kPathNotFound), Desktop::Exclamation, QString());
+        context.desktop.messageBox(
+            context.texts.catalogue(kPathNotFound), Desktop::Exclamation, QString());
         form.searchPathField->setFocus();
         form.searchPathField->selectAll();
         return false;
     }
     *path = StoredSearchPath(*path);
-    QueryChoices().setSearchPath(*path);
+    QueryChoices(context.settings).setSearchPath(*path);
     return true;
 }
 
 } // namespace
 
-void SearchRun::start(QueryForm &form, SearchHost &host)
+void SearchRun::start(const ClientContext &context, QueryForm &form, SearchHost &host)
 {
     if (SearchRun *running = host.runningSearch()) {
         running->stop(); // the press is a stop request
         return;
     }
     SearchRequest request;
-    request.language = LanguageBlock(appState().languageBase);
+    request.language = context.texts.language();
     request.criteria = form.fillCriteria();
-    if (!TakeSearchPath(form, &request.path))
+    if (!TakeSearchPath(context, form, &request.path))
         return;
     request.filePattern = TrimSpaces(form.fileTypeField->currentText());
     if (request.path.isEmpty())
-        request.driveRoots = desktop().driveRoots();
+        request.driveRoots = context.desktop.driveRoots();
     form.hide();
-    host.setRunningSearch(new SearchRun(host, host.makeSource(request)));
+    host.setRunningSearch(new SearchRun(context, host, host.makeSource(request)));
     form.unload();
 }
 
-SearchRun::SearchRun(SearchHost &host, std::unique_ptr<SearchSource> source)
-    : m_host(host)
+SearchRun::SearchRun(
+    const ClientContext &context, SearchHost &host, std::unique_ptr<SearchSource> source)
+    : m_context(context)
+    , m_host(host)
     , m_job(std::move(source))
-    , m_searchingText(QLatin1Char(' ') + CatalogueText(kSearching) + QLatin1Char(' '))
+    , m_searchingText(QLatin1Char(' ') + m_context.texts.catalogue(kSearching) + QLatin1Char(' '))
 {
     m_host.setProgressPanelVisible(true);
     restart();
@@ -155,7 +156,7 @@ bool SearchRun::startBatch(SearchBatch &batch, bool tickEmpty)
     if (batch.restart)
         restart();
     for (const QString &text : batch.notices)
-        desktop().messageBox(text, Desktop::Exclamation, QString());
+        m_context.desktop.messageBox(text, Desktop::Exclamation, QString());
     batch.restart = false;
     batch.notices.clear();
     return true;
@@ -174,7 +175,7 @@ void SearchRun::addRows(const FoundRows &rows)
 void SearchRun::reportErrors(const SearchBatch &batch)
 {
     for (const QString &error : batch.errors + batch.walkErrors)
-        desktop().messageBox(error, Desktop::Information, QString());
+        m_context.desktop.messageBox(error, Desktop::Information, QString());
 }
 
 void SearchRun::finish()

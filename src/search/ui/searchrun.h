@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desktop/clientcontext.h"
 #include "search/searchbatch.h"
 #include "search/searchjob.h"
 #include "search/searchtotals.h"
@@ -25,7 +26,7 @@ class SearchRun : public QObject {
 public:
     /// The search button: checks and stores the search path, then starts the search on the
     /// host. A press while a search runs only asks that search to stop.
-    static void start(QueryForm &form, SearchHost &host);
+    static void start(const ClientContext &context, QueryForm &form, SearchHost &host);
 
     ~SearchRun() override;
 
@@ -35,7 +36,7 @@ public:
     const SearchTotals &totals() const { return m_totals; }
 
 private:
-    SearchRun(SearchHost &host, std::unique_ptr<SearchSource> source);
+    SearchRun(const ClientContext &context, SearchHost &host, std::unique_ptr<SearchSource> source);
 
     void takeNews();
     void insertPending();
@@ -45,6 +46,7 @@ private:
     void restart();
     void finish();
 
+    ClientContext m_context;
     SearchHost &m_host;
     SearchJob m_job;
     QTimer m_poll;

@@ -1,10 +1,9 @@
 #include "shell/ui/mainwindow.h"
 
+#include "access/accesssettings.h"
 #include "access/designatedchannel.h"
 #include "audio/ui/mainwindowplayback.h"
-#include "core/appstate.h"
 #include "core/loginstate.h"
-#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
@@ -31,8 +30,10 @@ constexpr int kMinimumOuterWidth = 11235;
 constexpr int kMinimumOuterHeight = 8500;
 }
 
-MainWindow::MainWindow(LoginState &login, PlayerChoice &player, QWidget *parent)
+MainWindow::MainWindow(
+    const ClientContext &context, LoginState &login, PlayerChoice &player, QWidget *parent)
     : QWidget(parent)
+    , m_context(context)
     , m_login(login)
     , m_player(player)
 {
@@ -93,28 +94,28 @@ void MainWindow::load()
 {
     FontPass(this, fontPassExceptions());
     m_login.adminLoggedIn = false;
-    setWindowTitle(CatalogueText(101));
+    setWindowTitle(m_context.texts.catalogue(101));
     // The emptying has no database to fail on: it resets the model to one blank row.
     recordGrid->resetGrid();
     setCatalogueCaptions();
-    LoadDesignatedChannel(m_login);
+    LoadDesignatedChannel(AccessSettings(m_context.settings), m_login);
 }
 
 void MainWindow::setCatalogueCaptions()
 {
-    loginButton->setText(CatalogueText(434));
+    loginButton->setText(m_context.texts.catalogue(434));
     recordGrid->popupMenu()->setCatalogueCaptions();
-    queryButton->setText(CatalogueText(175));
-    exportButton->setText(CatalogueText(385));
-    aboutButton->setText(CatalogueText(286));
-    exitButton->setText(CatalogueText(291));
-    recordCountLabel->setText(CatalogueText(170));
-    totalDurationLabel->setText(CatalogueText(171));
-    totalSizeLabel->setText(CatalogueText(172));
-    settingsButton->setText(CatalogueText(107));
-    stopButton->setText(CatalogueText(247));
-    progressCaption->setText(CatalogueText(422));
-    currentRecordCaption->setText(CatalogueText(423));
+    queryButton->setText(m_context.texts.catalogue(175));
+    exportButton->setText(m_context.texts.catalogue(385));
+    aboutButton->setText(m_context.texts.catalogue(286));
+    exitButton->setText(m_context.texts.catalogue(291));
+    recordCountLabel->setText(m_context.texts.catalogue(170));
+    totalDurationLabel->setText(m_context.texts.catalogue(171));
+    totalSizeLabel->setText(m_context.texts.catalogue(172));
+    settingsButton->setText(m_context.texts.catalogue(107));
+    stopButton->setText(m_context.texts.catalogue(247));
+    progressCaption->setText(m_context.texts.catalogue(422));
+    currentRecordCaption->setText(m_context.texts.catalogue(423));
 }
 
 void MainWindow::showCentred()
@@ -155,7 +156,7 @@ void MainWindow::closeWindow()
 
 void MainWindow::reportCommandError(const QString &description)
 {
-    desktop().messageBox(description, Desktop::Critical, QString());
+    m_context.desktop.messageBox(description, Desktop::Critical, QString());
 }
 
 void MainWindow::stopSearch()
@@ -292,9 +293,9 @@ void MainWindow::setTotalsTexts(const QString &count, const QString &duration, c
 void MainWindow::setSearchPointer(bool busy)
 {
     if (busy)
-        desktop().setPointer({ recordGrid, commandFrame, bottomPanel }, Desktop::Hourglass);
+        m_context.desktop.setPointer({ recordGrid, commandFrame, bottomPanel }, Desktop::Hourglass);
     else
-        desktop().setPointer(
+        m_context.desktop.setPointer(
             { this, recordGrid, commandFrame, bottomPanel }, Desktop::DefaultPointer);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "about/keystore.h"
+#include "desktop/clientcontext.h"
 #include "search/searchhost.h"
 
 #include <QWidget>
@@ -26,7 +27,8 @@ class MainWindow : public QWidget, public SearchHost {
 public:
     /// login, the run's login state, must outlive the window.
     /// player is the choice of player for the whole run; the settings form changes it.
-    MainWindow(LoginState &login, PlayerChoice &player, QWidget *parent = nullptr);
+    MainWindow(const ClientContext &context, LoginState &login, PlayerChoice &player,
+        QWidget *parent = nullptr);
     ~MainWindow() override;
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
@@ -127,6 +129,7 @@ private:
     void closeOtherWindows();
     void stopListWork();
 
+    ClientContext m_context;
     LoginState &m_login;
     PlayerChoice &m_player;
     EmptyKeyStore m_keyStore;

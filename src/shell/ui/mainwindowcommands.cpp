@@ -4,7 +4,6 @@
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
 #include "audio/ui/settingsform.h"
-#include "core/addedtexts.h"
 #include "index/indexsettings.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
@@ -19,42 +18,42 @@
 
 void MainWindow::openAboutBox()
 {
-    AboutBox about(m_keyStore, this);
+    AboutBox about(m_context, m_keyStore, this);
     about.exec();
 }
 
 void MainWindow::openQueryForm()
 {
-    QueryForm query(*this, m_login, this);
+    QueryForm query(m_context, *this, m_login, this);
     query.exec();
 }
 
 std::unique_ptr<SearchSource> MainWindow::makeSource(const SearchRequest &request)
 {
-    const IndexSettings settings;
+    const IndexSettings settings(m_context.settings);
     if (!settings.searchesThroughIndex())
         return SearchHost::makeSource(request);
     IndexUse use = settings.use();
-    use.fallbackText = AddedTextFor(AddedText::IndexNotUsed);
+    use.fallbackText = m_context.texts.added(AddedText::IndexNotUsed);
     return std::make_unique<IndexSource>(request, use);
 }
 
 void MainWindow::openLoginOrLogout()
 {
-    OpenLoginOrLogout(m_login, loginButton, this);
+    OpenLoginOrLogout(m_context, m_login, loginButton, this);
 }
 
 void MainWindow::openSettingsForm()
 {
-    SettingsForm settings(m_player, this);
+    SettingsForm settings(m_context, m_player, this);
     connect(&settings, &SettingsForm::designatedChannelRequested, &settings,
-        [this, &settings] { OpenDesignatedChannelRoute(m_login, &settings); });
+        [this, &settings] { OpenDesignatedChannelRoute(m_context, m_login, &settings); });
     settings.exec();
 }
 
 void MainWindow::exportToSpreadsheet()
 {
-    SpreadsheetExport spreadsheetExport(*recordGrid, *this);
+    SpreadsheetExport spreadsheetExport(m_context, *recordGrid, *this);
     m_runningExport = &spreadsheetExport;
     spreadsheetExport.run();
     m_runningExport = nullptr;
@@ -62,7 +61,7 @@ void MainWindow::exportToSpreadsheet()
 
 void MainWindow::attachPlayback()
 {
-    m_playback = new MainWindowPlayback(
+    m_playback = new MainWindowPlayback(m_context,
         { this, recordGrid, recordCountField, totalSizeField, { commandFrame, bottomPanel },
             progressPanel, progressCaption, currentRecordCount, progressFolderLine },
         m_player, this);

@@ -42,8 +42,8 @@ const ButtonPlace kButtons[] = {
 void MainWindow::buildControls()
 {
     resize(Twips(11100), Twips(8295));
-    recordGrid = Place(
-        new RecordGridView(this), QStringLiteral("recordGrid"), TwipsRect(120, 120, 10935, 3615));
+    recordGrid = Place(new RecordGridView(m_context.texts, this), QStringLiteral("recordGrid"),
+        TwipsRect(120, 120, 10935, 3615));
     buildProgressPanel();
     buildBottomPanel();
 }

@@ -1,18 +1,11 @@
 #include "shell/ui/startupvalues.h"
 
-#include "core/appstate.h"
 #include "core/languagesetting.h"
-#include "core/stringcatalogue.h"
 #include "desktop/desktop.h"
 #include "desktop/localeidentifier.h"
 
-void LoadLanguage()
+LanguageChoice LoadLanguage(const SettingsStore &settings, Desktop &desktop)
 {
-    const LanguageChoice choice
-        = ChooseLanguage(LanguageSetting().read(), LocaleIdentifier(desktop().systemLocaleName()));
-    AppState &state = appState();
-    state.languageSetting = choice.languageSetting;
-    state.languageBase = choice.language;
-    state.uiFontCharset = 0;
-    state.uiFontName = QStringLiteral("Arial");
+    return ChooseLanguage(
+        LanguageSetting(settings).read(), LocaleIdentifier(desktop.systemLocaleName()));
 }

@@ -2,5 +2,9 @@
 
 #include "core/languagechoice.h"
 
-/// Reads "Language"/"Auto" of RECini.ini and the system locale into appState(); fixes the font.
-void LoadLanguage();
+class Desktop;
+class SettingsStore;
+
+/// The language of this run: "Language"/"Auto" of RECini.ini, or the system locale's when the
+/// setting names none of the three.
+LanguageChoice LoadLanguage(const SettingsStore &settings, Desktop &desktop);

@@ -2,8 +2,6 @@
 
 #include "audio/playbacksettings.h"
 #include "core/appfolder.h"
-#include "core/appstate.h"
-#include "core/stringcatalogue.h"
 #include "core/systemmessages.h"
 #include "desktop/desktop.h"
 #include "desktop/ui/fontpass.h"
@@ -25,8 +23,10 @@ constexpr int kAlreadyRunningOffset = 284;
 constexpr int kTimerInterval = 400;
 }
 
-StartupWindow::StartupWindow(LoginState &login, const QString &lockFilePath, QWidget *parent)
+StartupWindow::StartupWindow(
+    Desktop &desktop, LoginState &login, const QString &lockFilePath, QWidget *parent)
     : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , m_desktop(desktop)
     , m_login(login)
     , m_lockFilePath(lockFilePath)
 {
@@ -66,26 +66,28 @@ void StartupWindow::buildControls()
 
 bool StartupWindow::load(const QString &programFolder)
 {
-    appState().appFolder = ResolveAppFolder(programFolder);
-    LoadLanguage();
+    const SettingsStore settings(ResolveAppFolder(programFolder));
+    const LanguageChoice language = LoadLanguage(settings, m_desktop);
+    m_context.emplace(ClientContext {
+        UiTexts(language.language), language.languageSetting, settings, m_desktop });
     // Missing translations leave Qt's texts in English; the program still starts.
-    m_qtTranslations.install(appState().languageBase);
-    UseSystemMessagesIn(appState().languageBase);
+    m_qtTranslations.install(language.language);
+    UseSystemMessagesIn(language.language);
     FontPass(this, fontPassExceptions());
     m_instance = std::make_unique<SingleInstance>(m_lockFilePath.isEmpty()
-            ? SingleInstance::lockFilePathIn(appState().appFolder)
+            ? SingleInstance::lockFilePathIn(settings.programFolder())
             : m_lockFilePath);
     const bool alone = m_instance->acquire();
     if (!m_instance->problem().isEmpty())
         std::fprintf(stderr, "melkrado-client: starting without the single-copy lock: %s\n",
             qPrintable(m_instance->problem()));
     if (!alone) {
-        desktop().messageBox(
-            CatalogueText(kAlreadyRunningOffset), Desktop::Information, QStringLiteral("Melkrado"));
+        m_desktop.messageBox(m_context->texts.catalogue(kAlreadyRunningOffset),
+            Desktop::Information, QStringLiteral("Melkrado"));
         close();
         return false;
     }
-    m_player = PlayerChoice::Read(PlaybackSettings());
+    m_player = PlayerChoice::Read(PlaybackSettings(settings));
     loadTimer->start();
     return true;
 }
@@ -93,7 +95,7 @@ bool StartupWindow::load(const QString &programFolder)
 void StartupWindow::loadMainWindow()
 {
     loadTimer->stop();
-    m_mainWindow = std::make_unique<MainWindow>(m_login, m_player);
+    m_mainWindow = std::make_unique<MainWindow>(*m_context, m_login, m_player);
     progressBar->setRange(0, 100);
     for (int step = 1; step <= 100; ++step) {
         progressBar->setValue(step);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "audio/playerchoice.h"
+#include "desktop/clientcontext.h"
 #include "shell/ui/qttranslations.h"
 #include "shell/ui/singleinstance.h"
 
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class MainWindow;
 struct LoginState;
@@ -15,17 +17,17 @@ class QLabel;
 class QProgressBar;
 class QTimer;
 
-/// The start-up (splash) window: its load settles the shared start-up values and refuses a
-/// second running copy; its timer then loads the main window hidden, runs the progress bar,
-/// hides the splash and shows the main window.
+/// The start-up (splash) window: its load settles the program folder, the language and the
+/// player for the run and refuses a second running copy; its timer then loads the main window
+/// hidden, runs the progress bar, hides the splash and shows the main window.
 class StartupWindow : public QWidget {
     Q_OBJECT
 
 public:
     /// An empty lockFilePath puts the lock in the program folder in use; login, the run's login
     /// state, goes to the main window and must outlive it.
-    explicit StartupWindow(
-        LoginState &login, const QString &lockFilePath = QString(), QWidget *parent = nullptr);
+    StartupWindow(Desktop &desktop, LoginState &login, const QString &lockFilePath = QString(),
+        QWidget *parent = nullptr);
     ~StartupWindow() override;
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
@@ -42,6 +44,9 @@ public:
     QProgressBar *progressBar = nullptr;
     QTimer *loadTimer = nullptr;
 
+    /// What load() made for the windows: texts, settings and the desktop; empty before it.
+    const std::optional<ClientContext> &context() const { return m_context; }
+
     /// The choice of player that load() read, which the main window and its settings form use.
     const PlayerChoice &playerChoice() const { return m_player; }
 
@@ -51,6 +56,8 @@ private slots:
 private:
     void buildControls();
 
+    Desktop &m_desktop;
+    std::optional<ClientContext> m_context;
     LoginState &m_login;
     PlayerChoice m_player; // read at start-up, for the main window and its settings form
     QString m_lockFilePath;
