@@ -16,6 +16,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -56,8 +57,56 @@ IndexResult HasOversized(IndexDatabase &db, bool *found)
     return {};
 }
 
-// Reads one folder's rows from the row query, which is ordered by folder and position, and
-// keeps those the walk would list; a record that cannot be made ends the folder, as in the walk.
+struct OrderedFolder {
+    QByteArray path;
+    int listError;
+    qint64 firstRecording; // the folder's recordings have the ids from here to endRecording
+    qint64 endRecording;
+};
+using WalkOrder = std::vector<OrderedFolder>;
+
+// One folder's rows, held to be put in listing order (ascending ids) whatever order the query
+// gave them in within the folder.
+class FolderRows {
+public:
+    struct Row {
+        qint64 id;
+        qint64 size;
+        qsizetype nameStart;
+        qsizetype nameLength;
+    };
+
+    void clear()
+    {
+        m_rows.clear();
+        m_names.resize(0); // keeps the space for the next folder
+    }
+    void add(qint64 id, const QByteArray &name, qint64 size)
+    {
+        m_rows.push_back({ id, size, m_names.size(), name.size() });
+        m_names.append(name);
+    }
+    // The rows in ascending ids; the server gives them so, but only the folder order is asked of
+    // it, which spares it a sort of every row.
+    const std::vector<Row> &inListingOrder()
+    {
+        const auto byId = [](const Row &a, const Row &b) { return a.id < b.id; };
+        if (!std::is_sorted(m_rows.begin(), m_rows.end(), byId))
+            std::sort(m_rows.begin(), m_rows.end(), byId);
+        return m_rows;
+    }
+    QByteArray nameOf(const Row &row) const
+    {
+        return QByteArray::fromRawData(m_names.constData() + row.nameStart, row.nameLength);
+    }
+
+private:
+    std::vector<Row> m_rows;
+    QByteArray m_names;
+};
+
+// Reads one folder's rows from the row query, which is ordered by folder, and keeps those the
+// walk would list; a record that cannot be made ends the folder, as in the walk.
 class RowReader {
 public:
     RowReader(RecordingRows &rows, const SearchRequest &request)
@@ -70,28 +119,32 @@ public:
     }
 
     // False when stopped within the folder.
-    bool readFolder(qint64 folderId, const QByteArray &folder, SearchBatch &batch,
-        const std::atomic<bool> &stop)
+    bool readFolder(const OrderedFolder &folder, SearchBatch &batch, const std::atomic<bool> &stop)
     {
-        const QString folderText = QFile::decodeName(folder);
-        bool failed = false;
-        for (int count = 0; m_hasRow && m_rows.folderId() == folderId; ++count) {
-            if (count % kStopCheckRows == 0 && stop.load(std::memory_order_relaxed))
+        m_folderRows.clear();
+        for (;
+             m_hasRow && m_rows.id() >= folder.firstRecording && m_rows.id() < folder.endRecording;
+             m_hasRow = m_rows.next())
+            m_folderRows.add(m_rows.id(), m_rows.name(), m_rows.size());
+        const QString folderText = QFile::decodeName(folder.path);
+        const std::vector<FolderRows::Row> &rows = m_folderRows.inListingOrder();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            if (i % kStopCheckRows == 0 && stop.load(std::memory_order_relaxed))
                 return false;
-            if (!failed)
-                failed = !readRow(folder, folderText, batch);
-            m_hasRow = m_rows.next();
+            if (!readRow(folder.path, folderText, rows[i], batch))
+                break;
         }
         return true;
     }
 
 private:
-    bool readRow(const QByteArray &folder, const QString &folderText, SearchBatch &batch)
+    bool readRow(const QByteArray &folder, const QString &folderText, const FolderRows::Row &row,
+        SearchBatch &batch)
     {
-        const QByteArray name = m_rows.name();
+        const QByteArray name = m_folderRows.nameOf(row);
         if (!m_pattern.matchesRawName(name.constData(), name.size()))
             return true;
-        const qint64 size = m_rows.size();
+        const qint64 size = row.size;
         if (size < 0) {
             batch.errors.append(
                 SizeFailureText(folderText + QFile::decodeName(name), int(-size), m_language));
@@ -116,30 +169,25 @@ private:
     const SearchCriteria &m_criteria;
     const LanguageBlock m_language;
     CallRecord m_record;
+    FolderRows m_folderRows;
     bool m_hasRow = false;
 };
-
-struct OrderedFolder {
-    qint64 id;
-    QByteArray path;
-    int listError;
-};
-using WalkOrder = std::vector<OrderedFolder>;
 
 // The folders of the subtree in the walk's order.
 IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *order)
 {
     QSqlQuery folders = db.query();
-    folders.prepare(QStringLiteral("SELECT id, path, list_error FROM folders WHERE root_id = ?"
-                                   " AND path >= ? AND path < ? ORDER BY walk_rank"));
+    folders.prepare(QStringLiteral("SELECT path, list_error, first_recording, end_recording"
+                                   " FROM folders WHERE root_id = ? AND path >= ? AND path < ?"
+                                   " ORDER BY walk_rank"));
     for (const QVariant &value :
         { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) })
         folders.addBindValue(value);
     if (!folders.exec())
         return db.failure(QStringLiteral("SELECT folders"), folders.lastError());
     while (folders.next())
-        order->push_back({ folders.value(0).toLongLong(), folders.value(1).toByteArray(),
-            folders.value(2).toInt() });
+        order->push_back({ folders.value(0).toByteArray(), folders.value(1).toInt(),
+            folders.value(2).toLongLong(), folders.value(3).toLongLong() });
     if (folders.lastError().isValid())
         return db.failure(QStringLiteral("read folders"), folders.lastError());
     return {};
@@ -163,8 +211,8 @@ IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtr
         : QStringLiteral("folders f JOIN recordings r ON r.id >= f.first_recording"
                          " AND r.id < f.end_recording WHERE");
     const QString statement
-        = QStringLiteral("SELECT r.folder_id, r.name, r.size FROM %1 f.root_id = ?"
-                         " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank, f.id, r.id")
+        = QStringLiteral("SELECT r.id, r.name, r.size FROM %1 f.root_id = ?"
+                         " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank")
               .arg(from, filter.condition());
     QVariantList values;
     if (trigrams)
@@ -200,7 +248,7 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
         if (folder.listError != 0)
             batch.walkErrors.append(
                 ListingFailureText(folder.path, folder.listError, request.language));
-        const bool whole = reader.readFolder(folder.id, folder.path, batch, stop);
+        const bool whole = reader.readFolder(folder, batch, stop);
         if (!rows->failure().ok())
             return rows->failure();
         feed.batchFound(batch);

@@ -18,7 +18,7 @@ public:
     PostgreSqlRecordingRows &operator=(const PostgreSqlRecordingRows &) = delete;
 
     bool next() override;
-    qint64 folderId() const override { return integerAt(0); }
+    qint64 id() const override { return integerAt(0); }
     QByteArray name() const override;
     qint64 size() const override { return integerAt(2); }
     IndexResult failure() const override { return m_failure; }

@@ -32,7 +32,7 @@ public:
             m_failure = m_db.failure(QStringLiteral("read recordings"), m_query.lastError());
         return false;
     }
-    qint64 folderId() const override { return m_query.value(0).toLongLong(); }
+    qint64 id() const override { return m_query.value(0).toLongLong(); }
     QByteArray name() const override { return m_query.value(1).toByteArray(); }
     qint64 size() const override { return m_query.value(2).toLongLong(); }
     IndexResult failure() const override { return m_failure; }

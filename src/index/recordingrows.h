@@ -9,15 +9,15 @@
 
 class IndexDatabase;
 
-/// The rows of a search's recordings query (folder id, raw name, size), read forward one at a
-/// time through whichever library reads the database's kind fastest.
+/// The rows of a search's recordings query (id, raw name, size), read forward one at a time
+/// through whichever library reads the database's kind fastest.
 class RecordingRows {
 public:
     virtual ~RecordingRows() = default;
 
     /// Moves to the next row; false at the end, or on a failure, which failure() then holds.
     virtual bool next() = 0;
-    virtual qint64 folderId() const = 0;
+    virtual qint64 id() const = 0;
     /// The current row's raw name, valid until the next call of next().
     virtual QByteArray name() const = 0;
     virtual qint64 size() const = 0;

@@ -392,6 +392,31 @@ private slots:
         CompareWithWalk(*db, QFile::decodeName(root));
     }
 
+    // The server is asked only for the folders' order; rows it gives in another order within a
+    // folder are still listed in the folder's own order.
+    void serverRowsOutOfOrderWithinAFolder()
+    {
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        for (const char *channel : { "11", "12", "13" })
+            QVERIFY(MakeFile(root + "/A/" + RecordingName(channel, "200811281000000000"), 1000));
+        auto db = m_backends.emptyIndex(QStringLiteral("postgresql"), folder.path());
+        Refresh(*db, root);
+        const auto settingsBack
+            = qScopeGuard([&db] { db->exec(QStringLiteral("ALTER ROLE CURRENT_USER RESET ALL")); });
+        // Rows stored in falling ids, read by plans that use no index, come in falling ids.
+        for (const char *statement :
+            { "CREATE TABLE reversed AS SELECT * FROM recordings", "DELETE FROM recordings",
+                "INSERT INTO recordings SELECT * FROM reversed ORDER BY id DESC",
+                "DROP TABLE reversed", "ALTER ROLE CURRENT_USER SET enable_indexscan = off",
+                "ALTER ROLE CURRENT_USER SET enable_bitmapscan = off" })
+            QVERIFY(db->exec(QString::fromLatin1(statement)).ok());
+        IndexDatabase planless(ParseIndexLocation(m_backends.postgresAddress()).location);
+        QVERIFY(planless.open().ok());
+        CompareWithWalk(planless, QFile::decodeName(root));
+    }
+
 private:
     void backendColumn()
     {
