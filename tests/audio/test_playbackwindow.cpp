@@ -203,7 +203,7 @@ void TestPlaybackWindow::sortClearsPlayFile()
     m_playback->recordClicked(1);
     QCOMPARE(m_playback->playback().fileToPlay(), m_folder + "Test.wav");
 
-    m_grid->Ms_Sort(RecordColumns::RecordFile);
+    m_grid->sortByColumn(RecordColumns::RecordFile);
     QCOMPARE(m_playback->playback().fileToPlay(), QString());
     QCOMPARE(m_sizeBox->text(), QStringLiteral("0.00KB"));
     m_playback->recordDoubleClicked(0);

@@ -248,7 +248,7 @@ void TestRecordGridView::sortOnEmptyGridStillReports()
 
     RecordGridView bare { UiTexts(kEnglishBase) }; // never emptied: no rows at all
     QSignalSpy bareText(&bare, &RecordGridView::sizeTextChanged);
-    bare.Ms_Sort(0);
+    bare.sortByColumn(0);
     QCOMPARE(bareText.count(), 1);
 }
 
@@ -269,14 +269,14 @@ void TestRecordGridView::sortOfSelectedBlockLeavesOtherRows()
         QItemSelection(model.index(1, 0), model.index(3, 9)), QItemSelectionModel::ClearAndSelect);
     QCOMPARE(grid.selectedRecordRows(), QList<int>({ 1, 2, 3 }));
 
-    grid.Ms_Sort(RecordColumns::Channel);
+    grid.sortByColumn(RecordColumns::Channel);
     QCOMPARE(Column(model, 0), QStringList({ "3", "2", "4", "5", "1" }));
     QCOMPARE(grid.selectedRecordRows(), QList<int>({ 1, 2, 3 }));
 
     // A single selected row sorts everything.
     grid.selectionModel()->select(
         model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    grid.Ms_Sort(RecordColumns::Channel);
+    grid.sortByColumn(RecordColumns::Channel);
     QCOMPARE(Column(model, 0), QStringList({ "1", "2", "3", "4", "5" }));
 }
 

@@ -170,7 +170,7 @@ void TestSpreadsheetExport::rowsFollowSortedGrid()
 {
     fillGrid(
         { recordRow("10", "/r/a.TS2"), recordRow("9", "/r/b.TS2"), recordRow("2", "/r/c.TS2") });
-    m_grid->Ms_Sort(0);
+    m_grid->sortByColumn(0);
     SpreadsheetExport(context(), *m_grid, *m_window).run();
     const auto opened = m_fake->callsTo("openWithDefaultProgram");
     QCOMPARE(opened.size(), 1);

@@ -443,7 +443,7 @@ void TestMainWindow::sortSetsTheSizeBox()
 {
     MainWindow form(context(), m_login, m_player);
     form.totalSizeField->setText("12.50KB");
-    form.recordGrid->Ms_Sort(3);
+    form.recordGrid->sortByColumn(3);
     QCOMPARE(form.totalSizeField->text(), QString("0.00KB"));
 }
 

@@ -45,16 +45,16 @@ RecordGridView::RecordGridView(const UiTexts &texts, QWidget *parent)
     connect(this, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex &index) { emit recordDoubleClicked(index.row()); });
     connect(m_popup, &GridPopupMenu::saveAsWavChosen, this, &RecordGridView::saveAsWavChosen);
-    connect(m_popup, &GridPopupMenu::sortChosen, this, &RecordGridView::Ms_Sort);
+    connect(m_popup, &GridPopupMenu::sortChosen, this, &RecordGridView::sortByColumn);
 }
 
 void RecordGridView::resetGrid()
 {
     m_model->emptyGrid();
-    FormatGrid();
+    layOutColumns();
 }
 
-void RecordGridView::FormatGrid()
+void RecordGridView::layOutColumns()
 {
     const LanguageBlock languageBase = m_texts.language();
     for (int column = 0; column < RecordColumns::Count; ++column) {
@@ -86,7 +86,7 @@ void RecordGridView::fitRecordFileColumn()
     setColumnWidth(RecordColumns::RecordFile, Twips(twips));
 }
 
-void RecordGridView::Ms_Sort(int column)
+void RecordGridView::sortByColumn(int column)
 {
     const QList<int> block = selectedRecordRows();
     const int rows = m_model->rowCount();

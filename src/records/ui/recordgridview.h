@@ -24,16 +24,16 @@ public:
     RecordGridModel *gridModel() const { return m_model; }
     GridPopupMenu *popupMenu() const { return m_popup; }
 
-    /// The emptying: the header and one blank row, then FormatGrid().
+    /// The emptying: the header and one blank row, then layOutColumns().
     void resetGrid();
     /// Header texts from the catalogue, alignments, and the widths of the language in force;
     /// column 9 gets the grid's width minus 9600 twips.
-    void FormatGrid();
+    void layOutColumns();
     /// Width of column 9 := grid width - 9600 twips; the main window calls it after a resize.
     void fitRecordFileColumn();
     /// Sorts by column (ascending): only the selected block when it holds several rows,
     /// otherwise every row; then emits rowsSorted() and sizeTextChanged("0.00KB").
-    void Ms_Sort(int column);
+    void sortByColumn(int column);
 
     /// The grid's current row, or -1 when there is none.
     int currentRecordRow() const;
