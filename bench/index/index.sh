@@ -84,7 +84,8 @@ start=$(seconds "$melkrado search --help > /dev/null")
 build=$(once "$index_cmd")
 unchanged=$(seconds "$index_cmd")
 echo "walk $(shown "$walk"); build $(shown "$build"); refresh with nothing changed $(shown "$unchanged")"
-folder="$(find "$tree" -mindepth 2 -maxdepth 2 -type d | sort | sed -n 1p)"
+# A folder the walk lists: a hidden one is skipped by the walk and the refresh alike.
+folder="$(find "$tree" -mindepth 2 -maxdepth 2 -type d -not -name ".*" -not -path "$tree/.*" | sort | sed -n 1p)"
 python3 - "$folder" <<'PY'
 import os, sys
 for i in range(1000):
