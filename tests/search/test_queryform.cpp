@@ -27,6 +27,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <numeric>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,6 +207,7 @@ private slots:
     void scanErrorIsShownAndTheWalkGoesOn();
     void searchFromTheModalForm();
     void rowsReachTheGridInBoundedSlicesInFoundOrder();
+    void slowInsertionsBringSmallerSlices();
 
 private:
     QString m_folder; // the program folder, ending in "/"
@@ -801,6 +803,32 @@ void TestQueryForm::rowsReachTheGridInBoundedSlicesInFoundOrder()
     QVERIFY(host.log.contains(QStringLiteral("totals %1|%2|%3")
                                   .arg(expectedTotals.countText(), expectedTotals.durationText(),
                                       expectedTotals.sizeText())));
+}
+
+// On a slow machine one insertion of the largest slice would hold the window too long.
+void TestQueryForm::slowInsertionsBringSmallerSlices()
+{
+    std::vector<SearchBatch> batches;
+    batches.push_back(NumberedBatch(0, 60000, "01"));
+    FakeHost host;
+    host.source = std::make_unique<BatchesSource>(std::move(batches));
+    std::vector<qsizetype> insertions;
+    host.onRows = [&](const FoundRows &rows) {
+        insertions.push_back(rows.size());
+        QThread::usleep(unsigned(rows.size() * 2)); // two microseconds a row
+    };
+    QueryForm form(context(), host, m_login);
+    form.searchPathField->setText(root());
+    form.startSearch();
+    WAIT_FOR_SEARCH_END(host);
+
+    QVERIFY(insertions.size() >= 4);
+    QCOMPARE(insertions.front(), 20000);
+    // Halving the way to the rows that fit the budget each time, the fourth is well below.
+    QVERIFY2(insertions[3] < 8000, qPrintable(QString::number(insertions[3])));
+    QCOMPARE(std::accumulate(insertions.begin(), insertions.end(), qsizetype(0)), 60000);
+    QCOMPARE(host.model.rowCount(), 60000);
+    QVERIFY(host.model.rowText(0).contains(QStringLiteral("2008-01-01 16:39:59"))); // newest
 }
 
 QTEST_MAIN(TestQueryForm)

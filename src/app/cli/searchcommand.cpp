@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -69,10 +70,18 @@ void WriteRows(const SearchResult &result)
 {
     UseLargeOutputBuffer();
     const FoundRows &rows = result.rows;
+    // Written pieces hand their buffers on: fresh memory costs a page fault for every page.
+    std::vector<std::shared_ptr<QByteArray>> spare;
     OrderedWork work(int(std::max(1u, std::thread::hardware_concurrency())), kPiecesInFlight);
     for (qsizetype first = 0; first < rows.size(); first += kRowsPerPiece) {
         const qsizetype end = std::min(first + kRowsPerPiece, rows.size());
-        auto printed = std::make_shared<QByteArray>();
+        std::shared_ptr<QByteArray> printed;
+        if (spare.empty()) {
+            printed = std::make_shared<QByteArray>();
+        } else {
+            printed = std::move(spare.back());
+            spare.pop_back();
+        }
         work.submit(
             [&rows, printed, first, end] {
                 for (qsizetype i = first; i < end; ++i) {
@@ -80,7 +89,11 @@ void WriteRows(const SearchResult &result)
                     *printed += '\n';
                 }
             },
-            [printed] { std::fwrite(printed->constData(), 1, size_t(printed->size()), stdout); });
+            [&spare, printed] {
+                std::fwrite(printed->constData(), 1, size_t(printed->size()), stdout);
+                printed->resize(0); // keeps the buffer
+                spare.push_back(printed);
+            });
     }
     work.finish();
     const SearchTotals &totals = result.totals;

@@ -23,6 +23,10 @@ constexpr int kPollIntervalMs = 15;
 constexpr int kInsertIntervalMs = 100;
 // Rows put into the grid in one insertion at most, so that one never stalls the window.
 constexpr qsizetype kRowsPerTick = 20000;
+// An insertion should hold the window's thread no longer than this; on a slow or busy machine
+// the slices shrink until it does, down to the fewest rows below.
+constexpr qint64 kInsertBudgetNs = 4'000'000;
+constexpr qsizetype kFewestRowsPerTick = 1000;
 constexpr int kPathNotFound = 420;
 constexpr int kSearching = 426;
 
@@ -73,6 +77,7 @@ SearchRun::SearchRun(
     , m_host(host)
     , m_job(std::move(source))
     , m_searchingText(QLatin1Char(' ') + m_context.texts.catalogue(kSearching) + QLatin1Char(' '))
+    , m_rowsPerTick(kRowsPerTick)
 {
     m_host.setProgressPanelVisible(true);
     restart();
@@ -96,7 +101,9 @@ void SearchRun::takeNews()
     for (SearchBatch &batch : news.batches)
         m_pending.push_back(std::move(batch));
     m_jobFinished = m_jobFinished || news.finished;
-    if (m_jobFinished || !m_sinceInsert.isValid() || m_sinceInsert.elapsed() >= kInsertIntervalMs) {
+    // Smaller slices come more often, so that rows reach the grid as fast as with whole ones.
+    const qint64 interval = kInsertIntervalMs * m_rowsPerTick / kRowsPerTick;
+    if (m_jobFinished || !m_sinceInsert.isValid() || m_sinceInsert.elapsed() >= interval) {
         m_sinceInsert.start();
         insertPending();
     }
@@ -112,21 +119,23 @@ void SearchRun::restart()
     m_host.setRunningCount(QStringLiteral("0"));
 }
 
-// Puts pending rows on top of the grid in one insertion of at most kRowsPerTick rows: each
+// Puts pending rows on top of the grid in one insertion of at most m_rowsPerTick rows: each
 // insertion costs the view about the same however many rows it brings, but one tick must not
 // stall the window. A folder's errors are told before any later row is shown.
 void SearchRun::insertPending()
 {
     FoundRows slice;
     std::vector<SearchBatch> inserted;
-    while (!m_pending.empty() && slice.size() < kRowsPerTick) {
+    QElapsedTimer insertion;
+    insertion.start();
+    while (!m_pending.empty() && slice.size() < m_rowsPerTick) {
         SearchBatch &front = m_pending.front();
         if (m_frontRowsInserted == 0 && !startBatch(front, slice.isEmpty() && inserted.empty()))
             break; // its restart or notices wait for the next tick, after the rows before
         const qsizetype rowCount = front.rows.size();
-        const qsizetype count = qMin(rowCount - m_frontRowsInserted, kRowsPerTick - slice.size());
-        if (slice.isEmpty() && count == rowCount)
-            slice = std::move(front.rows); // a whole batch needs no copy
+        const qsizetype count = qMin(rowCount - m_frontRowsInserted, m_rowsPerTick - slice.size());
+        if (count == rowCount)
+            slice.append(std::move(front.rows)); // a whole batch's rows move without a copy
         else
             slice.append(front.rows, m_frontRowsInserted, count);
         m_frontRowsInserted += count;
@@ -139,10 +148,22 @@ void SearchRun::insertPending()
             break;
     }
     addRows(slice);
+    fitSliceToBudget(slice.size(), insertion.nsecsElapsed());
     for (const SearchBatch &batch : inserted) {
         m_totals.totalWeightedSize += batch.totals.totalWeightedSize;
         reportErrors(batch);
     }
+}
+
+// Sizes the next slice from what this one cost, so that one insertion keeps within the budget.
+void SearchRun::fitSliceToBudget(qsizetype rows, qint64 nanoseconds)
+{
+    if (rows < kFewestRowsPerTick || nanoseconds <= 0)
+        return; // too few rows to tell the cost of one
+    const double fitting = double(kInsertBudgetNs) * double(rows) / double(nanoseconds);
+    // Half way there each time: one slow insertion (the machine was busy a moment) costs little.
+    const double next = (double(m_rowsPerTick) + fitting) / 2;
+    m_rowsPerTick = qBound(kFewestRowsPerTick, qsizetype(next), kRowsPerTick);
 }
 
 // Restarts and tells the notices a batch begins with, unless rows of earlier batches are still

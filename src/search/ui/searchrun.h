@@ -17,9 +17,10 @@ class SearchHost;
 struct SearchRequest;
 
 /// One search on the main window, started by the query form's search button: the form's choices
-/// go to a SearchJob, the form goes away, and the rows reach the top of the grid in slices of
-/// bounded size, at most one per timer tick, so the window stays live however fast they are
-/// found. The host keeps the run while it goes; its stop controls call stop().
+/// go to a SearchJob, the form goes away, and the rows reach the top of the grid in slices
+/// bounded in size and in the time they take, at most one per timer tick, so the window stays
+/// live however fast they are found. The host keeps the run while it goes; its stop controls call
+/// stop().
 class SearchRun : public QObject {
     Q_OBJECT
 
@@ -40,6 +41,7 @@ private:
 
     void takeNews();
     void insertPending();
+    void fitSliceToBudget(qsizetype rows, qint64 nanoseconds);
     bool startBatch(SearchBatch &batch, bool tickEmpty);
     void addRows(const FoundRows &rows);
     void reportErrors(const SearchBatch &batch);
@@ -55,6 +57,7 @@ private:
     std::deque<SearchBatch> m_pending; // taken from the job, not all in the grid yet
     qsizetype m_frontRowsInserted = 0; // rows of the front pending batch already in the grid
     QElapsedTimer m_sinceInsert; // since rows last went to the grid
+    qsizetype m_rowsPerTick; // rows one insertion takes at most; fewer on a slow machine
     bool m_jobFinished = false;
     bool m_taking = false;
 };
