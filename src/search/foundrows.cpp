@@ -33,6 +33,15 @@ char *FoundRows::reserve(qsizetype length)
     return start;
 }
 
+void FoundRows::reserveBytes(qsizetype bytes)
+{
+    if (bytes <= 0 || (!m_blocks.empty() && m_blockUsed + bytes <= m_blockSize))
+        return;
+    m_blocks.emplace_back(new char[size_t(bytes)]);
+    m_blockSize = bytes;
+    m_blockUsed = 0;
+}
+
 void FoundRows::append(const CallRecord &record, const QByteArray &rawPath)
 {
     const qsizetype length = RecordRow::EncodedSize(rawPath.size());

@@ -33,6 +33,10 @@ public:
     /// Appends count rows of other from its found-order position first (0 = found first).
     void append(const FoundRows &other, qsizetype first, qsizetype count);
 
+    /// Makes room for rows of bytes bytes in all (see RecordRow::EncodedSize) in one block, so
+    /// that a folder's rows take one allocation.
+    void reserveBytes(qsizetype bytes);
+
     qsizetype size() const { return qsizetype(m_rows.size()); }
     bool isEmpty() const { return m_rows.empty(); }
     /// The row in its RecordRow form, as the row store keeps it.

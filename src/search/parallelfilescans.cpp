@@ -3,6 +3,7 @@
 #include "search/callrecord.h"
 #include "search/filescanner.h"
 #include "search/folderlisting.h"
+#include "search/recordrow.h"
 #include "search/searchwalksink.h"
 #include "search/workerpriority.h"
 
@@ -23,6 +24,15 @@ size_t InFlightLimit()
     if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
         return kMostInFlight;
     return std::clamp(size_t(limit.rlim_cur / 4), size_t(1), kMostInFlight);
+}
+
+// The bytes of the rows if every listed file were found, so that a folder's rows take one block.
+qsizetype RowBytesAtMost(const QByteArray &folder, const FolderListing &listing)
+{
+    qsizetype bytes = 0;
+    for (int i = 0; i < listing.fileCount(); ++i)
+        bytes += RecordRow::EncodedSize(folder.size() + listing.fileNameLength(i));
+    return bytes;
 }
 
 // Collects one folder's scan into its outcome.
@@ -77,6 +87,7 @@ void ParallelFileScans::submit(const QByteArray &folder, std::unique_ptr<FolderL
         [this, job] {
             // One scanner per folder keeps the threads apart; its record is refilled within it.
             FileScanner scanner(m_criteria, m_language);
+            job->outcome.rows.reserveBytes(RowBytesAtMost(job->folder, *job->listing));
             OutcomeSink sink(job->outcome, m_stopped);
             scanner.scan(job->folder, *job->listing, sink);
             job->listing.reset();
