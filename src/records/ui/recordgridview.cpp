@@ -21,7 +21,7 @@ constexpr int kRowPaddingPixels = 4;
 
 RecordGridView::RecordGridView(const UiTexts &texts, QWidget *parent)
     : QTableView(parent)
-    , m_texts(texts)
+    , m_language(texts.language())
     , m_model(new RecordGridModel(texts.language(), this))
     , m_popup(new GridPopupMenu(texts, this))
     , m_wheelPager(new GridWheelPager(this, this))
@@ -56,14 +56,12 @@ void RecordGridView::resetGrid()
 
 void RecordGridView::layOutColumns()
 {
-    const LanguageBlock languageBase = m_texts.language();
+    // The header texts are the model's, set in its language when it was emptied.
     for (int column = 0; column < RecordColumns::Count; ++column) {
-        m_model->setHeaderText(
-            column, m_texts.catalogue(RecordGridModel::headerCatalogueOffset(column)));
         m_model->setColumnAlignment(column, GridColumnLayout::CellAlignment(column),
             GridColumnLayout::HeaderAlignment(column));
         if (column != RecordColumns::RecordFile)
-            setColumnWidth(column, fittedColumnWidth(column, languageBase));
+            setColumnWidth(column, fittedColumnWidth(column, m_language));
     }
     fitRecordFileColumn();
     // The new layout shows at once.

@@ -26,7 +26,7 @@ public:
 
     /// The emptying: the header and one blank row, then layOutColumns().
     void resetGrid();
-    /// Header texts from the catalogue, alignments, and the widths of the language in force;
+    /// Alignments and the widths of the grid's language, never narrower than a header;
     /// column 9 gets the grid's width minus 9600 twips.
     void layOutColumns();
     /// Width of column 9 := grid width - 9600 twips; the main window calls it after a resize.
@@ -66,7 +66,7 @@ private:
     void setWheelPagerInstalled(bool installed);
     QList<QObject *> wheelSources() const;
 
-    UiTexts m_texts;
+    LanguageBlock m_language;
     RecordGridModel *m_model = nullptr;
     GridPopupMenu *m_popup = nullptr;
     GridWheelPager *m_wheelPager = nullptr;
