@@ -28,6 +28,17 @@ inline quint64 BytesEqual(quint64 word, char byte)
     return ZeroBytes(word ^ (kEveryByte * uchar(byte)));
 }
 
+/// The high bit of every byte of word from low to high (both at most 0x7F), and no other bit.
+inline quint64 BytesBetween(quint64 word, char low, char high)
+{
+    // With the high bits set no byte borrows, and a byte keeps its high bit when it is at least
+    // the value subtracted; a byte whose own high bit is set is never between.
+    const quint64 raised = word | kHighBits;
+    const quint64 atLeastLow = raised - kEveryByte * uchar(low);
+    const quint64 pastHigh = raised - kEveryByte * (uchar(high) + 1);
+    return atLeastLow & ~pastHigh & ~word & kHighBits;
+}
+
 /// The place in the word of the byte whose high bit is the lowest set in bits.
 inline int FirstByte(quint64 bits)
 {

@@ -78,13 +78,7 @@ quint64 OrderedBits(double number)
 // Turns the ASCII capitals among eight bytes into small letters, all bytes at once.
 quint64 FoldAsciiWord(quint64 word)
 {
-    constexpr quint64 kOnes = 0x0101010101010101ULL;
-    constexpr quint64 kHighBits = 0x8080808080808080ULL;
-    const quint64 low = word & ~kHighBits;
-    const quint64 fromA = low + (0x80 - 'A') * kOnes;
-    const quint64 pastZ = low + (0x80 - 'Z' - 1) * kOnes;
-    const quint64 capitals = (fromA ^ pastZ) & ~word & kHighBits;
-    return word | (capitals >> 2);
+    return word | (ByteWord::BytesBetween(word, 'A', 'Z') >> 2); // 0x80 >> 2 = 0x20
 }
 
 void LoadChunk(Key *key, int offset)

@@ -64,11 +64,7 @@ bool WriteAsciiCapitals(const char *name, qsizetype length, char *out)
     for (; at + 8 <= length; at += 8) {
         const quint64 word = Load(name + at);
         seen |= word;
-        // With the high bits set no byte borrows, and a byte keeps its high bit when it is at
-        // least the letter subtracted.
-        const quint64 fromSmallA = ((word | kHighBits) - kEveryByte * 'a') & kHighBits;
-        const quint64 pastSmallZ = ((word | kHighBits) - kEveryByte * ('z' + 1)) & kHighBits;
-        qToLittleEndian(word ^ ((fromSmallA & ~pastSmallZ) >> 2), out + at); // 0x80 >> 2 = 0x20
+        qToLittleEndian(word ^ (BytesBetween(word, 'a', 'z') >> 2), out + at); // 0x80 >> 2 = 0x20
     }
     for (; at < length; ++at) {
         const char c = name[at];
