@@ -131,10 +131,8 @@ namespace RecordRow {
 
 bool CallTimeUtf8(const NameFields &fields, QByteArray *out)
 {
-    for (const char c : fields.field[NameFields::CallTime]) {
-        if (uchar(c) >= 0x80)
-            return false;
-    }
+    if (!IsAscii(fields.field[NameFields::CallTime]))
+        return false;
     out->resize(kMostCallTimeBytes); // keeps the buffer
     out->resize(WriteCallTime(fields, out->data()) - out->constData());
     return true;
