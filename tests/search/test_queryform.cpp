@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,6 +208,7 @@ private slots:
     void scanErrorIsShownAndTheWalkGoesOn();
     void searchFromTheModalForm();
     void rowsReachTheGridInBoundedSlicesInFoundOrder();
+    void waitingForTheProcessorKeepsSlicesWhole();
     void slowInsertionsBringSmallerSlices();
 
 private:
@@ -763,11 +765,12 @@ void TestQueryForm::searchFromTheModalForm()
 void TestQueryForm::rowsReachTheGridInBoundedSlicesInFoundOrder()
 {
     // More rows than one insertion may bring, a folder whose scan failed, and one after it.
+    constexpr int kFirst = 110000;
     std::vector<SearchBatch> batches;
-    batches.push_back(NumberedBatch(0, 45000, "01"));
-    batches.push_back(NumberedBatch(45000, 2, "02"));
+    batches.push_back(NumberedBatch(0, kFirst, "01"));
+    batches.push_back(NumberedBatch(kFirst, 2, "02"));
     batches.back().errors.append(QStringLiteral("a scan ended"));
-    batches.push_back(NumberedBatch(45002, 3, "03"));
+    batches.push_back(NumberedBatch(kFirst + 2, 3, "03"));
     SearchTotals expectedTotals;
     for (const SearchBatch &batch : batches) {
         expectedTotals.recordCount += batch.totals.recordCount;
@@ -787,13 +790,13 @@ void TestQueryForm::rowsReachTheGridInBoundedSlicesInFoundOrder()
     form.startSearch();
     WAIT_FOR_SEARCH_END(host);
 
-    QVERIFY(largestInsertion <= 20000);
+    QVERIFY(largestInsertion <= 50000);
     // The failed folder's error was told after its rows and before any later row was shown.
     QCOMPARE(boxesBeforeLastFolder, 1);
-    QCOMPARE(host.model.rowCount(), 45005);
+    QCOMPARE(host.model.rowCount(), kFirst + 5);
     for (int row = 0; row < host.model.rowCount(); ++row) {
-        const int found = 45004 - row; // newest on top
-        const QString channel = found < 45000 ? "01" : (found < 45002 ? "02" : "03");
+        const int found = kFirst + 4 - row; // newest on top
+        const QString channel = found < kFirst ? "01" : (found < kFirst + 2 ? "02" : "03");
         const QString time = QDateTime(QDate(2008, 1, 1), QTime(0, 0, 0))
                                  .addSecs(found)
                                  .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -809,13 +812,16 @@ void TestQueryForm::rowsReachTheGridInBoundedSlicesInFoundOrder()
 void TestQueryForm::slowInsertionsBringSmallerSlices()
 {
     std::vector<SearchBatch> batches;
-    batches.push_back(NumberedBatch(0, 60000, "01"));
+    batches.push_back(NumberedBatch(0, 120000, "01"));
     FakeHost host;
     host.source = std::make_unique<BatchesSource>(std::move(batches));
     std::vector<qsizetype> insertions;
     host.onRows = [&](const FoundRows &rows) {
         insertions.push_back(rows.size());
-        QThread::usleep(unsigned(rows.size() * 2)); // two microseconds a row
+        // Two microseconds of the window's processor time a row; sleeping would not count.
+        QElapsedTimer busy;
+        busy.start();
+        while (busy.nsecsElapsed() < rows.size() * 2000) { }
     };
     QueryForm form(context(), host, m_login);
     form.searchPathField->setText(root());
@@ -823,12 +829,37 @@ void TestQueryForm::slowInsertionsBringSmallerSlices()
     WAIT_FOR_SEARCH_END(host);
 
     QVERIFY(insertions.size() >= 4);
-    QCOMPARE(insertions.front(), 20000);
+    QCOMPARE(insertions.front(), 50000);
     // Halving the way to the rows that fit the budget each time, the fourth is well below.
-    QVERIFY2(insertions[3] < 8000, qPrintable(QString::number(insertions[3])));
-    QCOMPARE(std::accumulate(insertions.begin(), insertions.end(), qsizetype(0)), 60000);
-    QCOMPARE(host.model.rowCount(), 60000);
-    QVERIFY(host.model.rowText(0).contains(QStringLiteral("2008-01-01 16:39:59"))); // newest
+    QVERIFY2(insertions[3] < insertions.front() / 4, qPrintable(QString::number(insertions[3])));
+    QCOMPARE(std::accumulate(insertions.begin(), insertions.end(), qsizetype(0)), 120000);
+    QCOMPARE(host.model.rowCount(), 120000);
+    QVERIFY(host.model.rowText(0).contains(QStringLiteral("2008-01-02 09:19:59"))); // newest
+}
+
+// The search's threads share the cores with the window's; time the window waits for one is no
+// cost of inserting, and slices cut for it would leave rows waiting long after the search ends.
+void TestQueryForm::waitingForTheProcessorKeepsSlicesWhole()
+{
+    std::vector<SearchBatch> batches;
+    batches.push_back(NumberedBatch(0, 120000, "01"));
+    FakeHost host;
+    host.source = std::make_unique<BatchesSource>(std::move(batches));
+    std::vector<qsizetype> insertions;
+    host.onRows = [&](const FoundRows &rows) {
+        insertions.push_back(rows.size());
+        QThread::usleep(unsigned(rows.size() * 2)); // two microseconds a row, off the processor
+    };
+    QueryForm form(context(), host, m_login);
+    form.searchPathField->setText(root());
+    form.startSearch();
+    WAIT_FOR_SEARCH_END(host);
+
+    // Cut by wall time, the slices would halve towards 2,000 rows and take a dozen insertions;
+    // cut by processor time they stay large, even when a busy machine makes each cost more.
+    QVERIFY2(insertions.size() <= 8, qPrintable(QString::number(insertions.size())));
+    QCOMPARE(insertions.front(), 50000);
+    QCOMPARE(std::accumulate(insertions.begin(), insertions.end(), qsizetype(0)), 120000);
 }
 
 QTEST_MAIN(TestQueryForm)

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLineEdit>
 
+#include <time.h>
+
 namespace {
 
 // Often enough for the grid to fill smoothly, seldom enough to cost nothing.
@@ -21,10 +23,13 @@ constexpr int kPollIntervalMs = 15;
 // Rows reach the grid at most this often: each insertion repaints the visible rows, which costs
 // the window's thread a few milliseconds however many rows come.
 constexpr int kInsertIntervalMs = 100;
-// Rows put into the grid in one insertion at most, so that one never stalls the window.
-constexpr qsizetype kRowsPerTick = 20000;
-// An insertion should hold the window's thread no longer than this; on a slow or busy machine
-// the slices shrink until it does, down to the fewest rows below.
+// Rows put into the grid in one insertion at most, so that one never stalls the window; at one
+// insertion per kInsertIntervalMs this keeps up with a fast search.
+constexpr qsizetype kRowsPerTick = 50000;
+// An insertion should take no more of the window thread's processor time than this; on a slow
+// machine the slices shrink until it does, down to the fewest rows below. Processor time, not
+// wall time: the search's own threads share the cores, and time spent waiting for one says
+// nothing about what an insertion costs.
 constexpr qint64 kInsertBudgetNs = 4'000'000;
 constexpr qsizetype kFewestRowsPerTick = 1000;
 constexpr int kPathNotFound = 420;
@@ -48,6 +53,13 @@ bool TakeSearchPath(const ClientContext &context, QueryForm &form, QString *path
     *path = StoredSearchPath(*path);
     QueryChoices(context.settings).setSearchPath(*path);
     return true;
+}
+
+qint64 ThreadCpuNs()
+{
+    timespec now {};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 } // namespace
@@ -100,7 +112,10 @@ void SearchRun::takeNews()
         m_host.setProgressFolderLine(m_searchingText + QFile::decodeName(news.folder));
     for (SearchBatch &batch : news.batches)
         m_pending.push_back(std::move(batch));
-    m_jobFinished = m_jobFinished || news.finished;
+    if (news.finished && !m_jobFinished) {
+        m_jobFinished = true;
+        m_poll.setInterval(0); // the rest goes in as fast as the window allows
+    }
     // Smaller slices come more often, so that rows reach the grid as fast as with whole ones.
     const qint64 interval = kInsertIntervalMs * m_rowsPerTick / kRowsPerTick;
     if (m_jobFinished || !m_sinceInsert.isValid() || m_sinceInsert.elapsed() >= interval) {
@@ -126,8 +141,7 @@ void SearchRun::insertPending()
 {
     FoundRows slice;
     std::vector<SearchBatch> inserted;
-    QElapsedTimer insertion;
-    insertion.start();
+    const qint64 cpuBefore = ThreadCpuNs();
     while (!m_pending.empty() && slice.size() < m_rowsPerTick) {
         SearchBatch &front = m_pending.front();
         if (m_frontRowsInserted == 0 && !startBatch(front, slice.isEmpty() && inserted.empty()))
@@ -148,7 +162,7 @@ void SearchRun::insertPending()
             break;
     }
     addRows(slice);
-    fitSliceToBudget(slice.size(), insertion.nsecsElapsed());
+    fitSliceToBudget(slice.size(), ThreadCpuNs() - cpuBefore);
     for (const SearchBatch &batch : inserted) {
         m_totals.totalWeightedSize += batch.totals.totalWeightedSize;
         reportErrors(batch);
