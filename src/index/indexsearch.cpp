@@ -1,28 +1,23 @@
 #include "index/indexsearch.h"
 
 #include "index/indexdatabase.h"
+#include "index/indexedfiles.h"
 #include "index/indexschema.h"
 #include "index/recordingrows.h"
 #include "index/searchprefilter.h"
-#include "search/callrecord.h"
+#include "search/batchsink.h"
 #include "search/filescanner.h"
 #include "search/resultfeed.h"
 #include "search/searchbatch.h"
 #include "search/searchpath.h"
 #include "search/searchwalk.h"
-#include "search/wildcard.h"
 
-#include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <algorithm>
-#include <utility>
 #include <vector>
 
 namespace {
-
-constexpr int kStopCheckRows = 256;
 
 struct Subtree {
     qint64 rootId = 0;
@@ -65,111 +60,35 @@ struct OrderedFolder {
 };
 using WalkOrder = std::vector<OrderedFolder>;
 
-// One folder's rows, held to be put in listing order (ascending ids) whatever order the query
-// gave them in within the folder.
-class FolderRows {
-public:
-    struct Row {
-        qint64 id;
-        qint64 size;
-        qsizetype nameStart;
-        qsizetype nameLength;
-    };
-
-    void clear()
-    {
-        m_rows.clear();
-        m_names.resize(0); // keeps the space for the next folder
-    }
-    void add(qint64 id, const QByteArray &name, qint64 size)
-    {
-        m_rows.push_back({ id, size, m_names.size(), name.size() });
-        m_names.append(name);
-    }
-    // The rows in ascending ids; the server gives them so, but only the folder order is asked of
-    // it, which spares it a sort of every row.
-    const std::vector<Row> &inListingOrder()
-    {
-        const auto byId = [](const Row &a, const Row &b) { return a.id < b.id; };
-        if (!std::is_sorted(m_rows.begin(), m_rows.end(), byId))
-            std::sort(m_rows.begin(), m_rows.end(), byId);
-        return m_rows;
-    }
-    QByteArray nameOf(const Row &row) const
-    {
-        return QByteArray::fromRawData(m_names.constData() + row.nameStart, row.nameLength);
-    }
-
-private:
-    std::vector<Row> m_rows;
-    QByteArray m_names;
-};
-
-// Reads one folder's rows from the row query, which is ordered by folder, and keeps those the
-// walk would list; a record that cannot be made ends the folder, as in the walk.
+// Reads one folder's rows from the row query, which is ordered by folder, and scans them as a
+// walk scans a folder's files.
 class RowReader {
 public:
     RowReader(RecordingRows &rows, const SearchRequest &request)
         : m_rows(rows)
-        , m_pattern(request.filePattern)
-        , m_criteria(request.criteria)
-        , m_language(request.language)
+        , m_files(request.filePattern)
+        , m_scanner(request.criteria, request.language)
     {
         m_hasRow = m_rows.next();
     }
 
-    // False when stopped within the folder.
-    bool readFolder(const OrderedFolder &folder, SearchBatch &batch, const std::atomic<bool> &stop)
+    void readFolder(const OrderedFolder &folder, SearchBatch &batch, const std::atomic<bool> &stop)
     {
-        m_folderRows.clear();
+        m_files.clear();
         for (;
              m_hasRow && m_rows.id() >= folder.firstRecording && m_rows.id() < folder.endRecording;
              m_hasRow = m_rows.next())
-            m_folderRows.add(m_rows.id(), m_rows.name(), m_rows.size());
-        const QString folderText = QFile::decodeName(folder.path);
-        const std::vector<FolderRows::Row> &rows = m_folderRows.inListingOrder();
-        for (size_t i = 0; i < rows.size(); ++i) {
-            if (i % kStopCheckRows == 0 && stop.load(std::memory_order_relaxed))
-                return false;
-            if (!readRow(folder.path, folderText, rows[i], batch))
-                break;
-        }
-        return true;
+            m_files.add(m_rows.id(), m_rows.name(), m_rows.size());
+        m_files.sortByListingOrder();
+        batch.rows.reserveBytes(RowBytesAtMost(folder.path, m_files));
+        BatchSink sink(batch, stop);
+        m_scanner.scan(folder.path, m_files, sink);
     }
 
 private:
-    bool readRow(const QByteArray &folder, const QString &folderText, const FolderRows::Row &row,
-        SearchBatch &batch)
-    {
-        const QByteArray name = m_folderRows.nameOf(row);
-        if (!m_pattern.matchesRawName(name.constData(), name.size()))
-            return true;
-        const qint64 size = row.size;
-        if (size < 0) {
-            batch.errors.append(
-                SizeFailureText(folderText + QFile::decodeName(name), int(-size), m_language));
-            return false;
-        }
-        QString message;
-        if (FillCallRecord(
-                m_record, folderText, QFile::decodeName(name), size, m_language, &message)
-            != CallRecordResult::Ok) {
-            batch.errors.append(message);
-            return false;
-        }
-        if (CriteriaMatch(m_criteria, m_record)) {
-            batch.totals.add(m_record.WeightedSize);
-            batch.rows.append(m_record, folder + name);
-        }
-        return true;
-    }
-
     RecordingRows &m_rows;
-    WildcardPattern m_pattern;
-    const SearchCriteria &m_criteria;
-    const LanguageBlock m_language;
-    CallRecord m_record;
-    FolderRows m_folderRows;
+    IndexedFiles m_files;
+    FileScanner m_scanner;
     bool m_hasRow = false;
 };
 
@@ -248,12 +167,10 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
         if (folder.listError != 0)
             batch.walkErrors.append(
                 ListingFailureText(folder.path, folder.listError, request.language));
-        const bool whole = reader.readFolder(folder, batch, stop);
+        reader.readFolder(folder, batch, stop);
         if (!rows->failure().ok())
             return rows->failure();
         feed.batchFound(batch);
-        if (!whole)
-            break;
     }
     return {};
 }

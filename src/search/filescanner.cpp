@@ -2,41 +2,15 @@
 
 #include "core/addedtexts.h"
 #include "core/asciitext.h"
-#include "search/folderlisting.h"
+#include "search/folderfiles.h"
 #include "search/recordname.h"
 #include "search/searchwalksink.h"
 
 #include <QFile>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <cerrno>
 #include <limits>
 
 namespace {
-
-enum class SizeRead { Read, Skipped, Failed };
-
-// The size of a listed file read at this moment, without following the path from the root.
-SizeRead ReadFileSize(int folderFd, const char *name, qint64 *size, int *error)
-{
-    struct stat info;
-    if (::fstatat(folderFd, name, &info, 0) != 0) {
-        *error = errno;
-        // A link to nothing or to itself is skipped like a pipe; the folder's scan goes on.
-        struct stat link;
-        if ((*error == ENOENT || *error == ELOOP)
-            && ::fstatat(folderFd, name, &link, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(link.st_mode))
-            return SizeRead::Skipped;
-        return SizeRead::Failed;
-    }
-    // A link may lead to a folder or a pipe, which are not recordings.
-    if (!S_ISREG(info.st_mode))
-        return SizeRead::Skipped;
-    *size = qint64(info.st_size);
-    return SizeRead::Read;
-}
 
 // The size weight of an ASCII name's type, by the very function the record uses.
 int AsciiSizeWeight(QByteArrayView name)
@@ -55,21 +29,20 @@ FileScanner::FileScanner(const SearchCriteria &criteria, LanguageBlock language)
 {
 }
 
-void FileScanner::scan(const QByteArray &folder, const FolderListing &listing, SearchWalkSink &sink)
+void FileScanner::scan(const QByteArray &folder, const FolderFiles &files, SearchWalkSink &sink)
 {
     const QString folderText = QFile::decodeName(folder);
-    for (int i = 0; i < listing.fileCount(); ++i) {
-        if (!sink.continueScan() || !scanFile(folder, folderText, listing, i, sink))
+    for (int i = 0; i < files.count(); ++i) {
+        if (!sink.continueScan() || !scanFile(folder, folderText, files, i, sink))
             return;
     }
 }
 
 // False when the file ends its folder's scan with an error.
 bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
-    const FolderListing &listing, int index, SearchWalkSink &sink)
+    const FolderFiles &files, int index, SearchWalkSink &sink)
 {
-    const char *name = listing.fileNameData(index);
-    const QByteArrayView nameBytes(name, listing.fileNameLength(index));
+    const QByteArrayView nameBytes = files.name(index);
     // A plain ASCII name reads the same as bytes and as text.
     const bool ascii = IsAscii(nameBytes);
     const QString nameText = ascii ? QString() : QFile::decodeName(nameBytes.toByteArray());
@@ -77,14 +50,14 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
         return true;
     qint64 size = 0;
     int error = 0;
-    switch (ReadFileSize(listing.descriptor(), name, &size, &error)) {
-    case SizeRead::Skipped:
+    switch (files.size(index, &size, &error)) {
+    case FolderFiles::SizeRead::Skipped:
         return true;
-    case SizeRead::Failed:
+    case FolderFiles::SizeRead::Failed:
         sink.scanFailed(SizeFailureText(
             folderText + QFile::decodeName(nameBytes.toByteArray()), error, m_language));
         return false;
-    case SizeRead::Read:
+    case FolderFiles::SizeRead::Read:
         break;
     }
     const int weight = ascii ? AsciiSizeWeight(nameBytes) : 0;

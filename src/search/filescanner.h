@@ -8,25 +8,26 @@
 #include <QByteArray>
 #include <QString>
 
-class FolderListing;
+class FolderFiles;
 class SearchWalkSink;
 
 /// The description of a recording whose size could not be read, as a scan reports it.
 QString SizeFailureText(const QString &pathText, int error, LanguageBlock language);
 
-/// Scans the listed files of one folder in listing order: a recording name becomes a record
-/// from the file's size read at that moment, and the records that meet the criteria go to the
-/// sink. A size that cannot be read or does not fit ends the scan with the error's description.
-/// A plain ASCII name is judged from its bytes; only other names are decoded into a record.
+/// Scans the files of one folder in listing order, whether a walk listed them or the archive
+/// index holds them: a recording name becomes a record from the file's size, and the records
+/// that meet the criteria go to the sink. A size that cannot be read or does not fit ends the
+/// scan with the error's description. A plain ASCII name is judged from its bytes; only other
+/// names are decoded into a record.
 class FileScanner {
 public:
     /// The records' texts and the failure descriptions are in language.
     FileScanner(const SearchCriteria &criteria, LanguageBlock language);
 
-    void scan(const QByteArray &folder, const FolderListing &listing, SearchWalkSink &sink);
+    void scan(const QByteArray &folder, const FolderFiles &files, SearchWalkSink &sink);
 
 private:
-    bool scanFile(const QByteArray &folder, const QString &folderText, const FolderListing &listing,
+    bool scanFile(const QByteArray &folder, const QString &folderText, const FolderFiles &files,
         int index, SearchWalkSink &sink);
     bool addRecord(const QByteArray &folder, const QString &folderText, QByteArrayView name,
         const QString &nameText, qint64 size, SearchWalkSink &sink);

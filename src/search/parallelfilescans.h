@@ -12,12 +12,13 @@
 #include <functional>
 #include <memory>
 
-class FolderListing;
+class FolderFiles;
 
-/// Scans folders' files on worker threads while the walk goes on listing folders, and hands
-/// each folder's outcome back on the walking thread in the order the folders were given, so
-/// the rows come out exactly as a scan on one thread finds them. A bounded number of folders
-/// is in flight; the walking thread helps with the scans while it waits.
+/// Scans folders' files on worker threads while the walk goes on listing folders (or the index
+/// reader goes on reading them), and hands each folder's outcome back on the submitting thread
+/// in the order the folders were given, so the rows come out exactly as a scan on one thread
+/// finds them. A bounded number of folders is in flight; the submitting thread helps with the
+/// scans while it waits.
 class ParallelFileScans {
 public:
     /// One folder's outcome: its rows in found order, their totals, and the error that ended
@@ -29,8 +30,9 @@ public:
     ParallelFileScans(const SearchCriteria &criteria, LanguageBlock language, int threads,
         const std::atomic<bool> &stop, Deliver deliver);
 
-    /// Queues a folder's files; may first deliver finished folders or wait for the oldest.
-    void submit(const QByteArray &folder, std::unique_ptr<FolderListing> listing);
+    /// Queues a folder's files, whose rows and errors are added to outcome; may first deliver
+    /// finished folders or wait for the oldest.
+    void submit(const QByteArray &folder, std::unique_ptr<FolderFiles> files, Outcome outcome = {});
     /// Waits for every queued folder and delivers the rest.
     void finish() { m_work.finish(); }
 

@@ -2,6 +2,7 @@
 
 #include "core/addedtexts.h"
 #include "search/folderlisting.h"
+#include "search/listedfiles.h"
 #include "search/searchwalksink.h"
 
 #include <QFile>
@@ -97,7 +98,7 @@ int SearchWalk::visit(int parentFd, const QByteArray &name, const QByteArray &fo
     if (m_handoff)
         m_handoff(folder, std::move(listing));
     else
-        m_scanner.scan(folder, *listing, m_sink);
+        m_scanner.scan(folder, ListedFiles(std::move(listing)), m_sink);
     if (fd >= 0)
         stack.push_back(std::move(frame));
     return fd;

@@ -1,6 +1,7 @@
 #include "search/walksource.h"
 
 #include "search/folderlisting.h"
+#include "search/listedfiles.h"
 #include "search/parallelfilescans.h"
 #include "search/searchbatch.h"
 #include "search/searchpath.h"
@@ -66,7 +67,7 @@ void WalkSource::run(SearchFeed &feed, const std::atomic<bool> &stop)
     SearchWalk walk(m_request.criteria, m_request.filePattern, m_request.language, sink);
     walk.setFileScanHandoff(
         [&scans](const QByteArray &folder, std::unique_ptr<FolderListing> listing) {
-            scans.submit(folder, std::move(listing));
+            scans.submit(folder, std::make_unique<ListedFiles>(std::move(listing)));
         });
     if (!m_request.path.isEmpty()) {
         walk.walk(WalkStartFolder(m_request.path));

@@ -75,14 +75,30 @@ inline RefreshSummary Refresh(
     return summary;
 }
 
+// Keeps the failures a search reports, in the order it reports them.
+struct ReportedFailures {
+    QStringList texts;
+    SearchObserver observer()
+    {
+        SearchObserver observer;
+        observer.scanFailed = [this](const QString &text) { texts.append(text); };
+        observer.walkFailed
+            = [this](const QString &text) { texts.append(QStringLiteral("walk: ") + text); };
+        return observer;
+    }
+};
+
 // Fails the calling test unless the index lists exactly what a walk lists now.
 inline void CompareWithWalk(IndexDatabase &db, const QString &path)
 {
     for (const SearchRequest &request : Requests(path)) {
-        const SearchResult walked = RunSearch(request);
+        ReportedFailures walkFailures;
+        const SearchResult walked = RunSearch(request, walkFailures.observer());
         SearchResult indexed;
-        const IndexResult result = RunIndexSearch(db, request, {}, &indexed);
+        ReportedFailures indexFailures;
+        const IndexResult result = RunIndexSearch(db, request, indexFailures.observer(), &indexed);
         QVERIFY2(result.ok(), qPrintable(result.message));
+        QCOMPARE(indexFailures.texts, walkFailures.texts);
         QCOMPARE(indexed.rows.size(), walked.rows.size());
         for (qsizetype i = 0; i < walked.rows.size(); ++i)
             QCOMPARE(indexed.rows.rowBytes(i).toByteArray(), walked.rows.rowBytes(i).toByteArray());

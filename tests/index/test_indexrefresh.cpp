@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <limits>
 
 #include <sys/stat.h>
 
@@ -362,6 +363,27 @@ private slots:
         QCOMPARE(Refresh(*db, root).added, 6 + 3);
         CompareWithWalk(*db, QFile::decodeName(root));
         QVERIFY(RemoveAnyTree(root));
+    }
+
+    // A recording too large for a record ends its folder's rows where the walk ends them, with
+    // the walk's message, whatever the conditions; the other folders are listed whole.
+    void tooLargeRecordingEndsItsFolder_data() { backendColumn(); }
+    void tooLargeRecordingEndsItsFolder()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        const qint64 tooLargeForTs4 = qint64(std::numeric_limits<qint32>::max() / 4) + 1;
+        QVERIFY(MakeFile(root + "/A/" + RecordingName("01", "200811280900000000"), 16000));
+        QVERIFY(MakeFile(
+            root + "/A/" + RecordingName("02", "200811280930000000", "TS4"), tooLargeForTs4));
+        ReportedFailures walkFailures;
+        RunSearch(Requests(QFile::decodeName(root)).first(), walkFailures.observer());
+        QCOMPARE(walkFailures.texts.size(), 1);
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, root);
+        CompareWithWalk(*db, QFile::decodeName(root));
     }
 
     // A folder of more rows than one fetch brings is listed whole; a search stopped within it

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "search/searchbatch.h"
+#include "search/searchwalksink.h"
+
+#include <atomic>
+
+/// Collects one folder's scan into a batch: its rows in found order, their totals and the error
+/// that ended the scan early; the scan ends before its next file once stop is set.
+class BatchSink : public SearchWalkSink {
+public:
+    BatchSink(SearchBatch &batch, const std::atomic<bool> &stop);
+
+    bool folderStarted(const QByteArray &) override { return true; }
+    bool continueScan() override { return !m_stop.load(std::memory_order_relaxed); }
+    void recordFound(const CallRecord &record, const QByteArray &rawPath) override;
+    void rowFound(qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
+        QByteArrayView name) override;
+    void scanFailed(const QString &description) override { m_batch.errors.append(description); }
+
+private:
+    SearchBatch &m_batch;
+    const std::atomic<bool> &m_stop;
+};
