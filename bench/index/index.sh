@@ -4,7 +4,8 @@
 # Environment: TREE (default /tmp/bench-1m, made with
 #   scripts/sample-archive /tmp/bench-1m --recordings 1000000 --folders 5000 --content sparse),
 # BACKEND (sqlite or postgresql; postgresql starts a private throwaway cluster), RUNS (3),
-# NUMBER (the dialled-number part searched, default 5512).
+# NUMBER (the dialled-number part searched, default 5512), CHANNEL (the channel searched,
+# default 05).
 # The refresh after new recordings adds 1,000 empty recordings to one folder and removes them
 # at the end.
 set -euo pipefail
@@ -16,6 +17,7 @@ tree="${TREE:-/tmp/bench-1m}"
 backend="${BACKEND:-sqlite}"
 runs="${RUNS:-3}"
 number="${NUMBER:-5512}"
+channel="${CHANNEL:-05}"
 work="$(mktemp -d /tmp/melkrado-index-bench.XXXXXX)"
 chmod 755 "$work"
 
@@ -76,6 +78,7 @@ walk_cmd="$melkrado search --path $tree --lang en > /dev/null"
 index_cmd="$melkrado index --path $tree --database '$database' > /dev/null"
 list_cmd="$melkrado search --index --no-refresh --database '$database' --path $tree --lang en > /dev/null"
 number_cmd="$melkrado search --index --no-refresh --database '$database' --path $tree --lang en --number $number > /dev/null"
+channel_cmd="$melkrado search --index --no-refresh --database '$database' --path $tree --lang en --channel $channel > /dev/null"
 
 echo "load before: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores"
 sh -c "$walk_cmd" # warms the cache
@@ -94,6 +97,7 @@ PY
 added=$(once "$index_cmd")
 list=$(seconds "$list_cmd")
 search=$(seconds "$number_cmd")
+by_channel=$(seconds "$channel_cmd")
 rm -f "$folder"/77-9*-A-0755*
 sh -c "$index_cmd"
 
@@ -114,6 +118,7 @@ echo "refresh, nothing changed             $(shown "$unchanged")   ratio $(ratio
 echo "refresh, 1,000 new in one folder     $(shown "$added")   ratio $(ratio "$added" "$walk")  (target <= 0.10)"
 echo "process start (search --help)        $(shown "$start")"
 echo "search --number $number via index      $(shown "$search")   (target <= 0.050, process start included)"
+echo "search --channel $channel via index     $(shown "$by_channel")   ratio $(ratio "$by_channel" "$walk")  (no target)"
 echo "list everything via index            $(shown "$list")   ratio $(ratio "$list" "$walk")  (target <= 0.5)"
 echo "database bytes per recording         $(python3 -c "print('%.0f' % ($bytes / $indexed))")  (target <= 150)"
 if [ "$backend" = postgresql ]; then

@@ -122,13 +122,17 @@ IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtr
     const SearchPrefilter filter(request.criteria, db.isPostgreSql(), oversized);
     // With trigrams the few candidate recordings lead, and only they are sorted into walk order.
     const bool trigrams = !filter.dialTrigrams().isEmpty();
-    // Otherwise the folders lead in walk order, each reading its own range of recordings.
+    // Otherwise the folders lead in walk order, each reading its own range of recordings. A
+    // server given conditions that narrow the recordings joins those to their folders by the
+    // folder's id instead: on the ranges alone it compares each of them with every folder.
+    const bool narrowedOnServer = db.isPostgreSql() && !filter.condition().isEmpty();
     const QString from = trigrams
         ? QStringLiteral("recording_dials d CROSS JOIN recordings r CROSS JOIN folders f"
                          " WHERE d.recording_dials MATCH ? AND r.id = d.rowid"
                          " AND f.id = r.folder_id AND")
         : QStringLiteral("folders f JOIN recordings r ON r.id >= f.first_recording"
-                         " AND r.id < f.end_recording WHERE");
+                         " AND r.id < f.end_recording%1 WHERE")
+              .arg(narrowedOnServer ? QStringLiteral(" AND r.folder_id = f.id") : QString());
     const QString statement
         = QStringLiteral("SELECT r.id, r.name, r.size FROM %1 f.root_id = ?"
                          " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank")
