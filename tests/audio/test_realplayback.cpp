@@ -95,6 +95,10 @@ void TestRealPlayback::doubleClickPlaysTs2()
     const qint64 beforeJump = media->position();
     player->controls()->findChild<QToolButton *>("ForwardButton")->click();
     QTRY_VERIFY2_WITH_TIMEOUT(media->position() >= beforeJump + 4500, qPrintable(state()), 10000);
+    // The player reports the new position before its pipeline has finished the jump; a second
+    // jump (a rate change is one) in that moment can leave a busy machine's pipeline stalled.
+    const qint64 afterJump = media->position();
+    QTRY_VERIFY2_WITH_TIMEOUT(media->position() > afterJump + 300, qPrintable(state()), 10000);
     emit player->controls()->changeRate(2.0);
     QCOMPARE(media->playbackRate(), 2.0);
     const qint64 fast = media->position();
