@@ -1,6 +1,6 @@
 #include "index/foldercontents.h"
 
-#include "search/callrecord.h"
+#include "core/asciitext.h"
 #include "search/folderlisting.h"
 #include "search/recordname.h"
 #include "search/wildcard.h"
@@ -78,20 +78,6 @@ void FolderStamp::distrustIfRecent(qint64 listedAtNs)
         mtimeNs = -1;
 }
 
-void FillIndexedFields(const QString &folderText, const QString &nameText, IndexedRecording &row)
-{
-    thread_local CallRecord record;
-    // A size of zero always makes a record; the real size is checked when a search reads it.
-    FillCallRecord(record, folderText, nameText, 0, kEnglishBase, nullptr);
-    row.hasCallTime = record.CallTimeValid;
-    row.callTime = record.CallTimeKey;
-    row.channel = record.Channel;
-    row.userNumber = record.UserNumber;
-    row.extension = record.Ext;
-    row.trunk = record.Trk;
-    row.dialNumber = record.DialNumber;
-}
-
 namespace {
 
 // Lists a folder as the walk does: the root by its path, any other folder through its parent,
@@ -150,27 +136,23 @@ FolderContents ListFolderContents(const QByteArray &folder, bool isRoot)
     return contents;
 }
 
-std::vector<IndexedRecording> ReadRecordings(
-    const QByteArray &folder, const FolderListing &files, qint64 growSinceNs)
+FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs)
 {
-    std::vector<IndexedRecording> recordings;
-    const QString folderText = QFile::decodeName(folder);
+    FolderRecordings recordings;
     for (int i = 0; i < files.fileCount(); ++i) {
         const char *name = files.fileNameData(i);
-        const QString nameText
-            = QFile::decodeName(QByteArray::fromRawData(name, files.fileNameLength(i)));
-        if (!IsRecordingName(nameText))
+        const QByteArrayView nameBytes(name, files.fileNameLength(i));
+        if (IsAscii(nameBytes) ? !IsAsciiRecordingName(nameBytes)
+                               : !IsRecordingName(QFile::decodeName(nameBytes.toByteArray())))
             continue;
         struct stat info;
         const int result = ::fstatat(files.descriptor(), name, &info, 0);
-        IndexedRecording row;
+        qint64 size = 0;
         // Links count as the walk counts them, by what they lead to.
-        if (!KeptSize(files.descriptor(), name, result, info, &row.size))
+        if (!KeptSize(files.descriptor(), name, result, info, &size))
             continue;
-        row.name = QByteArray(name, files.fileNameLength(i));
-        row.mayGrow = row.size < 0 || MayGrow(Nanoseconds(info.st_mtim), growSinceNs);
-        FillIndexedFields(folderText, nameText, row);
-        recordings.push_back(std::move(row));
+        recordings.add(
+            nameBytes, size, size < 0 || MayGrow(Nanoseconds(info.st_mtim), growSinceNs));
     }
     return recordings;
 }

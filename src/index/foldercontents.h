@@ -1,9 +1,9 @@
 #pragma once
 
+#include "index/folderrecordings.h"
 #include "search/folderlisting.h"
 
 #include <QByteArray>
-#include <QString>
 #include <QtGlobal>
 
 #include <memory>
@@ -38,23 +38,6 @@ struct FolderStamp {
 /// system takes at once is opened a piece at a time. -1 and errno on failure.
 int OpenFolderPath(const QByteArray &folder);
 
-/// One recording as the index keeps it: the raw name, the size read from the file system, the
-/// searched fields as the walk's record holds them, and whether it may still grow. A size that
-/// could not be read is kept as minus the system's error number, so that a search reports it
-/// where the walk does; such a recording is read again at every refresh.
-struct IndexedRecording {
-    QByteArray name;
-    qint64 size = 0;
-    bool mayGrow = false;
-    bool hasCallTime = false; // false when the name holds no calendar date
-    qint64 callTime = 0; // yyyyMMddHHmmss as a number
-    QString channel;
-    QString userNumber;
-    QString extension;
-    QString trunk;
-    QString dialNumber;
-};
-
 /// A folder listed the way the walk lists it: its sub-folders in walk order and its files in
 /// listing order, whose recordings are read by ReadRecordings, on this thread or another.
 struct FolderContents {
@@ -70,11 +53,7 @@ FolderContents ListFolderContents(const QByteArray &folder, bool isRoot);
 /// The recordings among a listed folder's files (regular files, or links to them, with
 /// recording names), in listing order; a recording modified at or after growSinceNs may still
 /// be growing.
-std::vector<IndexedRecording> ReadRecordings(
-    const QByteArray &folder, const FolderListing &files, qint64 growSinceNs);
-
-/// The fields of a recording name, filled in by the walk's own record parser.
-void FillIndexedFields(const QString &folderText, const QString &nameText, IndexedRecording &row);
+FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs);
 
 /// The size to keep for a recording that stat(2) answered with result and info: the size, or
 /// minus the error; false when the file is to be skipped as a walk skips it (gone since the

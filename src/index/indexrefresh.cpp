@@ -200,12 +200,12 @@ std::vector<QByteArray> IndexRefresh::submitChanged(
     std::vector<QByteArray> children;
     for (const QByteArray &name : contents->folderNames)
         children.push_back(folder.path + name + '/');
-    auto rows = std::make_shared<std::vector<IndexedRecording>>();
+    auto rows = std::make_shared<FolderRecordings>();
     const qint64 growSinceNs = m_startNs - kGrowWindowNs;
     m_work->submit(
-        [contents, rows, path = folder.path, growSinceNs] {
+        [contents, rows, growSinceNs] {
             if (contents->files)
-                *rows = ReadRecordings(path, *contents->files, growSinceNs);
+                *rows = ReadRecordings(*contents->files, growSinceNs);
             contents->files.reset(); // closes the folder
         },
         [this, &folder, before, rows, &summary] {

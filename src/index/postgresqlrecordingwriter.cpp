@@ -1,6 +1,6 @@
 #include "index/postgresqlrecordingwriter.h"
 
-#include "index/foldercontents.h"
+#include "index/folderrecordings.h"
 #include "index/indexdatabase.h"
 #include "index/postgresqlhandle.h"
 
@@ -17,13 +17,13 @@ const char kCopyRecordings[]
       " extension, trunk, dial) FROM STDIN";
 
 // A field of COPY's text format: the separators and the escape character are escaped.
-void AppendText(QByteArray &out, const QString &text)
+void AppendText(QByteArray &out, QByteArrayView text)
 {
     if (text.isEmpty()) {
         out += "\\N"; // an empty field is kept as NULL
         return;
     }
-    for (const char c : text.toUtf8()) {
+    for (const char c : text) {
         switch (c) {
         case '\\':
             out += "\\\\";
@@ -44,10 +44,14 @@ void AppendText(QByteArray &out, const QString &text)
 }
 
 // Raw bytes as bytea's hex input, its backslash escaped for COPY.
-void AppendBytes(QByteArray &out, const QByteArray &bytes)
+void AppendBytes(QByteArray &out, QByteArrayView bytes)
 {
+    static constexpr char kDigits[] = "0123456789abcdef";
     out += "\\\\x";
-    out += bytes.toHex();
+    for (const char c : bytes) {
+        out += kDigits[uchar(c) >> 4];
+        out += kDigits[uchar(c) & 0xf];
+    }
 }
 
 } // namespace
@@ -57,18 +61,22 @@ PostgreSqlRecordingWriter::PostgreSqlRecordingWriter(IndexDatabase &db)
 {
 }
 
-IndexResult PostgreSqlRecordingWriter::add(qint64 id, qint64 folderId, const IndexedRecording &row)
+IndexResult PostgreSqlRecordingWriter::add(
+    qint64 firstId, qint64 folderId, const FolderRecordings &recordings)
 {
-    m_rows += QByteArray::number(id) + '\t' + QByteArray::number(folderId) + '\t';
-    AppendBytes(m_rows, row.name);
-    m_rows += '\t' + QByteArray::number(row.size) + (row.mayGrow ? "\t1\t" : "\t0\t");
-    m_rows += row.hasCallTime ? QByteArray::number(row.callTime) : QByteArray("\\N");
-    for (const QString *text :
-        { &row.channel, &row.userNumber, &row.extension, &row.trunk, &row.dialNumber }) {
-        m_rows += '\t';
-        AppendText(m_rows, *text);
+    for (size_t i = 0; i < recordings.size(); ++i) {
+        const FolderRecordings::Row &row = recordings.row(i);
+        m_rows
+            += QByteArray::number(firstId + qint64(i)) + '\t' + QByteArray::number(folderId) + '\t';
+        AppendBytes(m_rows, recordings.text(row.name));
+        m_rows += '\t' + QByteArray::number(row.size) + (row.mayGrow ? "\t1\t" : "\t0\t");
+        m_rows += row.hasCallTime ? QByteArray::number(row.callTime) : QByteArray("\\N");
+        for (const FolderRecordings::Span &field : row.fields) {
+            m_rows += '\t';
+            AppendText(m_rows, recordings.text(field));
+        }
+        m_rows += '\n';
     }
-    m_rows += '\n';
     return m_rows.size() >= kFlushBytes ? flush() : IndexResult();
 }
 

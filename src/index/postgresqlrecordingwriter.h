@@ -11,7 +11,7 @@ class PostgreSqlRecordingWriter : public RecordingWriter {
 public:
     explicit PostgreSqlRecordingWriter(IndexDatabase &db);
 
-    IndexResult add(qint64 id, qint64 folderId, const IndexedRecording &row) override;
+    IndexResult add(qint64 firstId, qint64 folderId, const FolderRecordings &recordings) override;
     IndexResult flush() override;
 
 private:

@@ -6,8 +6,8 @@
 
 #include <memory>
 
+class FolderRecordings;
 class IndexDatabase;
-struct IndexedRecording;
 
 /// Appends rows to the recordings table (and, on SQLite, to the trigrams of their dialled
 /// numbers), many at a time within the refresh's transaction.
@@ -15,8 +15,10 @@ class RecordingWriter {
 public:
     virtual ~RecordingWriter() = default;
 
-    /// Adds one recording of folderId under id; may write it only at the next flush.
-    virtual IndexResult add(qint64 id, qint64 folderId, const IndexedRecording &row) = 0;
+    /// Adds the recordings of folderId under the ids from firstId on, in their order; may write
+    /// them only at the next flush.
+    virtual IndexResult add(qint64 firstId, qint64 folderId, const FolderRecordings &recordings)
+        = 0;
     /// Writes every row added so far.
     virtual IndexResult flush() = 0;
 

@@ -1,6 +1,6 @@
 #include "index/sqliterecordingwriter.h"
 
-#include "index/foldercontents.h"
+#include "index/folderrecordings.h"
 #include "index/indexdatabase.h"
 
 #include <QSqlDriver>
@@ -26,12 +26,12 @@ sqlite3 *SqliteHandle(const IndexDatabase &db)
 }
 
 // An empty field is kept as NULL, which no condition on the field matches either.
-void BindText(sqlite3_stmt *statement, int column, const QString &text)
+void BindText(sqlite3_stmt *statement, int column, QByteArrayView text)
 {
     if (text.isEmpty())
         sqlite3_bind_null(statement, column);
     else
-        sqlite3_bind_text16(statement, column, text.utf16(), int(text.size() * 2), SQLITE_STATIC);
+        sqlite3_bind_text(statement, column, text.data(), int(text.size()), SQLITE_STATIC);
 }
 
 } // namespace
@@ -64,35 +64,48 @@ IndexResult SqliteRecordingWriter::failure(const char *what) const
             QString::number(code)));
 }
 
+// Every parameter is bound again for each row, so the bindings need not be cleared.
 IndexResult SqliteRecordingWriter::step(sqlite3_stmt *statement, const char *what)
 {
     const int result = sqlite3_step(statement);
     sqlite3_reset(statement);
-    sqlite3_clear_bindings(statement);
     return result == SQLITE_DONE ? IndexResult() : failure(what);
 }
 
-IndexResult SqliteRecordingWriter::add(qint64 id, qint64 folderId, const IndexedRecording &row)
+IndexResult SqliteRecordingWriter::add(
+    qint64 firstId, qint64 folderId, const FolderRecordings &recordings)
 {
     if (!m_opened.ok())
         return m_opened;
+    IndexResult result;
+    for (size_t i = 0; i < recordings.size() && result.ok(); ++i)
+        result = addRow(firstId + qint64(i), folderId, recordings, i);
+    return result;
+}
+
+IndexResult SqliteRecordingWriter::addRow(
+    qint64 id, qint64 folderId, const FolderRecordings &recordings, size_t index)
+{
+    using Field = FolderRecordings::Field;
+    const FolderRecordings::Row &row = recordings.row(index);
+    const QByteArrayView name = recordings.text(row.name);
     sqlite3_stmt *const insert = m_insertRecording;
     sqlite3_bind_int64(insert, 1, id);
     sqlite3_bind_int64(insert, 2, folderId);
-    sqlite3_bind_blob(insert, 3, row.name.constData(), int(row.name.size()), SQLITE_STATIC);
+    sqlite3_bind_blob(insert, 3, name.data(), int(name.size()), SQLITE_STATIC);
     sqlite3_bind_int64(insert, 4, row.size);
     sqlite3_bind_int(insert, 5, row.mayGrow ? 1 : 0);
     if (row.hasCallTime)
         sqlite3_bind_int64(insert, 6, row.callTime);
-    BindText(insert, 7, row.channel);
-    BindText(insert, 8, row.userNumber);
-    BindText(insert, 9, row.extension);
-    BindText(insert, 10, row.trunk);
-    BindText(insert, 11, row.dialNumber);
+    else
+        sqlite3_bind_null(insert, 6);
+    for (int field = 0; field < FolderRecordings::FieldCount; ++field)
+        BindText(insert, 7 + field, recordings.text(row.fields[field]));
     IndexResult result = step(insert, "insert");
-    if (!result.ok() || row.dialNumber.isEmpty())
+    const QByteArrayView dial = recordings.field(index, Field::DialNumber);
+    if (!result.ok() || dial.isEmpty())
         return result;
     sqlite3_bind_int64(m_insertDial, 1, id);
-    BindText(m_insertDial, 2, row.dialNumber);
+    BindText(m_insertDial, 2, dial);
     return step(m_insertDial, "insert the dialled numbers of");
 }

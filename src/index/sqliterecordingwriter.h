@@ -2,6 +2,8 @@
 
 #include "index/recordingwriter.h"
 
+#include <cstddef>
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -15,12 +17,14 @@ public:
     SqliteRecordingWriter(const SqliteRecordingWriter &) = delete;
     SqliteRecordingWriter &operator=(const SqliteRecordingWriter &) = delete;
 
-    IndexResult add(qint64 id, qint64 folderId, const IndexedRecording &row) override;
+    IndexResult add(qint64 firstId, qint64 folderId, const FolderRecordings &recordings) override;
     IndexResult flush() override { return m_opened; }
 
 private:
     IndexResult failure(const char *what) const;
     IndexResult step(sqlite3_stmt *statement, const char *what);
+    IndexResult addRow(
+        qint64 id, qint64 folderId, const FolderRecordings &recordings, size_t index);
 
     IndexDatabase &m_db;
     sqlite3 *m_handle = nullptr;

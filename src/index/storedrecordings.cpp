@@ -39,7 +39,7 @@ IndexResult StoredRecordings::load(qint64 rootId)
 }
 
 IndexResult StoredRecordings::countChanges(
-    const StoredFolder &folder, const std::vector<IndexedRecording> &rows, RefreshSummary &summary)
+    const StoredFolder &folder, const FolderRecordings &rows, RefreshSummary &summary)
 {
     QSqlQuery q = m_db.query();
     q.prepare(QStringLiteral("SELECT name, size FROM recordings WHERE id >= ? AND id < ?"));
@@ -50,13 +50,14 @@ IndexResult StoredRecordings::countChanges(
     QHash<QByteArray, qint64> before;
     while (q.next())
         before.insert(q.value(0).toByteArray(), q.value(1).toLongLong());
-    for (const IndexedRecording &row : rows) {
-        const auto found = before.constFind(row.name);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QByteArrayView name = rows.name(i);
+        const auto found = before.constFind(QByteArray::fromRawData(name.data(), name.size()));
         if (found == before.cend()) {
             ++summary.added;
             continue;
         }
-        if (*found != row.size)
+        if (*found != rows.row(i).size)
             ++summary.updated;
         before.erase(found);
     }
@@ -82,7 +83,7 @@ IndexResult StoredRecordings::forget(const StoredFolder &folder)
 }
 
 IndexResult StoredRecordings::replace(
-    StoredFolder &folder, const std::vector<IndexedRecording> &rows, RefreshSummary &summary)
+    StoredFolder &folder, const FolderRecordings &rows, RefreshSummary &summary)
 {
     m_growing.remove(folder.id);
     if (!folder.stored || folder.firstRecording == folder.endRecording) {
@@ -94,13 +95,16 @@ IndexResult StoredRecordings::replace(
         if (!result.ok())
             return result;
     }
-    folder.firstRecording = folder.endRecording = rows.empty() ? 0 : m_nextId;
-    for (const IndexedRecording &row : rows) {
-        const IndexResult result = m_writer->add(m_nextId, folder.id, row);
-        if (!result.ok())
-            return result;
-        folder.endRecording = ++m_nextId;
+    if (rows.empty()) {
+        folder.firstRecording = folder.endRecording = 0;
+        return {};
     }
+    const IndexResult result = m_writer->add(m_nextId, folder.id, rows);
+    if (!result.ok())
+        return result;
+    folder.firstRecording = m_nextId;
+    m_nextId += qint64(rows.size());
+    folder.endRecording = m_nextId;
     return {};
 }
 

@@ -25,7 +25,7 @@ public:
     /// Replaces the rows of a folder that was listed again, giving it its new range of ids;
     /// counts the differences.
     IndexResult replace(
-        StoredFolder &folder, const std::vector<IndexedRecording> &rows, RefreshSummary &summary);
+        StoredFolder &folder, const FolderRecordings &rows, RefreshSummary &summary);
     /// Reads again the sizes of an unchanged folder's recordings that may still grow.
     IndexResult recheckGrowing(
         const StoredFolder &folder, qint64 growSinceNs, RefreshSummary &summary);
@@ -39,8 +39,8 @@ private:
         qint64 size;
     };
 
-    IndexResult countChanges(const StoredFolder &folder, const std::vector<IndexedRecording> &rows,
-        RefreshSummary &summary);
+    IndexResult countChanges(
+        const StoredFolder &folder, const FolderRecordings &rows, RefreshSummary &summary);
     IndexResult forget(const StoredFolder &folder);
     IndexResult recheck(
         int dirFd, const GrowingRow &row, qint64 growSinceNs, RefreshSummary &summary);
