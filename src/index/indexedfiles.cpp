@@ -2,15 +2,9 @@
 
 #include <algorithm>
 
-IndexedFiles::IndexedFiles(const QString &filePattern)
+IndexedFiles::IndexedFiles(const WildcardPattern &filePattern)
     : m_pattern(filePattern)
 {
-}
-
-void IndexedFiles::clear()
-{
-    m_files.clear();
-    m_names.resize(0);
 }
 
 void IndexedFiles::add(qint64 id, QByteArrayView name, qint64 size)

@@ -10,10 +10,8 @@
 /// when the index was refreshed.
 class IndexedFiles : public FolderFiles {
 public:
-    explicit IndexedFiles(const QString &filePattern);
+    explicit IndexedFiles(const WildcardPattern &filePattern);
 
-    /// Empties the list, keeping its space for the next folder.
-    void clear();
     /// Keeps a recording of the pattern; a negative size is the negated error number of a size
     /// that could not be read.
     void add(qint64 id, QByteArrayView name, qint64 size);

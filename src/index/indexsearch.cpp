@@ -5,8 +5,7 @@
 #include "index/indexschema.h"
 #include "index/recordingrows.h"
 #include "index/searchprefilter.h"
-#include "search/batchsink.h"
-#include "search/filescanner.h"
+#include "search/parallelfilescans.h"
 #include "search/resultfeed.h"
 #include "search/searchbatch.h"
 #include "search/searchpath.h"
@@ -60,35 +59,31 @@ struct OrderedFolder {
 };
 using WalkOrder = std::vector<OrderedFolder>;
 
-// Reads one folder's rows from the row query, which is ordered by folder, and scans them as a
-// walk scans a folder's files.
+// Reads each folder's recordings from the row query, which is ordered by folder.
 class RowReader {
 public:
     RowReader(RecordingRows &rows, const SearchRequest &request)
         : m_rows(rows)
-        , m_files(request.filePattern)
-        , m_scanner(request.criteria, request.language)
+        , m_pattern(request.filePattern)
     {
         m_hasRow = m_rows.next();
     }
 
-    void readFolder(const OrderedFolder &folder, SearchBatch &batch, const std::atomic<bool> &stop)
+    // The folder's recordings of the pattern, in listing order.
+    std::unique_ptr<IndexedFiles> readFolder(const OrderedFolder &folder)
     {
-        m_files.clear();
+        auto files = std::make_unique<IndexedFiles>(m_pattern);
         for (;
              m_hasRow && m_rows.id() >= folder.firstRecording && m_rows.id() < folder.endRecording;
              m_hasRow = m_rows.next())
-            m_files.add(m_rows.id(), m_rows.name(), m_rows.size());
-        m_files.sortByListingOrder();
-        batch.rows.reserveBytes(RowBytesAtMost(folder.path, m_files));
-        BatchSink sink(batch, stop);
-        m_scanner.scan(folder.path, m_files, sink);
+            files->add(m_rows.id(), m_rows.name(), m_rows.size());
+        files->sortByListingOrder();
+        return files;
     }
 
 private:
     RecordingRows &m_rows;
-    IndexedFiles m_files;
-    FileScanner m_scanner;
+    WildcardPattern m_pattern;
     bool m_hasRow = false;
 };
 
@@ -146,6 +141,33 @@ IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtr
     return (*rows)->failure();
 }
 
+// While this thread steps through the rows, the walk's scans make the listed rows of each
+// folder's recordings on worker threads and hand them over in the walk's order.
+IndexResult ScanFolders(RecordingRows &rows, const WalkOrder &walkOrder,
+    const SearchRequest &request, SearchFeed &feed, const std::atomic<bool> &stop)
+{
+    ParallelFileScans scans(request.criteria, request.language, ScanThreadCount(), stop,
+        [&feed](ParallelFileScans::Outcome &outcome) { feed.batchFound(outcome); });
+    RowReader reader(rows, request);
+    for (const OrderedFolder &folder : walkOrder) {
+        if (stop.load(std::memory_order_relaxed))
+            break;
+        feed.folderStarted(folder.path);
+        std::unique_ptr<IndexedFiles> files = reader.readFolder(folder);
+        if (!rows.failure().ok())
+            break;
+        SearchBatch listed;
+        if (folder.listError != 0)
+            listed.walkErrors.append(
+                ListingFailureText(folder.path, folder.listError, request.language));
+        // A folder with nothing to hand over takes no turn on the workers.
+        if (files->count() > 0 || !listed.isEmpty())
+            scans.submit(folder.path, std::move(files), std::move(listed));
+    }
+    scans.finish();
+    return rows.failure();
+}
+
 IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFeed &feed,
     const std::atomic<bool> &stop)
 {
@@ -162,21 +184,7 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
         outcome = RunRows(db, request, subtree, &rows);
     if (!outcome.ok())
         return outcome;
-    RowReader reader(*rows, request);
-    for (const OrderedFolder &folder : walkOrder) {
-        if (stop.load(std::memory_order_relaxed))
-            break;
-        feed.folderStarted(folder.path);
-        SearchBatch batch;
-        if (folder.listError != 0)
-            batch.walkErrors.append(
-                ListingFailureText(folder.path, folder.listError, request.language));
-        reader.readFolder(folder, batch, stop);
-        if (!rows->failure().ok())
-            return rows->failure();
-        feed.batchFound(batch);
-    }
-    return {};
+    return ScanFolders(*rows, walkOrder, request, feed, stop);
 }
 
 // Holds SQLite's page cache at its default size while a search reads: a search reads each page

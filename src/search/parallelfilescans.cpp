@@ -8,11 +8,13 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <thread>
 
 namespace {
 
 // Enough to keep the threads busy across small folders, few enough for open descriptors.
 constexpr size_t kMostInFlight = 64;
+constexpr unsigned kMostScanThreads = 8;
 
 // Each folder in flight holds a descriptor: a quarter of the process's limit leaves the rest to
 // the walk, the window and the outputs.
@@ -25,6 +27,11 @@ size_t InFlightLimit()
 }
 
 } // namespace
+
+int ScanThreadCount()
+{
+    return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostScanThreads));
+}
 
 ParallelFileScans::ParallelFileScans(const SearchCriteria &criteria, LanguageBlock language,
     int threads, const std::atomic<bool> &stop, Deliver deliver)

@@ -14,6 +14,9 @@
 
 class FolderFiles;
 
+/// Threads for the scans: one per core, at most eight.
+int ScanThreadCount();
+
 /// Scans folders' files on worker threads while the walk goes on listing folders (or the index
 /// reader goes on reading them), and hands each folder's outcome back on the submitting thread
 /// in the order the folders were given, so the rows come out exactly as a scan on one thread

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr unsigned kMostScanThreads = 8;
-
 // Hears of folder visits on the walking thread; the files are scanned by ParallelFileScans.
 class WalkSink : public SearchWalkSink {
 public:
@@ -47,11 +45,6 @@ private:
     const std::atomic<bool> &m_stop;
 };
 
-int ScanThreads()
-{
-    return int(std::clamp(std::thread::hardware_concurrency(), 1u, kMostScanThreads));
-}
-
 } // namespace
 
 WalkSource::WalkSource(const SearchRequest &request)
@@ -61,7 +54,7 @@ WalkSource::WalkSource(const SearchRequest &request)
 
 void WalkSource::run(SearchFeed &feed, const std::atomic<bool> &stop)
 {
-    ParallelFileScans scans(m_request.criteria, m_request.language, ScanThreads(), stop,
+    ParallelFileScans scans(m_request.criteria, m_request.language, ScanThreadCount(), stop,
         [&feed](ParallelFileScans::Outcome &outcome) { feed.batchFound(outcome); });
     WalkSink sink(feed, stop);
     SearchWalk walk(m_request.criteria, m_request.filePattern, m_request.language, sink);

@@ -1,6 +1,8 @@
 #include "indexfixture.h"
 
 #include "index/indexsource.h"
+#include "search/searchbatch.h"
+#include "search/searchsource.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -52,12 +54,105 @@ bool MakeTenFolders(const QByteArray &root)
     return true;
 }
 
+// Three hundred folders of twenty recordings: more folders than the scans hold at once.
+bool MakeManyFolders(const QByteArray &root)
+{
+    for (int folder = 0; folder < 300; ++folder) {
+        const QByteArray path = root + "/f" + QByteArray::number(folder);
+        if (!MakeFolder(path))
+            return false;
+        for (int i = 0; i < 20; ++i) {
+            if (!MakeFile(
+                    path + "/" + RecordingName(QByteArray::number(10 + i), "200901011200000000"),
+                    100 * i))
+                return false;
+        }
+    }
+    return true;
+}
+
+// Keeps the rows handed over, and asks for a stop once the first have come.
+class StopAfterFirstRows : public SearchFeed {
+public:
+    void folderStarted(const QByteArray &) override { }
+    void batchFound(SearchBatch &batch) override
+    {
+        counted += batch.totals.recordCount;
+        rows.append(std::move(batch.rows));
+        if (!rows.isEmpty())
+            stop = true;
+    }
+
+    std::atomic<bool> stop { false };
+    FoundRows rows;
+    qint64 counted = 0;
+};
+
+// The raw paths of rows in found order.
+QList<QByteArray> FoundPaths(const FoundRows &rows)
+{
+    QList<QByteArray> paths;
+    for (qsizetype i = rows.size() - 1; i >= 0; --i)
+        paths.append(rows.rawPath(i).toByteArray());
+    return paths;
+}
+
+// Whether part holds items of whole in whole's order, leaving any out.
+bool IsInOrderWithin(const QList<QByteArray> &part, const QList<QByteArray> &whole)
+{
+    qsizetype next = 0;
+    for (const QByteArray &item : part) {
+        next = whole.indexOf(item, next);
+        if (next < 0)
+            return false;
+        ++next;
+    }
+    return true;
+}
+
 } // namespace
 
 class IndexSearchTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { m_backends.startPostgreSql(); }
+
+    void stopKeepsRowsInListingOrder_data()
+    {
+        QTest::addColumn<QString>("backend");
+        for (const char *backend : kBackends)
+            QTest::newRow(backend) << QString::fromLatin1(backend);
+    }
+
+    // A search through the index stopped at its first batch keeps what it hands over: rows in
+    // the walk's order (a folder cut short by the stop may leave a gap), with their totals.
+    void stopKeepsRowsInListingOrder()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeManyFolders(root));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        QVERIFY(db);
+        Refresh(*db, root);
+        SearchRequest request;
+        request.path = QFile::decodeName(root);
+        request.criteria = Criteria();
+        const QList<QByteArray> everything = FoundPaths(RunSearch(request).rows);
+        QCOMPARE(everything.size(), 6000);
+
+        StopAfterFirstRows feed;
+        QVERIFY(FeedIndexSearch(*db, request, feed, feed.stop).ok());
+        const QList<QByteArray> kept = FoundPaths(feed.rows);
+        const qint64 counted = feed.counted;
+        QVERIFY(!kept.isEmpty());
+        QVERIFY(kept.size() < everything.size());
+        QCOMPARE(counted, qint64(kept.size()));
+        QCOMPARE(kept.first(), everything.first());
+        QVERIFY(IsInOrderWithin(kept, everything));
+    }
+
     // Recordings that cannot be read make the search fail as damaged; it never ends as if the
     // last folders held nothing, and the search through the index walks instead.
     void damagedRecordingsFailTheSearch()
@@ -97,6 +192,9 @@ private slots:
         QCOMPARE(found.rows.size(), walked.rows.size());
         QCOMPARE(found.totals.totalWeightedSize, walked.totals.totalWeightedSize);
     }
+
+private:
+    Backends m_backends;
 };
 
 QTEST_APPLESS_MAIN(IndexSearchTest)
