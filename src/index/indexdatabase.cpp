@@ -26,6 +26,12 @@ const QString kSqliteBusy = QStringLiteral("5");
 // PostgreSQL's code for a lock wait that ran out.
 const QString kPostgreSqlLockTimeout = QStringLiteral("55P03");
 
+// SQLite's page cache, and the sorter's runs while the indexes of a first build are made: it
+// sorts an index's keys in runs of its cache's size, and merging runs that fit the processor's
+// caches costs less than sorting a million keys in one run.
+constexpr int kPageCacheKib = 65536;
+constexpr int kIndexSortRunKib = 8192;
+
 QString NextConnectionName()
 {
     static QAtomicInteger<quint64> counter;
@@ -133,11 +139,11 @@ IndexResult IndexDatabase::openConnection()
     // A write-ahead log lets searches read while an indexer writes, and with NORMAL syncing a
     // crash or a power cut loses at most the last refresh, never the file's soundness. The log
     // is cut back after each checkpoint, so a first build does not leave its size behind; the
-    // cache and the sorter's threads are for building the indexes after a first build.
+    // cache holds what a first build writes until it can write whole runs of pages.
     for (const QString &pragma : { QStringLiteral("PRAGMA journal_mode = WAL"),
              QStringLiteral("PRAGMA synchronous = NORMAL"),
              QStringLiteral("PRAGMA journal_size_limit = 16777216"),
-             QStringLiteral("PRAGMA cache_size = -65536"), QStringLiteral("PRAGMA threads = 2"),
+             QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKib),
              QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockWaitMs) }) {
         const IndexResult result = exec(pragma);
         if (!result.ok())
@@ -218,6 +224,14 @@ IndexResult IndexDatabase::beginWrite()
     const IndexResult result = exec(QStringLiteral("BEGIN IMMEDIATE"));
     m_inWrite = result.ok();
     return result;
+}
+
+IndexResult IndexDatabase::sortInSmallRuns(bool small)
+{
+    if (isPostgreSql())
+        return {};
+    return exec(
+        QStringLiteral("PRAGMA cache_size = -%1").arg(small ? kIndexSortRunKib : kPageCacheKib));
 }
 
 IndexResult IndexDatabase::beginRead()

@@ -34,6 +34,9 @@ public:
     /// Opens a write transaction holding the index's one writer lock; waits for another writer
     /// at most lockWaitMs, then fails as Busy.
     IndexResult beginWrite();
+    /// While true, SQLite sorts the keys of the indexes being made in runs that fit the
+    /// processor's caches, with a page cache of that size; false gives the cache back.
+    IndexResult sortInSmallRuns(bool small);
     /// Opens a read transaction: what it reads is one refresh's state, never half of the next.
     IndexResult beginRead();
     IndexResult commit();

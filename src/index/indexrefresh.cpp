@@ -69,7 +69,7 @@ IndexResult IndexRefresh::runOnce(const QList<QByteArray> &roots, RefreshSummary
         return result;
     bool firstBuild = false;
     result = isEmpty(&firstBuild);
-    // Keeping eight indexes up row by row costs more than making them once at the end.
+    // Keeping the large indexes up row by row costs more than making them once at the end.
     for (const QString &statement : firstBuild ? DropSecondaryIndexStatements() : QStringList()) {
         if (result.ok())
             result = m_db.exec(statement);
@@ -109,12 +109,13 @@ IndexResult IndexRefresh::makeIndexesAfterFirstBuild(bool firstBuild)
     // do not depend on them.
     if (m_db.isPostgreSql())
         statements.append(QStringLiteral("ANALYZE recordings, folders"));
+    IndexResult result = m_db.sortInSmallRuns(true);
     for (const QString &statement : statements) {
-        const IndexResult result = m_db.exec(statement);
-        if (!result.ok())
-            return result;
+        if (result.ok())
+            result = m_db.exec(statement);
     }
-    return {};
+    const IndexResult restored = m_db.sortInSmallRuns(false);
+    return result.ok() ? restored : result;
 }
 
 IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &summary)

@@ -5,6 +5,7 @@ namespace {
 struct SecondaryIndex {
     const char *name;
     const char *definition;
+    bool kept; // holds so few rows that keeping it up while a first build loads costs nothing
 };
 
 // The searched fields whose values narrow a search to a small part of an archive: call time,
@@ -14,11 +15,11 @@ struct SecondaryIndex {
 // record (too large, or their size could not be read). The dialled number's index for
 // substrings differs between the dialects and is made separately.
 const SecondaryIndex kSecondaryIndexes[] = {
-    { "recordings_by_call_time", "recordings (call_time)" },
-    { "recordings_by_channel", "recordings (channel)" },
-    { "recordings_by_user", "recordings (user_number)" },
-    { "recordings_growing", "recordings (folder_id) WHERE may_grow = 1" },
-    { "recordings_oversized", "recordings (folder_id) WHERE %1" },
+    { "recordings_by_call_time", "recordings (call_time)", false },
+    { "recordings_by_channel", "recordings (channel)", false },
+    { "recordings_by_user", "recordings (user_number)", false },
+    { "recordings_growing", "recordings (folder_id) WHERE may_grow = 1", true },
+    { "recordings_oversized", "recordings (folder_id) WHERE %1", true },
 };
 
 // Indexes of earlier layouts, dropped with the others before a first build.
@@ -91,8 +92,12 @@ QStringList SecondaryIndexStatements(bool postgreSql)
 QStringList DropSecondaryIndexStatements()
 {
     QStringList statements = { QStringLiteral("DROP INDEX IF EXISTS recordings_by_dial") };
-    for (const SecondaryIndex &index : kSecondaryIndexes)
-        statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.name)));
+    for (const SecondaryIndex &index : kSecondaryIndexes) {
+        if (!index.kept) {
+            statements.append(
+                QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index.name)));
+        }
+    }
     for (const char *name : kFormerIndexes)
         statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
     return statements;

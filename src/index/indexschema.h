@@ -12,8 +12,9 @@ inline const QString kForgetDials
     = QStringLiteral("INSERT INTO recording_dials (recording_dials, rowid, dial) SELECT 'delete',"
                      " id, dial FROM recordings WHERE id >= ? AND id < ? AND dial <> ''");
 
-/// The secondary indexes that serve the search conditions; a first build drops them while it
-/// loads and makes them again at the end, which is much faster than keeping them up per row.
+/// The secondary indexes that serve the search conditions; a first build drops the large ones
+/// while it loads and makes them again at the end, which is much faster than keeping them up
+/// per row, and keeps up the partial ones, which hold a handful of rows.
 QStringList SecondaryIndexStatements(bool postgreSql);
 QStringList DropSecondaryIndexStatements();
 

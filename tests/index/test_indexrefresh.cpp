@@ -4,6 +4,8 @@
 #include "search/searchbatch.h"
 #include "search/searchsource.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -439,7 +441,42 @@ private slots:
         CompareWithWalk(planless, QFile::decodeName(root));
     }
 
+    // A first build drops the indexes it cannot keep up cheaply and makes them again, so the
+    // searches find every one of them afterwards, whatever the build did with them meanwhile.
+    void firstBuildLeavesEveryIndex_data() { backendColumn(); }
+    void firstBuildLeavesEveryIndex()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        const QStringList made = IndexNames(*db);
+        QVERIFY2(made.size() >= 5, qPrintable(made.join(u' ')));
+        QCOMPARE(Refresh(*db, root).added, 6);
+        QCOMPARE(IndexNames(*db), made);
+        QVERIFY(MakeFile(root + "/A/" + RecordingName("07", "200811281100000000"), 8000));
+        Refresh(*db, root);
+        QCOMPARE(IndexNames(*db), made);
+        CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
 private:
+    static QStringList IndexNames(IndexDatabase &db)
+    {
+        QSqlQuery q = db.query();
+        const bool read = q.exec(db.isPostgreSql()
+                ? QStringLiteral("SELECT indexname FROM pg_indexes WHERE tablename = 'recordings'"
+                                 " ORDER BY 1")
+                : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"
+                                 " AND tbl_name = 'recordings' ORDER BY 1"));
+        [&] { QVERIFY2(read, qPrintable(q.lastError().text())); }();
+        QStringList names;
+        while (q.next())
+            names.append(q.value(0).toString());
+        return names;
+    }
+
     void backendColumn()
     {
         QTest::addColumn<QString>("backend");
