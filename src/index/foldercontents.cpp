@@ -57,10 +57,17 @@ int OpenFolderPath(const QByteArray &folder)
 bool FolderStamp::read(const QByteArray &folder, FolderStamp *stamp)
 {
     struct stat info;
-    const int fd = OpenFolderPath(folder);
-    const bool examined = fd >= 0 && ::fstat(fd, &info) == 0;
-    if (fd >= 0)
-        ::close(fd);
+    bool examined = false;
+    // A path the system takes at once is examined in one call, as a refresh does for every
+    // folder; a longer one is opened a piece at a time.
+    if (folder.size() < PATH_MAX) {
+        examined = ::stat(folder.constData(), &info) == 0;
+    } else {
+        const int fd = OpenFolderPath(folder);
+        examined = fd >= 0 && ::fstat(fd, &info) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
     if (!examined || !S_ISDIR(info.st_mode)) {
         *stamp = FolderStamp();
         return false;

@@ -171,14 +171,7 @@ void IndexRefresh::visit(
     if (exists && !m_options.full && folder.stored && stamp == before.stamp) {
         ++summary.foldersSkipped;
         children = m_folders->childPaths(folder.id);
-        m_work->submit([] {},
-            [this, &folder, before, &summary] {
-                if (m_failure.ok() && !m_stopped) {
-                    store(folder, before,
-                        m_recordings->recheckGrowing(folder, m_startNs - kGrowWindowNs, summary),
-                        summary);
-                }
-            });
+        submitUnchanged(folder, before, summary);
     } else {
         ++summary.foldersRead;
         stamp.distrustIfRecent(m_startNs);
@@ -187,6 +180,25 @@ void IndexRefresh::visit(
     }
     for (size_t i = 0; i < children.size(); ++i)
         visit(children[i], folder.id, int(i), summary);
+}
+
+// Has the sizes of an unchanged folder's recordings that may still grow read again in the walk's
+// order; a folder without any has only its row to keep, which needs no worker.
+void IndexRefresh::submitUnchanged(
+    StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary)
+{
+    if (!m_recordings->hasGrowing(folder.id)) {
+        store(folder, before, {}, summary);
+        return;
+    }
+    m_work->submit([] {},
+        [this, &folder, before, &summary] {
+            if (m_failure.ok() && !m_stopped) {
+                store(folder, before,
+                    m_recordings->recheckGrowing(folder, m_startNs - kGrowWindowNs, summary),
+                    summary);
+            }
+        });
 }
 
 // Lists a changed folder here and has its recordings read on a worker; gives its sub-folders.

@@ -50,6 +50,7 @@ private:
     IndexResult runOnce(const QList<QByteArray> &roots, RefreshSummary *summary);
     IndexResult refreshRoot(const QByteArray &root, RefreshSummary &summary);
     void visit(const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary);
+    void submitUnchanged(StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary);
     std::vector<QByteArray> submitChanged(
         StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary);
     void store(StoredFolder &folder, const StoredFolder &before, IndexResult result,

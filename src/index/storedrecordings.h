@@ -26,6 +26,8 @@ public:
     /// counts the differences.
     IndexResult replace(
         StoredFolder &folder, const FolderRecordings &rows, RefreshSummary &summary);
+    /// Whether an unchanged folder holds recordings that may still grow.
+    bool hasGrowing(qint64 folderId) const { return m_growing.contains(folderId); }
     /// Reads again the sizes of an unchanged folder's recordings that may still grow.
     IndexResult recheckGrowing(
         const StoredFolder &folder, qint64 growSinceNs, RefreshSummary &summary);

@@ -225,6 +225,35 @@ private slots:
         CompareWithWalk(*db, QFile::decodeName(root));
     }
 
+    // Settled folders of settled recordings are not read at all, yet a folder made before them
+    // moves their places in the walk, and the index lists them in their new order.
+    void settledFoldersMoveInTheWalk_data() { backendColumn(); }
+    void settledFoldersMoveInTheWalk()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        const struct timespec twoDaysAgo[2]
+            = { { time(nullptr) - 2 * 86400, 0 }, { time(nullptr) - 2 * 86400, 0 } };
+        for (const QByteArray &file :
+            { root + "/" + kTs2Name, root + "/A/" + RecordingName("02", "200811281000000000"),
+                root + "/A/" + RecordingName("03", "200811291000000000", "TS4"),
+                root + "/A/deep/" + kTs4Name,
+                root + "/b/" + RecordingName("04", "200901011200000000"),
+                root + "/B/" + RecordingName("05", "200901021200000000", "WAV") })
+            QCOMPARE(::utimensat(AT_FDCWD, file.constData(), twoDaysAgo, 0), 0);
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, root);
+        QTest::qSleep(20);
+        QVERIFY(MakeFolder(root + "/0") && MakeFolder(root + "/0/1"));
+        QVERIFY(MakeFile(root + "/0/1/" + RecordingName("01", "200811271000000000"), 2000));
+        const RefreshSummary summary = Refresh(*db, root);
+        QCOMPARE(summary.foldersSkipped, 4);
+        QCOMPARE(summary.added, 1);
+        CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
     // Folders whose paths pass 4 KiB are indexed, refreshed and searched as the walk lists them.
     void pathsPastFourKibibytes_data() { backendColumn(); }
     void pathsPastFourKibibytes()
