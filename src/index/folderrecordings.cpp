@@ -11,20 +11,6 @@ namespace {
 
 using NameField = RecordRow::NameFields::Field;
 
-constexpr qsizetype kCallTimeDigitCount = 14;
-constexpr qsizetype kTimeSuffixLength = 4; // the call-time field ends in four characters not read
-
-// The call-time key of an ASCII call-time field, read by the very function the record uses.
-bool CallTimeKey(QByteArrayView field, qint64 *key)
-{
-    if (field.size() - kTimeSuffixLength < kCallTimeDigitCount)
-        return false;
-    char16_t digits[kCallTimeDigitCount];
-    for (qsizetype i = 0; i < kCallTimeDigitCount; ++i)
-        digits[i] = char16_t(uchar(field[i]));
-    return ReadCallTimeKey(QStringView(digits, kCallTimeDigitCount), key);
-}
-
 } // namespace
 
 void FolderRecordings::add(QByteArrayView name, qint64 size, bool mayGrow)
@@ -58,7 +44,7 @@ void FolderRecordings::fillFromAsciiName(Row &row, QByteArrayView name) const
         row.fields[field]
             = { row.name.offset + quint32(piece.data() - name.data()), quint32(piece.size()) };
     }
-    row.hasCallTime = CallTimeKey(cut.field[NameField::CallTime], &row.callTime);
+    row.hasCallTime = AsciiCallTimeKey(cut.field[NameField::CallTime], &row.callTime);
     if (!row.hasCallTime)
         row.callTime = 0;
 }

@@ -7,20 +7,7 @@ namespace {
 
 using Field = RecordRow::NameFields::Field;
 
-constexpr qsizetype kCallTimeDigitCount = 14;
-constexpr qsizetype kTimeSuffixLength = 4; // the call-time field ends in four characters not read
 constexpr qint64 kLastSecondOfDay = 86399;
-
-// The call-time key of an ASCII call-time field, read by the very function the record uses.
-bool CallTimeKey(QByteArrayView field, qint64 *key)
-{
-    if (field.size() - kTimeSuffixLength < kCallTimeDigitCount)
-        return false;
-    char16_t digits[kCallTimeDigitCount];
-    for (qsizetype i = 0; i < kCallTimeDigitCount; ++i)
-        digits[i] = char16_t(uchar(field[i]));
-    return ReadCallTimeKey(QStringView(digits, kCallTimeDigitCount), key);
-}
 
 // An ASCII field equals a slot's UTF-8 bytes exactly when it equals the slot's text.
 bool EqualsUnlessEmpty(const QByteArray &slot, QByteArrayView field)
@@ -81,7 +68,7 @@ bool AsciiRecordFilter::passesTimes(const RecordRow::NameFields &fields, qint32 
     const qint64 duration = qMin<qint64>(weightedSize / kWeightedBytesPerSecond, kLastSecondOfDay);
     qint64 key = 0;
     if (m_minimumSeconds < 0 || duration < m_minimumSeconds
-        || !CallTimeKey(fields.field[Field::CallTime], &key))
+        || !AsciiCallTimeKey(fields.field[Field::CallTime], &key))
         return false;
     return m_rangeStart >= 0 && m_rangeEnd >= 0 && key >= m_rangeStart && key <= m_rangeEnd;
 }

@@ -84,6 +84,17 @@ bool ReadCallTimeKey(QStringView digits, qint64 *key)
     return true;
 }
 
+bool AsciiCallTimeKey(QByteArrayView field, qint64 *key)
+{
+    constexpr qsizetype kTimeSuffixLength = 4; // the field ends in four characters not read
+    if (field.size() - kTimeSuffixLength < kCallTimeDigitCount)
+        return false;
+    char16_t digits[kCallTimeDigitCount];
+    for (qsizetype i = 0; i < kCallTimeDigitCount; ++i)
+        digits[i] = char16_t(uchar(field[i]));
+    return ReadCallTimeKey(QStringView(digits, kCallTimeDigitCount), key);
+}
+
 namespace {
 
 // Copies text into target's own buffer, which a reused record already has, so that refilling a

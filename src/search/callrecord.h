@@ -2,6 +2,7 @@
 
 #include "core/languageblock.h"
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
@@ -69,6 +70,9 @@ QString RowText(const CallRecord &record);
 /// Whether the first 14 characters of digits are yyyyMMddHHmmss of a real calendar date and
 /// time (years 0001-9999); gives that number as the key, which orders like the date-time.
 bool ReadCallTimeKey(QStringView digits, qint64 *key);
+/// ReadCallTimeKey of a name's call-time field as ASCII bytes: false when the field is too short
+/// to hold the 14 digits and the four characters after them.
+bool AsciiCallTimeKey(QByteArrayView field, qint64 *key);
 
 /// The call time as a date-time, invalid when the record's call time is not a calendar date.
 QDateTime CallDateTime(const CallRecord &record);
