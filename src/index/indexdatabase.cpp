@@ -26,10 +26,13 @@ const QString kSqliteBusy = QStringLiteral("5");
 // PostgreSQL's code for a lock wait that ran out.
 const QString kPostgreSqlLockTimeout = QStringLiteral("55P03");
 
-// SQLite's page cache, and the sorter's runs while the indexes of a first build are made: it
-// sorts an index's keys in runs of its cache's size, and merging runs that fit the processor's
-// caches costs less than sorting a million keys in one run.
-constexpr int kPageCacheKib = 65536;
+// SQLite's page cache: a search reads each page once, so it keeps SQLite's own small default,
+// which costs nothing to fill; a write holds what it writes until it can write whole runs of
+// pages. While the indexes of a first build are made, the sorter sorts an index's keys in runs
+// of the cache's size, and merging runs that fit the processor's caches costs less than sorting
+// a million keys in one run.
+constexpr int kReadCacheKib = 2000;
+constexpr int kWriteCacheKib = 65536;
 constexpr int kIndexSortRunKib = 8192;
 
 QString NextConnectionName()
@@ -138,12 +141,11 @@ IndexResult IndexDatabase::openConnection()
     }
     // A write-ahead log lets searches read while an indexer writes, and with NORMAL syncing a
     // crash or a power cut loses at most the last refresh, never the file's soundness. The log
-    // is cut back after each checkpoint, so a first build does not leave its size behind; the
-    // cache holds what a first build writes until it can write whole runs of pages.
+    // is cut back after each checkpoint, so a first build does not leave its size behind.
     for (const QString &pragma : { QStringLiteral("PRAGMA journal_mode = WAL"),
              QStringLiteral("PRAGMA synchronous = NORMAL"),
              QStringLiteral("PRAGMA journal_size_limit = 16777216"),
-             QStringLiteral("PRAGMA cache_size = -%1").arg(kPageCacheKib),
+             QStringLiteral("PRAGMA cache_size = -%1").arg(kReadCacheKib),
              QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockWaitMs) }) {
         const IndexResult result = exec(pragma);
         if (!result.ok())
@@ -221,6 +223,7 @@ IndexResult IndexDatabase::beginWrite()
         return result;
     }
     exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockWaitMs));
+    exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kWriteCacheKib));
     const IndexResult result = exec(QStringLiteral("BEGIN IMMEDIATE"));
     m_inWrite = result.ok();
     return result;
@@ -231,7 +234,7 @@ IndexResult IndexDatabase::sortInSmallRuns(bool small)
     if (isPostgreSql())
         return {};
     return exec(
-        QStringLiteral("PRAGMA cache_size = -%1").arg(small ? kIndexSortRunKib : kPageCacheKib));
+        QStringLiteral("PRAGMA cache_size = -%1").arg(small ? kIndexSortRunKib : kWriteCacheKib));
 }
 
 IndexResult IndexDatabase::beginRead()
@@ -242,14 +245,22 @@ IndexResult IndexDatabase::beginRead()
 
 IndexResult IndexDatabase::commit()
 {
-    m_inWrite = false;
-    return exec(QStringLiteral("COMMIT"));
+    const IndexResult result = exec(QStringLiteral("COMMIT"));
+    endWrite();
+    return result;
 }
 
 void IndexDatabase::rollback()
 {
-    m_inWrite = false;
     exec(QStringLiteral("ROLLBACK"));
+    endWrite();
+}
+
+void IndexDatabase::endWrite()
+{
+    if (m_inWrite && !isPostgreSql())
+        exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kReadCacheKib));
+    m_inWrite = false;
 }
 
 IndexResult IndexDatabase::exec(const QString &statement)

@@ -56,6 +56,8 @@ private:
     IndexResult makeSchema();
     IndexResult readSchemaVersion(int *version);
     void closeConnection();
+    /// Gives a write's large page cache back once its transaction has ended.
+    void endWrite();
 
     IndexLocation m_location;
     QString m_name; // the connection's name, unique to this object

@@ -187,40 +187,11 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
     return ScanFolders(*rows, walkOrder, request, feed, stop);
 }
 
-// Holds SQLite's page cache at its default size while a search reads: a search reads each page
-// once, so the large cache a refresh wants would only cost the time to fill it.
-class SearchPageCache {
-public:
-    explicit SearchPageCache(IndexDatabase &db)
-        : m_db(db)
-    {
-        if (db.isPostgreSql())
-            return;
-        QSqlQuery q = db.query();
-        if (q.exec(QStringLiteral("PRAGMA cache_size")) && q.next())
-            m_kept = q.value(0).toString();
-        if (!m_kept.isEmpty())
-            db.exec(QStringLiteral("PRAGMA cache_size = -2000"));
-    }
-    ~SearchPageCache()
-    {
-        if (!m_kept.isEmpty())
-            m_db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(m_kept.toLongLong()));
-    }
-    SearchPageCache(const SearchPageCache &) = delete;
-    SearchPageCache &operator=(const SearchPageCache &) = delete;
-
-private:
-    IndexDatabase &m_db;
-    QString m_kept; // the connection's own size, given back at the end
-};
-
 } // namespace
 
 IndexResult FeedIndexSearch(IndexDatabase &db, const SearchRequest &request, SearchFeed &feed,
     const std::atomic<bool> &stop)
 {
-    const SearchPageCache cache(db);
     IndexResult outcome = db.beginRead();
     if (outcome.ok())
         outcome = ReadIndex(db, request, feed, stop);

@@ -2,10 +2,9 @@
 
 #include "index/folderrecordings.h"
 #include "index/indexdatabase.h"
+#include "index/sqlitehandle.h"
 
-#include <QSqlDriver>
 #include <QSqlError>
-#include <QVariant>
 
 #include <sqlite3.h>
 
@@ -15,15 +14,6 @@ const char kInsertRecording[]
     = "INSERT INTO recordings (id, folder_id, name, size, may_grow, call_time, channel,"
       " user_number, extension, trunk, dial) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 const char kInsertDial[] = "INSERT INTO recording_dials (rowid, dial) VALUES (?, ?)";
-
-// The connection's handle, when the driver is SQLite's.
-sqlite3 *SqliteHandle(const IndexDatabase &db)
-{
-    const QVariant handle = db.connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
 
 // An empty field is kept as NULL, which no condition on the field matches either.
 void BindText(sqlite3_stmt *statement, int column, QByteArrayView text)
