@@ -212,6 +212,9 @@ private slots:
     void slowInsertionsBringSmallerSlices();
 
 private:
+    void searchInSlices(const std::function<void(qsizetype rows)> &insertionCost, FakeHost &host,
+        std::vector<qsizetype> *insertions);
+
     QString m_folder; // the program folder, ending in "/"
     SettingsStore settings() const { return SettingsStore(m_folder); }
     ClientContext context() { return TestContext(*m_desktop, m_folder, m_language); }
@@ -808,32 +811,48 @@ void TestQueryForm::rowsReachTheGridInBoundedSlicesInFoundOrder()
                                       expectedTotals.sizeText())));
 }
 
-// On a slow machine one insertion of the largest slice would hold the window too long.
-void TestQueryForm::slowInsertionsBringSmallerSlices()
+constexpr qsizetype kSlicedRows = 120000;
+
+// Searches one folder of kSlicedRows rows, each insertion into the grid costing what
+// insertionCost does; gives the rows each insertion brought.
+void TestQueryForm::searchInSlices(const std::function<void(qsizetype rows)> &insertionCost,
+    FakeHost &host, std::vector<qsizetype> *insertions)
 {
     std::vector<SearchBatch> batches;
-    batches.push_back(NumberedBatch(0, 120000, "01"));
-    FakeHost host;
+    batches.push_back(NumberedBatch(0, int(kSlicedRows), "01"));
     host.source = std::make_unique<BatchesSource>(std::move(batches));
-    std::vector<qsizetype> insertions;
-    host.onRows = [&](const FoundRows &rows) {
-        insertions.push_back(rows.size());
-        // Two microseconds of the window's processor time a row; sleeping would not count.
-        QElapsedTimer busy;
-        busy.start();
-        while (busy.nsecsElapsed() < rows.size() * 2000) { }
+    host.onRows = [&insertionCost, insertions](const FoundRows &rows) {
+        insertions->push_back(rows.size());
+        insertionCost(rows.size());
     };
     QueryForm form(context(), host, m_login);
     form.searchPathField->setText(root());
     form.startSearch();
     WAIT_FOR_SEARCH_END(host);
+    QCOMPARE(std::accumulate(insertions->begin(), insertions->end(), qsizetype(0)), kSlicedRows);
+    QCOMPARE(insertions->front(), 50000);
+}
+
+// On a slow machine one insertion of the largest slice would hold the window too long.
+void TestQueryForm::slowInsertionsBringSmallerSlices()
+{
+    FakeHost host;
+    std::vector<qsizetype> insertions;
+    searchInSlices(
+        [](qsizetype rows) {
+            // Two microseconds of the window's processor time a row; sleeping would not count.
+            QElapsedTimer busy;
+            busy.start();
+            while (busy.nsecsElapsed() < rows * 2000) { }
+        },
+        host, &insertions);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY(insertions.size() >= 4);
-    QCOMPARE(insertions.front(), 50000);
     // Halving the way to the rows that fit the budget each time, the fourth is well below.
     QVERIFY2(insertions[3] < insertions.front() / 4, qPrintable(QString::number(insertions[3])));
-    QCOMPARE(std::accumulate(insertions.begin(), insertions.end(), qsizetype(0)), 120000);
-    QCOMPARE(host.model.rowCount(), 120000);
+    QCOMPARE(host.model.rowCount(), int(kSlicedRows));
     QVERIFY(host.model.rowText(0).contains(QStringLiteral("2008-01-02 09:19:59"))); // newest
 }
 
@@ -841,25 +860,19 @@ void TestQueryForm::slowInsertionsBringSmallerSlices()
 // cost of inserting, and slices cut for it would leave rows waiting long after the search ends.
 void TestQueryForm::waitingForTheProcessorKeepsSlicesWhole()
 {
-    std::vector<SearchBatch> batches;
-    batches.push_back(NumberedBatch(0, 120000, "01"));
     FakeHost host;
-    host.source = std::make_unique<BatchesSource>(std::move(batches));
     std::vector<qsizetype> insertions;
-    host.onRows = [&](const FoundRows &rows) {
-        insertions.push_back(rows.size());
-        QThread::usleep(unsigned(rows.size() * 2)); // two microseconds a row, off the processor
-    };
-    QueryForm form(context(), host, m_login);
-    form.searchPathField->setText(root());
-    form.startSearch();
-    WAIT_FOR_SEARCH_END(host);
+    searchInSlices(
+        [](qsizetype rows) {
+            QThread::usleep(unsigned(rows * 2)); // two microseconds a row, off the processor
+        },
+        host, &insertions);
+    if (QTest::currentTestFailed())
+        return;
 
     // Cut by wall time, the slices would halve towards 2,000 rows and take a dozen insertions;
     // cut by processor time they stay large, even when a busy machine makes each cost more.
     QVERIFY2(insertions.size() <= 8, qPrintable(QString::number(insertions.size())));
-    QCOMPARE(insertions.front(), 50000);
-    QCOMPARE(std::accumulate(insertions.begin(), insertions.end(), qsizetype(0)), 120000);
 }
 
 QTEST_MAIN(TestQueryForm)
