@@ -3,7 +3,10 @@
 #include "index/indexdatabase.h"
 
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QVariant>
+
+#include <sqlite3.h>
 
 sqlite3 *SqliteHandle(const IndexDatabase &db)
 {
@@ -11,4 +14,12 @@ sqlite3 *SqliteHandle(const IndexDatabase &db)
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<sqlite3 *const *>(handle.constData());
+}
+
+IndexResult SqliteFailure(const IndexDatabase &db, sqlite3 *connection, const QString &what)
+{
+    const int code = sqlite3_errcode(connection) & 0xff;
+    return db.failure(what,
+        QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(connection)),
+            QSqlError::StatementError, QString::number(code)));
 }

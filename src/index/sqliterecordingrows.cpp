@@ -60,10 +60,7 @@ bool SqliteRecordingRows::bind(const QVariantList &values)
 void SqliteRecordingRows::fail(const char *what)
 {
     m_ended = true;
-    const int code = sqlite3_errcode(m_connection) & 0xff; // the primary code, as Qt SQL gives it
-    m_failure = m_db.failure(QString::fromLatin1(what),
-        QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(m_connection)),
-            QSqlError::StatementError, QString::number(code)));
+    m_failure = SqliteFailure(m_db, m_connection, QString::fromLatin1(what));
 }
 
 bool SqliteRecordingRows::next()

@@ -4,8 +4,6 @@
 #include "index/indexdatabase.h"
 #include "index/sqlitehandle.h"
 
-#include <QSqlError>
-
 #include <sqlite3.h>
 
 namespace {
@@ -48,10 +46,7 @@ SqliteRecordingWriter::~SqliteRecordingWriter()
 
 IndexResult SqliteRecordingWriter::failure(const char *what) const
 {
-    const int code = sqlite3_errcode(m_handle) & 0xff; // the primary code, as the driver gives it
-    return m_db.failure(QStringLiteral("%1 recordings").arg(QLatin1String(what)),
-        QSqlError(QString(), QString::fromUtf8(sqlite3_errmsg(m_handle)), QSqlError::StatementError,
-            QString::number(code)));
+    return SqliteFailure(m_db, m_handle, QStringLiteral("%1 recordings").arg(QLatin1String(what)));
 }
 
 // Every parameter is bound again for each row, so the bindings need not be cleared.
