@@ -2,6 +2,7 @@
 
 #include "core/asciitext.h"
 #include "search/folderlisting.h"
+#include "search/listedfiles.h"
 #include "search/recordname.h"
 #include "search/wildcard.h"
 
@@ -108,19 +109,19 @@ bool ListFolder(const QByteArray &folder, bool isRoot, FolderListing &listing)
 
 } // namespace
 
-bool KeptSize(int dirFd, const char *name, int result, const struct stat &info, qint64 *size)
+bool KeptSize(int dirFd, const char *name, struct stat *info, qint64 *size)
 {
-    if (result == 0) {
-        *size = qint64(info.st_size);
-        return S_ISREG(info.st_mode); // a link may lead to a folder or a pipe
+    int error = 0;
+    switch (ReadFileSize(dirFd, name, info, size, &error)) {
+    case FolderFiles::SizeRead::Read:
+        return true;
+    case FolderFiles::SizeRead::Skipped:
+        return false;
+    case FolderFiles::SizeRead::Failed:
+        break;
     }
-    const int error = errno;
-    struct stat link;
-    const bool examined = (error == ENOENT || error == ELOOP)
-        && ::fstatat(dirFd, name, &link, AT_SYMLINK_NOFOLLOW) == 0;
-    // A link to nothing or to itself is skipped as the walk skips it; a file gone since the
-    // listing is not there to be listed.
-    if ((examined && S_ISLNK(link.st_mode)) || (error == ENOENT && !examined))
+    // A file gone since the listing is not there to be listed.
+    if (error == ENOENT)
         return false;
     *size = -qint64(error);
     return true;
@@ -153,10 +154,9 @@ FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs)
                                : !IsRecordingName(QFile::decodeName(nameBytes.toByteArray())))
             continue;
         struct stat info;
-        const int result = ::fstatat(files.descriptor(), name, &info, 0);
         qint64 size = 0;
         // Links count as the walk counts them, by what they lead to.
-        if (!KeptSize(files.descriptor(), name, result, info, &size))
+        if (!KeptSize(files.descriptor(), name, &info, &size))
             continue;
         recordings.add(
             nameBytes, size, size < 0 || MayGrow(Nanoseconds(info.st_mtim), growSinceNs));

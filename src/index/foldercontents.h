@@ -55,10 +55,11 @@ FolderContents ListFolderContents(const QByteArray &folder, bool isRoot);
 /// be growing.
 FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs);
 
-/// The size to keep for a recording that stat(2) answered with result and info: the size, or
-/// minus the error; false when the file is to be skipped as a walk skips it (gone since the
-/// listing, a link to nothing, or no regular file).
-bool KeptSize(int dirFd, const char *name, int result, const struct stat &info, qint64 *size);
+/// The size to keep for the recording name in the folder open as dirFd, read as a walk reads it
+/// (ReadFileSize, with what stat(2) gave in *info): the size, or minus the error; false when the
+/// file is to be skipped as a walk skips it (a link to nothing, no regular file) or is gone
+/// since the listing.
+bool KeptSize(int dirFd, const char *name, struct stat *info, qint64 *size);
 
 /// Whether a file modified at mtimeNs may still be growing.
 inline bool MayGrow(qint64 mtimeNs, qint64 growSinceNs)

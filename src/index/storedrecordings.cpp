@@ -128,10 +128,9 @@ IndexResult StoredRecordings::recheck(
     int dirFd, const GrowingRow &row, qint64 growSinceNs, RefreshSummary &summary)
 {
     struct stat info;
-    const int statResult = ::fstatat(dirFd, row.name.constData(), &info, 0);
     qint64 size = 0;
     // A file that went away changed its folder, which was then listed again instead.
-    if (!KeptSize(dirFd, row.name.constData(), statResult, info, &size))
+    if (!KeptSize(dirFd, row.name.constData(), &info, &size))
         return {};
     const qint64 mtimeNs = qint64(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec;
     const bool mayGrow = size < 0 || MayGrow(mtimeNs, growSinceNs);
