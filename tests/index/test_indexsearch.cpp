@@ -4,6 +4,8 @@
 #include "search/searchbatch.h"
 #include "search/searchsource.h"
 
+#include "../support/inorder.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -95,19 +97,6 @@ QList<QByteArray> FoundPaths(const FoundRows &rows)
     for (qsizetype i = rows.size() - 1; i >= 0; --i)
         paths.append(rows.rawPath(i).toByteArray());
     return paths;
-}
-
-// Whether part holds items of whole in whole's order, leaving any out.
-bool IsInOrderWithin(const QList<QByteArray> &part, const QList<QByteArray> &whole)
-{
-    qsizetype next = 0;
-    for (const QByteArray &item : part) {
-        next = whole.indexOf(item, next);
-        if (next < 0)
-            return false;
-        ++next;
-    }
-    return true;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "search/walksource.h"
 #include "search/workerpriority.h"
 
+#include "../support/inorder.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -76,19 +78,6 @@ QStringList DrainFoundOrder(
         finished = news.finished;
     }
     return rows;
-}
-
-// Whether part holds rows of whole in whole's order, leaving any out.
-bool IsInOrderWithin(const QStringList &part, const QStringList &whole)
-{
-    qsizetype next = 0;
-    for (const QString &row : part) {
-        next = whole.indexOf(row, next);
-        if (next < 0)
-            return false;
-        ++next;
-    }
-    return true;
 }
 
 QStringList FoundOrder(const FoundRows &rows)
