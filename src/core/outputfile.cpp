@@ -42,19 +42,27 @@ OutputResult OutputFile::open()
     }
     const QByteArray folder = m_target.left(m_target.lastIndexOf('/') + 1);
     RemoveStaleWorkFiles(folder);
+    int error = 0;
     for (int attempt = 0; attempt < 100 && m_fd < 0; ++attempt) {
         m_workPath = NewWorkFileName(folder);
+        // Registered before it exists: an interrupt between creating and registering would
+        // leave the file behind.
+        m_slot = RegisterWorkFile(m_workPath);
         m_fd = ::open(m_workPath.constData(),
             O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0666);
-        if (m_fd < 0 && errno != EEXIST)
+        if (m_fd >= 0)
+            break;
+        error = errno;
+        UnregisterWorkFile(m_slot);
+        m_slot = -1;
+        if (error != EEXIST)
             break;
     }
     if (m_fd < 0) {
-        const OutputResult result = failure(OutputResult::CannotCreate, errno);
+        const OutputResult result = failure(OutputResult::CannotCreate, error);
         m_workPath.clear();
         return result;
     }
-    m_slot = RegisterWorkFile(m_workPath);
     if (m_keepsOld) {
         // The owner first: changing it may clear set-id bits that the mode then restores.
         if (::fchown(m_fd, m_owner, m_group) != 0 && errno != EPERM)
