@@ -74,7 +74,10 @@ void TestCliHelp::helpIsAnAnswer()
         QVERIFY2(run.out.contains(needle), needle.constData());
     // A search without a path walks every volume; whoever reads the options must learn that.
     if (needles.contains("--path"))
-        QVERIFY(run.out.contains("without --path every mounted volume is searched"));
+        QVERIFY(run.out.simplified().contains("without --path every mounted volume is searched"));
+    // Help is read in a terminal: no line may run past its width.
+    for (const QByteArray &line : run.out.split('\n'))
+        QVERIFY2(QString::fromUtf8(line).size() <= 92, line.constData());
     if (needles.contains("--incoming"))
         QVERIFY(run.out.contains("without --outgoing or\n--incoming both directions are"));
 }

@@ -79,9 +79,9 @@ QString SaveWavHelp()
                "Saves every recording the search lists into the folder DIR as the grid's "
                "\"Save as WAV\"\ndoes: TS2 and TS4 recordings are converted, recordings whose "
                "name ends in \"wav\" are\ncopied unless DIR holds that name already, any other "
-               "type is skipped. A recording is never saved over the WAV of an earlier one of "
-               "the same\nrun (taken). Prints one line per recording (saved, present, skipped, "
-               "missing,\nfailed or taken), then the tally.\n\n")
+               "type is skipped.\nA recording is never saved over the WAV of an earlier one of "
+               "the same run (taken).\nPrints one line per recording (saved, present, skipped, "
+               "missing, failed or taken),\nthen the tally.\n\n")
         + kPackingHelp + kIndexUseHelp + SearchOptionsHelp() + u'\n' + kExitHelp;
 }
 

@@ -196,6 +196,28 @@ LanguageBlock ClientLanguage()
         .language;
 }
 
+constexpr int kHelpIndent = 38; // where an option's description starts
+constexpr int kHelpWidth = 92;
+
+// text broken into lines that end by kHelpWidth, the later ones indented by indent.
+QString WrappedHelp(const QString &text, int indent)
+{
+    QString wrapped;
+    int lineLength = indent;
+    for (const QString &word : text.split(u' ')) {
+        if (lineLength > indent && lineLength + 1 + word.size() > kHelpWidth) {
+            wrapped += u'\n' + QString(indent, u' ');
+            lineLength = indent;
+        } else if (lineLength > indent) {
+            wrapped += u' ';
+            ++lineLength;
+        }
+        wrapped += word;
+        lineLength += int(word.size());
+    }
+    return wrapped;
+}
+
 } // namespace
 
 SearchOptionsParse ParseSearchOptions(const QStringList &arguments)
@@ -251,7 +273,9 @@ QString SearchOptionsHelp()
         QString left = QLatin1String(spec.name);
         if (spec.value)
             left += u' ' + QLatin1String(spec.value);
-        help += QStringLiteral("  %1  %2\n").arg(left, -34).arg(QLatin1String(spec.help));
+        help += QStringLiteral("  %1  %2\n")
+                    .arg(left, -34)
+                    .arg(WrappedHelp(QLatin1String(spec.help), kHelpIndent));
     }
     help += QStringLiteral(
         "Without --long-distance or --local both call types are listed; without --outgoing or\n"
