@@ -52,3 +52,21 @@ function(melkrado_add_test name)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
         TIMEOUT 300)
 endfunction()
+
+# melkrado_runtime_library(TARGET MODULE DEFINE): an interface target TARGET that gives the
+# headers of the pkg-config module MODULE and defines DEFINE as the file name the library is
+# opened by at run time (its SONAME), without linking the library itself, so that a program
+# maps it only when a job needs it (see core/runtimelibrary.h).
+function(melkrado_runtime_library target module define)
+    pkg_check_modules(${target} REQUIRED ${module})
+    list(GET ${target}_LINK_LIBRARIES 0 library)
+    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${library}
+        OUTPUT_VARIABLE headers RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT headers MATCHES "SONAME +([^ \n]+)")
+        message(FATAL_ERROR "melkrado_runtime_library: no SONAME in ${library}")
+    endif()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} SYSTEM INTERFACE ${${target}_INCLUDE_DIRS})
+    target_compile_options(${target} INTERFACE ${${target}_CFLAGS_OTHER})
+    target_compile_definitions(${target} INTERFACE ${define}="${CMAKE_MATCH_1}")
+endfunction()

@@ -1,15 +1,43 @@
 #include "index/postgresqlhandle.h"
 
 #include "index/indexdatabase.h"
+#include "index/libpqfunctions.h"
 
 #include <QSqlDriver>
 #include <QVariant>
 
-PGconn *PostgreSqlHandle(const IndexDatabase &db)
+namespace {
+
+// The connection the driver holds, or null; the driver names the type by libpq's struct.
+PGconn *DriverConnection(const IndexDatabase &db)
 {
     const QVariant handle = db.connection().driver()->handle();
-    // The driver names the type by libpq's struct, which PGconn stands for.
     if (!handle.isValid() || qstrcmp(handle.typeName(), "pg_conn*") != 0)
         return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
 }
+
+} // namespace
+
+PostgreSqlHandle::PostgreSqlHandle(const IndexDatabase &db)
+    : PostgreSqlHandle(db, QByteArrayLiteral(MELKRADO_LIBPQ_LIBRARY))
+{
+}
+
+PostgreSqlHandle::PostgreSqlHandle(const IndexDatabase &db, const QByteArray &libraryFile)
+{
+    PGconn *const connection = DriverConnection(db);
+    if (connection == nullptr) {
+        m_errorText = QStringLiteral("the PostgreSQL driver gave no connection handle");
+        return;
+    }
+    auto functions = std::make_unique<const LibPqFunctions>(libraryFile);
+    if (!functions->library.isLoaded()) {
+        m_errorText = functions->library.errorText();
+        return;
+    }
+    m_connection = connection;
+    m_functions = std::move(functions);
+}
+
+PostgreSqlHandle::~PostgreSqlHandle() = default;

@@ -1,12 +1,10 @@
 #include "index/postgresqlrecordingrows.h"
 
 #include "index/indexdatabase.h"
-#include "index/postgresqlhandle.h"
+#include "index/libpqfunctions.h"
 
 #include <QSqlError>
 #include <QtEndian>
-
-#include <libpq-fe.h>
 
 #include <vector>
 
@@ -60,20 +58,37 @@ struct Parameters {
 PostgreSqlRecordingRows::PostgreSqlRecordingRows(
     IndexDatabase &db, const QString &statement, const QVariantList &values)
     : m_db(db)
-    , m_connection(PostgreSqlHandle(db))
+    , m_handle(db)
+    , m_connection(m_handle.connection())
+{
+    declare(statement, values);
+}
+
+PostgreSqlRecordingRows::PostgreSqlRecordingRows(IndexDatabase &db, const QString &statement,
+    const QVariantList &values, const QByteArray &libraryFile)
+    : m_db(db)
+    , m_handle(db, libraryFile)
+    , m_connection(m_handle.connection())
 {
     declare(statement, values);
 }
 
 PostgreSqlRecordingRows::~PostgreSqlRecordingRows()
 {
-    PQclear(m_batch);
+    if (m_connection == nullptr)
+        return;
+    pq().PQclear(m_batch);
     if (m_fetching) {
-        while (PGresult *result = PQgetResult(m_connection))
-            PQclear(result);
+        while (PGresult *result = pq().PQgetResult(m_connection))
+            pq().PQclear(result);
     }
     if (m_declared && m_failure.ok())
-        PQclear(PQexec(m_connection, "CLOSE recording_rows"));
+        pq().PQclear(pq().PQexec(m_connection, "CLOSE recording_rows"));
+}
+
+const LibPqFunctions &PostgreSqlRecordingRows::pq() const
+{
+    return m_handle.functions();
 }
 
 void PostgreSqlRecordingRows::declare(const QString &statement, const QVariantList &values)
@@ -81,15 +96,14 @@ void PostgreSqlRecordingRows::declare(const QString &statement, const QVariantLi
     m_ended = true;
     if (m_connection == nullptr) {
         m_failure = m_db.failure(QStringLiteral("SELECT recordings"),
-            QSqlError(QString(), QStringLiteral("the PostgreSQL driver gave no connection handle"),
-                QSqlError::ConnectionError));
+            QSqlError(QString(), m_handle.errorText(), QSqlError::ConnectionError));
         return;
     }
     const Parameters parameters(values);
     const QByteArray declaration
         = "DECLARE recording_rows NO SCROLL CURSOR FOR " + NumberedPlaceholders(statement);
     m_declared = holds(
-        PQexecParams(m_connection, declaration.constData(), int(values.size()), nullptr,
+        pq().PQexecParams(m_connection, declaration.constData(), int(values.size()), nullptr,
             parameters.data.data(), parameters.lengths.data(), parameters.formats.data(), 0),
         PGRES_COMMAND_OK, "SELECT recordings");
     m_ended = !m_declared || !requestBatch();
@@ -98,8 +112,8 @@ void PostgreSqlRecordingRows::declare(const QString &statement, const QVariantLi
 // Asks for the next batch, which the server then prepares while this one is read.
 bool PostgreSqlRecordingRows::requestBatch()
 {
-    m_fetching
-        = PQsendQueryParams(m_connection, kFetch, 0, nullptr, nullptr, nullptr, nullptr, kBinary)
+    m_fetching = pq().PQsendQueryParams(
+                     m_connection, kFetch, 0, nullptr, nullptr, nullptr, nullptr, kBinary)
         == 1;
     if (!m_fetching)
         holds(nullptr, PGRES_TUPLES_OK, "read recordings");
@@ -109,9 +123,9 @@ bool PostgreSqlRecordingRows::requestBatch()
 // The batch asked for last; a null result ends it.
 PGresult *PostgreSqlRecordingRows::receiveBatch()
 {
-    PGresult *batch = PQgetResult(m_connection);
-    while (PGresult *more = PQgetResult(m_connection))
-        PQclear(more);
+    PGresult *batch = pq().PQgetResult(m_connection);
+    while (PGresult *more = pq().PQgetResult(m_connection))
+        pq().PQclear(more);
     m_fetching = false;
     return batch;
 }
@@ -119,37 +133,38 @@ PGresult *PostgreSqlRecordingRows::receiveBatch()
 // Keeps a result of the expected status; takes any other as the failure.
 bool PostgreSqlRecordingRows::holds(PGresult *result, int status, const char *what)
 {
-    if (PQresultStatus(result) == status) {
+    if (pq().PQresultStatus(result) == status) {
         if (status == PGRES_TUPLES_OK)
             m_batch = result;
         else
-            PQclear(result);
+            pq().PQclear(result);
         return true;
     }
-    const char *state = result != nullptr ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const char *state
+        = result != nullptr ? pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
     m_failure = m_db.failure(QString::fromLatin1(what),
-        QSqlError(QString(), QString::fromUtf8(PQerrorMessage(m_connection)).trimmed(),
+        QSqlError(QString(), QString::fromUtf8(pq().PQerrorMessage(m_connection)).trimmed(),
             QSqlError::StatementError, QString::fromLatin1(state != nullptr ? state : "")));
-    PQclear(result);
+    pq().PQclear(result);
     return false;
 }
 
 bool PostgreSqlRecordingRows::fetch()
 {
-    PQclear(m_batch);
+    pq().PQclear(m_batch);
     m_batch = nullptr;
     m_row = 0;
     m_rowCount = 0;
     if (!holds(receiveBatch(), PGRES_TUPLES_OK, "read recordings"))
         return false;
     // The rows are read as the table's types lay them out; any other layout is a failure.
-    if (PQnfields(m_batch) != 3 || PQftype(m_batch, 0) != kInt8Type
-        || PQftype(m_batch, 1) != kByteaType || PQftype(m_batch, 2) != kInt8Type) {
+    if (pq().PQnfields(m_batch) != 3 || pq().PQftype(m_batch, 0) != kInt8Type
+        || pq().PQftype(m_batch, 1) != kByteaType || pq().PQftype(m_batch, 2) != kInt8Type) {
         m_failure = m_db.failure(QStringLiteral("read recordings"),
             QSqlError(QString(), QStringLiteral("unexpected columns"), QSqlError::StatementError));
         return false;
     }
-    m_rowCount = PQntuples(m_batch);
+    m_rowCount = pq().PQntuples(m_batch);
     return m_rowCount > 0 && requestBatch();
 }
 
@@ -165,12 +180,13 @@ bool PostgreSqlRecordingRows::next()
 
 qint64 PostgreSqlRecordingRows::integerAt(int column) const
 {
-    if (PQgetlength(m_batch, m_row, column) != sizeof(qint64))
+    if (pq().PQgetlength(m_batch, m_row, column) != sizeof(qint64))
         return 0; // the columns read are NOT NULL
-    return qFromBigEndian<qint64>(PQgetvalue(m_batch, m_row, column));
+    return qFromBigEndian<qint64>(pq().PQgetvalue(m_batch, m_row, column));
 }
 
 QByteArray PostgreSqlRecordingRows::name() const
 {
-    return QByteArray::fromRawData(PQgetvalue(m_batch, m_row, 1), PQgetlength(m_batch, m_row, 1));
+    return QByteArray::fromRawData(
+        pq().PQgetvalue(m_batch, m_row, 1), pq().PQgetlength(m_batch, m_row, 1));
 }

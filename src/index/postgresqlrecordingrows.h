@@ -1,9 +1,10 @@
 #pragma once
 
+#include "index/postgresqlhandle.h"
 #include "index/recordingrows.h"
 
-typedef struct pg_conn PGconn; // as libpq names them
-typedef struct pg_result PGresult;
+struct LibPqFunctions;
+typedef struct pg_result PGresult; // as libpq names it
 
 /// Reads a search's recordings from a PostgreSQL server through a cursor on the connection Qt
 /// SQL opened, thousands of rows a fetch in the binary format: no text to encode on the server
@@ -13,6 +14,9 @@ class PostgreSqlRecordingRows : public RecordingRows {
 public:
     PostgreSqlRecordingRows(
         IndexDatabase &db, const QString &statement, const QVariantList &values);
+    /// The same, with libpq opened by libraryFile.
+    PostgreSqlRecordingRows(IndexDatabase &db, const QString &statement, const QVariantList &values,
+        const QByteArray &libraryFile);
     ~PostgreSqlRecordingRows() override;
     PostgreSqlRecordingRows(const PostgreSqlRecordingRows &) = delete;
     PostgreSqlRecordingRows &operator=(const PostgreSqlRecordingRows &) = delete;
@@ -24,6 +28,7 @@ public:
     IndexResult failure() const override { return m_failure; }
 
 private:
+    const LibPqFunctions &pq() const;
     void declare(const QString &statement, const QVariantList &values);
     bool requestBatch();
     PGresult *receiveBatch();
@@ -32,6 +37,7 @@ private:
     qint64 integerAt(int column) const;
 
     IndexDatabase &m_db;
+    PostgreSqlHandle m_handle;
     PGconn *m_connection = nullptr;
     PGresult *m_batch = nullptr;
     int m_row = 0;

@@ -2,11 +2,9 @@
 
 #include "index/folderrecordings.h"
 #include "index/indexdatabase.h"
-#include "index/postgresqlhandle.h"
+#include "index/libpqfunctions.h"
 
 #include <QSqlError>
-
-#include <libpq-fe.h>
 
 namespace {
 
@@ -58,6 +56,14 @@ void AppendBytes(QByteArray &out, QByteArrayView bytes)
 
 PostgreSqlRecordingWriter::PostgreSqlRecordingWriter(IndexDatabase &db)
     : m_db(db)
+    , m_handle(db)
+{
+}
+
+PostgreSqlRecordingWriter::PostgreSqlRecordingWriter(
+    IndexDatabase &db, const QByteArray &libraryFile)
+    : m_db(db)
+    , m_handle(db, libraryFile)
 {
 }
 
@@ -90,22 +96,23 @@ IndexResult PostgreSqlRecordingWriter::flush()
 {
     if (m_rows.isEmpty())
         return {};
-    PGconn *const connection = PostgreSqlHandle(m_db);
+    PGconn *const connection = m_handle.connection();
     if (connection == nullptr)
-        return failure(QStringLiteral("the PostgreSQL driver gave no connection handle"));
-    PGresult *started = PQexec(connection, kCopyRecordings);
-    const bool copying = PQresultStatus(started) == PGRES_COPY_IN;
-    PQclear(started);
+        return failure(m_handle.errorText());
+    const LibPqFunctions &pq = m_handle.functions();
+    PGresult *started = pq.PQexec(connection, kCopyRecordings);
+    const bool copying = pq.PQresultStatus(started) == PGRES_COPY_IN;
+    pq.PQclear(started);
     if (!copying)
-        return failure(QString::fromUtf8(PQerrorMessage(connection)));
-    const bool sent = PQputCopyData(connection, m_rows.constData(), int(m_rows.size())) == 1;
+        return failure(QString::fromUtf8(pq.PQerrorMessage(connection)));
+    const bool sent = pq.PQputCopyData(connection, m_rows.constData(), int(m_rows.size())) == 1;
     m_rows.clear();
-    if (PQputCopyEnd(connection, sent ? nullptr : "the rows could not be sent") != 1)
-        return failure(QString::fromUtf8(PQerrorMessage(connection)));
+    if (pq.PQputCopyEnd(connection, sent ? nullptr : "the rows could not be sent") != 1)
+        return failure(QString::fromUtf8(pq.PQerrorMessage(connection)));
     bool done = true;
-    while (PGresult *result = PQgetResult(connection)) {
-        done = done && PQresultStatus(result) == PGRES_COMMAND_OK;
-        PQclear(result);
+    while (PGresult *result = pq.PQgetResult(connection)) {
+        done = done && pq.PQresultStatus(result) == PGRES_COMMAND_OK;
+        pq.PQclear(result);
     }
-    return done ? IndexResult() : failure(QString::fromUtf8(PQerrorMessage(connection)));
+    return done ? IndexResult() : failure(QString::fromUtf8(pq.PQerrorMessage(connection)));
 }

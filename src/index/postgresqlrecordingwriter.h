@@ -1,5 +1,6 @@
 #pragma once
 
+#include "index/postgresqlhandle.h"
 #include "index/recordingwriter.h"
 
 #include <QByteArray>
@@ -10,6 +11,8 @@
 class PostgreSqlRecordingWriter : public RecordingWriter {
 public:
     explicit PostgreSqlRecordingWriter(IndexDatabase &db);
+    /// The same, with libpq opened by libraryFile.
+    PostgreSqlRecordingWriter(IndexDatabase &db, const QByteArray &libraryFile);
 
     IndexResult add(qint64 firstId, qint64 folderId, const FolderRecordings &recordings) override;
     IndexResult flush() override;
@@ -18,5 +21,6 @@ private:
     IndexResult failure(const QString &message) const;
 
     IndexDatabase &m_db;
+    PostgreSqlHandle m_handle;
     QByteArray m_rows; // COPY's text format, one line per row
 };

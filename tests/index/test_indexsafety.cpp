@@ -1,6 +1,9 @@
 #include "indexfixture.h"
 
+#include "index/folderrecordings.h"
 #include "index/indexedsearch.h"
+#include "index/postgresqlrecordingrows.h"
+#include "index/postgresqlrecordingwriter.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -328,6 +331,30 @@ private slots:
         QVERIFY(walkedAgain.err.isEmpty());
         QCOMPARE(indexedAgain.out, walkedAgain.out);
         QCOMPARE(indexedAgain.err, walkedAgain.err);
+    }
+
+    // libpq is opened only when a PostgreSQL index is read or written; where it cannot be, that
+    // job fails with a message naming the library, and the connection stays usable.
+    void missingClientLibraryFailsTheJob()
+    {
+        const QByteArray missing("libmelkrado-missing-pq.so.5");
+        QTemporaryDir folder;
+        const auto db = m_backends.emptyIndex(QStringLiteral("postgresql"), folder.path());
+        PostgreSqlRecordingRows rows(*db, QStringLiteral("SELECT 1"), {}, missing);
+        QVERIFY(!rows.next());
+        QCOMPARE(rows.failure().code, IndexResult::Failed);
+        QVERIFY2(rows.failure().message.contains(QString::fromLatin1(missing)),
+            qPrintable(rows.failure().message));
+
+        FolderRecordings recordings;
+        recordings.add("rec1.wav", 10, false);
+        PostgreSqlRecordingWriter writer(*db, missing);
+        QVERIFY(writer.add(1, 1, recordings).ok()); // rows wait for the flush
+        const IndexResult flushed = writer.flush();
+        QCOMPARE(flushed.code, IndexResult::Failed);
+        QVERIFY2(
+            flushed.message.contains(QString::fromLatin1(missing)), qPrintable(flushed.message));
+        QVERIFY(db->exec(QStringLiteral("SELECT 1")).ok());
     }
 
 private:

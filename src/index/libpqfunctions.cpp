@@ -1,0 +1,21 @@
+#include "index/libpqfunctions.h"
+
+LibPqFunctions::LibPqFunctions(const QByteArray &fileName)
+    : library(fileName)
+{
+    library.resolve(PQclear, "PQclear");
+    library.resolve(PQerrorMessage, "PQerrorMessage");
+    library.resolve(PQexec, "PQexec");
+    library.resolve(PQexecParams, "PQexecParams");
+    library.resolve(PQftype, "PQftype");
+    library.resolve(PQgetlength, "PQgetlength");
+    library.resolve(PQgetResult, "PQgetResult");
+    library.resolve(PQgetvalue, "PQgetvalue");
+    library.resolve(PQnfields, "PQnfields");
+    library.resolve(PQntuples, "PQntuples");
+    library.resolve(PQputCopyData, "PQputCopyData");
+    library.resolve(PQputCopyEnd, "PQputCopyEnd");
+    library.resolve(PQresultErrorField, "PQresultErrorField");
+    library.resolve(PQresultStatus, "PQresultStatus");
+    library.resolve(PQsendQueryParams, "PQsendQueryParams");
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/runtimelibrary.h"
+
+#include <libpq-fe.h>
+
+/// The libpq functions the index calls on the connection Qt's PostgreSQL driver opened. The
+/// driver has loaded libpq by the same file name already, so these are that copy's functions.
+struct LibPqFunctions {
+    explicit LibPqFunctions(const QByteArray &fileName);
+
+    RuntimeLibrary library;
+    decltype(&::PQclear) PQclear = nullptr;
+    decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
+    decltype(&::PQexec) PQexec = nullptr;
+    decltype(&::PQexecParams) PQexecParams = nullptr;
+    decltype(&::PQftype) PQftype = nullptr;
+    decltype(&::PQgetlength) PQgetlength = nullptr;
+    decltype(&::PQgetResult) PQgetResult = nullptr;
+    decltype(&::PQgetvalue) PQgetvalue = nullptr;
+    decltype(&::PQnfields) PQnfields = nullptr;
+    decltype(&::PQntuples) PQntuples = nullptr;
+    decltype(&::PQputCopyData) PQputCopyData = nullptr;
+    decltype(&::PQputCopyEnd) PQputCopyEnd = nullptr;
+    decltype(&::PQresultErrorField) PQresultErrorField = nullptr;
+    decltype(&::PQresultStatus) PQresultStatus = nullptr;
+    decltype(&::PQsendQueryParams) PQsendQueryParams = nullptr;
+};
