@@ -2,8 +2,8 @@
 
 #include "index/indexdatabase.h"
 #include "index/indexedfiles.h"
+#include "index/indexrows.h"
 #include "index/indexschema.h"
-#include "index/recordingrows.h"
 #include "index/searchprefilter.h"
 #include "search/parallelfilescans.h"
 #include "search/resultfeed.h"
@@ -59,10 +59,13 @@ struct OrderedFolder {
 };
 using WalkOrder = std::vector<OrderedFolder>;
 
+// The columns of the recordings query.
+enum RecordingColumn { IdColumn, NameColumn, SizeColumn };
+
 // Reads each folder's recordings from the row query, which is ordered by folder.
 class RowReader {
 public:
-    RowReader(RecordingRows &rows, const SearchRequest &request)
+    RowReader(IndexRows &rows, const SearchRequest &request)
         : m_rows(rows)
         , m_pattern(request.filePattern)
     {
@@ -73,16 +76,18 @@ public:
     std::unique_ptr<IndexedFiles> readFolder(const OrderedFolder &folder)
     {
         auto files = std::make_unique<IndexedFiles>(m_pattern);
-        for (;
-             m_hasRow && m_rows.id() >= folder.firstRecording && m_rows.id() < folder.endRecording;
-             m_hasRow = m_rows.next())
-            files->add(m_rows.id(), m_rows.name(), m_rows.size());
+        for (; m_hasRow; m_hasRow = m_rows.next()) {
+            const qint64 id = m_rows.integer(IdColumn);
+            if (id < folder.firstRecording || id >= folder.endRecording)
+                break;
+            files->add(id, m_rows.bytes(NameColumn), m_rows.integer(SizeColumn));
+        }
         files->sortByListingOrder();
         return files;
     }
 
 private:
-    RecordingRows &m_rows;
+    IndexRows &m_rows;
     WildcardPattern m_pattern;
     bool m_hasRow = false;
 };
@@ -90,25 +95,22 @@ private:
 // The folders of the subtree in the walk's order.
 IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *order)
 {
-    QSqlQuery folders = db.query();
-    folders.prepare(QStringLiteral("SELECT path, list_error, first_recording, end_recording"
-                                   " FROM folders WHERE root_id = ? AND path >= ? AND path < ?"
-                                   " ORDER BY walk_rank"));
-    for (const QVariant &value :
-        { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) })
-        folders.addBindValue(value);
-    if (!folders.exec())
-        return db.failure(QStringLiteral("SELECT folders"), folders.lastError());
-    while (folders.next())
-        order->push_back({ folders.value(0).toByteArray(), folders.value(1).toInt(),
-            folders.value(2).toLongLong(), folders.value(3).toLongLong() });
-    if (folders.lastError().isValid())
-        return db.failure(QStringLiteral("read folders"), folders.lastError());
-    return {};
+    using Column = IndexRows::Column;
+    const std::unique_ptr<IndexRows> folders = IndexRows::run(db, "folders",
+        QStringLiteral("SELECT path, list_error, first_recording, end_recording FROM folders"
+                       " WHERE root_id = ? AND path >= ? AND path < ? ORDER BY walk_rank"),
+        { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) },
+        { Column::Bytes, Column::Integer, Column::Integer, Column::Integer });
+    while (folders->next()) {
+        const QByteArray path = folders->bytes(0); // lasts only until the next row
+        order->push_back({ QByteArray(path.constData(), path.size()), int(folders->integer(1)),
+            folders->integer(2), folders->integer(3) });
+    }
+    return folders->failure();
 }
 
 IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtree &subtree,
-    std::unique_ptr<RecordingRows> *rows)
+    std::unique_ptr<IndexRows> *rows)
 {
     bool oversized = false;
     const IndexResult outcome = HasOversized(db, &oversized);
@@ -137,14 +139,16 @@ IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtr
         values.append(filter.dialTrigrams());
     values += { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) };
     values += filter.values();
-    *rows = RecordingRows::run(db, statement, values);
+    using Column = IndexRows::Column;
+    *rows = IndexRows::run(
+        db, "recordings", statement, values, { Column::Integer, Column::Bytes, Column::Integer });
     return (*rows)->failure();
 }
 
 // While this thread steps through the rows, the walk's scans make the listed rows of each
 // folder's recordings on worker threads and hand them over in the walk's order.
-IndexResult ScanFolders(RecordingRows &rows, const WalkOrder &walkOrder,
-    const SearchRequest &request, SearchFeed &feed, const std::atomic<bool> &stop)
+IndexResult ScanFolders(IndexRows &rows, const WalkOrder &walkOrder, const SearchRequest &request,
+    SearchFeed &feed, const std::atomic<bool> &stop)
 {
     ParallelFileScans scans(request.criteria, request.language, ScanThreadCount(), stop,
         [&feed](ParallelFileScans::Outcome &outcome) { feed.batchFound(outcome); });
@@ -179,7 +183,7 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
     WalkOrder walkOrder;
     if (outcome.ok())
         outcome = ReadWalkOrder(db, subtree, &walkOrder);
-    std::unique_ptr<RecordingRows> rows;
+    std::unique_ptr<IndexRows> rows;
     if (outcome.ok())
         outcome = RunRows(db, request, subtree, &rows);
     if (!outcome.ok())

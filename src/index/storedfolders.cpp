@@ -1,6 +1,7 @@
 #include "index/storedfolders.h"
 
 #include "index/indexdatabase.h"
+#include "index/indexrows.h"
 #include "index/indexschema.h"
 
 #include <QSqlError>
@@ -33,30 +34,35 @@ IndexResult StoredFolders::load(const QByteArray &rootPath)
     if (!q.exec())
         return m_db.failure(QStringLiteral("SELECT root"), q.lastError());
     m_rootId = q.next() ? q.value(0).toLongLong() : m_nextId;
-    q.prepare(QStringLiteral("SELECT id, parent_id, position, walk_rank, path, device, inode,"
-                             " mtime_ns, ctime_ns, list_error, first_recording, end_recording"
-                             " FROM folders WHERE root_id = ?"));
-    q.addBindValue(m_rootId);
-    if (!q.exec())
-        return m_db.failure(QStringLiteral("SELECT folders"), q.lastError());
-    while (q.next()) {
+    using Column = IndexRows::Column;
+    const std::unique_ptr<IndexRows> rows = IndexRows::run(m_db, "folders",
+        QStringLiteral("SELECT id, parent_id, position, walk_rank, path, device, inode, mtime_ns,"
+                       " ctime_ns, list_error, first_recording, end_recording"
+                       " FROM folders WHERE root_id = ?"),
+        { QVariant(m_rootId) },
+        { Column::Integer, Column::Integer, Column::Integer, Column::Integer, Column::Bytes,
+            Column::Integer, Column::Integer, Column::Integer, Column::Integer, Column::Integer,
+            Column::Integer, Column::Integer });
+    while (rows->next()) {
         auto folder = std::make_unique<StoredFolder>();
-        folder->id = q.value(0).toLongLong();
+        folder->id = rows->integer(0);
         folder->rootId = m_rootId;
-        folder->parentId = q.value(1).toLongLong();
-        folder->position = q.value(2).toInt();
-        folder->walkRank = q.value(3).toLongLong();
-        folder->path = q.value(4).toByteArray();
-        folder->stamp = { q.value(5).toLongLong(), q.value(6).toLongLong(), q.value(7).toLongLong(),
-            q.value(8).toLongLong() };
-        folder->listError = q.value(9).toInt();
-        folder->firstRecording = q.value(10).toLongLong();
-        folder->endRecording = q.value(11).toLongLong();
+        folder->parentId = rows->integer(1);
+        folder->position = int(rows->integer(2));
+        folder->walkRank = rows->integer(3);
+        const QByteArray path = rows->bytes(4); // lasts only until the next row
+        folder->path = QByteArray(path.constData(), path.size());
+        folder->stamp = { rows->integer(5), rows->integer(6), rows->integer(7), rows->integer(8) };
+        folder->listError = int(rows->integer(9));
+        folder->firstRecording = rows->integer(10);
+        folder->endRecording = rows->integer(11);
         folder->stored = true;
         m_byPath.insert(folder->path, folder.get());
         m_children[folder->parentId].push_back(folder.get());
         m_folders.push_back(std::move(folder));
     }
+    if (!rows->failure().ok())
+        return rows->failure();
     for (auto &children : m_children) {
         std::sort(children.begin(), children.end(),
             [](const StoredFolder *a, const StoredFolder *b) { return a->position < b->position; });

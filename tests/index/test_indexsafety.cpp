@@ -2,7 +2,7 @@
 
 #include "index/folderrecordings.h"
 #include "index/indexedsearch.h"
-#include "index/postgresqlrecordingrows.h"
+#include "index/postgresqlindexrows.h"
 #include "index/postgresqlrecordingwriter.h"
 
 #include <QElapsedTimer>
@@ -340,7 +340,8 @@ private slots:
         const QByteArray missing("libmelkrado-missing-pq.so.5");
         QTemporaryDir folder;
         const auto db = m_backends.emptyIndex(QStringLiteral("postgresql"), folder.path());
-        PostgreSqlRecordingRows rows(*db, QStringLiteral("SELECT 1"), {}, missing);
+        PostgreSqlIndexRows rows(*db, "recordings", QStringLiteral("SELECT 1"), {},
+            { IndexRows::Column::Integer }, missing);
         QVERIFY(!rows.next());
         QCOMPARE(rows.failure().code, IndexResult::Failed);
         QVERIFY2(rows.failure().message.contains(QString::fromLatin1(missing)),

@@ -1,4 +1,4 @@
-#include "index/sqliterecordingrows.h"
+#include "index/sqliteindexrows.h"
 
 #include "index/indexdatabase.h"
 #include "index/sqlitehandle.h"
@@ -8,13 +8,14 @@
 
 #include <sqlite3.h>
 
-SqliteRecordingRows::SqliteRecordingRows(
-    IndexDatabase &db, const QString &statement, const QVariantList &values)
+SqliteIndexRows::SqliteIndexRows(IndexDatabase &db, const char *table, const QString &statement,
+    const QVariantList &values, size_t columnCount)
     : m_db(db)
+    , m_table(table)
     , m_connection(SqliteHandle(db))
 {
     if (m_connection == nullptr) {
-        m_failure = m_db.failure(QStringLiteral("SELECT recordings"),
+        m_failure = m_db.failure(QStringLiteral("SELECT %1").arg(QLatin1String(m_table)),
             QSqlError(QString(), QStringLiteral("the SQLite driver gave no connection handle"),
                 QSqlError::ConnectionError));
         return;
@@ -23,19 +24,24 @@ SqliteRecordingRows::SqliteRecordingRows(
     if (sqlite3_prepare_v2(m_connection, text.constData(), int(text.size()), &m_statement, nullptr)
             != SQLITE_OK
         || !bind(values)) {
-        fail("SELECT recordings");
+        fail("SELECT");
+        return;
+    }
+    if (size_t(sqlite3_column_count(m_statement)) != columnCount) {
+        m_failure = m_db.failure(QStringLiteral("SELECT %1").arg(QLatin1String(m_table)),
+            QSqlError(QString(), QStringLiteral("unexpected columns"), QSqlError::StatementError));
         return;
     }
     m_ended = false;
 }
 
-SqliteRecordingRows::~SqliteRecordingRows()
+SqliteIndexRows::~SqliteIndexRows()
 {
     sqlite3_finalize(m_statement);
 }
 
 // Binds each value as Qt SQL binds it: raw bytes as a blob, text as text, numbers as integers.
-bool SqliteRecordingRows::bind(const QVariantList &values)
+bool SqliteIndexRows::bind(const QVariantList &values)
 {
     for (int i = 0; i < values.size(); ++i) {
         const QVariant &value = values.at(i);
@@ -57,13 +63,14 @@ bool SqliteRecordingRows::bind(const QVariantList &values)
     return true;
 }
 
-void SqliteRecordingRows::fail(const char *what)
+void SqliteIndexRows::fail(const char *verb)
 {
     m_ended = true;
-    m_failure = SqliteFailure(m_db, m_connection, QString::fromLatin1(what));
+    m_failure = SqliteFailure(m_db, m_connection,
+        QStringLiteral("%1 %2").arg(QLatin1String(verb), QLatin1String(m_table)));
 }
 
-bool SqliteRecordingRows::next()
+bool SqliteIndexRows::next()
 {
     if (m_ended)
         return false;
@@ -73,23 +80,18 @@ bool SqliteRecordingRows::next()
     if (result == SQLITE_DONE)
         m_ended = true;
     else
-        fail("read recordings");
+        fail("read");
     return false;
 }
 
-qint64 SqliteRecordingRows::id() const
+qint64 SqliteIndexRows::integer(int column) const
 {
-    return sqlite3_column_int64(m_statement, 0);
+    return sqlite3_column_int64(m_statement, column);
 }
 
-QByteArray SqliteRecordingRows::name() const
+QByteArray SqliteIndexRows::bytes(int column) const
 {
     // The bytes are asked for before their length, as SQLite wants.
-    const char *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, 1));
-    return QByteArray::fromRawData(bytes, sqlite3_column_bytes(m_statement, 1));
-}
-
-qint64 SqliteRecordingRows::size() const
-{
-    return sqlite3_column_int64(m_statement, 2);
+    const char *bytes = static_cast<const char *>(sqlite3_column_blob(m_statement, column));
+    return QByteArray::fromRawData(bytes, sqlite3_column_bytes(m_statement, column));
 }

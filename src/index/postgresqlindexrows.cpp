@@ -1,4 +1,4 @@
-#include "index/postgresqlrecordingrows.h"
+#include "index/postgresqlindexrows.h"
 
 #include "index/indexdatabase.h"
 #include "index/libpqfunctions.h"
@@ -11,9 +11,19 @@
 namespace {
 
 constexpr int kBinary = 1;
-constexpr unsigned kInt8Type = 20; // the server's type ids of the columns read
+// The server's type ids of the columns read.
+constexpr unsigned kInt8Type = 20;
+constexpr unsigned kInt2Type = 21;
+constexpr unsigned kInt4Type = 23;
 constexpr unsigned kByteaType = 17;
-const char kFetch[] = "FETCH FORWARD 5000 FROM recording_rows";
+const char kFetch[] = "FETCH FORWARD 5000 FROM index_rows";
+
+bool HoldsType(IndexRows::Column column, unsigned type)
+{
+    if (column == IndexRows::Column::Bytes)
+        return type == kByteaType;
+    return type == kInt8Type || type == kInt4Type || type == kInt2Type;
+}
 
 // Qt SQL's "?" placeholders as the server's numbered ones; no statement here has a "?" in text.
 QByteArray NumberedPlaceholders(const QString &statement)
@@ -55,25 +65,19 @@ struct Parameters {
 
 } // namespace
 
-PostgreSqlRecordingRows::PostgreSqlRecordingRows(
-    IndexDatabase &db, const QString &statement, const QVariantList &values)
+PostgreSqlIndexRows::PostgreSqlIndexRows(IndexDatabase &db, const char *table,
+    const QString &statement, const QVariantList &values, std::vector<Column> columns,
+    const QByteArray &libraryFile)
     : m_db(db)
-    , m_handle(db)
+    , m_table(table)
+    , m_columns(std::move(columns))
+    , m_handle(libraryFile.isEmpty() ? PostgreSqlHandle(db) : PostgreSqlHandle(db, libraryFile))
     , m_connection(m_handle.connection())
 {
     declare(statement, values);
 }
 
-PostgreSqlRecordingRows::PostgreSqlRecordingRows(IndexDatabase &db, const QString &statement,
-    const QVariantList &values, const QByteArray &libraryFile)
-    : m_db(db)
-    , m_handle(db, libraryFile)
-    , m_connection(m_handle.connection())
-{
-    declare(statement, values);
-}
-
-PostgreSqlRecordingRows::~PostgreSqlRecordingRows()
+PostgreSqlIndexRows::~PostgreSqlIndexRows()
 {
     if (m_connection == nullptr)
         return;
@@ -83,45 +87,45 @@ PostgreSqlRecordingRows::~PostgreSqlRecordingRows()
             pq().PQclear(result);
     }
     if (m_declared && m_failure.ok())
-        pq().PQclear(pq().PQexec(m_connection, "CLOSE recording_rows"));
+        pq().PQclear(pq().PQexec(m_connection, "CLOSE index_rows"));
 }
 
-const LibPqFunctions &PostgreSqlRecordingRows::pq() const
+const LibPqFunctions &PostgreSqlIndexRows::pq() const
 {
     return m_handle.functions();
 }
 
-void PostgreSqlRecordingRows::declare(const QString &statement, const QVariantList &values)
+void PostgreSqlIndexRows::declare(const QString &statement, const QVariantList &values)
 {
     m_ended = true;
     if (m_connection == nullptr) {
-        m_failure = m_db.failure(QStringLiteral("SELECT recordings"),
+        m_failure = m_db.failure(QStringLiteral("SELECT %1").arg(QLatin1String(m_table)),
             QSqlError(QString(), m_handle.errorText(), QSqlError::ConnectionError));
         return;
     }
     const Parameters parameters(values);
     const QByteArray declaration
-        = "DECLARE recording_rows NO SCROLL CURSOR FOR " + NumberedPlaceholders(statement);
+        = "DECLARE index_rows NO SCROLL CURSOR FOR " + NumberedPlaceholders(statement);
     m_declared = holds(
         pq().PQexecParams(m_connection, declaration.constData(), int(values.size()), nullptr,
             parameters.data.data(), parameters.lengths.data(), parameters.formats.data(), 0),
-        PGRES_COMMAND_OK, "SELECT recordings");
+        PGRES_COMMAND_OK, "SELECT");
     m_ended = !m_declared || !requestBatch();
 }
 
 // Asks for the next batch, which the server then prepares while this one is read.
-bool PostgreSqlRecordingRows::requestBatch()
+bool PostgreSqlIndexRows::requestBatch()
 {
     m_fetching = pq().PQsendQueryParams(
                      m_connection, kFetch, 0, nullptr, nullptr, nullptr, nullptr, kBinary)
         == 1;
     if (!m_fetching)
-        holds(nullptr, PGRES_TUPLES_OK, "read recordings");
+        holds(nullptr, PGRES_TUPLES_OK, "read");
     return m_fetching;
 }
 
 // The batch asked for last; a null result ends it.
-PGresult *PostgreSqlRecordingRows::receiveBatch()
+PGresult *PostgreSqlIndexRows::receiveBatch()
 {
     PGresult *batch = pq().PQgetResult(m_connection);
     while (PGresult *more = pq().PQgetResult(m_connection))
@@ -131,7 +135,7 @@ PGresult *PostgreSqlRecordingRows::receiveBatch()
 }
 
 // Keeps a result of the expected status; takes any other as the failure.
-bool PostgreSqlRecordingRows::holds(PGresult *result, int status, const char *what)
+bool PostgreSqlIndexRows::holds(PGresult *result, int status, const char *verb)
 {
     if (pq().PQresultStatus(result) == status) {
         if (status == PGRES_TUPLES_OK)
@@ -142,25 +146,28 @@ bool PostgreSqlRecordingRows::holds(PGresult *result, int status, const char *wh
     }
     const char *state
         = result != nullptr ? pq().PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
-    m_failure = m_db.failure(QString::fromLatin1(what),
-        QSqlError(QString(), QString::fromUtf8(pq().PQerrorMessage(m_connection)).trimmed(),
-            QSqlError::StatementError, QString::fromLatin1(state != nullptr ? state : "")));
+    m_failure
+        = m_db.failure(QStringLiteral("%1 %2").arg(QLatin1String(verb), QLatin1String(m_table)),
+            QSqlError(QString(), QString::fromUtf8(pq().PQerrorMessage(m_connection)).trimmed(),
+                QSqlError::StatementError, QString::fromLatin1(state != nullptr ? state : "")));
     pq().PQclear(result);
     return false;
 }
 
-bool PostgreSqlRecordingRows::fetch()
+bool PostgreSqlIndexRows::fetch()
 {
     pq().PQclear(m_batch);
     m_batch = nullptr;
     m_row = 0;
     m_rowCount = 0;
-    if (!holds(receiveBatch(), PGRES_TUPLES_OK, "read recordings"))
+    if (!holds(receiveBatch(), PGRES_TUPLES_OK, "read"))
         return false;
     // The rows are read as the table's types lay them out; any other layout is a failure.
-    if (pq().PQnfields(m_batch) != 3 || pq().PQftype(m_batch, 0) != kInt8Type
-        || pq().PQftype(m_batch, 1) != kByteaType || pq().PQftype(m_batch, 2) != kInt8Type) {
-        m_failure = m_db.failure(QStringLiteral("read recordings"),
+    bool expected = size_t(pq().PQnfields(m_batch)) == m_columns.size();
+    for (size_t column = 0; expected && column < m_columns.size(); ++column)
+        expected = HoldsType(m_columns[column], pq().PQftype(m_batch, int(column)));
+    if (!expected) {
+        m_failure = m_db.failure(QStringLiteral("read %1").arg(QLatin1String(m_table)),
             QSqlError(QString(), QStringLiteral("unexpected columns"), QSqlError::StatementError));
         return false;
     }
@@ -168,7 +175,7 @@ bool PostgreSqlRecordingRows::fetch()
     return m_rowCount > 0 && requestBatch();
 }
 
-bool PostgreSqlRecordingRows::next()
+bool PostgreSqlIndexRows::next()
 {
     if (m_ended)
         return false;
@@ -178,15 +185,23 @@ bool PostgreSqlRecordingRows::next()
     return !m_ended;
 }
 
-qint64 PostgreSqlRecordingRows::integerAt(int column) const
+qint64 PostgreSqlIndexRows::integer(int column) const
 {
-    if (pq().PQgetlength(m_batch, m_row, column) != sizeof(qint64))
-        return 0; // the columns read are NOT NULL
-    return qFromBigEndian<qint64>(pq().PQgetvalue(m_batch, m_row, column));
+    const char *value = pq().PQgetvalue(m_batch, m_row, column);
+    switch (pq().PQgetlength(m_batch, m_row, column)) {
+    case sizeof(qint64):
+        return qFromBigEndian<qint64>(value);
+    case sizeof(qint32):
+        return qFromBigEndian<qint32>(value);
+    case sizeof(qint16):
+        return qFromBigEndian<qint16>(value);
+    default:
+        return 0; // NULL
+    }
 }
 
-QByteArray PostgreSqlRecordingRows::name() const
+QByteArray PostgreSqlIndexRows::bytes(int column) const
 {
     return QByteArray::fromRawData(
-        pq().PQgetvalue(m_batch, m_row, 1), pq().PQgetlength(m_batch, m_row, 1));
+        pq().PQgetvalue(m_batch, m_row, column), pq().PQgetlength(m_batch, m_row, column));
 }
