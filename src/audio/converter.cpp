@@ -20,8 +20,11 @@ int bitsForMode(int mode)
     return mode == kModeTs2 ? 4 : mode == kModeTs4 ? 2 : 0;
 }
 
-ConvertResult invalidMode(int mode)
+// Why a codec could not be made: spandsp is missing, or the mode names no rate.
+ConvertResult codecFailure(const G726Codec &codec, int mode)
 {
+    if (!codec.libraryStatus().ok())
+        return codec.libraryStatus();
     return ConvertResult::failure(ConvertResult::InvalidMode, QString::number(mode));
 }
 
@@ -117,7 +120,7 @@ ConvertResult BF_G726ToG711(
 {
     G726Codec codec(bitsForMode(mode), packing);
     if (!codec.isValid())
-        return invalidMode(mode);
+        return codecFailure(codec, mode);
     PosixFile in, out;
     ConvertResult result = openPair(in, source, out, destination);
     if (!result.ok())
@@ -147,7 +150,7 @@ ConvertResult DecodeRecordingToWav(
 {
     G726Codec codec(bitsForMode(mode), packing);
     if (!codec.isValid())
-        return invalidMode(mode);
+        return codecFailure(codec, mode);
     PosixFile in, out;
     ConvertResult result = openPair(in, source, out, destination);
     if (!result.ok())

@@ -15,7 +15,8 @@ struct ConvertResult {
         DiskFull, // no space or quota left while writing
         WriteFailed, // any other write or close error
         InvalidMode, // a mode other than 1 (TS2) or 2 (TS4)
-        WorkFileNotDeleted // the work file could not be removed afterwards
+        WorkFileNotDeleted, // the work file could not be removed afterwards
+        LibraryUnavailable // a sound library cannot be loaded (the subject names it)
     };
 
     Code code = Ok;

@@ -1,15 +1,9 @@
 #include "g726codec.h"
 
+#include "audio/spandspfunctions.h"
+
 #include <array>
 #include <cstdint>
-
-// spandsp's headers depend on each other in this order.
-// clang-format off
-#include <spandsp/telephony.h>
-#include <spandsp/bit_operations.h>
-#include <spandsp/g711.h>
-#include <spandsp/g726.h>
-// clang-format on
 
 namespace {
 
@@ -32,18 +26,31 @@ constexpr int kEncodeChunk = 1024;
 } // namespace
 
 G726Codec::G726Codec(int bitsPerCode, G726Packing packing)
+    : G726Codec(bitsPerCode, packing, QByteArrayLiteral(MELKRADO_SPANDSP_LIBRARY))
+{
+}
+
+G726Codec::G726Codec(int bitsPerCode, G726Packing packing, const QByteArray &libraryFile)
     : m_bitsPerCode(bitsPerCode)
     , m_packing(packing)
 {
     if (bitsPerCode != 2 && bitsPerCode != 4)
         return;
-    m_state = g726_init(nullptr, bitsPerCode * 8000, G726_ENCODING_ALAW, spandspPacking(packing));
+    auto spandsp = std::make_unique<const SpandspFunctions>(libraryFile);
+    if (!spandsp->library.isLoaded()) {
+        m_libraryStatus = ConvertResult::failure(ConvertResult::LibraryUnavailable,
+            QString::fromLocal8Bit(libraryFile), spandsp->library.failure());
+        return;
+    }
+    m_spandsp = std::move(spandsp);
+    m_state = m_spandsp->g726_init(
+        nullptr, bitsPerCode * 8000, G726_ENCODING_ALAW, spandspPacking(packing));
 }
 
 G726Codec::~G726Codec()
 {
     if (m_state)
-        g726_free(m_state);
+        m_spandsp->g726_free(m_state);
 }
 
 qint64 G726Codec::samplesFor(qint64 bytes) const
@@ -58,7 +65,7 @@ int G726Codec::decodeToAlaw(const quint8 *data, int size, quint8 *alaw)
     if (!m_state)
         return 0;
     // With A-law outside, spandsp stores one byte per sample through its int16_t pointer.
-    return g726_decode(m_state, reinterpret_cast<int16_t *>(alaw), data, size);
+    return m_spandsp->g726_decode(m_state, reinterpret_cast<int16_t *>(alaw), data, size);
 }
 
 int G726Codec::encodeLinear(const qint16 *samples, int count, quint8 *data)
@@ -72,8 +79,8 @@ int G726Codec::encodeLinear(const qint16 *samples, int count, quint8 *data)
         const int chunk = qMin(kEncodeChunk, count - done);
         for (int i = 0; i < chunk; ++i)
             alaw[i] = linear_to_alaw(samples[done + i]);
-        written
-            += g726_encode(m_state, data + written, reinterpret_cast<const int16_t *>(alaw), chunk);
+        written += m_spandsp->g726_encode(
+            m_state, data + written, reinterpret_cast<const int16_t *>(alaw), chunk);
     }
     return written;
 }

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "audio/convertresult.h"
+
+#include <QByteArray>
 #include <QtGlobal>
 
+#include <memory>
+
+struct SpandspFunctions;
 struct g726_state_s;
 
 /// How G.726 code words share a byte.
@@ -17,11 +23,15 @@ class G726Codec {
 public:
     /// `bitsPerCode` is 4 (32 kbit/s) or 2 (16 kbit/s); any other value gives an invalid codec.
     G726Codec(int bitsPerCode, G726Packing packing);
+    /// The same, with spandsp opened by libraryFile instead of the file the program was built with.
+    G726Codec(int bitsPerCode, G726Packing packing, const QByteArray &libraryFile);
     ~G726Codec();
     G726Codec(const G726Codec &) = delete;
     G726Codec &operator=(const G726Codec &) = delete;
 
     bool isValid() const { return m_state != nullptr; }
+    /// Why spandsp could not be loaded; a success when it was, or when the rate was invalid.
+    const ConvertResult &libraryStatus() const { return m_libraryStatus; }
     int bitsPerCode() const { return m_bitsPerCode; }
     /// A-law samples that `bytes` bytes of G.726 data decode to.
     qint64 samplesFor(qint64 bytes) const;
@@ -38,6 +48,8 @@ public:
     static quint8 linearToAlaw(qint16 sample);
 
 private:
+    std::unique_ptr<const SpandspFunctions> m_spandsp;
+    ConvertResult m_libraryStatus;
     g726_state_s *m_state = nullptr;
     int m_bitsPerCode = 0;
     G726Packing m_packing;

@@ -2,8 +2,9 @@
 
 #include "posixfile.h"
 
+#include "audio/sndfilefunctions.h"
+
 #include <cerrno>
-#include <sndfile.h>
 
 namespace {
 
@@ -17,10 +18,20 @@ ConvertResult::Code writeCode(int error)
 
 } // namespace
 
+SoundFile::SoundFile()
+    : SoundFile(QByteArrayLiteral(MELKRADO_SNDFILE_LIBRARY))
+{
+}
+
+SoundFile::SoundFile(const QByteArray &libraryFile)
+    : m_sndfile(std::make_unique<const SndfileFunctions>(libraryFile))
+{
+}
+
 SoundFile::~SoundFile()
 {
     if (m_file)
-        sf_close(m_file);
+        m_sndfile->sf_close(m_file);
 }
 
 ConvertResult SoundFile::openRawAlawReader(int descriptor, const QString &path)
@@ -42,12 +53,16 @@ ConvertResult SoundFile::open(int descriptor, const QString &path, int mode, int
 {
     m_path = path;
     m_writing = mode == SFM_WRITE;
+    const RuntimeLibrary &library = m_sndfile->library;
+    if (!library.isLoaded())
+        return ConvertResult::failure(ConvertResult::LibraryUnavailable,
+            QString::fromLocal8Bit(library.fileName()), library.failure());
     SF_INFO info {};
     info.samplerate = kSampleRate;
     info.channels = 1;
     info.format = format;
     errno = 0;
-    m_file = sf_open_fd(descriptor, mode, &info, SF_FALSE);
+    m_file = m_sndfile->sf_open_fd(descriptor, mode, &info, SF_FALSE);
     if (m_file)
         return ConvertResult::success();
     const int error = errno;
@@ -59,8 +74,8 @@ ConvertResult SoundFile::open(int descriptor, const QString &path, int mode, int
 qint64 SoundFile::read(qint16 *samples, qint64 count, ConvertResult *result)
 {
     errno = 0;
-    const sf_count_t done = sf_read_short(m_file, samples, count);
-    if (done == 0 && sf_error(m_file) != SF_ERR_NO_ERROR) {
+    const sf_count_t done = m_sndfile->sf_read_short(m_file, samples, count);
+    if (done == 0 && m_sndfile->sf_error(m_file) != SF_ERR_NO_ERROR) {
         *result = failure(ConvertResult::SourceUnreadable, errno);
         return -1;
     }
@@ -70,7 +85,7 @@ qint64 SoundFile::read(qint16 *samples, qint64 count, ConvertResult *result)
 ConvertResult SoundFile::write(const qint16 *samples, qint64 count)
 {
     errno = 0;
-    if (sf_write_short(m_file, samples, count) == count)
+    if (m_sndfile->sf_write_short(m_file, samples, count) == count)
         return ConvertResult::success();
     const int error = errno;
     return failure(writeCode(error), error);
@@ -81,7 +96,7 @@ ConvertResult SoundFile::close()
     if (!m_file)
         return ConvertResult::success();
     errno = 0;
-    const int status = sf_close(m_file);
+    const int status = m_sndfile->sf_close(m_file);
     const int error = errno;
     m_file = nullptr;
     if (status == 0)
@@ -92,7 +107,7 @@ ConvertResult SoundFile::close()
 ConvertResult SoundFile::failure(ConvertResult::Code code, int error) const
 {
     // libsndfile's own text names format problems; errno names the system's.
-    const QString reason
-        = error != 0 ? SystemErrorText(error) : QString::fromLocal8Bit(sf_strerror(m_file));
+    const QString reason = error != 0 ? SystemErrorText(error)
+                                      : QString::fromLocal8Bit(m_sndfile->sf_strerror(m_file));
     return ConvertResult::failure(code, m_path, reason);
 }

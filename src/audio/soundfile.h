@@ -2,9 +2,13 @@
 
 #include "convertresult.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
+#include <memory>
+
+struct SndfileFunctions;
 struct sf_private_tag;
 
 /// libsndfile on a descriptor the caller opened and closes: raw 8 kHz A-law in, 8 kHz mono WAV out.
@@ -12,7 +16,10 @@ class SoundFile {
 public:
     enum class WaveEncoding { Pcm16, Alaw };
 
-    SoundFile() = default;
+    SoundFile();
+    /// The same, with libsndfile opened by libraryFile instead of the file the program was built
+    /// with.
+    explicit SoundFile(const QByteArray &libraryFile);
     ~SoundFile();
     SoundFile(const SoundFile &) = delete;
     SoundFile &operator=(const SoundFile &) = delete;
@@ -34,6 +41,7 @@ private:
     ConvertResult open(int descriptor, const QString &path, int mode, int format);
     ConvertResult failure(ConvertResult::Code code, int error) const;
 
+    std::unique_ptr<const SndfileFunctions> m_sndfile;
     sf_private_tag *m_file = nullptr;
     QString m_path;
     bool m_writing = false;

@@ -23,8 +23,7 @@ RuntimeLibrary::RuntimeLibrary(const QByteArray &fileName)
     // local symbols keep its names from standing in for another library's.
     m_handle = ::dlopen(m_fileName.constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (m_handle == nullptr)
-        m_errorText = QStringLiteral("cannot load %1: %2")
-                          .arg(QString::fromLocal8Bit(m_fileName), LoaderReason(m_fileName));
+        m_failure = LoaderReason(m_fileName);
 }
 
 RuntimeLibrary::~RuntimeLibrary()
@@ -39,8 +38,14 @@ void *RuntimeLibrary::symbol(const char *name)
     if (m_handle == nullptr)
         return nullptr;
     void *const address = ::dlsym(m_handle, name);
-    if (address == nullptr && m_errorText.isEmpty())
-        m_errorText = QStringLiteral("cannot load %1: it has no function %2")
-                          .arg(QString::fromLocal8Bit(m_fileName), QString::fromLatin1(name));
+    if (address == nullptr && m_failure.isEmpty())
+        m_failure = QStringLiteral("it has no function %1").arg(QString::fromLatin1(name));
     return address;
+}
+
+QString RuntimeLibrary::errorText() const
+{
+    if (m_failure.isEmpty())
+        return {};
+    return QStringLiteral("cannot load %1: %2").arg(QString::fromLocal8Bit(m_fileName), m_failure);
 }

@@ -22,15 +22,17 @@ public:
     }
 
     /// Whether the library opened and every function asked for was found.
-    bool isLoaded() const { return m_errorText.isEmpty(); }
+    bool isLoaded() const { return m_failure.isEmpty(); }
     const QByteArray &fileName() const { return m_fileName; }
-    /// The first failure, naming the library and what went wrong; "" while there is none.
-    const QString &errorText() const { return m_errorText; }
+    /// What went wrong first, without the library's name; "" while nothing did.
+    const QString &failure() const { return m_failure; }
+    /// The first failure with the library's name ("cannot load libpq.so.5: ..."); "" while none.
+    QString errorText() const;
 
 private:
     void *symbol(const char *name);
 
     QByteArray m_fileName;
     void *m_handle = nullptr;
-    QString m_errorText;
+    QString m_failure;
 };

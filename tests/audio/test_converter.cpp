@@ -61,6 +61,8 @@ private slots:
     void init();
     void dataPastFourGigabytesIsRf64_data();
     void dataPastFourGigabytesIsRf64();
+    void missingSoundLibraryIsReported_data();
+    void missingSoundLibraryIsReported();
     void roundTrip_data();
     void roundTrip();
     void oneStepMatchesTwoSteps_data();
@@ -326,6 +328,32 @@ void TestConverter::dataPastFourGigabytesIsRf64()
     }
     ::close(fd);
     QCOMPARE(readFile(path("out.wav")).left(4), container);
+}
+
+void TestConverter::missingSoundLibraryIsReported_data()
+{
+    QTest::addColumn<bool>("writing");
+    QTest::newRow("reading A-law") << false;
+    QTest::newRow("writing a WAV") << true;
+}
+
+// libsndfile is opened when a sound file is made; without it opening fails and says why.
+void TestConverter::missingSoundLibraryIsReported()
+{
+    QFETCH(bool, writing);
+    const QByteArray native = QFile::encodeName(path("sound"));
+    const int fd = ::open(native.constData(), O_CREAT | O_RDWR | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    {
+        SoundFile sound("libmelkrado-missing-sndfile.so.1");
+        const ConvertResult opened = writing ? sound.openWaveWriter(fd, path("sound"))
+                                             : sound.openRawAlawReader(fd, path("sound"));
+        QCOMPARE(opened.code, ConvertResult::LibraryUnavailable);
+        QVERIFY2(opened.message.contains(QLatin1String("libmelkrado-missing-sndfile.so.1")),
+            qPrintable(opened.message));
+        QVERIFY(sound.close().ok()); // nothing was opened, so nothing is left to finish
+    }
+    ::close(fd);
 }
 
 QTEST_APPLESS_MAIN(TestConverter)

@@ -49,6 +49,7 @@ private slots:
     void packingOrder();
     void encoderHoldsHalfFilledByte();
     void invalidRate();
+    void missingLibraryIsReported();
 };
 
 void TestG726Codec::packingOrder_data()
@@ -98,6 +99,26 @@ void TestG726Codec::invalidRate()
     quint8 out[8] = {};
     const quint8 in[2] = { 0x12, 0x34 };
     QCOMPARE(codec.decodeToAlaw(in, 2, out), 0);
+}
+
+// spandsp is opened when a codec is made; without it the codec is invalid and says why.
+void TestG726Codec::missingLibraryIsReported()
+{
+    G726Codec codec(4, G726Packing::Rfc3551, "libmelkrado-missing-spandsp.so.2");
+    QVERIFY(!codec.isValid());
+    QCOMPARE(codec.libraryStatus().code, ConvertResult::LibraryUnavailable);
+    QVERIFY2(codec.libraryStatus().message.startsWith(
+                 QLatin1String("Cannot load \"libmelkrado-missing-spandsp.so.2\": ")),
+        qPrintable(codec.libraryStatus().message));
+    quint8 out[8] = {};
+    const quint8 in[2] = { 0x12, 0x34 };
+    QCOMPARE(codec.decodeToAlaw(in, 2, out), 0);
+    const qint16 samples[2] = { 1000, -1000 };
+    QCOMPARE(codec.encodeLinear(samples, 2, out), 0);
+
+    QVERIFY(G726Codec(4, G726Packing::Rfc3551).libraryStatus().ok());
+    QVERIFY(
+        G726Codec(3, G726Packing::Rfc3551).libraryStatus().ok()); // an invalid rate loads nothing
 }
 
 QTEST_APPLESS_MAIN(TestG726Codec)
