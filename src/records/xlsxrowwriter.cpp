@@ -117,8 +117,10 @@ bool XlsxRowWriter::writeRow(int sheetRow, QByteArrayView row)
 {
     if (RecordRow::IsRecord(row))
         return writeRecord(sheetRow, row);
+    QByteArray scratch;
     for (int column = 0; column < kColumnCount && !row.isEmpty(); ++column) {
-        const QByteArray cell = RecordCells::Text(row, column).toUtf8();
+        // The library wants a NUL-terminated text.
+        const QByteArray cell = RecordCells::Utf8(row, column, &scratch).toByteArray();
         if (!writeCell(sheetRow, column, cell.constData(), int(cell.size())))
             return false;
     }
