@@ -1,9 +1,9 @@
 #include "records/xlsxwriterfile.h"
 
+#include "records/xlsxwriterfunctions.h"
+
 #include <QByteArray>
 #include <QFile>
-
-#include <xlsxwriter.h>
 
 #include <cerrno>
 #include <clocale>
@@ -86,20 +86,31 @@ QByteArray XmlSafeText(const char *utf8)
 } // namespace
 
 XlsxWriterFile::XlsxWriterFile(const QString &path, const QString &workFolder)
-    : m_workFolder(QFile::encodeName(workFolder))
+    : XlsxWriterFile(path, workFolder, QByteArrayLiteral(MELKRADO_XLSXWRITER_LIBRARY))
 {
+}
+
+XlsxWriterFile::XlsxWriterFile(
+    const QString &path, const QString &workFolder, const QByteArray &libraryFile)
+    : m_xlsx(std::make_unique<const XlsxWriterFunctions>(libraryFile))
+    , m_workFolder(QFile::encodeName(workFolder))
+{
+    if (!m_xlsx->library.isLoaded()) {
+        m_errorText = m_xlsx->library.errorText();
+        return;
+    }
     lxw_workbook_options options = {};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = m_workFolder.isEmpty() ? nullptr : m_workFolder.data();
     options.use_zip64 = LXW_TRUE;
-    m_workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    m_workbook = m_xlsx->workbook_new_opt(QFile::encodeName(path).constData(), &options);
     if (!m_workbook) {
-        m_errorText = QString::fromUtf8(lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
+        m_errorText = QString::fromUtf8(m_xlsx->lxw_strerror(LXW_ERROR_MEMORY_MALLOC_FAILED));
         return;
     }
     for (int format = Text; format < CellFormatCount; ++format) {
-        m_formats[format] = workbook_add_format(m_workbook);
-        format_set_num_format(m_formats[format], kNumberFormats[format]);
+        m_formats[format] = m_xlsx->workbook_add_format(m_workbook);
+        m_xlsx->format_set_num_format(m_formats[format], kNumberFormats[format]);
     }
 }
 
@@ -115,7 +126,7 @@ XlsxWriterFile::~XlsxWriterFile()
         sheet->optimize_tmpfile = nullptr;
         sheet->file = nullptr;
     }
-    lxw_workbook_free(m_workbook);
+    m_xlsx->lxw_workbook_free(m_workbook);
 }
 
 int XlsxWriterFile::maxRows()
@@ -128,7 +139,7 @@ bool XlsxWriterFile::addSheet()
     if (!m_workbook || !checkSheet())
         return false;
     errno = 0;
-    m_sheet = workbook_add_worksheet(m_workbook, nullptr);
+    m_sheet = m_xlsx->workbook_add_worksheet(m_workbook, nullptr);
     if (m_sheet) {
         m_sheets.append(m_sheet);
         return true;
@@ -139,7 +150,7 @@ bool XlsxWriterFile::addSheet()
 bool XlsxWriterFile::setColumn(int column, double width, CellFormat format)
 {
     CNumericLocale locale;
-    return check(worksheet_set_column(
+    return check(m_xlsx->worksheet_set_column(
         m_sheet, lxw_col_t(column), lxw_col_t(column), width, m_formats[format]));
 }
 
@@ -147,14 +158,14 @@ bool XlsxWriterFile::writeText(int row, int column, const char *utf8, CellFormat
 {
     const QByteArray safe = XmlSafeText(utf8);
     CNumericLocale locale;
-    return check(worksheet_write_string(
+    return check(m_xlsx->worksheet_write_string(
         m_sheet, lxw_row_t(row), lxw_col_t(column), safe.constData(), m_formats[format]));
 }
 
 bool XlsxWriterFile::writeNumber(int row, int column, double value, CellFormat format)
 {
     CNumericLocale locale;
-    return check(worksheet_write_number(
+    return check(m_xlsx->worksheet_write_number(
         m_sheet, lxw_row_t(row), lxw_col_t(column), value, m_formats[format]));
 }
 
@@ -164,7 +175,7 @@ bool XlsxWriterFile::close()
         return false;
     CNumericLocale locale;
     errno = 0;
-    const lxw_error error = workbook_close(m_workbook);
+    const lxw_error error = m_xlsx->workbook_close(m_workbook);
     m_workbook = nullptr;
     m_sheet = nullptr;
     m_sheets.clear();
@@ -194,6 +205,6 @@ bool XlsxWriterFile::check(int error)
     if (isFileError(error) && systemError != 0)
         m_errorText = QString::fromLocal8Bit(std::strerror(systemError));
     else
-        m_errorText = QString::fromUtf8(lxw_strerror(lxw_error(error)));
+        m_errorText = QString::fromUtf8(m_xlsx->lxw_strerror(lxw_error(error)));
     return false;
 }

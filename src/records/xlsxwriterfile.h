@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <memory>
+
+struct XlsxWriterFunctions;
 struct lxw_workbook;
 struct lxw_worksheet;
 struct lxw_format;
@@ -15,6 +19,9 @@ public:
 
     /// Starts a workbook that close() writes to path; its work files go to workFolder.
     XlsxWriterFile(const QString &path, const QString &workFolder);
+    /// The same, with libxlsxwriter opened by libraryFile instead of the file the program was
+    /// built with; when it cannot be loaded, every call fails and errorText() says why.
+    XlsxWriterFile(const QString &path, const QString &workFolder, const QByteArray &libraryFile);
     ~XlsxWriterFile();
     XlsxWriterFile(const XlsxWriterFile &) = delete;
     XlsxWriterFile &operator=(const XlsxWriterFile &) = delete;
@@ -38,6 +45,7 @@ public:
 private:
     bool check(int error);
 
+    std::unique_ptr<const XlsxWriterFunctions> m_xlsx;
     lxw_workbook *m_workbook = nullptr;
     lxw_worksheet *m_sheet = nullptr;
     QList<lxw_worksheet *> m_sheets;

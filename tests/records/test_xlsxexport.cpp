@@ -2,6 +2,7 @@
 #include "records/gridrowcodec.h"
 #include "records/recordgridmodel.h"
 #include "records/xlsxexport.h"
+#include "records/xlsxwriterfile.h"
 #include "xlsxtestbook.h"
 
 #include <QDir>
@@ -73,6 +74,7 @@ private slots:
     void everyRowBeyond32767();
     void rowsBeyondASheetContinueOnNextSheet();
     void failureLeavesNoFile();
+    void missingLibraryFailsTheWorkbook();
     void fullDiskLeavesNoFile_data();
     void fullDiskLeavesNoFile();
     void cancelLeavesNoFile();
@@ -399,6 +401,19 @@ void TestXlsxExport::failureLeavesNoFile()
     const auto taken = exporter.write(m_dir->filePath("taken.xlsx"), rowsOf({ kSampleRow }));
     QCOMPARE(taken.code, XlsxExportResult::CannotCreate);
     QVERIFY2(taken.message.contains("it is a folder"), qPrintable(taken.message));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+// libxlsxwriter is opened when a workbook is started; without it every step fails and says why.
+void TestXlsxExport::missingLibraryFailsTheWorkbook()
+{
+    const QByteArray missing("libmelkrado-missing-xlsxwriter.so.4");
+    XlsxWriterFile file(m_dir->filePath("out.xlsx"), m_dir->path(), missing);
+    QVERIFY(!file.addSheet());
+    QVERIFY2(file.errorText().contains(QString::fromLatin1(missing)), qPrintable(file.errorText()));
+    QVERIFY(file.checkSheet());
+    QVERIFY(!file.close());
+    QVERIFY(file.errorText().contains(QString::fromLatin1(missing)));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
