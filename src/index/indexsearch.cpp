@@ -22,6 +22,20 @@ struct Subtree {
     qint64 rootId = 0;
     QByteArray from; // the folder's path
     QByteArray before; // the first path past every path below it
+    bool wholeRoot = false; // the folder is its root: every folder of the root lies below it
+
+    // The condition on the folders f that lie in the subtree, and its values.
+    QString condition() const
+    {
+        return wholeRoot ? QStringLiteral("f.root_id = ?")
+                         : QStringLiteral("f.root_id = ? AND f.path >= ? AND f.path < ?");
+    }
+    QVariantList values() const
+    {
+        if (wholeRoot)
+            return { QVariant(rootId) };
+        return { QVariant(rootId), QVariant(from), QVariant(before) };
+    }
 };
 
 IndexResult FindSubtree(IndexDatabase &db, const QString &path, Subtree *subtree)
@@ -30,7 +44,7 @@ IndexResult FindSubtree(IndexDatabase &db, const QString &path, Subtree *subtree
     subtree->before = subtree->from;
     subtree->before.back() = char('/' + 1);
     QSqlQuery q = db.query();
-    q.prepare(QStringLiteral("SELECT root_id FROM folders WHERE path = ? ORDER BY id"));
+    q.prepare(QStringLiteral("SELECT root_id, id FROM folders WHERE path = ? ORDER BY id"));
     q.addBindValue(subtree->from);
     if (!q.exec())
         return db.failure(QStringLiteral("SELECT folders"), q.lastError());
@@ -39,6 +53,8 @@ IndexResult FindSubtree(IndexDatabase &db, const QString &path, Subtree *subtree
             IndexResult::NotIndexed, QStringLiteral("%1 is not in the archive index").arg(path));
     }
     subtree->rootId = q.value(0).toLongLong();
+    // A root's own row has the root's id; comparing every folder's path is then needless.
+    subtree->wholeRoot = q.value(1).toLongLong() == subtree->rootId;
     return {};
 }
 
@@ -97,10 +113,10 @@ IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *
 {
     using Column = IndexRows::Column;
     const std::unique_ptr<IndexRows> folders = IndexRows::run(db, "folders",
-        QStringLiteral("SELECT path, list_error, first_recording, end_recording FROM folders"
-                       " WHERE root_id = ? AND path >= ? AND path < ? ORDER BY walk_rank"),
-        { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) },
-        { Column::Bytes, Column::Integer, Column::Integer, Column::Integer });
+        QStringLiteral("SELECT path, list_error, first_recording, end_recording FROM folders f"
+                       " WHERE %1 ORDER BY walk_rank")
+            .arg(subtree.condition()),
+        subtree.values(), { Column::Bytes, Column::Integer, Column::Integer, Column::Integer });
     while (folders->next()) {
         const QByteArray path = folders->bytes(0); // lasts only until the next row
         order->push_back({ QByteArray(path.constData(), path.size()), int(folders->integer(1)),
@@ -131,13 +147,12 @@ IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtr
                          " AND r.id < f.end_recording%1 WHERE")
               .arg(narrowedOnServer ? QStringLiteral(" AND r.folder_id = f.id") : QString());
     const QString statement
-        = QStringLiteral("SELECT r.id, r.name, r.size FROM %1 f.root_id = ?"
-                         " AND f.path >= ? AND f.path < ?%2 ORDER BY f.walk_rank")
-              .arg(from, filter.condition());
+        = QStringLiteral("SELECT r.id, r.name, r.size FROM %1 %2%3 ORDER BY f.walk_rank")
+              .arg(from, subtree.condition(), filter.condition());
     QVariantList values;
     if (trigrams)
         values.append(filter.dialTrigrams());
-    values += { QVariant(subtree.rootId), QVariant(subtree.from), QVariant(subtree.before) };
+    values += subtree.values();
     values += filter.values();
     using Column = IndexRows::Column;
     *rows = IndexRows::run(
