@@ -136,8 +136,7 @@ IndexResult IndexDatabase::openConnection()
     if (isPostgreSql()) {
         // Compiling a plan to machine code costs more than any of the index's queries runs;
         // the server misjudges a join on ranges of ids as huge and would do it for each.
-        const IndexResult result = exec(QStringLiteral("SET client_min_messages = warning"));
-        return result.ok() ? exec(QStringLiteral("SET jit = off")) : result;
+        return exec(QStringLiteral("SET client_min_messages = warning; SET jit = off"));
     }
     // A write-ahead log lets searches read while an indexer writes, and with NORMAL syncing a
     // crash or a power cut loses at most the last refresh, never the file's soundness. The log

@@ -135,6 +135,11 @@ IndexResult StoredFolders::save(StoredFolder &folder, const StoredFolder &before
 
 IndexResult StoredFolders::removeUnvisited(qint64 *removedRecordings)
 {
+    // Statements are prepared only for folders that went: on a server each costs round trips.
+    const bool anyGone = std::any_of(m_folders.cbegin(), m_folders.cend(),
+        [](const auto &folder) { return !folder->visited && folder->stored; });
+    if (!anyGone)
+        return {};
     QSqlQuery forgetDials = m_db.query();
     QSqlQuery dropRows = m_db.query();
     QSqlQuery dropFolder = m_db.query();
