@@ -14,7 +14,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-#include <vector>
+#include <deque>
 
 namespace {
 
@@ -68,12 +68,25 @@ IndexResult HasOversized(IndexDatabase &db, bool *found)
 }
 
 struct OrderedFolder {
-    QByteArray path;
+    qsizetype pathStart; // in WalkOrder::paths
+    qsizetype pathLength;
     int listError;
     qint64 firstRecording; // the folder's recordings have the ids from here to endRecording
     qint64 endRecording;
 };
-using WalkOrder = std::vector<OrderedFolder>;
+
+// The folders of a subtree in the walk's order. Their paths share one buffer and the folders
+// grow in blocks that are never copied: thousands of small allocations, and copies made while
+// growing, each cost fresh pages of memory.
+struct WalkOrder {
+    QByteArray paths;
+    std::deque<OrderedFolder> folders;
+
+    QByteArray path(const OrderedFolder &folder) const
+    {
+        return QByteArray(paths.constData() + folder.pathStart, folder.pathLength);
+    }
+};
 
 // The columns of the recordings query.
 enum RecordingColumn { IdColumn, NameColumn, SizeColumn };
@@ -119,8 +132,9 @@ IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *
         subtree.values(), { Column::Bytes, Column::Integer, Column::Integer, Column::Integer });
     while (folders->next()) {
         const QByteArray path = folders->bytes(0); // lasts only until the next row
-        order->push_back({ QByteArray(path.constData(), path.size()), int(folders->integer(1)),
+        order->folders.push_back({ order->paths.size(), path.size(), int(folders->integer(1)),
             folders->integer(2), folders->integer(3) });
+        order->paths += path;
     }
     return folders->failure();
 }
@@ -168,20 +182,20 @@ IndexResult ScanFolders(IndexRows &rows, const WalkOrder &walkOrder, const Searc
     ParallelFileScans scans(request.criteria, request.language, ScanThreadCount(), stop,
         [&feed](ParallelFileScans::Outcome &outcome) { feed.batchFound(outcome); });
     RowReader reader(rows, request);
-    for (const OrderedFolder &folder : walkOrder) {
+    for (const OrderedFolder &folder : walkOrder.folders) {
         if (stop.load(std::memory_order_relaxed))
             break;
-        feed.folderStarted(folder.path);
+        const QByteArray path = walkOrder.path(folder);
+        feed.folderStarted(path);
         std::unique_ptr<IndexedFiles> files = reader.readFolder(folder);
         if (!rows.failure().ok())
             break;
         SearchBatch listed;
         if (folder.listError != 0)
-            listed.walkErrors.append(
-                ListingFailureText(folder.path, folder.listError, request.language));
+            listed.walkErrors.append(ListingFailureText(path, folder.listError, request.language));
         // A folder with nothing to hand over takes no turn on the workers.
         if (files->count() > 0 || !listed.isEmpty())
-            scans.submit(folder.path, std::move(files), std::move(listed));
+            scans.submit(path, std::move(files), std::move(listed));
     }
     scans.finish();
     return rows.failure();
