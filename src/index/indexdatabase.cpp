@@ -29,9 +29,9 @@ const QString kPostgreSqlLockTimeout = QStringLiteral("55P03");
 // SQLite's page cache: a search reads most pages once, and every page of a cache is fresh
 // memory, whose first use costs a page fault (on a virtual machine more than reading the page
 // again), so a search keeps a small cache whose pages are used over and over; a write holds what
-// it writes until it can write whole runs of pages. While the indexes of a first build are made, the sorter sorts an index's keys in runs
-// of the cache's size, and merging runs that fit the processor's caches costs less than sorting
-// a million keys in one run.
+// it writes until it can write whole runs of pages. While the indexes of a first build are made,
+// the sorter sorts an index's keys in runs of the cache's size, and merging runs that fit the
+// processor's caches costs less than sorting a million keys in one run.
 constexpr int kReadCacheKib = 128;
 constexpr int kWriteCacheKib = 65536;
 constexpr int kIndexSortRunKib = 8192;
