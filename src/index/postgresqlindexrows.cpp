@@ -16,7 +16,10 @@ constexpr unsigned kInt8Type = 20;
 constexpr unsigned kInt2Type = 21;
 constexpr unsigned kInt4Type = 23;
 constexpr unsigned kByteaType = 17;
-const char kFetch[] = "FETCH FORWARD 5000 FROM index_rows";
+// Batches small enough that the memory libpq holds one in stays in the processor's caches and
+// is used again by the next: larger ones list a million recordings more slowly and cost a page
+// fault for every fresh page.
+const char kFetch[] = "FETCH FORWARD 1000 FROM index_rows";
 
 bool HoldsType(IndexRows::Column column, unsigned type)
 {
