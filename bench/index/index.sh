@@ -44,13 +44,19 @@ else
     database="$work/index.sqlite"
 fi
 
-# "WALL CPU" seconds of a shell command (CPU: user + system of every process it ran).
+# "WALL CPU" seconds of a shell command (CPU: user + system of every process it ran). A command
+# whose output goes to /dev/null runs without a shell, whose start would count as the tool's.
 measure() {
     python3 - "$1" <<'PY'
-import resource, subprocess, sys, time
+import resource, shlex, subprocess, sys, time
+command = sys.argv[1]
+quiet = command.endswith("> /dev/null")
 before = resource.getrusage(resource.RUSAGE_CHILDREN)
 start = time.monotonic()
-subprocess.run(["sh", "-c", sys.argv[1]], check=True)
+if quiet:
+    subprocess.run(shlex.split(command[: -len("> /dev/null")]), stdout=subprocess.DEVNULL, check=True)
+else:
+    subprocess.run(["sh", "-c", command], check=True)
 wall = time.monotonic() - start
 after = resource.getrusage(resource.RUSAGE_CHILDREN)
 cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
