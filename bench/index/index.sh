@@ -50,11 +50,14 @@ measure() {
     python3 - "$1" <<'PY'
 import resource, shlex, subprocess, sys, time
 command = sys.argv[1]
-quiet = command.endswith("> /dev/null")
+silent = command.endswith("> /dev/null 2>&1")
+quiet = silent or command.endswith("> /dev/null")
+arguments = shlex.split(command.rsplit(">", 2 if silent else 1)[0])
 before = resource.getrusage(resource.RUSAGE_CHILDREN)
 start = time.monotonic()
 if quiet:
-    subprocess.run(shlex.split(command[: -len("> /dev/null")]), stdout=subprocess.DEVNULL, check=True)
+    subprocess.run(arguments, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL if silent else None, check=True)
 else:
     subprocess.run(["sh", "-c", command], check=True)
 wall = time.monotonic() - start
@@ -128,6 +131,11 @@ echo "search --channel $channel via index     $(shown "$by_channel")   ratio $(r
 echo "list everything via index            $(shown "$list")   ratio $(ratio "$list" "$walk")  (target <= 0.5)"
 echo "database bytes per recording         $(python3 -c "print('%.0f' % ($bytes / $indexed))")  (target <= 150)"
 if [ "$backend" = postgresql ]; then
+    # The least a search through a server costs: connect, find the folder is not indexed, walk
+    # an empty folder.
+    mkdir "$work/unindexed"
+    floor=$(seconds "$melkrado search --index --no-refresh --database '$database' --path $work/unindexed --lang en > /dev/null 2>&1")
+    echo "search of an unindexed empty folder  $(shown "$floor")   (connecting to the server and asking once)"
     # Ten clients search while an indexer refreshes after another 1,000 new recordings.
     python3 - "$folder" <<'PY'
 import os, sys
