@@ -33,7 +33,7 @@ const QString kPostgreSqlLockTimeout = QStringLiteral("55P03");
 // the sorter sorts an index's keys in runs of the cache's size, and merging runs that fit the
 // processor's caches costs less than sorting a million keys in one run.
 constexpr int kReadCacheKib = 128;
-constexpr int kWriteCacheKib = 65536;
+constexpr int kWriteCacheKib = 16384;
 constexpr int kIndexSortRunKib = 8192;
 
 QString NextConnectionName()
