@@ -19,11 +19,6 @@ PGconn *DriverConnection(const IndexDatabase &db)
 
 } // namespace
 
-PostgreSqlHandle::PostgreSqlHandle(const IndexDatabase &db)
-    : PostgreSqlHandle(db, QByteArrayLiteral(MELKRADO_LIBPQ_LIBRARY))
-{
-}
-
 PostgreSqlHandle::PostgreSqlHandle(const IndexDatabase &db, const QByteArray &libraryFile)
 {
     PGconn *const connection = DriverConnection(db);
@@ -31,7 +26,8 @@ PostgreSqlHandle::PostgreSqlHandle(const IndexDatabase &db, const QByteArray &li
         m_errorText = QStringLiteral("the PostgreSQL driver gave no connection handle");
         return;
     }
-    auto functions = std::make_unique<const LibPqFunctions>(libraryFile);
+    auto functions = std::make_unique<const LibPqFunctions>(
+        libraryFile.isEmpty() ? QByteArrayLiteral(MELKRADO_LIBPQ_LIBRARY) : libraryFile);
     if (!functions->library.isLoaded()) {
         m_errorText = functions->library.errorText();
         return;

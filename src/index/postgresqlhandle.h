@@ -13,9 +13,8 @@ typedef struct pg_conn PGconn; // as libpq names it
 /// that work on it, looked up when a job first needs them.
 class PostgreSqlHandle {
 public:
-    explicit PostgreSqlHandle(const IndexDatabase &db);
-    /// The same, with libpq opened by libraryFile instead of the file the program was built with.
-    PostgreSqlHandle(const IndexDatabase &db, const QByteArray &libraryFile);
+    /// libpq is opened by libraryFile, or by the file the program was built with when it is "".
+    explicit PostgreSqlHandle(const IndexDatabase &db, const QByteArray &libraryFile = {});
     ~PostgreSqlHandle();
     PostgreSqlHandle(const PostgreSqlHandle &) = delete;
     PostgreSqlHandle &operator=(const PostgreSqlHandle &) = delete;

@@ -74,7 +74,7 @@ PostgreSqlIndexRows::PostgreSqlIndexRows(IndexDatabase &db, const char *table,
     : m_db(db)
     , m_table(table)
     , m_columns(std::move(columns))
-    , m_handle(libraryFile.isEmpty() ? PostgreSqlHandle(db) : PostgreSqlHandle(db, libraryFile))
+    , m_handle(db, libraryFile)
     , m_connection(m_handle.connection())
 {
     declare(statement, values);

@@ -54,12 +54,6 @@ void AppendBytes(QByteArray &out, QByteArrayView bytes)
 
 } // namespace
 
-PostgreSqlRecordingWriter::PostgreSqlRecordingWriter(IndexDatabase &db)
-    : m_db(db)
-    , m_handle(db)
-{
-}
-
 PostgreSqlRecordingWriter::PostgreSqlRecordingWriter(
     IndexDatabase &db, const QByteArray &libraryFile)
     : m_db(db)

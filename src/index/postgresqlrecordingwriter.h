@@ -10,9 +10,8 @@
 /// held until flush or until a few megabytes wait, so no other statement runs during a COPY.
 class PostgreSqlRecordingWriter : public RecordingWriter {
 public:
-    explicit PostgreSqlRecordingWriter(IndexDatabase &db);
-    /// The same, with libpq opened by libraryFile.
-    PostgreSqlRecordingWriter(IndexDatabase &db, const QByteArray &libraryFile);
+    /// libraryFile names the libpq to open instead of the one the program was built with.
+    explicit PostgreSqlRecordingWriter(IndexDatabase &db, const QByteArray &libraryFile = {});
 
     IndexResult add(qint64 firstId, qint64 folderId, const FolderRecordings &recordings) override;
     IndexResult flush() override;
