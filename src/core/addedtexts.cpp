@@ -70,8 +70,47 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
         "Another indexer is refreshing the archive index %1; try again later." },
     { "归档索引只用于搜索一个文件夹。", "歸檔索引只用於搜尋一個資料夾。",
         "The archive index answers searches of one folder" },
-    { "归档索引 %1 已损坏(%2),正在重新建立。", "歸檔索引 %1 已損毀(%2),正在重新建立。",
-        "The archive index %1 was damaged (%2); it is built again." },
+    { "归档索引 %1 已损坏(%2),已移至 %3,正在重新建立。",
+        "歸檔索引 %1 已損毀(%2),已移至 %3,正在重新建立。",
+        "The archive index %1 was damaged (%2); it was moved aside to %3 and is built again." },
+    { "归档索引 %1 已损坏(%2)。“melkrado index”会把它移到一旁并重新建立。",
+        "歸檔索引 %1 已損毀(%2)。「melkrado index」會把它移到一旁並重新建立。",
+        "The archive index %1 is damaged (%2); \"melkrado index\" moves it aside and builds a "
+        "new one." },
+    { "已损坏的归档索引 %1 无法移至 %2:%3", "已損毀的歸檔索引 %1 無法移至 %2:%3",
+        "The damaged archive index %1 cannot be moved aside to %2: %3" },
+    { "归档索引 %1 尚未建立;“melkrado index”会建立它。",
+        "歸檔索引 %1 尚未建立;「melkrado index」會建立它。",
+        "The archive index %1 has not been built yet; \"melkrado index\" builds it." },
+    { "%1 "
+      "不是本程序的归档索引,已原样保留。如果它是本程序较早版本写的,请删除它;"
+      "否则请选择其他文件或数据库。",
+        "%1 "
+        "不是本程式的歸檔索引,已原樣保留。如果它是本程式較早版本寫的,請刪除它;"
+        "否則請選擇其他檔案或資料庫。",
+        "%1 is not an archive index of this program and is left as it is. If an earlier version "
+        "of this program wrote it, remove it; otherwise choose another file or database." },
+    { "归档索引 %1 是符号链接,不予使用,已原样保留。",
+        "歸檔索引 %1 是符號連結,不予使用,已原樣保留。",
+        "The archive index %1 is a symbolic link; it is refused and left as it is." },
+    { "归档索引 %1 不是普通文件,不予使用,已原样保留。",
+        "歸檔索引 %1 不是一般檔案,不予使用,已原樣保留。",
+        "The archive index %1 is not a regular file; it is refused and left as it is." },
+    { "归档索引 %1 属于另一个用户,不予使用,已原样保留。",
+        "歸檔索引 %1 屬於另一個使用者,不予使用,已原樣保留。",
+        "The archive index %1 belongs to another user; it is refused and left as it is." },
+    { "其他用户可以读写归档索引 %1(权限 %2),不予使用,已原样保留。只有所有者可以读写它(0600)。",
+        "其他使用者可以讀寫歸檔索引 %1(權限 %2),不予使用,已原樣保留。只有擁有者可以讀寫它(0600)。",
+        "Other users may read or write the archive index %1 (mode %2); it is refused and left as "
+        "it is. Only its owner may read or write it (mode 0600)." },
+    { "归档索引 %1 的格式是较早的第 %2 版;“melkrado index --upgrade”会把它升级到第 %3 版。",
+        "歸檔索引 %1 的格式是較早的第 %2 版;「melkrado index --upgrade」會把它升級到第 %3 版。",
+        "The archive index %1 has the older layout %2; \"melkrado index --upgrade\" brings it "
+        "to layout %3." },
+    { "归档索引 %1 的格式是第 %2 版,本程序不认识(本程序使用第 %3 版),已原样保留。",
+        "歸檔索引 %1 的格式是第 %2 版,本程式不認識(本程式使用第 %3 版),已原樣保留。",
+        "The archive index %1 has layout %2, which this program does not read (it reads layout "
+        "%3); it is left as it is." },
 } };
 
 } // namespace

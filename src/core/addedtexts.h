@@ -48,7 +48,17 @@ enum class AddedText {
     IndexStepFailed, // %1 the database, %2 the statement, %3 the driver's reason
     IndexBusy, // %1 the database
     IndexOneFolder,
-    IndexRebuilt, // %1 the file, %2 the reason
+    IndexRebuilt, // %1 the file, %2 the reason, %3 where the damaged file went
+    IndexDamaged, // %1 the file, %2 the reason
+    IndexNotMovedAside, // %1 the file, %2 where it was to go, %3 the system's reason
+    IndexNotBuilt, // %1 the file or database
+    IndexNotOurs, // %1 the file or database
+    IndexIsLink, // %1 the file
+    IndexNotRegular, // %1 the file
+    IndexOtherOwner, // %1 the file
+    IndexOpenToOthers, // %1 the file, %2 its mode in octal
+    IndexOlderLayout, // %1 the file or database, %2 its version, %3 this program's
+    IndexUnknownLayout, // %1 the file or database, %2 its version, %3 this program's
     Count
 };
 

@@ -1,18 +1,10 @@
 #include "index/indexdatabase.h"
 
-#include "index/indexschema.h"
+#include "index/indexmark.h"
 
 #include <QAtomicInteger>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 
 namespace {
 
@@ -68,11 +60,12 @@ void IndexDatabase::closeConnection()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-IndexResult IndexDatabase::open()
+IndexResult IndexDatabase::open(Access access)
 {
+    m_access = access;
     IndexResult result = openConnection();
     if (result.ok())
-        result = makeSchema();
+        result = checkSchema();
     if (result.code == IndexResult::Damaged)
         return rebuild(result.message);
     return result;
@@ -80,42 +73,39 @@ IndexResult IndexDatabase::open()
 
 IndexResult IndexDatabase::rebuild(const QString &why)
 {
-    if (isPostgreSql())
-        return IndexResult::failure(IndexResult::Failed, why);
-    m_damage = IndexResult::described(
-        IndexResult::Damaged, AddedText::IndexRebuilt, { m_location.filePath, why });
+    if (isPostgreSql() || m_access < Access::Index) {
+        return IndexResult::described(
+            IndexResult::Damaged, AddedText::IndexDamaged, { m_location.filePath, why });
+    }
     closeConnection();
-    for (const char *suffix : { "", "-wal", "-shm", "-journal" })
-        QFile::remove(m_location.filePath + QLatin1String(suffix));
-    const IndexResult result = openConnection();
-    return result.ok() ? makeSchema() : result;
+    QString aside;
+    const IndexResult moved = MoveDamagedIndexAside(m_location.filePath, &aside);
+    if (!moved.ok())
+        return moved;
+    m_damage = IndexResult::described(
+        IndexResult::Damaged, AddedText::IndexRebuilt, { m_location.filePath, why, aside });
+    IndexResult result = openConnection();
+    return result.ok() ? checkSchema() : result;
 }
 
-// The file is made here, not by SQLite, so that it is the owner's alone from the first byte;
-// SQLite gives its journal files the same mode.
-IndexResult IndexDatabase::prepareFile()
+IndexResult IndexDatabase::checkFile()
 {
-    const QString &path = m_location.filePath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    const int fd = ::open(
-        QFile::encodeName(path).constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-        ::close(fd);
-        return {};
+    const IndexResult result
+        = CheckIndexFile(m_location.filePath, m_access != Access::Read, &m_fileState);
+    // A reader never makes the file; an empty one has no index to read yet.
+    if (result.ok() && m_fileState == IndexFileState::New && m_access == Access::Read) {
+        return IndexResult::described(
+            IndexResult::NotIndexed, AddedText::IndexNotBuilt, { m_location.filePath });
     }
-    const int error = errno;
-    if (error == EEXIST)
-        return {};
-    return IndexResult::described(
-        IndexResult::CannotOpen, AddedText::IndexNotCreated, { path, qt_error_string(error) });
+    return result;
 }
 
 IndexResult IndexDatabase::openConnection()
 {
     if (!isPostgreSql()) {
-        const IndexResult prepared = prepareFile();
-        if (!prepared.ok())
-            return prepared;
+        const IndexResult checked = checkFile();
+        if (!checked.ok())
+            return checked;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(
         isPostgreSql() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
@@ -129,6 +119,8 @@ IndexResult IndexDatabase::openConnection()
         db.setConnectOptions(m_location.connectOptions);
     } else {
         db.setDatabaseName(m_location.filePath);
+        if (m_access == Access::Read)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     }
     if (!db.open()) {
         return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
@@ -137,16 +129,31 @@ IndexResult IndexDatabase::openConnection()
     if (isPostgreSql()) {
         // Compiling a plan to machine code costs more than any of the index's queries runs;
         // the server misjudges a join on ranges of ids as huge and would do it for each.
-        return exec(QStringLiteral("SET client_min_messages = warning; SET jit = off"));
+        // A reader's session refuses every write, whatever a statement asks.
+        return exec(QStringLiteral("SET client_min_messages = warning; SET jit = off%1")
+                        .arg(m_access == Access::Read
+                                ? QStringLiteral("; SET default_transaction_read_only = on")
+                                : QString()));
     }
+    return preparePragmas();
+}
+
+IndexResult IndexDatabase::preparePragmas()
+{
+    QStringList pragmas = { QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockWaitMs) };
+    // The mark goes into a new file before anything else, outside the write-ahead log, so that
+    // another program that looks at the file's first bytes finds it at once.
+    if (m_fileState == IndexFileState::New && m_access != Access::Read)
+        pragmas.append(QStringLiteral("PRAGMA application_id = %1").arg(kIndexApplicationId));
     // A write-ahead log lets searches read while an indexer writes, and with NORMAL syncing a
     // crash or a power cut loses at most the last refresh, never the file's soundness. The log
     // is cut back after each checkpoint, so a first build does not leave its size behind.
-    for (const QString &pragma : { QStringLiteral("PRAGMA journal_mode = WAL"),
-             QStringLiteral("PRAGMA synchronous = NORMAL"),
-             QStringLiteral("PRAGMA journal_size_limit = 16777216"),
-             QStringLiteral("PRAGMA cache_size = -%1").arg(kReadCacheKib),
-             QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockWaitMs) }) {
+    if (m_access != Access::Read)
+        pragmas.append(QStringLiteral("PRAGMA journal_mode = WAL"));
+    pragmas += { QStringLiteral("PRAGMA synchronous = NORMAL"),
+        QStringLiteral("PRAGMA journal_size_limit = 16777216"),
+        QStringLiteral("PRAGMA cache_size = -%1").arg(kReadCacheKib) };
+    for (const QString &pragma : pragmas) {
         const IndexResult result = exec(pragma);
         if (!result.ok())
             return result;
@@ -154,59 +161,90 @@ IndexResult IndexDatabase::openConnection()
     return {};
 }
 
-// Makes the tables under the writer lock, so that two first indexers do not both make them.
-IndexResult IndexDatabase::makeSchema()
+// Searches open the index while an indexer holds the writer lock; they need not wait for it
+// unless there is no index yet.
+IndexResult IndexDatabase::checkSchema()
 {
-    // Searches open the index while an indexer holds the writer lock; they need not wait for it.
-    int version = 0;
-    IndexResult result = readSchemaVersion(&version);
-    if (!result.ok() || version == kIndexSchemaVersion)
-        return result;
-    result = beginWrite();
-    if (!result.ok())
-        return result;
-    result = readSchemaVersion(&version);
-    if (result.ok() && version != 0 && version != kIndexSchemaVersion) {
-        for (const char *table : { "recording_dials", "recordings", "folders", "index_info" })
-            exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(table)));
+    IndexMark mark;
+    IndexResult result = ReadIndexMark(*this, &mark);
+    if (result.ok() && mark.unbuilt()) {
+        if (m_access == Access::Read) {
+            return IndexResult::described(
+                IndexResult::NotIndexed, AddedText::IndexNotBuilt, { m_location.description() });
+        }
+        result = makeSchema(&mark);
     }
+    return result.ok() ? acceptVersion(mark) : result;
+}
+
+// Makes the tables and the mark under the writer lock, so that two first indexers do not both
+// make them; what another made meanwhile is read again and judged as it is.
+IndexResult IndexDatabase::makeSchema(IndexMark *mark)
+{
+    IndexResult result = beginWrite();
+    if (result.ok())
+        result = ReadIndexMark(*this, mark);
+    if (!result.ok() || !mark->unbuilt()) {
+        rollback();
+        return result;
+    }
+    const QStringList statements
+        = IndexTableStatements(isPostgreSql()) + SecondaryIndexStatements(isPostgreSql());
+    for (const QString &statement : statements) {
+        if (result.ok())
+            result = exec(statement);
+    }
+    if (result.ok())
+        result = WriteIndexMark(*this, kIndexSchemaVersion);
     if (!result.ok()) {
         rollback();
         return result;
     }
-    if (version != kIndexSchemaVersion) {
-        QStringList statements
-            = IndexTableStatements(isPostgreSql()) + SecondaryIndexStatements(isPostgreSql());
-        statements.append(QStringLiteral("INSERT INTO index_info (name, value) VALUES "
-                                         "('schema', '%1')")
-                              .arg(kIndexSchemaVersion));
-        for (const QString &statement : statements) {
-            result = exec(statement);
-            if (!result.ok()) {
-                rollback();
-                return result;
-            }
-        }
-    }
+    *mark = { IndexMark::Ours, kIndexSchemaVersion };
     return commit();
 }
 
-// 0 when the tables are not there yet; asked of the catalogue, since a failed statement would
-// end a PostgreSQL transaction.
-IndexResult IndexDatabase::readSchemaVersion(int *version)
+IndexResult IndexDatabase::acceptVersion(const IndexMark &mark)
 {
-    QSqlQuery q = query();
-    const QString exists = isPostgreSql()
-        ? QStringLiteral("SELECT 1 WHERE to_regclass('index_info') IS NOT NULL")
-        : QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'index_info'");
-    if (!q.exec(exists))
-        return failure(QStringLiteral("read the catalogue"), q.lastError());
-    if (!q.next())
+    const QString where = m_location.description();
+    if (mark.state == IndexMark::Foreign)
+        return IndexResult::described(IndexResult::Refused, AddedText::IndexNotOurs, { where });
+    if (mark.version == kIndexSchemaVersion)
         return {};
-    if (!q.exec(QStringLiteral("SELECT value FROM index_info WHERE name = 'schema'")))
-        return failure(QStringLiteral("read the version"), q.lastError());
-    *version = q.next() ? q.value(0).toInt() : -1;
-    return {};
+    const QStringList versions
+        = { where, QString::number(mark.version), QString::number(kIndexSchemaVersion) };
+    if (mark.version > kIndexSchemaVersion || mark.version < OldestUpgradableVersion())
+        return IndexResult::described(
+            IndexResult::Refused, AddedText::IndexUnknownLayout, versions);
+    if (m_access != Access::Upgrade)
+        return IndexResult::described(IndexResult::Refused, AddedText::IndexOlderLayout, versions);
+    return upgrade(IndexSchemaSteps(), kIndexSchemaVersion);
+}
+
+IndexResult IndexDatabase::upgrade(const std::vector<SchemaStep> &steps, int target)
+{
+    IndexMark mark;
+    IndexResult result = beginWrite();
+    if (result.ok())
+        result = ReadIndexMark(*this, &mark);
+    int version = mark.version;
+    for (const SchemaStep &step : steps) {
+        if (result.ok() && step.from == version && version < target) {
+            result = step.apply(*this);
+            ++version;
+        }
+    }
+    if (result.ok() && (mark.state != IndexMark::Ours || version != target)) {
+        result = IndexResult::described(IndexResult::Refused, AddedText::IndexUnknownLayout,
+            { m_location.description(), QString::number(mark.version), QString::number(target) });
+    }
+    if (result.ok() && version != mark.version)
+        result = WriteIndexMark(*this, version);
+    if (!result.ok()) {
+        rollback();
+        return result;
+    }
+    return commit();
 }
 
 IndexResult IndexDatabase::beginWrite()

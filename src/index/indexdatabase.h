@@ -1,7 +1,9 @@
 #pragma once
 
+#include "index/indexfilecheck.h"
 #include "index/indexlocation.h"
 #include "index/indexresult.h"
+#include "index/indexschema.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -9,23 +11,40 @@
 class QSqlError;
 class QSqlQuery;
 
+struct IndexMark;
+
 /// One connection to the archive index, SQLite or PostgreSQL, used on the thread that opened
-/// it. Opening makes the tables when they are missing; a damaged SQLite file is reported and
-/// made again empty, never read.
+/// it. Only this program's own index is opened (see CheckIndexFile and IndexMark): anything
+/// else, and an index of a layout version this program does not read, is refused and left as
+/// it was. Nothing is ever dropped or deleted.
 class IndexDatabase {
 public:
+    /// What opening, and the connection after it, may change.
+    enum class Access {
+        Read, // nothing: an SQLite file is opened read-only, a server session is read-only
+        Write, // also makes an index where there is none yet, and refreshes
+        Index, // also moves a damaged SQLite index aside and makes a new one: the indexer
+        Upgrade, // also migrates an index of an older version: "index --upgrade"
+    };
+
     explicit IndexDatabase(const IndexLocation &location);
     ~IndexDatabase();
     IndexDatabase(const IndexDatabase &) = delete;
     IndexDatabase &operator=(const IndexDatabase &) = delete;
 
-    IndexResult open();
-    /// Non-empty when open found a damaged file and made it again; says so for the user.
+    /// Opens our index or refuses: the one call for every user of the index.
+    [[nodiscard]] IndexResult open(Access access = Access::Write);
+    Access access() const { return m_access; }
+    /// Non-empty when open moved a damaged file aside and made a new one; says so for the user.
     QString damageReport() const { return m_damage.message; }
     /// The same in language.
     QString damageReportIn(LanguageBlock language) const { return m_damage.textIn(language); }
-    /// Throws a damaged SQLite file away and opens an empty one in its place.
+    /// Handles a damaged SQLite file: the indexer moves it aside and opens a new one in its
+    /// place; any other access is refused with a message that says how to mend it.
     IndexResult rebuild(const QString &why);
+    /// Migrates the index from its version to target by steps, in one transaction under the
+    /// writer lock; fails, changing nothing, when the steps do not lead there.
+    [[nodiscard]] IndexResult upgrade(const std::vector<SchemaStep> &steps, int target);
 
     bool isPostgreSql() const { return m_location.kind == IndexLocation::PostgreSql; }
     QSqlDatabase connection() const { return QSqlDatabase::database(m_name, false); }
@@ -52,16 +71,20 @@ public:
 
 private:
     IndexResult openConnection();
-    IndexResult prepareFile();
-    IndexResult makeSchema();
-    IndexResult readSchemaVersion(int *version);
+    IndexResult checkFile();
+    IndexResult preparePragmas();
+    IndexResult checkSchema();
+    IndexResult makeSchema(IndexMark *mark);
+    IndexResult acceptVersion(const IndexMark &mark);
     void closeConnection();
     /// Gives a write's large page cache back once its transaction has ended.
     void endWrite();
 
     IndexLocation m_location;
     QString m_name; // the connection's name, unique to this object
-    IndexResult m_damage; // Ok unless a damaged file was thrown away and built again
+    IndexResult m_damage; // Ok unless a damaged file was moved aside and built again
+    Access m_access = Access::Write;
+    IndexFileState m_fileState = IndexFileState::Marked;
     int m_lockWaitMs = 300000;
     bool m_inWrite = false;
 };

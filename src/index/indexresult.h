@@ -16,6 +16,7 @@ struct IndexResult {
         Busy, // another indexer holds the index for longer than we wait
         NotIndexed, // the folder asked for is in no indexed tree
         Damaged, // the SQLite file is not a sound database
+        Refused, // not this program's index, not safe to use, or of a layout not read here
         Failed // a statement failed; the message says which and why
     };
     Code code = Ok;

@@ -102,3 +102,9 @@ QStringList DropSecondaryIndexStatements()
         statements.append(QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(name)));
     return statements;
 }
+
+std::vector<SchemaStep> IndexSchemaSteps()
+{
+    // Version 5 is the first that carries the mark; older files are refused as not ours.
+    return {};
+}

@@ -1,6 +1,12 @@
 #pragma once
 
+#include "index/indexresult.h"
+
 #include <QStringList>
+
+#include <vector>
+
+class IndexDatabase;
 
 /// The statements that create the index's tables and their primary indexes, in either dialect.
 QStringList IndexTableStatements(bool postgreSql);
@@ -26,5 +32,22 @@ inline constexpr qint64 kLargestSafeSize = 536870911;
 /// (kept as minus the error number) could not be read.
 inline const QString kErrorSizes = QStringLiteral("size > %1 OR size < 0").arg(kLargestSafeSize);
 
-/// The version of the layout below; a database of another version is made again.
-inline constexpr int kIndexSchemaVersion = 4;
+/// This program's mark on an SQLite index file (its application_id, "MkIx").
+inline constexpr qint32 kIndexApplicationId = 0x4d6b4978;
+/// This program's mark in a PostgreSQL index's index_schema table.
+inline const QString kIndexMark = QStringLiteral("melkrado archive index");
+
+/// The version of the layout above; a database of another version is refused, never changed,
+/// unless an upgrade's steps lead from its version to this one.
+inline constexpr int kIndexSchemaVersion = 5;
+
+/// One step of the layout, from version `from` to from + 1, run inside the upgrade's one
+/// transaction; a failure undoes every step of the upgrade.
+struct SchemaStep {
+    int from;
+    IndexResult (*apply)(IndexDatabase &db);
+};
+
+/// The steps that bring an older index up to kIndexSchemaVersion, oldest first. A new layout
+/// appends its step here and raises kIndexSchemaVersion by one.
+std::vector<SchemaStep> IndexSchemaSteps();

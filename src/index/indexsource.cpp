@@ -89,12 +89,15 @@ IndexResult IndexSource::search(SearchFeed &feed, const std::atomic<bool> &stop)
         return IndexResult::described(IndexResult::NotIndexed, AddedText::IndexOneFolder, {});
     }
     IndexDatabase db(m_use.location);
-    IndexResult outcome = db.open();
+    IndexResult outcome
+        = db.open(m_use.refresh ? IndexDatabase::Access::Write : IndexDatabase::Access::Read);
     if (outcome.ok() && m_use.refresh)
         outcome = Refresh(db, m_request.path, feed, stop);
     if (!db.damageReport().isEmpty())
         Notify(feed, db.damageReportIn(m_request.language));
     if (outcome.ok() && !stop.load(std::memory_order_relaxed))
         outcome = FeedIndexSearch(db, m_request, feed, stop);
-    return outcome;
+    // Damage found while reading is told with how to mend it.
+    return outcome.code == IndexResult::Damaged && !outcome.text ? db.rebuild(outcome.message)
+                                                                 : outcome;
 }

@@ -11,7 +11,7 @@
 struct IndexUse {
     IndexLocation location;
     /// Refresh the searched folder's tree first; off for clients of a shared index that an
-    /// indexer keeps fresh.
+    /// indexer keeps fresh, which then only read it.
     bool refresh = true;
     /// Why the location given cannot be used (a wrong address); the search then walks.
     QString unusable;
@@ -22,7 +22,7 @@ struct IndexUse {
 /// Rows from the archive index: refreshes the indexed tree that holds the searched folder (or
 /// indexes the folder as a new tree), then reads the rows in the walk's order. When the index
 /// cannot be opened, refreshed or read, it hands over one notice and walks instead, dropping
-/// any rows it had handed over; it also tells of a damaged index file that was built again.
+/// any rows it had handed over. Without refresh it never writes.
 class IndexSource : public SearchSource {
 public:
     IndexSource(const SearchRequest &request, const IndexUse &use);

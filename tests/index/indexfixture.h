@@ -178,10 +178,12 @@ public:
         IndexLocation location;
         if (backend == QLatin1String("postgresql")) {
             location = m_postgres.location();
+            // Whatever the last case left there, mark or not, goes.
             IndexDatabase old(location);
-            const IndexResult opened = old.open();
-            [&] { QVERIFY2(opened.ok(), qPrintable(opened.message)); }();
-            old.exec(QStringLiteral("DROP TABLE IF EXISTS recordings, folders, index_info"));
+            (void)old.open();
+            const IndexResult cleared
+                = old.exec(QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public"));
+            [&] { QVERIFY2(cleared.ok(), qPrintable(cleared.message)); }();
         } else {
             location.filePath = folder + QStringLiteral("/index.sqlite");
         }

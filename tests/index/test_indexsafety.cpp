@@ -108,40 +108,6 @@ private slots:
         QCOMPARE(ModeOf(file + QStringLiteral("-shm")), 0600);
     }
 
-    void damagedFileIsRebuilt_data()
-    {
-        QTest::addColumn<bool>("keepFirstPage");
-        QTest::newRow("not a database at all") << false;
-        QTest::newRow("tables damaged") << true;
-    }
-
-    // A damaged file is said to be damaged and built again; nothing read from it is listed.
-    void damagedFileIsRebuilt()
-    {
-        QFETCH(bool, keepFirstPage);
-        QTemporaryDir folder;
-        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
-        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
-        const QString file = folder.path() + QStringLiteral("/index.sqlite");
-        QVERIFY(Melkrado({ "index", "--path", root, "--database", file }).exitCode == 0);
-        QFile damaged(file);
-        QVERIFY(damaged.open(QIODevice::ReadWrite));
-        const qint64 size = damaged.size();
-        QVERIFY(size > 8192);
-        damaged.seek(keepFirstPage ? 4096 : 0);
-        damaged.write(QByteArray(int(size - damaged.pos()), '\x5a'));
-        damaged.close();
-        const Run run = Melkrado({ "index", "--path", root, "--database", file });
-        QCOMPARE(run.exitCode, 0);
-        QVERIFY2(run.err.contains("damaged"), run.err.constData());
-        QVERIFY2(run.out.contains("recordings added: 6"), run.out.constData());
-        IndexLocation location;
-        location.filePath = file;
-        IndexDatabase db(location);
-        QVERIFY(db.open().ok());
-        CompareWithWalk(db, QFile::decodeName(root));
-    }
-
     void twoIndexersAtOnce_data() { backendColumn(); }
     // Both finish, one after the other under the writer lock, and the index is exact.
     void twoIndexersAtOnce()

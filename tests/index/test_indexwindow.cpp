@@ -17,6 +17,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -63,6 +65,8 @@ private slots:
     void unusableIndexWalksWithOneMessage_data();
     void unusableIndexWalksWithOneMessage();
     void unusableIndexIsToldInTheUsersLanguage();
+    void foreignFileIsRefusedAndKept();
+    void sharedIndexIsNeverWritten();
     void passwordsAreMasked_data();
     void passwordsAreMasked();
     void settingsFormKeepsAMaskedPassword();
@@ -76,6 +80,7 @@ private:
 
     QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_work;
+    PgCluster m_postgres;
     FakeDesktop m_desktop;
 };
 
@@ -84,6 +89,8 @@ void TestIndexWindow::initTestCase()
     QVERIFY(m_home.isValid());
     qputenv("HOME", QFile::encodeName(m_home.path()));
     QStandardPaths::setTestModeEnabled(true);
+    QString error;
+    QVERIFY2(m_postgres.start(&error), qPrintable(error));
 }
 
 void TestIndexWindow::init()
@@ -211,6 +218,61 @@ void TestIndexWindow::unusableIndexIsToldInTheUsersLanguage()
     QVERIFY2(message.startsWith(QStringLiteral("無法使用歸檔索引:無法建立歸檔索引 ")),
         qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("Cannot")), qPrintable(message));
+}
+
+// The window refuses a file that is not an index of ours as the tool does, and keeps it.
+void TestIndexWindow::foreignFileIsRefusedAndKept()
+{
+    const QString tree = m_work->path() + QStringLiteral("/tree");
+    const QString file = m_work->path() + QStringLiteral("/notes.sqlite");
+    QFile notes(file);
+    QVERIFY(notes.open(QIODevice::WriteOnly) && notes.write("phone numbers\n") == 14);
+    notes.close();
+    QVERIFY(notes.setPermissions(QFile::ReadOwner | QFile::WriteOwner));
+    const WindowResult walked = searchThroughWindow(tree);
+    IndexSettings(settings()).setSearchesThroughIndex(true);
+    IndexSettings(settings()).setDatabase(file);
+    const WindowResult fallen = searchThroughWindow(tree);
+    QCOMPARE(fallen.rows, walked.rows);
+    QCOMPARE(fallen.messages.size(), 1);
+    QVERIFY2(
+        fallen.messages.first().contains(QStringLiteral("is not an archive index of this program")),
+        qPrintable(fallen.messages.first()));
+    QVERIFY(notes.open(QIODevice::ReadOnly));
+    QCOMPARE(notes.readAll(), QByteArray("phone numbers\n"));
+    QVERIFY(!QFile::exists(file + QStringLiteral("-journal")));
+    QVERIFY(!QFile::exists(file + QStringLiteral("-wal")));
+}
+
+// A shared index is the indexer's to write: the window only reads it, even when there is none
+// yet, and walks with one message.
+void TestIndexWindow::sharedIndexIsNeverWritten()
+{
+    const IndexLocation location = m_postgres.location();
+    const QString name = QStringLiteral("window-check");
+    {
+        QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        server.setDatabaseName(location.databaseName);
+        server.setHostName(location.hostName);
+        server.setUserName(location.userName);
+        server.setConnectOptions(location.connectOptions);
+        QVERIFY(server.open());
+        QVERIFY(QSqlQuery(server).exec(
+            QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public")));
+        const QString tree = m_work->path() + QStringLiteral("/tree");
+        const WindowResult walked = searchThroughWindow(tree);
+        IndexSettings(settings()).setSearchesThroughIndex(true);
+        IndexSettings(settings()).setDatabase(m_postgres.address());
+        const WindowResult fallen = searchThroughWindow(tree);
+        QCOMPARE(fallen.rows, walked.rows);
+        QCOMPARE(fallen.messages.size(), 1);
+        QSqlQuery tables(server);
+        QVERIFY(tables.exec(QStringLiteral("SELECT count(*) FROM pg_class c JOIN pg_namespace n"
+                                           " ON n.oid = c.relnamespace WHERE n.nspname = 'public'"))
+            && tables.next());
+        QCOMPARE(tables.value(0).toInt(), 0);
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestIndexWindow::passwordsAreMasked_data()

@@ -18,6 +18,7 @@ struct IndexOptions {
     QString database;
     bool full = false;
     bool progress = false;
+    bool upgrade = false;
     int watchSeconds = 0; // 0: one refresh
 };
 
@@ -55,8 +56,12 @@ QString TakeValue(const QStringList &arguments, int *i, QString *value)
 QString ParseOption(const QStringList &arguments, int *i, IndexOptions &options)
 {
     const QString name = arguments.at(*i).section(u'=', 0, 0);
-    if (name == QLatin1String("--full") || name == QLatin1String("--progress")) {
-        (name == QLatin1String("--full") ? options.full : options.progress) = true;
+    if (name == QLatin1String("--full") || name == QLatin1String("--progress")
+        || name == QLatin1String("--upgrade")) {
+        (name == QLatin1String("--full")             ? options.full
+                : name == QLatin1String("--upgrade") ? options.upgrade
+                                                     : options.progress)
+            = true;
         return {};
     }
     QString value;
@@ -146,7 +151,8 @@ int RunIndexCommand(const QStringList &arguments)
     }
     CatchStopSignals();
     IndexDatabase db(location.location);
-    const IndexResult opened = db.open();
+    const IndexResult opened
+        = db.open(options.upgrade ? IndexDatabase::Access::Upgrade : IndexDatabase::Access::Index);
     if (!db.damageReport().isEmpty())
         PrintError(db.damageReport());
     if (!opened.ok()) {

@@ -1,0 +1,164 @@
+#include "index/indexfilecheck.h"
+
+#include "index/indexschema.h"
+
+#include <QDateTime>
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// SQLite's file header: its first 16 bytes, and where the application id lies (big-endian).
+constexpr char kSqliteMagic[] = "SQLite format 3";
+constexpr int kHeaderSize = 100;
+constexpr int kApplicationIdOffset = 68;
+
+IndexResult Refused(AddedText text, const QString &path, const QStringList &more = {})
+{
+    return IndexResult::described(IndexResult::Refused, text, QStringList { path } + more);
+}
+
+IndexResult NotCreated(const QString &path, int error)
+{
+    return IndexResult::described(
+        IndexResult::CannotOpen, AddedText::IndexNotCreated, { path, qt_error_string(error) });
+}
+
+// Makes the missing folders above path, each the user's alone; the failure names the system's
+// reason for the folder that could not be made (a read-only home says so, not "no such file").
+int MakeFolders(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return 0;
+    const QByteArray folder = path.left(slash);
+    struct stat info;
+    if (::stat(folder.constData(), &info) == 0)
+        return S_ISDIR(info.st_mode) ? 0 : ENOTDIR;
+    if (errno != ENOENT)
+        return errno;
+    const int above = MakeFolders(folder);
+    if (above != 0)
+        return above;
+    return ::mkdir(folder.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+IndexResult CheckOwnership(const QString &path, const struct stat &info)
+{
+    if (!S_ISREG(info.st_mode))
+        return Refused(AddedText::IndexNotRegular, path);
+    if (info.st_uid != ::geteuid())
+        return Refused(AddedText::IndexOtherOwner, path);
+    if ((info.st_mode & 0066) != 0) {
+        return Refused(AddedText::IndexOpenToOthers, path,
+            { QString::number(info.st_mode & 07777, 8).rightJustified(4, u'0') });
+    }
+    return {};
+}
+
+IndexResult CheckMark(const QString &path, int fd)
+{
+    unsigned char header[kHeaderSize];
+    const ssize_t got = ::pread(fd, header, sizeof header, 0);
+    if (got < 0)
+        return IndexResult::described(
+            IndexResult::CannotOpen, AddedText::IndexNotOpened, { path, qt_error_string(errno) });
+    if (got < kHeaderSize || memcmp(header, kSqliteMagic, sizeof kSqliteMagic) != 0)
+        return Refused(AddedText::IndexNotOurs, path);
+    const quint32 id = quint32(header[kApplicationIdOffset]) << 24
+        | quint32(header[kApplicationIdOffset + 1]) << 16
+        | quint32(header[kApplicationIdOffset + 2]) << 8 | header[kApplicationIdOffset + 3];
+    return id == quint32(kIndexApplicationId) ? IndexResult()
+                                              : Refused(AddedText::IndexNotOurs, path);
+}
+
+// 0 or the system's error number.
+int CreateFile(const QByteArray &name)
+{
+    const int folders = MakeFolders(name);
+    if (folders != 0)
+        return folders;
+    const int fd = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return errno;
+    ::close(fd);
+    return 0;
+}
+
+bool AnyExists(const QString &path)
+{
+    struct stat info;
+    for (const char *suffix : { "", "-wal", "-shm", "-journal" }) {
+        if (::lstat(QFile::encodeName(path + QLatin1String(suffix)).constData(), &info) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+IndexResult CheckIndexFile(const QString &path, bool create, IndexFileState *state)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Opened without following a link and without waiting on a pipe; every check is made on
+    // what was opened.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            return Refused(AddedText::IndexIsLink, path);
+        if ((error == ENOENT || error == ENOTDIR) && create) {
+            const int made = CreateFile(name);
+            *state = IndexFileState::New;
+            // Another program made it meanwhile: look at what it made.
+            if (made == EEXIST)
+                return CheckIndexFile(path, false, state);
+            return made == 0 ? IndexResult() : NotCreated(path, made);
+        }
+        if (error == ENOENT)
+            return IndexResult::described(
+                IndexResult::NotIndexed, AddedText::IndexNotBuilt, { path });
+        return IndexResult::described(
+            IndexResult::CannotOpen, AddedText::IndexNotOpened, { path, qt_error_string(error) });
+    }
+    struct stat info;
+    IndexResult result = ::fstat(fd, &info) == 0
+        ? CheckOwnership(path, info)
+        : IndexResult::described(
+            IndexResult::CannotOpen, AddedText::IndexNotOpened, { path, qt_error_string(errno) });
+    if (result.ok() && info.st_size == 0)
+        *state = IndexFileState::New;
+    else if (result.ok())
+        result = CheckMark(path, fd);
+    if (result.ok() && info.st_size != 0)
+        *state = IndexFileState::Marked;
+    ::close(fd);
+    return result;
+}
+
+IndexResult MoveDamagedIndexAside(const QString &path, QString *movedTo)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int attempt = 1; AnyExists(aside) && attempt < 100; ++attempt)
+        aside = path + QStringLiteral(".damaged-%1-%2").arg(stamp).arg(attempt);
+    // The journals go first: a journal left behind would be read into the next file.
+    for (const char *suffix : { "-wal", "-shm", "-journal", "" }) {
+        const QByteArray from = QFile::encodeName(path + QLatin1String(suffix));
+        const QByteArray to = QFile::encodeName(aside + QLatin1String(suffix));
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0
+            && errno != ENOENT) {
+            return IndexResult::described(IndexResult::Failed, AddedText::IndexNotMovedAside,
+                { path, aside, qt_error_string(errno) });
+        }
+    }
+    *movedTo = aside;
+    return {};
+}
