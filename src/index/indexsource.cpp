@@ -66,6 +66,8 @@ IndexSource::IndexSource(const SearchRequest &request, const IndexUse &use)
     : m_request(request)
     , m_use(use)
 {
+    // The index knows each tree by its one canonical name.
+    m_request.path = CanonicalFolderPath(request.path);
 }
 
 void IndexSource::run(SearchFeed &feed, const std::atomic<bool> &stop)

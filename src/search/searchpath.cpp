@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 namespace {
 constexpr int kShortPathLength = 3;
 }
@@ -29,4 +31,16 @@ QByteArray WalkStartFolder(const QString &path)
     if (!folder.endsWith('/'))
         folder.append('/');
     return folder;
+}
+
+QString CanonicalFolderPath(const QString &path)
+{
+    if (path.isEmpty())
+        return path;
+    char *resolved = ::realpath(QFile::encodeName(path).constData(), nullptr);
+    if (!resolved)
+        return path;
+    const QString canonical = QFile::decodeName(resolved);
+    ::free(resolved);
+    return canonical;
 }

@@ -12,3 +12,7 @@ QString StoredSearchPath(const QString &path);
 
 /// The folder a walk starts from: the path as the file system's bytes with a closing "/".
 QByteArray WalkStartFolder(const QString &path);
+
+/// The folder as an absolute path without symbolic links, "." or "..", the one name of a tree
+/// wherever it is asked from; a path that cannot be resolved (or "") stays as it is.
+QString CanonicalFolderPath(const QString &path);

@@ -146,6 +146,8 @@ private slots:
     void versionNotReadIsLeftAlone_data() { backendColumn(); }
     void versionNotReadIsLeftAlone();
     void unmarkedServerDatabaseIsRefused();
+    void searchReadsASharedIndexAsItIs();
+    void relativePathNamesOneTree();
     void upgradeRunsItsStepsInOneTransaction_data() { backendColumn(); }
     void upgradeRunsItsStepsInOneTransaction();
 
@@ -426,13 +428,76 @@ void IndexOwnershipTest::unmarkedServerDatabaseIsRefused()
     const Run indexed = Melkrado({ "index", "--path", tree, "--database", address });
     QCOMPARE(indexed.exitCode, 1);
     QVERIFY2(indexed.err.contains("is not an archive index of this program"), indexed.err);
-    const Run searched
-        = Melkrado({ "search", "--index", "--database", address, "--path", tree, "--lang", "en" });
+    const Run searched = Melkrado({ "search", "--index", "--refresh", "--database", address,
+        "--path", tree, "--lang", "en" });
     QCOMPARE(searched.exitCode, 0);
     QVERIFY2(searched.err.contains("is not an archive index of this program"), searched.err);
     RawDatabase raw(location);
     QCOMPARE(raw.number(QStringLiteral("SELECT count(*) FROM folders")), 0);
     QCOMPARE(raw.number(QStringLiteral("SELECT to_regclass('index_schema') IS NULL")), 1);
+}
+
+// A search reads a shared index as its indexer left it, whatever this client sees of the
+// files; only --refresh, asked for, writes it. A folder the index does not hold is told and
+// walked.
+void IndexOwnershipTest::searchReadsASharedIndexAsItIs()
+{
+    QTemporaryDir folder;
+    const QString tree = TreeFolder(folder);
+    QVERIFY(MakeFolder(QFile::encodeName(tree)) && MakeBaseTree(QFile::encodeName(tree)));
+    const IndexLocation location
+        = m_backends.emptyIndex(QStringLiteral("postgresql"), folder.path())->location();
+    const QString address = m_backends.postgresAddress();
+    QVERIFY(Melkrado({ "index", "--path", tree, "--database", address }).exitCode == 0);
+    const Run indexedTree = Walk(tree);
+    QVERIFY(RemoveAnyTree(QFile::encodeName(tree) + "/A")); // this client sees less
+    const QStringList search = { "search", "--index", "--database", address, "--lang", "en" };
+    const Run read = Melkrado(search + QStringList { "--path", tree });
+    QCOMPARE(read.exitCode, 0);
+    QCOMPARE(read.err, QByteArray());
+    QCOMPARE(read.out, indexedTree.out);
+    QCOMPARE(RawDatabase(location).number(QStringLiteral("SELECT count(*) FROM recordings")), 6);
+
+    const QString added = tree + QStringLiteral("/added");
+    QVERIFY(MakeFolder(QFile::encodeName(added)));
+    QVERIFY(MakeFile(QFile::encodeName(added) + "/" + RecordingName("07", "200901041200000000")));
+    const Run unheld = Melkrado(search + QStringList { "--path", added });
+    QCOMPARE(unheld.exitCode, 0);
+    QVERIFY2(unheld.err.contains("is not in the archive index"), unheld.err);
+    QVERIFY2(unheld.err.contains("walks the folders instead"), unheld.err);
+    QCOMPARE(unheld.out, Walk(added).out);
+
+    const Run refreshed = Melkrado(search + QStringList { "--refresh", "--path", tree });
+    QCOMPARE(refreshed.exitCode, 0);
+    QCOMPARE(refreshed.out, Walk(tree).out);
+    QCOMPARE(RawDatabase(location).number(QStringLiteral("SELECT count(*) FROM recordings")), 4);
+}
+
+// A relative path names one tree, whatever folder it is given from: the index keeps the
+// canonical path and answers for it, and only for it.
+void IndexOwnershipTest::relativePathNamesOneTree()
+{
+    QTemporaryDir folder;
+    const QString base = QFileInfo(folder.path()).canonicalFilePath();
+    for (const char *work : { "/one", "/two" })
+        QVERIFY(MakeFolder(QFile::encodeName(base + QLatin1String(work))));
+    QVERIFY(MakeFolder(QFile::encodeName(base) + "/one/tree"));
+    QVERIFY(MakeBaseTree(QFile::encodeName(base) + "/one/tree"));
+    QVERIFY(MakeFolder(QFile::encodeName(base) + "/two/tree"));
+    QVERIFY(MakeExampleTree(QFile::encodeName(base) + "/two/tree"));
+    QVERIFY(QFile::link(base + QStringLiteral("/one"), base + QStringLiteral("/link")));
+    const QString file = base + QStringLiteral("/index.sqlite");
+    const Run indexed = Melkrado(
+        { "index", "--path", "tree", "--database", file }, base + QStringLiteral("/one"));
+    QVERIFY2(indexed.exitCode == 0, indexed.err);
+    const QStringList search
+        = { "search", "--index", "--no-refresh", "--database", file, "--lang", "en", "--path" };
+    const Run throughLink = Melkrado(search + QStringList { "link/../link/tree" }, base);
+    QCOMPARE(throughLink.err, QByteArray());
+    QCOMPARE(throughLink.out, Walk(base + QStringLiteral("/one/tree")).out);
+    const Run other = Melkrado(search + QStringList { "tree" }, base + QStringLiteral("/two"));
+    QVERIFY2(other.err.contains("is not in the archive index"), other.err);
+    QCOMPARE(other.out, Walk(base + QStringLiteral("/two/tree")).out);
 }
 
 namespace {

@@ -13,13 +13,15 @@ const QString kEscapeHelp = QStringLiteral(
     "other control characters and bytes that are not UTF-8 are written \\xHH.\n");
 
 const QString kIndexUseHelp = QStringLiteral(
-    "  --index                 answer from the archive index, refreshing the searched folder's\n"
-    "                          tree first; an index that cannot be used is told, then walked\n"
+    "  --index                 answer from the archive index; an SQLite index is refreshed\n"
+    "                          first (the searched folder's tree), a PostgreSQL one only read;\n"
+    "                          an index that cannot be used is told, then walked\n"
     "  --database FILE|postgresql://USER@HOST:PORT/NAME\n"
     "                          the index to use (default: archive-index.sqlite in the per-user\n"
     "                          data folder); give a password through PGPASSWORD or a password\n"
     "                          file rather than in the address\n"
-    "  --no-refresh            answer at once from an index that an indexer keeps fresh\n");
+    "  --refresh               refresh a PostgreSQL index too (a search then writes it)\n"
+    "  --no-refresh            answer at once, opening the index read-only\n");
 
 const QString kExitHelp
     = QStringLiteral("exit status: 0 done, 1 a failure (the reason on standard error), 2 a usage "
@@ -90,7 +92,7 @@ QString IndexHelp()
     return QStringLiteral(
                "usage: melkrado index --path DIR [--path DIR ...] [--database "
                "FILE|postgresql://...]\n"
-               "                      [--full] [--watch SECONDS] [--progress]\n\n"
+               "                      [--full] [--watch SECONDS] [--progress] [--upgrade]\n\n"
                "Builds or refreshes the archive index of the folders, then prints one line: "
                "folders read,\nfolders skipped as unchanged, recordings added, removed and "
                "updated, and seconds.\nA folder is read again only when its identity or its "
@@ -99,7 +101,9 @@ QString IndexHelp()
                "  --database ...    the index (see \"melkrado search --help\")\n"
                "  --full            read every folder and size again, changed or not\n"
                "  --watch SECONDS   refresh every SECONDS seconds until SIGINT or SIGTERM\n"
-               "  --progress        show folders and recordings on standard error\n\n")
+               "  --progress        show folders and recordings on standard error\n"
+               "  --upgrade         migrate an index of an older layout first, in one "
+               "transaction\n\n")
         + kExitHelp
         + QStringLiteral("       130 or 143 when stopped by SIGINT or SIGTERM; a refresh cut "
                          "short changes nothing\n");

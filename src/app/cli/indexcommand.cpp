@@ -74,7 +74,7 @@ QString ParseOption(const QStringList &arguments, int *i, IndexOptions &options)
     if (name == QLatin1String("--path")) {
         if (!IsExistingFolder(value))
             return QStringLiteral("'%1' is not an existing folder").arg(value);
-        options.paths.append(value);
+        options.paths.append(CanonicalFolderPath(value));
     } else if (name == QLatin1String("--database")) {
         options.database = value;
     } else {

@@ -7,12 +7,16 @@ IndexOptionsParse TakeIndexOptions(QStringList *arguments)
     IndexOptionsParse parse;
     QString database;
     bool databaseGiven = false;
+    bool noRefresh = false;
+    bool refresh = false;
     for (int i = 0; i < arguments->size(); ++i) {
         const QString argument = arguments->at(i);
         if (argument == QLatin1String("--index")) {
             parse.useIndex = true;
         } else if (argument == QLatin1String("--no-refresh")) {
-            parse.use.refresh = false;
+            noRefresh = true;
+        } else if (argument == QLatin1String("--refresh")) {
+            refresh = true;
         } else if (argument.startsWith(QLatin1String("--database="))) {
             database = argument.mid(11);
             databaseGiven = true;
@@ -24,12 +28,17 @@ IndexOptionsParse TakeIndexOptions(QStringList *arguments)
         }
         arguments->removeAt(i--);
     }
-    if ((databaseGiven || !parse.use.refresh) && !parse.useIndex)
-        parse.error = QStringLiteral("--database and --no-refresh go with --index");
+    if ((databaseGiven || noRefresh || refresh) && !parse.useIndex)
+        parse.error = QStringLiteral("--database, --refresh and --no-refresh go with --index");
+    if (noRefresh && refresh)
+        parse.error = QStringLiteral("--refresh and --no-refresh exclude each other");
     const IndexLocationParse location = ParseIndexLocation(database);
     if (parse.error.isEmpty())
         parse.error = location.error;
     parse.use.location = location.location;
+    // A shared index is kept fresh by its site's indexer; a search writes it only when asked.
+    parse.use.refresh
+        = refresh || (!noRefresh && parse.use.location.kind == IndexLocation::SqliteFile);
     return parse;
 }
 

@@ -4,8 +4,9 @@
 
 #include <QStringList>
 
-/// "--index", "--database FILE|postgresql://..." and "--no-refresh", taken out of a search's
-/// arguments.
+/// "--index", "--database FILE|postgresql://...", "--refresh" and "--no-refresh", taken out of
+/// a search's arguments. An SQLite index is refreshed unless --no-refresh says otherwise; a
+/// PostgreSQL index only with --refresh.
 struct IndexOptionsParse {
     bool useIndex = false;
     IndexUse use;
