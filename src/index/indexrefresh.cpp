@@ -132,7 +132,7 @@ IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &su
     if (result.ok()) {
         OrderedWork work(ReadingThreads(), FoldersInFlight());
         m_work = &work;
-        visit(root, 0, 0, summary);
+        walk(root, summary);
         work.finish();
         m_work = nullptr;
         result = m_failure;
@@ -148,16 +148,42 @@ IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &su
     return result;
 }
 
-// Visits folders in the walk's order, so that the rank each gets is its place in the walk.
-void IndexRefresh::visit(
-    const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary)
+// A folder whose sub-folders are being visited.
+struct IndexRefresh::WalkFrame {
+    qint64 folderId = 0;
+    std::vector<QByteArray> children; // paths, in walk order
+    size_t next = 0;
+};
+
+// Visits folders in the walk's order, so that the rank each gets is its place in the walk; the
+// walk keeps its own stack, so the depth of a tree costs memory, never the thread's stack.
+void IndexRefresh::walk(const QByteArray &root, RefreshSummary &summary)
+{
+    std::vector<WalkFrame> stack;
+    visit(root, 0, 0, summary, stack);
+    while (!stack.empty()) {
+        WalkFrame &top = stack.back();
+        if (top.next == top.children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const size_t position = top.next++;
+        const QByteArray path = std::move(top.children[position]);
+        if (!visit(path, top.folderId, int(position), summary, stack))
+            return;
+    }
+}
+
+// Examines one folder and pushes its sub-folders for a visit; false ends the walk.
+bool IndexRefresh::visit(const QByteArray &path, qint64 parentId, int position,
+    RefreshSummary &summary, std::vector<WalkFrame> &stack)
 {
     if (m_stopped || (m_options.stopRequested && m_options.stopRequested())) {
         m_stopped = true;
-        return;
+        return false;
     }
     if (!m_failure.ok())
-        return;
+        return false;
     if (m_options.folderStarted)
         m_options.folderStarted(path);
     StoredFolder &folder = m_folders->folderAt(path, parentId);
@@ -167,19 +193,21 @@ void IndexRefresh::visit(
     folder.walkRank = m_nextRank++;
     FolderStamp stamp;
     const bool exists = FolderStamp::read(path, &stamp);
-    std::vector<QByteArray> children;
+    WalkFrame frame;
+    frame.folderId = folder.id;
     if (exists && !m_options.full && folder.stored && stamp == before.stamp) {
         ++summary.foldersSkipped;
-        children = m_folders->childPaths(folder.id);
+        frame.children = m_folders->childPaths(folder.id);
         submitUnchanged(folder, before, summary);
     } else {
         ++summary.foldersRead;
         stamp.distrustIfRecent(m_startNs);
         folder.stamp = stamp;
-        children = submitChanged(folder, before, summary);
+        frame.children = submitChanged(folder, before, summary);
     }
-    for (size_t i = 0; i < children.size(); ++i)
-        visit(children[i], folder.id, int(i), summary);
+    if (!frame.children.empty())
+        stack.push_back(std::move(frame));
+    return true;
 }
 
 // Has the sizes of an unchanged folder's recordings that may still grow read again in the walk's

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 class IndexDatabase;
 class OrderedWork;
@@ -49,7 +50,11 @@ public:
 private:
     IndexResult runOnce(const QList<QByteArray> &roots, RefreshSummary *summary);
     IndexResult refreshRoot(const QByteArray &root, RefreshSummary &summary);
-    void visit(const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary);
+    struct WalkFrame;
+
+    void walk(const QByteArray &root, RefreshSummary &summary);
+    bool visit(const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary,
+        std::vector<WalkFrame> &stack);
     void submitUnchanged(StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary);
     std::vector<QByteArray> submitChanged(
         StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary);

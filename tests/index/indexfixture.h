@@ -88,10 +88,14 @@ struct ReportedFailures {
     }
 };
 
-// Fails the calling test unless the index lists exactly what a walk lists now.
-inline void CompareWithWalk(IndexDatabase &db, const QString &path)
+// Fails the calling test unless the index lists exactly what a walk lists now, for each of
+// the requests (all of Requests when none are given).
+inline void CompareWithWalk(
+    IndexDatabase &db, const QString &path, QList<SearchRequest> requests = {})
 {
-    for (const SearchRequest &request : Requests(path)) {
+    if (requests.isEmpty())
+        requests = Requests(path);
+    for (const SearchRequest &request : requests) {
         ReportedFailures walkFailures;
         const SearchResult walked = RunSearch(request, walkFailures.observer());
         SearchResult indexed;

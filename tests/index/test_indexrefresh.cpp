@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
@@ -118,6 +119,49 @@ bool MakeWideTree(const QByteArray &root)
         }
     }
     return true;
+}
+
+// A chain of depth folders "d" below parent, made one level at a time, with a recording at the
+// levels given.
+bool MakeDeepChain(const QByteArray &parent, int depth, const QList<int> &withRecording)
+{
+    int fd = ::open(parent.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int level = 1; level <= depth && fd >= 0; ++level) {
+        const int below = ::mkdirat(fd, "d", 0755) == 0
+            ? ::openat(fd, "d", O_RDONLY | O_DIRECTORY | O_CLOEXEC)
+            : -1;
+        ::close(fd);
+        fd = below;
+        const QByteArray name
+            = RecordingName(QByteArray::number(level % 100), "200901051200000000");
+        const int file = withRecording.contains(level) && fd >= 0
+            ? ::openat(fd, name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644)
+            : -2;
+        if (file == -1
+            || (file >= 0 && (::ftruncate(file, 4000 + level) != 0 || ::close(file) != 0)))
+            fd = -1;
+    }
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    return true;
+}
+
+// Refreshes root on a thread of a small stack, through a connection of its own.
+IndexResult RefreshOnSmallStack(const IndexLocation &location, const QByteArray &root)
+{
+    IndexResult result;
+    std::unique_ptr<QThread> thread(QThread::create([&] {
+        IndexDatabase db(location);
+        result = db.open();
+        RefreshSummary summary;
+        if (result.ok())
+            result = IndexRefresh(db, SettledClock()).run({ root }, &summary);
+    }));
+    thread->setStackSize(256 * 1024);
+    thread->start();
+    thread->wait();
+    return result;
 }
 
 } // namespace
@@ -281,6 +325,30 @@ private slots:
         QVERIFY(RemoveAnyTree(root + "/A"));
         Refresh(*db, root);
         CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
+    // A tree thousands of folders deep, as deep as the walk takes, is indexed by a refresh whose
+    // use of the stack does not grow with the depth, and listed as the walk lists it.
+    void deepTreeMatchesWalk_data() { backendColumn(); }
+    void deepTreeMatchesWalk()
+    {
+        QFETCH(QString, backend);
+        constexpr int kDepth = 3000;
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeDeepChain(root, kDepth, { 1, 2500, kDepth }));
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        IndexResult result = RefreshOnSmallStack(db->location(), root);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        // One search of every recording: each walk of the chain is slow.
+        const QList<SearchRequest> every = { Requests(QFile::decodeName(root)).first() };
+        CompareWithWalk(*db, QFile::decodeName(root), every);
+        QTest::qSleep(20);
+        QVERIFY(MakeFolder(root + "/d/e") && MakeFile(root + "/d/e/" + kTs2Name, 8000));
+        result = RefreshOnSmallStack(db->location(), root);
+        QVERIFY2(result.ok(), qPrintable(result.message));
+        CompareWithWalk(*db, QFile::decodeName(root), every);
+        QVERIFY(RemoveAnyTree(root));
     }
 
     // A listing that fails for another reason than a gone or refused folder (here a root whose
