@@ -8,6 +8,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 
@@ -144,7 +145,7 @@ FolderContents ListFolderContents(const QByteArray &folder, bool isRoot)
     return contents;
 }
 
-FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs)
+FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs, qint64 *newestNs)
 {
     FolderRecordings recordings;
     for (int i = 0; i < files.fileCount(); ++i) {
@@ -158,6 +159,10 @@ FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs)
         // Links count as the walk counts them, by what they lead to.
         if (!KeptSize(files.descriptor(), name, &info, &size))
             continue;
+        if (size >= 0) {
+            *newestNs
+                = std::max({ *newestNs, Nanoseconds(info.st_mtim), Nanoseconds(info.st_ctim) });
+        }
         recordings.add(
             nameBytes, size, size < 0 || MayGrow(Nanoseconds(info.st_mtim), growSinceNs));
     }

@@ -52,8 +52,8 @@ FolderContents ListFolderContents(const QByteArray &folder, bool isRoot);
 
 /// The recordings among a listed folder's files (regular files, or links to them, with
 /// recording names), in listing order; a recording modified at or after growSinceNs may still
-/// be growing.
-FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs);
+/// be growing. Puts the newest modification or change time among them in *newestNs.
+FolderRecordings ReadRecordings(const FolderListing &files, qint64 growSinceNs, qint64 *newestNs);
 
 /// The size to keep for the recording name in the folder open as dirFd, read as a walk reads it
 /// (ReadFileSize, with what stat(2) gave in *info): the size, or minus the error; false when the

@@ -126,6 +126,7 @@ IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &su
     m_folders = &folders;
     m_recordings = &recordings;
     m_nextRank = 0;
+    m_newestSeenNs = 0;
     m_failure = IndexResult();
     if (result.ok())
         result = recordings.load(folders.folderAt(root, 0).rootId);
@@ -195,6 +196,10 @@ bool IndexRefresh::visit(const QByteArray &path, qint64 parentId, int position,
     const bool exists = FolderStamp::read(path, &stamp);
     WalkFrame frame;
     frame.folderId = folder.id;
+    if (exists) {
+        sawTime(stamp.mtimeNs);
+        sawTime(stamp.ctimeNs);
+    }
     if (exists && !m_options.full && folder.stored && stamp == before.stamp) {
         ++summary.foldersSkipped;
         frame.children = m_folders->childPaths(folder.id);
@@ -222,8 +227,7 @@ void IndexRefresh::submitUnchanged(
     m_work->submit([] {},
         [this, &folder, before, &summary] {
             if (m_failure.ok() && !m_stopped) {
-                store(folder, before,
-                    m_recordings->recheckGrowing(folder, m_startNs - kGrowWindowNs, summary),
+                store(folder, before, m_recordings->recheckGrowing(folder, growSinceNs(), summary),
                     summary);
             }
         });
@@ -242,18 +246,34 @@ std::vector<QByteArray> IndexRefresh::submitChanged(
     for (const QByteArray &name : contents->folderNames)
         children.push_back(folder.path + name + '/');
     auto rows = std::make_shared<FolderRecordings>();
-    const qint64 growSinceNs = m_startNs - kGrowWindowNs;
+    const qint64 growSince = growSinceNs();
     m_work->submit(
-        [contents, rows, growSinceNs] {
+        [this, contents, rows, growSince] {
+            qint64 newestNs = 0;
             if (contents->files)
-                *rows = ReadRecordings(*contents->files, growSinceNs);
+                *rows = ReadRecordings(*contents->files, growSince, &newestNs);
             contents->files.reset(); // closes the folder
+            sawTime(newestNs);
         },
         [this, &folder, before, rows, &summary] {
             if (m_failure.ok() && !m_stopped)
                 store(folder, before, m_recordings->replace(folder, *rows, summary), summary);
         });
     return children;
+}
+
+// Keeps the newest time of the storage seen so far; called on any thread.
+void IndexRefresh::sawTime(qint64 ns)
+{
+    qint64 newest = m_newestSeenNs.load(std::memory_order_relaxed);
+    while (ns > newest && !m_newestSeenNs.compare_exchange_weak(newest, ns)) { }
+}
+
+// Recordings modified since then may still grow. Until the refresh has seen a time of the
+// storage, none counts as settled.
+qint64 IndexRefresh::growSinceNs() const
+{
+    return std::min(m_startNs, m_newestSeenNs.load(std::memory_order_relaxed)) - kGrowWindowNs;
 }
 
 // Writes a folder's row once its recordings are written, in the walk's order.

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -34,9 +35,11 @@ struct RefreshOptions {
 /// recordings read on worker threads, and the rows written on the calling thread in that order. A
 /// folder is listed again only when its identity or one of its times changed (or when the refresh
 /// is full); the recordings of unchanged folders that may still be growing have their sizes read
-/// again. A recording may still grow when it was modified within kGrowWindowNs before its size was
-/// read: a recorder writes every few seconds while a call lasts, and an hour also covers its write
-/// buffering and the difference between the clocks of the storage and of the indexer.
+/// again. A recording may still grow when it was modified within kGrowWindowNs before the
+/// storage's newest time the refresh has seen (its folders' and recordings' times), or before the
+/// refresh's own clock if that is earlier: a recorder writes every few seconds while a call
+/// lasts, and an hour also covers its write buffering; judging by the storage's own times, an
+/// indexer whose clock is ahead does not settle a recording that is still being written.
 class IndexRefresh {
 public:
     IndexRefresh(IndexDatabase &db, const RefreshOptions &options);
@@ -62,6 +65,8 @@ private:
         RefreshSummary &summary);
     IndexResult makeIndexesAfterFirstBuild(bool firstBuild);
     IndexResult isEmpty(bool *empty);
+    void sawTime(qint64 ns);
+    qint64 growSinceNs() const;
 
     IndexDatabase &m_db;
     RefreshOptions m_options;
@@ -70,6 +75,7 @@ private:
     OrderedWork *m_work = nullptr;
     IndexResult m_failure; // the first failure of the root being refreshed
     qint64 m_startNs = 0;
+    std::atomic<qint64> m_newestSeenNs { 0 }; // the storage's newest time seen in this root
     qint64 m_nextRank = 0;
     qint64 m_foldersVisited = 0;
     bool m_stopped = false;

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QtTest>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -165,6 +167,60 @@ inline bool RemoveAnyTree(const QByteArray &path)
     return QProcess::execute(
                QStringLiteral("rm"), { QStringLiteral("-rf"), QFile::decodeName(path) })
         == 0;
+}
+
+using TreeChange = std::function<bool(const QByteArray &root)>;
+
+inline bool Rename(const QByteArray &from, const QByteArray &to)
+{
+    return std::rename(from.constData(), to.constData()) == 0;
+}
+
+inline bool RemoveTree(const QByteArray &path)
+{
+    return QDir(QFile::decodeName(path)).removeRecursively();
+}
+
+// Every change a recorder or an operator makes between two refreshes.
+inline const QList<QPair<const char *, TreeChange>> &TreeChanges()
+{
+    static const QList<QPair<const char *, TreeChange>> changes = {
+        { "new recording in an old folder",
+            [](const QByteArray &root) {
+                return MakeFile(root + "/A/" + RecordingName("07", "200811281100000000"), 8000);
+            } },
+        { "new recordings in new folders",
+            [](const QByteArray &root) {
+                return MakeFolder(root + "/C") && MakeFile(root + "/C/" + kTs4Name, 16000)
+                    && MakeFolder(root + "/A/deep/new")
+                    && MakeFile(root + "/A/deep/new/" + kTs2Name, 16000);
+            } },
+        { "recording that grows while it is recorded",
+            [](const QByteArray &root) { return MakeFile(root + "/" + kTs2Name, 960000); } },
+        { "removed recording",
+            [](const QByteArray &root) {
+                return QFile::remove(
+                    QFile::decodeName(root + "/A/" + RecordingName("02", "200811281000000000")));
+            } },
+        { "renamed recording",
+            [](const QByteArray &root) {
+                return Rename(root + "/A/" + RecordingName("02", "200811281000000000"),
+                    root + "/A/" + RecordingName("09", "200811300000000000"));
+            } },
+        { "removed folder", [](const QByteArray &root) { return RemoveTree(root + "/A"); } },
+        { "renamed folder",
+            [](const QByteArray &root) { return Rename(root + "/A", root + "/Z"); } },
+        { "folder moved into another",
+            [](const QByteArray &root) { return Rename(root + "/b", root + "/A/deep/b"); } },
+        { "hidden folder shown",
+            [](const QByteArray &root) { return Rename(root + "/.hidden", root + "/shown"); } },
+        { "folder replaced by another",
+            [](const QByteArray &root) {
+                return RemoveTree(root + "/A") && MakeFolder(root + "/A")
+                    && MakeFile(root + "/A/" + RecordingName("08", "200812311200000000"), 2000);
+            } },
+    };
+    return changes;
 }
 
 // An index on a backend, empty at the start of each case.

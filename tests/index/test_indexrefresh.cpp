@@ -20,60 +20,6 @@ using namespace IndexFixture;
 
 namespace {
 
-using TreeChange = std::function<bool(const QByteArray &root)>;
-
-bool Rename(const QByteArray &from, const QByteArray &to)
-{
-    return std::rename(from.constData(), to.constData()) == 0;
-}
-
-bool RemoveTree(const QByteArray &path)
-{
-    return QDir(QFile::decodeName(path)).removeRecursively();
-}
-
-// Every change a recorder or an operator makes between two refreshes.
-const QList<QPair<const char *, TreeChange>> &Changes()
-{
-    static const QList<QPair<const char *, TreeChange>> changes = {
-        { "new recording in an old folder",
-            [](const QByteArray &root) {
-                return MakeFile(root + "/A/" + RecordingName("07", "200811281100000000"), 8000);
-            } },
-        { "new recordings in new folders",
-            [](const QByteArray &root) {
-                return MakeFolder(root + "/C") && MakeFile(root + "/C/" + kTs4Name, 16000)
-                    && MakeFolder(root + "/A/deep/new")
-                    && MakeFile(root + "/A/deep/new/" + kTs2Name, 16000);
-            } },
-        { "recording that grows while it is recorded",
-            [](const QByteArray &root) { return MakeFile(root + "/" + kTs2Name, 960000); } },
-        { "removed recording",
-            [](const QByteArray &root) {
-                return QFile::remove(
-                    QFile::decodeName(root + "/A/" + RecordingName("02", "200811281000000000")));
-            } },
-        { "renamed recording",
-            [](const QByteArray &root) {
-                return Rename(root + "/A/" + RecordingName("02", "200811281000000000"),
-                    root + "/A/" + RecordingName("09", "200811300000000000"));
-            } },
-        { "removed folder", [](const QByteArray &root) { return RemoveTree(root + "/A"); } },
-        { "renamed folder",
-            [](const QByteArray &root) { return Rename(root + "/A", root + "/Z"); } },
-        { "folder moved into another",
-            [](const QByteArray &root) { return Rename(root + "/b", root + "/A/deep/b"); } },
-        { "hidden folder shown",
-            [](const QByteArray &root) { return Rename(root + "/.hidden", root + "/shown"); } },
-        { "folder replaced by another",
-            [](const QByteArray &root) {
-                return RemoveTree(root + "/A") && MakeFolder(root + "/A")
-                    && MakeFile(root + "/A/" + RecordingName("08", "200812311200000000"), 2000);
-            } },
-    };
-    return changes;
-}
-
 // Twelve folders of twelve, most with a few recordings, some empty: more folders than a refresh
 // reads at once, so their rows and ranks must still come out in the walk's order.
 // Sets stop as the search enters the folder whose path ends with the ending given.
@@ -177,8 +123,8 @@ private slots:
         QTest::addColumn<QString>("backend");
         QTest::addColumn<int>("change");
         for (const char *backend : kBackends) {
-            for (int i = 0; i < Changes().size(); ++i) {
-                QTest::addRow("%s: %s", backend, Changes().at(i).first)
+            for (int i = 0; i < TreeChanges().size(); ++i) {
+                QTest::addRow("%s: %s", backend, TreeChanges().at(i).first)
                     << QString::fromLatin1(backend) << i;
             }
         }
@@ -197,7 +143,7 @@ private slots:
         Refresh(*db, root);
         CompareWithWalk(*db, QFile::decodeName(root));
         QTest::qSleep(20); // past the file system's clock tick, as a later change would be
-        QVERIFY(Changes().at(change).second(root));
+        QVERIFY(TreeChanges().at(change).second(root));
         const RefreshSummary summary = Refresh(*db, root);
         CompareWithWalk(*db, QFile::decodeName(root));
         QVERIFY2(summary.foldersSkipped > 0, qPrintable(summary.line()));
@@ -295,6 +241,24 @@ private slots:
         const RefreshSummary summary = Refresh(*db, root);
         QCOMPARE(summary.foldersSkipped, 4);
         QCOMPARE(summary.added, 1);
+        CompareWithWalk(*db, QFile::decodeName(root));
+    }
+
+    // An indexer whose clock is ahead of the storage's by more than the time a recording may
+    // grow does not settle a recording that is still being written; the next refresh reads it.
+    void growthSeenWithTheClockAhead_data() { backendColumn(); }
+    void growthSeenWithTheClockAhead()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root));
+        RefreshOptions ahead;
+        ahead.nowNs = (QDateTime::currentMSecsSinceEpoch() + 3 * 3600 * 1000) * 1'000'000;
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        Refresh(*db, root, ahead);
+        QVERIFY(MakeFile(root + "/A/" + RecordingName("02", "200811281000000000"), 64000));
+        QCOMPARE(Refresh(*db, root, ahead).updated, 1);
         CompareWithWalk(*db, QFile::decodeName(root));
     }
 
