@@ -200,7 +200,8 @@ bool IndexRefresh::visit(const QByteArray &path, qint64 parentId, int position,
         sawTime(stamp.mtimeNs);
         sawTime(stamp.ctimeNs);
     }
-    if (exists && !m_options.full && folder.stored && stamp == before.stamp) {
+    const bool listAgain = m_options.listAgain && m_options.listAgain(path);
+    if (exists && !m_options.full && !listAgain && folder.stored && stamp == before.stamp) {
         ++summary.foldersSkipped;
         frame.children = m_folders->childPaths(folder.id);
         submitUnchanged(folder, before, summary);

@@ -25,6 +25,9 @@ struct RefreshOptions {
     std::function<void(const QByteArray &folder)> folderStarted;
     /// Asked before each folder; true ends the refresh and leaves the index as it was.
     std::function<bool()> stopRequested;
+    /// Asked of each folder (raw path) that seems unchanged; true lists it again all the same
+    /// (a live indexer was told that a file in it changed).
+    std::function<bool(const QByteArray &folder)> listAgain;
     /// The time the refresh takes as now, in nanoseconds since the epoch; 0 reads the clock.
     /// Tests put it ahead, so that the folders they have just made count as settled.
     qint64 nowNs = 0;

@@ -254,6 +254,14 @@ public:
     }
 
     QString postgresAddress() const { return m_postgres.address(); }
+    // Stops the server and starts it again on the same data, as a site's server restarts.
+    void stopPostgreSql() { m_postgres.stop(); }
+    void restartPostgreSql()
+    {
+        QString error;
+        m_postgresUp = m_postgres.startAgain(&error);
+        QVERIFY2(m_postgresUp, qPrintable(error));
+    }
 
 private:
     PgCluster m_postgres;

@@ -38,11 +38,17 @@ public:
                      QStringLiteral("melkrado") },
                 error))
             return false;
+        return startAgain(error);
+    }
+
+    // Starts the server of a cluster made by start (and stopped since) on the same data.
+    bool startAgain(QString *error)
+    {
         const QString options = QStringLiteral("-k %1 -c listen_addresses= -F").arg(m_folder);
-        m_started = run(
-            { m_bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"), data, QStringLiteral("-o"),
-                options, QStringLiteral("-l"), m_folder + QStringLiteral("/log"),
-                QStringLiteral("-w"), QStringLiteral("start") },
+        m_started = run({ m_bin + QStringLiteral("/pg_ctl"), QStringLiteral("-D"),
+                            m_folder + QStringLiteral("/data"), QStringLiteral("-o"), options,
+                            QStringLiteral("-l"), m_folder + QStringLiteral("/log"),
+                            QStringLiteral("-w"), QStringLiteral("start") },
             error);
         return m_started;
     }

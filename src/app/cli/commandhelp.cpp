@@ -92,21 +92,31 @@ QString IndexHelp()
     return QStringLiteral(
                "usage: melkrado index --path DIR [--path DIR ...] [--database "
                "FILE|postgresql://...]\n"
-               "                      [--full] [--watch SECONDS] [--progress] [--upgrade]\n\n"
+               "                      [--full] [--watch [SECONDS]] [--progress] [--upgrade]\n\n"
                "Builds or refreshes the archive index of the folders, then prints one line: "
                "folders read,\nfolders skipped as unchanged, recordings added, removed and "
                "updated, and seconds.\nA folder is read again only when its identity or its "
-               "times changed; recordings modified\nwithin an hour of a refresh have their sizes "
-               "read again. Two indexers of one database\ntake turns.\n\n"
+               "times changed; recordings modified\nwithin an hour of the newest time seen on "
+               "the storage have their sizes read again. Two\nindexers of one database take "
+               "turns.\n\n"
                "  --database ...    the index (see \"melkrado search --help\")\n"
                "  --full            read every folder and size again, changed or not\n"
-               "  --watch SECONDS   refresh every SECONDS seconds until SIGINT or SIGTERM\n"
+               "  --watch [SECONDS] keep the index fresh until SIGINT, SIGTERM or SIGHUP, with "
+               "one line for\n"
+               "                    each refresh that changed it: folders on local file systems "
+               "are followed\n"
+               "                    as they change, within two seconds; those on network file "
+               "systems (NFS,\n"
+               "                    SMB/CIFS) are refreshed every SECONDS seconds (default 60). "
+               "A lost\n"
+               "                    database is tried again, after pauses that grow to half a "
+               "minute\n"
                "  --progress        show folders and recordings on standard error\n"
                "  --upgrade         migrate an index of an older layout first, in one "
                "transaction\n\n")
         + kExitHelp
-        + QStringLiteral("       130 or 143 when stopped by SIGINT or SIGTERM; a refresh cut "
-                         "short changes nothing\n");
+        + QStringLiteral("       130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP; a "
+                         "refresh cut\n       short changes nothing\n");
 }
 
 QString VersionText()

@@ -3,10 +3,10 @@
 #include "index/indexdatabase.h"
 #include "index/indexlocation.h"
 #include "index/indexrefresh.h"
+#include "index/indexwatcher.h"
 #include "search/searchpath.h"
 
 #include <QFile>
-#include <QThread>
 
 #include <csignal>
 #include <cstdio>
@@ -19,7 +19,8 @@ struct IndexOptions {
     bool full = false;
     bool progress = false;
     bool upgrade = false;
-    int watchSeconds = 0; // 0: one refresh
+    bool watch = false;
+    int watchSeconds = 60; // how often a watch refreshes what it cannot follow
 };
 
 // Set by the signal handler alone; a signal handler can reach nothing else.
@@ -68,6 +69,11 @@ QString ParseOption(const QStringList &arguments, int *i, IndexOptions &options)
     if (name != QLatin1String("--path") && name != QLatin1String("--database")
         && name != QLatin1String("--watch"))
         return QStringLiteral("unknown option '%1'").arg(arguments.at(*i));
+    options.watch = options.watch || name == QLatin1String("--watch");
+    // The seconds of --watch may be left out.
+    if (name == QLatin1String("--watch") && !arguments.at(*i).contains(u'=')
+        && (*i + 1 >= arguments.size() || arguments.at(*i + 1).startsWith(QLatin1String("--"))))
+        return {};
     const QString error = TakeValue(arguments, i, &value);
     if (!error.isEmpty())
         return error;
@@ -136,6 +142,36 @@ int StoppedStatus()
     return g_stopSignal == SIGINT ? 130 : 128 + g_stopSignal;
 }
 
+// Follows the changes until a signal; only a failure to open the index at the start ends it.
+int Watch(const IndexLocation &location, const IndexOptions &options)
+{
+    WatchOptions watch;
+    for (const QString &path : options.paths) {
+        QByteArray root = WalkStartFolder(path);
+        if (!root.endsWith('/'))
+            root.append('/');
+        watch.roots.append(root);
+    }
+    watch.full = options.full;
+    watch.upgrade = options.upgrade;
+    watch.pollSeconds = options.watchSeconds;
+    watch.stopRequested = [] { return g_stopSignal != 0; };
+    watch.tell = [](const QString &line) { PrintError(line); };
+    watch.refreshed = [](const RefreshSummary &summary) {
+        std::printf("%s\n", summary.line().toUtf8().constData());
+        std::fflush(stdout);
+    };
+    IndexWatcher watcher(location, watch);
+    const IndexResult opened = watcher.open();
+    if (!opened.ok() && g_stopSignal == 0) {
+        PrintError(opened.message);
+        return 1;
+    }
+    if (opened.ok())
+        watcher.run();
+    return StoppedStatus();
+}
+
 } // namespace
 
 int RunIndexCommand(const QStringList &arguments)
@@ -150,6 +186,8 @@ int RunIndexCommand(const QStringList &arguments)
         return 2;
     }
     CatchStopSignals();
+    if (options.watch)
+        return Watch(location.location, options);
     IndexDatabase db(location.location);
     const IndexResult opened
         = db.open(options.upgrade ? IndexDatabase::Access::Upgrade : IndexDatabase::Access::Index);
@@ -159,15 +197,6 @@ int RunIndexCommand(const QStringList &arguments)
         PrintError(opened.message);
         return 1;
     }
-    for (;;) {
-        const int status = RefreshOnce(db, options);
-        if (g_stopSignal != 0)
-            return StoppedStatus();
-        if (options.watchSeconds == 0 || status != 0)
-            return status;
-        for (int waited = 0; waited < options.watchSeconds * 10 && g_stopSignal == 0; ++waited)
-            QThread::msleep(100);
-        if (g_stopSignal != 0)
-            return StoppedStatus();
-    }
+    const int status = RefreshOnce(db, options);
+    return g_stopSignal != 0 ? StoppedStatus() : status;
 }
