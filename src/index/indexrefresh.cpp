@@ -129,7 +129,7 @@ IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &su
     m_newestSeenNs = 0;
     m_failure = IndexResult();
     if (result.ok())
-        result = recordings.load(folders.folderAt(root, 0).rootId);
+        result = recordings.load(folders.folderAt(root, 0).rootId, m_options.recheckGrowing);
     if (result.ok()) {
         OrderedWork work(ReadingThreads(), FoldersInFlight());
         m_work = &work;

@@ -28,6 +28,9 @@ struct RefreshOptions {
     /// Asked of each folder (raw path) that seems unchanged; true lists it again all the same
     /// (a live indexer was told that a file in it changed).
     std::function<bool(const QByteArray &folder)> listAgain;
+    /// False leaves the sizes of recordings that may still grow in unchanged folders as they are:
+    /// a live indexer is told of every write, and lists their folders again through listAgain.
+    bool recheckGrowing = true;
     /// The time the refresh takes as now, in nanoseconds since the epoch; 0 reads the clock.
     /// Tests put it ahead, so that the folders they have just made count as settled.
     qint64 nowNs = 0;

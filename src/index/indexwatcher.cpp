@@ -164,6 +164,11 @@ bool IndexWatcher::refreshDue()
     options.stopRequested = m_options.stopRequested;
     options.folderStarted = [this](const QByteArray &folder) { watchFolder(folder); };
     options.listAgain = [this](const QByteArray &folder) { return m_changed.contains(folder); };
+    // Once every followed folder is watched, a write to a recording comes as a notice; sizes
+    // are read again only where a root is polled.
+    options.recheckGrowing = !m_firstDone
+        || std::any_of(m_polledRoots.cbegin(), m_polledRoots.cend(),
+            [this](const QByteArray &root) { return m_dueRoots.contains(root); });
     QList<QByteArray> roots;
     for (const QByteArray &root : m_options.roots) {
         if (m_dueRoots.contains(root))

@@ -18,13 +18,15 @@ StoredRecordings::StoredRecordings(IndexDatabase &db)
 {
 }
 
-IndexResult StoredRecordings::load(qint64 rootId)
+IndexResult StoredRecordings::load(qint64 rootId, bool growing)
 {
     QSqlQuery q = m_db.query();
     if (!q.exec(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM recordings")) || !q.next())
         return m_db.failure(QStringLiteral("SELECT recordings"), q.lastError());
     m_nextId = q.value(0).toLongLong() + 1;
     q.finish();
+    if (!growing)
+        return {};
     q.prepare(QStringLiteral("SELECT r.folder_id, r.id, r.name, r.size FROM recordings r"
                              " JOIN folders f ON f.id = r.folder_id"
                              " WHERE r.may_grow = 1 AND f.root_id = ?"));

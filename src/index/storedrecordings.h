@@ -20,8 +20,9 @@ class StoredRecordings {
 public:
     explicit StoredRecordings(IndexDatabase &db);
 
-    /// Loads the root's recordings that may still grow (an hour's worth) and the next free id.
-    IndexResult load(qint64 rootId);
+    /// Loads the next free id and, with growing, the root's recordings that may still grow (an
+    /// hour's worth).
+    IndexResult load(qint64 rootId, bool growing);
     /// Replaces the rows of a folder that was listed again, giving it its new range of ids;
     /// counts the differences.
     IndexResult replace(
