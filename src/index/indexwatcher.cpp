@@ -72,21 +72,22 @@ void IndexWatcher::run()
 // Says at the start which roots are refreshed now and then instead of followed.
 void IndexWatcher::checkFileSystems()
 {
-    const bool followable = m_watch.setupError() == 0;
+    if (m_watch.setupError() != 0) {
+        m_polledRoots = QSet<QByteArray>(m_options.roots.cbegin(), m_options.roots.cend());
+        tell(QStringLiteral("changes cannot be followed (%1); every root is refreshed every %2 "
+                            "seconds")
+                 .arg(qt_error_string(m_watch.setupError()))
+                 .arg(m_options.pollSeconds));
+        return;
+    }
     for (const QByteArray &root : m_options.roots) {
         const QString network = NetworkFileSystemName(root);
-        if (followable && network.isEmpty())
+        if (network.isEmpty())
             continue;
         m_polledRoots.insert(root);
         tell(QStringLiteral("%1 is on a network file system (%2), whose changes cannot be "
                             "followed; it is refreshed every %3 seconds")
-                 .arg(Text(root), network.isEmpty() ? QStringLiteral("?") : network)
-                 .arg(m_options.pollSeconds));
-    }
-    if (!followable) {
-        tell(QStringLiteral("changes cannot be followed (%1); every root is refreshed every %2 "
-                            "seconds")
-                 .arg(qt_error_string(m_watch.setupError()))
+                 .arg(Text(root), network)
                  .arg(m_options.pollSeconds));
     }
 }
@@ -107,8 +108,8 @@ void IndexWatcher::gatherChanges(bool waitForQuiet)
     }
     bool more = false;
     changed += m_watch.takeChangedFolders(&more);
-    m_overflowed = m_overflowed || overflowed || more;
-    if (m_overflowed) {
+    if (overflowed || more) {
+        m_overflowed = true;
         tell(QStringLiteral("too many changes at once to follow one by one; every folder is "
                             "read again"));
         m_dueRoots = QSet<QByteArray>(m_options.roots.cbegin(), m_options.roots.cend());
