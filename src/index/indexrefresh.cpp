@@ -129,7 +129,7 @@ IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &su
     m_newestSeenNs = 0;
     m_failure = IndexResult();
     if (result.ok())
-        result = recordings.load(folders.folderAt(root, 0).rootId, m_options.recheckGrowing);
+        result = recordings.load(folders.folderAt(0, root).rootId, m_options.recheckGrowing);
     if (result.ok()) {
         OrderedWork work(ReadingThreads(), FoldersInFlight());
         m_work = &work;
@@ -152,7 +152,8 @@ IndexResult IndexRefresh::refreshRoot(const QByteArray &root, RefreshSummary &su
 // A folder whose sub-folders are being visited.
 struct IndexRefresh::WalkFrame {
     qint64 folderId = 0;
-    std::vector<QByteArray> children; // paths, in walk order
+    QByteArray path;
+    std::vector<QByteArray> children; // names, in walk order
     size_t next = 0;
 };
 
@@ -161,7 +162,7 @@ struct IndexRefresh::WalkFrame {
 void IndexRefresh::walk(const QByteArray &root, RefreshSummary &summary)
 {
     std::vector<WalkFrame> stack;
-    visit(root, 0, 0, summary, stack);
+    visit(root, m_folders->folderAt(0, root), 0, summary, stack);
     while (!stack.empty()) {
         WalkFrame &top = stack.back();
         if (top.next == top.children.size()) {
@@ -169,14 +170,15 @@ void IndexRefresh::walk(const QByteArray &root, RefreshSummary &summary)
             continue;
         }
         const size_t position = top.next++;
-        const QByteArray path = std::move(top.children[position]);
-        if (!visit(path, top.folderId, int(position), summary, stack))
+        const QByteArray &name = top.children[position];
+        StoredFolder &child = m_folders->folderAt(top.folderId, name);
+        if (!visit(top.path + name + '/', child, int(position), summary, stack))
             return;
     }
 }
 
 // Examines one folder and pushes its sub-folders for a visit; false ends the walk.
-bool IndexRefresh::visit(const QByteArray &path, qint64 parentId, int position,
+bool IndexRefresh::visit(const QByteArray &path, StoredFolder &folder, int position,
     RefreshSummary &summary, std::vector<WalkFrame> &stack)
 {
     if (m_stopped || (m_options.stopRequested && m_options.stopRequested())) {
@@ -187,7 +189,6 @@ bool IndexRefresh::visit(const QByteArray &path, qint64 parentId, int position,
         return false;
     if (m_options.folderStarted)
         m_options.folderStarted(path);
-    StoredFolder &folder = m_folders->folderAt(path, parentId);
     const StoredFolder before = folder;
     folder.visited = true;
     folder.position = position;
@@ -196,6 +197,7 @@ bool IndexRefresh::visit(const QByteArray &path, qint64 parentId, int position,
     const bool exists = FolderStamp::read(path, &stamp);
     WalkFrame frame;
     frame.folderId = folder.id;
+    frame.path = path;
     if (exists) {
         sawTime(stamp.mtimeNs);
         sawTime(stamp.ctimeNs);
@@ -203,13 +205,13 @@ bool IndexRefresh::visit(const QByteArray &path, qint64 parentId, int position,
     const bool listAgain = m_options.listAgain && m_options.listAgain(path);
     if (exists && !m_options.full && !listAgain && folder.stored && stamp == before.stamp) {
         ++summary.foldersSkipped;
-        frame.children = m_folders->childPaths(folder.id);
-        submitUnchanged(folder, before, summary);
+        frame.children = m_folders->childNames(folder.id);
+        submitUnchanged(path, folder, before, summary);
     } else {
         ++summary.foldersRead;
         stamp.distrustIfRecent(m_startNs);
         folder.stamp = stamp;
-        frame.children = submitChanged(folder, before, summary);
+        frame.children = submitChanged(path, folder, before, summary);
     }
     if (!frame.children.empty())
         stack.push_back(std::move(frame));
@@ -218,34 +220,32 @@ bool IndexRefresh::visit(const QByteArray &path, qint64 parentId, int position,
 
 // Has the sizes of an unchanged folder's recordings that may still grow read again in the walk's
 // order; a folder without any has only its row to keep, which needs no worker.
-void IndexRefresh::submitUnchanged(
-    StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary)
+void IndexRefresh::submitUnchanged(const QByteArray &path, StoredFolder &folder,
+    const StoredFolder &before, RefreshSummary &summary)
 {
     if (!m_recordings->hasGrowing(folder.id)) {
         store(folder, before, {}, summary);
         return;
     }
     m_work->submit([] {},
-        [this, &folder, before, &summary] {
+        [this, path, &folder, before, &summary] {
             if (m_failure.ok() && !m_stopped) {
-                store(folder, before, m_recordings->recheckGrowing(folder, growSinceNs(), summary),
-                    summary);
+                store(folder, before,
+                    m_recordings->recheckGrowing(folder.id, path, growSinceNs(), summary), summary);
             }
         });
 }
 
 // Lists a changed folder here and has its recordings read on a worker; gives its sub-folders.
-std::vector<QByteArray> IndexRefresh::submitChanged(
-    StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary)
+std::vector<QByteArray> IndexRefresh::submitChanged(const QByteArray &path, StoredFolder &folder,
+    const StoredFolder &before, RefreshSummary &summary)
 {
     auto contents
-        = std::make_shared<FolderContents>(ListFolderContents(folder.path, folder.parentId == 0));
+        = std::make_shared<FolderContents>(ListFolderContents(path, folder.parentId == 0));
     if (!contents->listed)
         folder.stamp = FolderStamp();
     folder.listError = contents->listError;
-    std::vector<QByteArray> children;
-    for (const QByteArray &name : contents->folderNames)
-        children.push_back(folder.path + name + '/');
+    std::vector<QByteArray> children = std::move(contents->folderNames);
     auto rows = std::make_shared<FolderRecordings>();
     const qint64 growSince = growSinceNs();
     m_work->submit(

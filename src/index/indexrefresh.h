@@ -62,11 +62,12 @@ private:
     struct WalkFrame;
 
     void walk(const QByteArray &root, RefreshSummary &summary);
-    bool visit(const QByteArray &path, qint64 parentId, int position, RefreshSummary &summary,
+    bool visit(const QByteArray &path, StoredFolder &folder, int position, RefreshSummary &summary,
         std::vector<WalkFrame> &stack);
-    void submitUnchanged(StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary);
-    std::vector<QByteArray> submitChanged(
-        StoredFolder &folder, const StoredFolder &before, RefreshSummary &summary);
+    void submitUnchanged(const QByteArray &path, StoredFolder &folder, const StoredFolder &before,
+        RefreshSummary &summary);
+    std::vector<QByteArray> submitChanged(const QByteArray &path, StoredFolder &folder,
+        const StoredFolder &before, RefreshSummary &summary);
     void store(StoredFolder &folder, const StoredFolder &before, IndexResult result,
         RefreshSummary &summary);
     IndexResult makeIndexesAfterFirstBuild(bool firstBuild);

@@ -1,6 +1,36 @@
 #include "index/indexschema.h"
 
+#include "index/indexdatabase.h"
+
 namespace {
+
+// A folder is found by its parent and its own name; roots have no parent.
+const QString kFoldersByName = QStringLiteral(
+    "CREATE UNIQUE INDEX IF NOT EXISTS folders_by_name ON folders (parent_id, name)");
+
+// Version 6 keeps each folder's own name instead of its whole path, so that a deep tree costs
+// the index as many names as it has folders, not its depth squared. A root keeps its path.
+IndexResult StoreFolderNames(IndexDatabase &db)
+{
+    const QStringList statements = {
+        QStringLiteral("ALTER TABLE folders ADD COLUMN name %1 NOT NULL DEFAULT %2")
+            .arg(db.isPostgreSql() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB"),
+                db.isPostgreSql() ? QStringLiteral("''::bytea") : QStringLiteral("x''")),
+        QStringLiteral("UPDATE folders SET name = path WHERE parent_id IS NULL"),
+        QStringLiteral("UPDATE folders SET name = substr(folders.path, length(p.path) + 1,"
+                       " length(folders.path) - length(p.path) - 1) FROM folders p"
+                       " WHERE p.id = folders.parent_id"),
+        QStringLiteral("DROP INDEX IF EXISTS folders_by_path"),
+        QStringLiteral("ALTER TABLE folders DROP COLUMN path"),
+        kFoldersByName,
+    };
+    for (const QString &statement : statements) {
+        const IndexResult result = db.exec(statement);
+        if (!result.ok())
+            return result;
+    }
+    return {};
+}
 
 struct SecondaryIndex {
     const char *name;
@@ -39,14 +69,13 @@ QStringList IndexTableStatements(bool postgreSql)
         QStringLiteral("CREATE TABLE IF NOT EXISTS folders ("
                        "id %2 PRIMARY KEY, root_id BIGINT NOT NULL, parent_id BIGINT,"
                        " position INTEGER NOT NULL, walk_rank BIGINT NOT NULL,"
-                       " path %1 NOT NULL, device BIGINT NOT NULL, inode BIGINT NOT NULL,"
+                       " device BIGINT NOT NULL, inode BIGINT NOT NULL,"
                        " mtime_ns BIGINT NOT NULL, ctime_ns BIGINT NOT NULL,"
                        " list_error INTEGER NOT NULL DEFAULT 0,"
                        " first_recording BIGINT NOT NULL DEFAULT 0,"
-                       " end_recording BIGINT NOT NULL DEFAULT 0)")
+                       " end_recording BIGINT NOT NULL DEFAULT 0, name %1 NOT NULL)")
             .arg(bytes, integerKey),
-        QStringLiteral(
-            "CREATE UNIQUE INDEX IF NOT EXISTS folders_by_path ON folders (path, root_id)"),
+        kFoldersByName,
         QStringLiteral(
             "CREATE INDEX IF NOT EXISTS folders_by_rank ON folders (root_id, walk_rank)"),
         // A folder's recordings hold the ids from its first_recording up to its end_recording,
@@ -106,5 +135,5 @@ QStringList DropSecondaryIndexStatements()
 std::vector<SchemaStep> IndexSchemaSteps()
 {
     // Version 5 is the first that carries the mark; older files are refused as not ours.
-    return {};
+    return { { 5, StoreFolderNames } };
 }

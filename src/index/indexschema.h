@@ -39,7 +39,7 @@ inline const QString kIndexMark = QStringLiteral("melkrado archive index");
 
 /// The version of the layout above; a database of another version is refused, never changed,
 /// unless an upgrade's steps lead from its version to this one.
-inline constexpr int kIndexSchemaVersion = 5;
+inline constexpr int kIndexSchemaVersion = 6;
 
 /// One step of the layout, from version `from` to from + 1, run inside the upgrade's one
 /// transaction; a failure undoes every step of the upgrade.

@@ -2,6 +2,7 @@
 
 #include "index/indexdatabase.h"
 #include "index/indexedfiles.h"
+#include "index/indexedfolder.h"
 #include "index/indexrows.h"
 #include "index/indexschema.h"
 #include "index/searchprefilter.h"
@@ -18,44 +19,35 @@
 
 namespace {
 
+// The folders of one subtree of an indexed root, by their walk ranks.
 struct Subtree {
-    qint64 rootId = 0;
     QByteArray from; // the folder's path
-    QByteArray before; // the first path past every path below it
-    bool wholeRoot = false; // the folder is its root: every folder of the root lies below it
+    IndexedFolder folder;
 
     // The condition on the folders f that lie in the subtree, and its values.
     QString condition() const
     {
-        return wholeRoot ? QStringLiteral("f.root_id = ?")
-                         : QStringLiteral("f.root_id = ? AND f.path >= ? AND f.path < ?");
+        if (folder.isRoot())
+            return QStringLiteral("f.root_id = ?");
+        return folder.endRank < 0
+            ? QStringLiteral("f.root_id = ? AND f.walk_rank >= ?")
+            : QStringLiteral("f.root_id = ? AND f.walk_rank >= ? AND f.walk_rank < ?");
     }
     QVariantList values() const
     {
-        if (wholeRoot)
-            return { QVariant(rootId) };
-        return { QVariant(rootId), QVariant(from), QVariant(before) };
+        QVariantList values = { QVariant(folder.rootId) };
+        if (!folder.isRoot())
+            values.append(QVariant(folder.firstRank));
+        if (!folder.isRoot() && folder.endRank >= 0)
+            values.append(QVariant(folder.endRank));
+        return values;
     }
 };
 
 IndexResult FindSubtree(IndexDatabase &db, const QString &path, Subtree *subtree)
 {
     subtree->from = WalkStartFolder(path);
-    subtree->before = subtree->from;
-    subtree->before.back() = char('/' + 1);
-    QSqlQuery q = db.query();
-    q.prepare(QStringLiteral("SELECT root_id, id FROM folders WHERE path = ? ORDER BY id"));
-    q.addBindValue(subtree->from);
-    if (!q.exec())
-        return db.failure(QStringLiteral("SELECT folders"), q.lastError());
-    if (!q.next()) {
-        return IndexResult::failure(
-            IndexResult::NotIndexed, QStringLiteral("%1 is not in the archive index").arg(path));
-    }
-    subtree->rootId = q.value(0).toLongLong();
-    // A root's own row has the root's id; comparing every folder's path is then needless.
-    subtree->wholeRoot = q.value(1).toLongLong() == subtree->rootId;
-    return {};
+    return FindIndexedFolder(db, subtree->from, &subtree->folder);
 }
 
 IndexResult HasOversized(IndexDatabase &db, bool *found)
@@ -68,24 +60,49 @@ IndexResult HasOversized(IndexDatabase &db, bool *found)
 }
 
 struct OrderedFolder {
-    qsizetype pathStart; // in WalkOrder::paths
-    qsizetype pathLength;
+    qsizetype nameStart; // in WalkOrder::names
+    qsizetype nameLength;
+    int depth; // below the subtree's folder, which is at 0
     int listError;
     qint64 firstRecording; // the folder's recordings have the ids from here to endRecording
     qint64 endRecording;
 };
 
-// The folders of a subtree in the walk's order. Their paths share one buffer and the folders
-// grow in blocks that are never copied: thousands of small allocations, and copies made while
-// growing, each cost fresh pages of memory.
+// The folders of a subtree in the walk's order, by their names: their paths are made one at a
+// time as the search comes to them, so that a deep tree costs no more than a wide one. The names
+// share one buffer and the folders grow in blocks that are never copied: thousands of small
+// allocations, and copies made while growing, each cost fresh pages of memory.
 struct WalkOrder {
-    QByteArray paths;
+    QByteArray names;
     std::deque<OrderedFolder> folders;
+};
 
-    QByteArray path(const OrderedFolder &folder) const
+// Makes the path of each folder of a walk order in turn from the path of its parent.
+class FolderPaths {
+public:
+    FolderPaths(const WalkOrder &order, const QByteArray &from)
+        : m_order(order)
+        , m_path(from)
+        , m_ends { from.size() }
     {
-        return QByteArray(paths.constData() + folder.pathStart, folder.pathLength);
     }
+
+    const QByteArray &pathOf(const OrderedFolder &folder)
+    {
+        if (folder.depth == 0)
+            return m_path;
+        m_path.truncate(m_ends[size_t(folder.depth) - 1]);
+        m_path.append(m_order.names.constData() + folder.nameStart, folder.nameLength);
+        m_path.append('/');
+        m_ends.resize(size_t(folder.depth));
+        m_ends.push_back(m_path.size());
+        return m_path;
+    }
+
+private:
+    const WalkOrder &m_order;
+    QByteArray m_path;
+    std::vector<qsizetype> m_ends; // where the path of the folder at each depth ends
 };
 
 // The columns of the recordings query.
@@ -121,20 +138,31 @@ private:
     bool m_hasRow = false;
 };
 
-// The folders of the subtree in the walk's order.
+// The folders of the subtree in the walk's order, each after its parent.
 IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *order)
 {
     using Column = IndexRows::Column;
     const std::unique_ptr<IndexRows> folders = IndexRows::run(db, "folders",
-        QStringLiteral("SELECT path, list_error, first_recording, end_recording FROM folders f"
-                       " WHERE %1 ORDER BY walk_rank")
+        QStringLiteral("SELECT id, parent_id, name, list_error, first_recording, end_recording"
+                       " FROM folders f WHERE %1 ORDER BY walk_rank")
             .arg(subtree.condition()),
-        subtree.values(), { Column::Bytes, Column::Integer, Column::Integer, Column::Integer });
+        subtree.values(),
+        { Column::Integer, Column::Integer, Column::Bytes, Column::Integer, Column::Integer,
+            Column::Integer });
+    std::vector<qint64> chain; // the ids of the folder last read and of its ancestors
     while (folders->next()) {
-        const QByteArray path = folders->bytes(0); // lasts only until the next row
-        order->folders.push_back({ order->paths.size(), path.size(), int(folders->integer(1)),
-            folders->integer(2), folders->integer(3) });
-        order->paths += path;
+        const qint64 parentId = folders->integer(1);
+        while (!chain.empty() && chain.back() != parentId)
+            chain.pop_back();
+        if (chain.empty() && !order->folders.empty()) {
+            return IndexResult::failure(IndexResult::Failed,
+                QStringLiteral("the archive index holds a folder out of its walk's order"));
+        }
+        const QByteArray name = folders->bytes(2); // lasts only until the next row
+        order->folders.push_back({ order->names.size(), name.size(), int(chain.size()),
+            int(folders->integer(3)), folders->integer(4), folders->integer(5) });
+        order->names += name;
+        chain.push_back(folders->integer(0));
     }
     return folders->failure();
 }
@@ -176,16 +204,17 @@ IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtr
 
 // While this thread steps through the rows, the walk's scans make the listed rows of each
 // folder's recordings on worker threads and hand them over in the walk's order.
-IndexResult ScanFolders(IndexRows &rows, const WalkOrder &walkOrder, const SearchRequest &request,
-    SearchFeed &feed, const std::atomic<bool> &stop)
+IndexResult ScanFolders(IndexRows &rows, const WalkOrder &walkOrder, const QByteArray &from,
+    const SearchRequest &request, SearchFeed &feed, const std::atomic<bool> &stop)
 {
     ParallelFileScans scans(request.criteria, request.language, ScanThreadCount(), stop,
         [&feed](ParallelFileScans::Outcome &outcome) { feed.batchFound(outcome); });
     RowReader reader(rows, request);
+    FolderPaths paths(walkOrder, from);
     for (const OrderedFolder &folder : walkOrder.folders) {
         if (stop.load(std::memory_order_relaxed))
             break;
-        const QByteArray path = walkOrder.path(folder);
+        const QByteArray &path = paths.pathOf(folder);
         feed.folderStarted(path);
         std::unique_ptr<IndexedFiles> files = reader.readFolder(folder);
         if (!rows.failure().ok())
@@ -217,7 +246,7 @@ IndexResult ReadIndex(IndexDatabase &db, const SearchRequest &request, SearchFee
         outcome = RunRows(db, request, subtree, &rows);
     if (!outcome.ok())
         return outcome;
-    return ScanFolders(*rows, walkOrder, request, feed, stop);
+    return ScanFolders(*rows, walkOrder, subtree.from, request, feed, stop);
 }
 
 } // namespace

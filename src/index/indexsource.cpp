@@ -1,6 +1,7 @@
 #include "index/indexsource.h"
 
 #include "index/indexdatabase.h"
+#include "index/indexedfolder.h"
 #include "index/indexrefresh.h"
 #include "index/indexsearch.h"
 #include "search/searchbatch.h"
@@ -14,11 +15,8 @@ namespace {
 // The root of the indexed tree that holds folder, or folder itself when none does.
 QByteArray TreeRoot(IndexDatabase &db, const QByteArray &folder)
 {
-    QSqlQuery q = db.query();
-    q.prepare(QStringLiteral("SELECT r.path FROM folders f JOIN folders r ON r.id = f.root_id"
-                             " WHERE f.path = ? ORDER BY f.id"));
-    q.addBindValue(folder);
-    return q.exec() && q.next() ? q.value(0).toByteArray() : folder;
+    IndexedFolder found;
+    return FindIndexedFolder(db, folder, &found).ok() ? found.rootPath : folder;
 }
 
 IndexResult Refresh(

@@ -29,14 +29,14 @@ IndexResult StoredFolders::load(const QByteArray &rootPath)
     if (!result.ok())
         return result;
     QSqlQuery q = m_db.query();
-    q.prepare(QStringLiteral("SELECT id FROM folders WHERE path = ? AND parent_id IS NULL"));
+    q.prepare(QStringLiteral("SELECT id FROM folders WHERE name = ? AND parent_id IS NULL"));
     q.addBindValue(rootPath);
     if (!q.exec())
         return m_db.failure(QStringLiteral("SELECT root"), q.lastError());
     m_rootId = q.next() ? q.value(0).toLongLong() : m_nextId;
     using Column = IndexRows::Column;
     const std::unique_ptr<IndexRows> rows = IndexRows::run(m_db, "folders",
-        QStringLiteral("SELECT id, parent_id, position, walk_rank, path, device, inode, mtime_ns,"
+        QStringLiteral("SELECT id, parent_id, position, walk_rank, name, device, inode, mtime_ns,"
                        " ctime_ns, list_error, first_recording, end_recording"
                        " FROM folders WHERE root_id = ?"),
         { QVariant(m_rootId) },
@@ -50,14 +50,14 @@ IndexResult StoredFolders::load(const QByteArray &rootPath)
         folder->parentId = rows->integer(1);
         folder->position = int(rows->integer(2));
         folder->walkRank = rows->integer(3);
-        const QByteArray path = rows->bytes(4); // lasts only until the next row
-        folder->path = QByteArray(path.constData(), path.size());
+        const QByteArray name = rows->bytes(4); // lasts only until the next row
+        folder->name = QByteArray(name.constData(), name.size());
         folder->stamp = { rows->integer(5), rows->integer(6), rows->integer(7), rows->integer(8) };
         folder->listError = int(rows->integer(9));
         folder->firstRecording = rows->integer(10);
         folder->endRecording = rows->integer(11);
         folder->stored = true;
-        m_byPath.insert(folder->path, folder.get());
+        m_byName.insert(Key(folder->parentId, folder->name), folder.get());
         m_children[folder->parentId].push_back(folder.get());
         m_folders.push_back(std::move(folder));
     }
@@ -70,32 +70,32 @@ IndexResult StoredFolders::load(const QByteArray &rootPath)
     return {};
 }
 
-StoredFolder &StoredFolders::folderAt(const QByteArray &path, qint64 parentId)
+StoredFolder &StoredFolders::folderAt(qint64 parentId, const QByteArray &name)
 {
-    if (StoredFolder *found = m_byPath.value(path))
+    if (StoredFolder *found = m_byName.value(Key(parentId, name)))
         return *found;
     auto folder = std::make_unique<StoredFolder>();
     folder->id = m_nextId++;
     folder->rootId = m_rootId;
     folder->parentId = parentId;
-    folder->path = path;
+    folder->name = name;
     StoredFolder &made = *folder;
-    m_byPath.insert(path, folder.get());
+    m_byName.insert(Key(parentId, name), folder.get());
     m_folders.push_back(std::move(folder));
     return made;
 }
 
-std::vector<QByteArray> StoredFolders::childPaths(qint64 id) const
+std::vector<QByteArray> StoredFolders::childNames(qint64 id) const
 {
-    std::vector<QByteArray> paths;
+    std::vector<QByteArray> names;
     const auto children = m_children.constFind(id);
     if (children == m_children.cend())
-        return paths;
+        return names;
     for (const StoredFolder *child : *children) {
         if (child->id != m_rootId)
-            paths.push_back(child->path);
+            names.push_back(child->name);
     }
-    return paths;
+    return names;
 }
 
 IndexResult StoredFolders::save(StoredFolder &folder, const StoredFolder &before)
@@ -112,16 +112,16 @@ IndexResult StoredFolders::save(StoredFolder &folder, const StoredFolder &before
     QSqlQuery q = m_db.query();
     q.prepare(folder.stored
             ? QStringLiteral("UPDATE folders SET root_id = ?, parent_id = ?, position = ?,"
-                             " walk_rank = ?, path = ?, device = ?, inode = ?, mtime_ns = ?,"
+                             " walk_rank = ?, name = ?, device = ?, inode = ?, mtime_ns = ?,"
                              " ctime_ns = ?, list_error = ?, first_recording = ?,"
                              " end_recording = ? WHERE id = ?")
-            : QStringLiteral("INSERT INTO folders (root_id, parent_id, position, walk_rank, path,"
+            : QStringLiteral("INSERT INTO folders (root_id, parent_id, position, walk_rank, name,"
                              " device, inode, mtime_ns, ctime_ns, list_error, first_recording,"
                              " end_recording, id) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
     const bool isRoot = folder.id == m_rootId;
     for (const QVariant &value : { QVariant(folder.rootId),
              isRoot ? QVariant(QMetaType::fromType<qint64>()) : QVariant(folder.parentId),
-             QVariant(folder.position), QVariant(folder.walkRank), QVariant(folder.path),
+             QVariant(folder.position), QVariant(folder.walkRank), QVariant(folder.name),
              QVariant(folder.stamp.device), QVariant(folder.stamp.inode),
              QVariant(folder.stamp.mtimeNs), QVariant(folder.stamp.ctimeNs),
              QVariant(folder.listError), QVariant(folder.firstRecording),

@@ -111,12 +111,12 @@ IndexResult StoredRecordings::replace(
 }
 
 IndexResult StoredRecordings::recheckGrowing(
-    const StoredFolder &folder, qint64 growSinceNs, RefreshSummary &summary)
+    qint64 folderId, const QByteArray &path, qint64 growSinceNs, RefreshSummary &summary)
 {
-    const auto growing = m_growing.constFind(folder.id);
+    const auto growing = m_growing.constFind(folderId);
     if (growing == m_growing.cend())
         return {};
-    const int dirFd = OpenFolderPath(folder.path);
+    const int dirFd = OpenFolderPath(path);
     if (dirFd < 0)
         return {}; // the folder went away since its stamp was read; the next refresh lists it
     IndexResult result;

@@ -31,7 +31,7 @@ public:
     bool hasGrowing(qint64 folderId) const { return m_growing.contains(folderId); }
     /// Reads again the sizes of an unchanged folder's recordings that may still grow.
     IndexResult recheckGrowing(
-        const StoredFolder &folder, qint64 growSinceNs, RefreshSummary &summary);
+        qint64 folderId, const QByteArray &path, qint64 growSinceNs, RefreshSummary &summary);
     /// Writes the rows still waiting in the batches.
     IndexResult flush() { return m_writer->flush(); }
 

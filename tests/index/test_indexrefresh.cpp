@@ -1,6 +1,8 @@
 #include "indexfixture.h"
 
 #include "index/foldercontents.h"
+#include "index/indexmark.h"
+#include "index/indexschema.h"
 #include "search/searchbatch.h"
 #include "search/searchsource.h"
 
@@ -312,7 +314,40 @@ private slots:
         result = RefreshOnSmallStack(db->location(), root);
         QVERIFY2(result.ok(), qPrintable(result.message));
         CompareWithWalk(*db, QFile::decodeName(root), every);
+        // Each folder keeps its own name: the whole paths would take some 18 MB.
+        const qint64 bytes = IndexBytes(*db);
+        QVERIFY2(bytes < 2'000'000, qPrintable(QString::number(bytes)));
         QVERIFY(RemoveAnyTree(root));
+    }
+
+    // An index of the layout that kept whole paths is migrated by an upgrade, in place, and
+    // then lists and refreshes as the walk lists.
+    void pathLayoutIsUpgraded_data() { backendColumn(); }
+    void pathLayoutIsUpgraded()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
+        QVERIFY(MakeFolder(root) && MakeBaseTree(root) && MakeWideTree(root));
+        IndexLocation location;
+        {
+            auto db = m_backends.emptyIndex(backend, folder.path());
+            Refresh(*db, root);
+            StorePathLayout(*db);
+            location = db->location();
+        }
+        IndexDatabase reader(location);
+        QCOMPARE(reader.open().code, IndexResult::Refused);
+        IndexDatabase db(location);
+        const IndexResult upgraded = db.open(IndexDatabase::Access::Upgrade);
+        QVERIFY2(upgraded.ok(), qPrintable(upgraded.message));
+        CompareWithWalk(db, QFile::decodeName(root));
+        CompareWithWalk(db, QFile::decodeName(root + "/w3"));
+        QTest::qSleep(20);
+        QVERIFY(RemoveTree(root + "/w2"));
+        QVERIFY(MakeFile(root + "/A/" + RecordingName("07", "200811281100000000"), 8000));
+        Refresh(db, root);
+        CompareWithWalk(db, QFile::decodeName(root));
     }
 
     // A listing that fails for another reason than a gone or refused folder (here a root whose
@@ -523,6 +558,53 @@ private slots:
     }
 
 private:
+    // Turns an index of this layout into one of the layout before, which kept each folder's
+    // whole path, with that layout's version.
+    static void StorePathLayout(IndexDatabase &db)
+    {
+        QSqlQuery q = db.query();
+        QHash<qint64, QByteArray> paths;
+        QList<QPair<qint64, QByteArray>> rows;
+        QVERIFY(
+            q.exec(QStringLiteral("SELECT id, parent_id, name FROM folders ORDER BY walk_rank")));
+        while (q.next()) {
+            const QByteArray name = q.value(2).toByteArray();
+            const QByteArray path
+                = q.value(1).isNull() ? name : paths.value(q.value(1).toLongLong()) + name + '/';
+            paths.insert(q.value(0).toLongLong(), path);
+            rows.append({ q.value(0).toLongLong(), path });
+        }
+        const QString bytes = db.isPostgreSql() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+        QVERIFY(db.exec(QStringLiteral("ALTER TABLE folders ADD COLUMN path %1").arg(bytes)).ok());
+        for (const auto &row : rows) {
+            QSqlQuery update = db.query();
+            update.prepare(QStringLiteral("UPDATE folders SET path = ? WHERE id = ?"));
+            update.addBindValue(row.second);
+            update.addBindValue(row.first);
+            QVERIFY2(update.exec(), qPrintable(update.lastError().text()));
+        }
+        for (const char *statement :
+            { "DROP INDEX folders_by_name", "ALTER TABLE folders DROP COLUMN name",
+                "CREATE UNIQUE INDEX folders_by_path ON folders (path, root_id)" })
+            QVERIFY(db.exec(QString::fromLatin1(statement)).ok());
+        QVERIFY(db.beginWrite().ok());
+        QVERIFY(WriteIndexMark(db, kIndexSchemaVersion - 1).ok());
+        QVERIFY(db.commit().ok());
+    }
+
+    // What the folders take: the whole SQLite file, or the server's folders table and indexes.
+    static qint64 IndexBytes(IndexDatabase &db)
+    {
+        QSqlQuery q = db.query();
+        const bool read = db.isPostgreSql()
+            ? q.exec(QStringLiteral("SELECT pg_total_relation_size('folders')")) && q.next()
+            : q.exec(QStringLiteral("SELECT page_count * page_size FROM pragma_page_count(),"
+                                    " pragma_page_size()"))
+                && q.next();
+        [&] { QVERIFY2(read, qPrintable(q.lastError().text())); }();
+        return q.value(0).toLongLong();
+    }
+
     static QStringList IndexNames(IndexDatabase &db)
     {
         QSqlQuery q = db.query();
