@@ -94,8 +94,13 @@ void TestToolChannel::searchListsTheDesignatedChannelOnly_data()
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QByteArrayList>("channels");
     QTest::newRow("locked") << "12" << false << QByteArray() << 0 << QByteArrayList { "12" };
-    QTest::newRow("locked, a channel asked for")
+    QTest::newRow("locked, the same channel asked for")
         << "12" << false << QByteArray() << 0 << QByteArrayList { "12" };
+    // Another channel is refused, not quietly replaced by the designated one.
+    QTest::newRow("locked, another channel asked for")
+        << "12" << false << QByteArray() << 2 << QByteArrayList {};
+    QTest::newRow("administrator, another channel asked for")
+        << "12" << true << QByteArray("s3cret\n") << 0 << QByteArrayList { "03" };
     QTest::newRow("not locked") << "" << false << QByteArray() << 0
                                 << QByteArrayList { "12", "03" };
     QTest::newRow("administrator")
@@ -114,7 +119,11 @@ void TestToolChannel::searchListsTheDesignatedChannelOnly()
     QFETCH(QByteArrayList, channels);
     AccessSettings(SettingsStore(QString())).setDesignatedChannel(stored);
     QStringList arguments { "search", "--path", root() };
-    if (QByteArray(QTest::currentDataTag()).contains("asked for"))
+    const QByteArray tag = QTest::currentDataTag();
+    if (tag.contains("same channel"))
+        arguments << "--channel"
+                  << "12";
+    if (tag.contains("another channel"))
         arguments << "--channel"
                   << "03";
     if (admin)
@@ -124,7 +133,8 @@ void TestToolChannel::searchListsTheDesignatedChannelOnly()
     QCOMPARE(Channels(run.out), channels);
     if (exitCode != 0) {
         QCOMPARE(run.out, QByteArray());
-        QVERIFY2(run.err.contains("password"), run.err.constData());
+        QVERIFY2(
+            run.err.contains(exitCode == 2 ? "--channel 03" : "password"), run.err.constData());
     }
 }
 
@@ -144,6 +154,11 @@ void TestToolChannel::saveWavAndWorkbookAreBoundToo()
     const Run refused = Melkrado({ "save-wav", out.path(), "--path", root(), "--admin" }, "no\n");
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(!refused.out.contains("saved"));
+
+    const Run otherChannel
+        = Melkrado({ "save-wav", out.path(), "--path", root(), "--channel", "03" });
+    QCOMPARE(otherChannel.exitCode, 2);
+    QVERIFY(!otherChannel.out.contains("saved"));
 }
 
 QTEST_APPLESS_MAIN(TestToolChannel)

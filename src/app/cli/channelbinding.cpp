@@ -5,6 +5,7 @@
 #include "access/passwordstore.h"
 #include "app/cli/toolsettings.h"
 #include "core/appfolder.h"
+#include "core/trimspaces.h"
 
 #include <QCoreApplication>
 
@@ -41,17 +42,26 @@ QString ReadPasswordLine()
 
 } // namespace
 
-QString BindDesignatedChannel(SearchOptions &options)
+ChannelBinding BindDesignatedChannel(SearchOptions &options)
 {
     // The installation's initial password lives in the program folder.
     const AccessSettings settings(ToolSettings());
     if (options.admin) {
         if (!PasswordMatches(ReadStoredPassword(settings), ReadPasswordLine()))
-            return QStringLiteral("the administrator password is wrong; nothing is listed");
-        return QString();
+            return { ChannelBinding::PasswordWrong,
+                QStringLiteral("the administrator password is wrong; nothing is listed") };
+        return {};
     }
     const QString channel = ReadDesignatedChannel(settings);
-    if (!channel.isEmpty())
-        options.criteria.channel = channel;
-    return QString();
+    if (channel.isEmpty())
+        return {};
+    // Compared as the search compares channels: exactly, once trimmed of spaces.
+    const QString asked = TrimSpaces(options.criteria.channel);
+    if (!asked.isEmpty() && asked != channel)
+        return { ChannelBinding::OtherChannelAsked,
+            QStringLiteral("channel %1 is designated for this user; --channel %2 is not allowed "
+                           "without --admin")
+                .arg(channel, asked) };
+    options.criteria.channel = channel;
+    return {};
 }

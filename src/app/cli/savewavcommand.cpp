@@ -130,10 +130,10 @@ int RunSaveWavCommand(const QStringList &arguments)
     };
     observer.walkFailed = observer.scanFailed;
     SearchOptions search = options.search;
-    const QString bindingError = BindDesignatedChannel(search);
-    if (!bindingError.isEmpty()) {
-        std::fprintf(stderr, "melkrado save-wav: %s\n", bindingError.toLocal8Bit().constData());
-        return 1;
+    const ChannelBinding binding = BindDesignatedChannel(search);
+    if (!binding.ok()) {
+        std::fprintf(stderr, "melkrado save-wav: %s\n", binding.message.toLocal8Bit().constData());
+        return binding.exitStatus();
     }
     const SearchResult found
         = RunSearchAsAsked(MakeSearchRequest(search), observer, options.index, "save-wav");

@@ -139,10 +139,10 @@ int RunSearchCommand(const QStringList &arguments)
         return 2;
     }
     SearchOptions options = parse.options;
-    const QString bindingError = BindDesignatedChannel(options);
-    if (!bindingError.isEmpty()) {
-        std::fprintf(stderr, "melkrado search: %s\n", bindingError.toLocal8Bit().constData());
-        return 1;
+    const ChannelBinding binding = BindDesignatedChannel(options);
+    if (!binding.ok()) {
+        std::fprintf(stderr, "melkrado search: %s\n", binding.message.toLocal8Bit().constData());
+        return binding.exitStatus();
     }
     const SearchRequest request = MakeSearchRequest(options);
     ProgressLine progress(parse.options.progress);
