@@ -34,8 +34,10 @@ WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &f
         return outcome;
     }
     const int mode = RecordingDecodeMode(recording);
-    if (mode == 0 && PathText::IsRegularFile(outcome.output)) {
-        outcome.status = WavExportOutcome::AlreadyPresent;
+    // A file under the output name bears a recording's name, so a search lists it as a
+    // recording: a copy leaves it alone, and a conversion never replaces it.
+    if (PathText::IsRegularFile(outcome.output)) {
+        outcome.status = mode == 0 ? WavExportOutcome::AlreadyPresent : WavExportOutcome::NameTaken;
         return outcome;
     }
     const ConvertResult result = mode == 0 ? CopyFileUnchanged(recording, outcome.output)

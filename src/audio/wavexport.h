@@ -20,7 +20,7 @@ struct WavExportOutcome {
         Skipped, // any other type is not exported
         Missing, // the recording file no longer exists
         Failed, // the conversion or the copy failed; failure says why
-        NameTaken, // an earlier recording of this export was saved under the same output name
+        NameTaken, // the output name holds a recording already, or an earlier one of this export
         Stopped // the export was stopped before this recording was begun
     };
 
@@ -54,15 +54,16 @@ QString WavExportTarget(const QString &recording, const QString &folder);
 /// conversions side by side never share one, with the packing given.
 RecordingConverter WorkFileConverter(const QString &workFolder, G726Packing packing);
 
-/// Exports one recording (spaces around it already removed) into folder (ending in "/");
-/// nameTaken says that an earlier recording of this export was saved under its output name.
+/// Exports one recording (spaces around it already removed) into folder (ending in "/"), never
+/// over a file that is there; nameTaken says that an earlier recording of this export was saved
+/// under its output name.
 WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &folder,
     const RecordingConverter &convert, bool nameTaken);
 
 /// Exports the recordings in the order given into folder (ending in "/"). A missing recording
 /// or a failed conversion or copy is recorded and the export goes on with the next one. A
-/// recording whose output an earlier one of this export was saved as is not written (NameTaken);
-/// a file that was in the folder before the export is overwritten as before.
+/// conversion whose output name an earlier one of this export was saved as, or a file in the
+/// folder holds already, is not written (NameTaken): nothing a search lists is overwritten.
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const QStringList &recordings, const QString &folder, const RecordingConverter &convert);
 

@@ -51,6 +51,8 @@ private slots:
     void searchOptionsNarrowTheList();
     void packingOption();
     void laterSameNameIsTaken();
+    void recordingOfTheSameNameIsKept_data();
+    void recordingOfTheSameNameIsKept();
     void folderNameThatIsNotUtf8();
     void oddRecordingNames_data();
     void oddRecordingNames();
@@ -94,13 +96,14 @@ void TestSaveWavCommand::savesEveryListedRecording()
     QCOMPARE(PlaybackFixtures::wavSamples(ts2Output), 2 * 8000);
     QCOMPARE(AudioTestSupport::readFile(out(kWav)), AudioTestSupport::readFile(tree(kWav)));
 
-    // A second run finds the copied WAV in place and converts the TS2 again.
+    // A second run finds the copied WAV in place and keeps the TS2's WAV from the first.
     QVERIFY(QDir(out()).rmdir("03-8002-B-0755-2-8001-20081128093016.wav"));
     const Run again = runSaveWav({ out(), "--path", tree(), "--packing", "rfc3551" });
-    QCOMPARE(again.exitCode, 0);
+    QCOMPARE(again.exitCode, 1);
+    QCOMPARE(again.lines.at(0), "taken\t" + ts2Output + "\t" + tree(kTs2));
     QCOMPARE(again.lines.at(2), "present\t" + out(kWav) + "\t" + tree(kWav));
     QCOMPARE(again.lines.last(),
-        "saved 2, already present 1, skipped 1, missing 0, failed 0, name taken 0");
+        "saved 1, already present 1, skipped 1, missing 0, failed 0, name taken 1");
 }
 
 void TestSaveWavCommand::searchOptionsNarrowTheList()
@@ -127,7 +130,7 @@ void TestSaveWavCommand::packingOption()
 }
 
 // Recordings that give one WAV name: the first saved keeps it, each later one is reported as not
-// saved and the run fails, while a file from before the run is still overwritten.
+// saved and the run fails.
 void TestSaveWavCommand::laterSameNameIsTaken()
 {
     QVERIFY(QDir(tree()).removeRecursively());
@@ -136,8 +139,6 @@ void TestSaveWavCommand::laterSameNameIsTaken()
         { tree(parts.arg(1)), 3 }, { tree(parts.arg(2)), 4 } };
     for (auto it = seconds.begin(); it != seconds.end(); ++it)
         QVERIFY(PlaybackFixtures::writeRecording(it.key(), it.value()));
-    QVERIFY(AudioTestSupport::writeFile(
-        out("03-8001-A-0755-2-8001-20081128093015.wav"), "from before the run"));
 
     const Run run = runSaveWav({ out(), "--path", tree(), "--packing", "rfc3551" });
 
@@ -160,6 +161,35 @@ void TestSaveWavCommand::laterSameNameIsTaken()
     QCOMPARE(run.lines.last(),
         "saved 2, already present 0, skipped 0, missing 0, failed 0, name taken 2");
     QCOMPARE(QDir(out()).entryList(QDir::Files).size(), 2);
+}
+
+// A WAV recording with the stem of a TS2 is listed by a search, so the TS2's WAV never replaces
+// it: not in the recordings' own folder, nor in another one that holds such a recording.
+void TestSaveWavCommand::recordingOfTheSameNameIsKept_data()
+{
+    QTest::addColumn<bool>("intoTree");
+    QTest::newRow("into the recordings' folder") << true;
+    QTest::newRow("into a folder holding the recording") << false;
+}
+
+void TestSaveWavCommand::recordingOfTheSameNameIsKept()
+{
+    QFETCH(bool, intoTree);
+    const QString stemWav = QStringLiteral("03-8001-A-0755-2-8001-20081128093015.wav");
+    const QString kept = intoTree ? tree(stemWav) : out(stemWav);
+    QVERIFY(PlaybackFixtures::writeRecording(tree(stemWav), 3));
+    if (!intoTree)
+        QVERIFY(QFile::copy(tree(stemWav), kept));
+    const QByteArray before = AudioTestSupport::readFile(kept);
+
+    const Run run = runSaveWav(
+        { intoTree ? tree() : out(), "--path", tree(), "--type", "*.TS2", "--packing", "rfc3551" });
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines,
+        QStringList({ "taken\t" + kept + "\t" + tree(kTs2),
+            "saved 0, already present 0, skipped 0, missing 0, failed 0, name taken 1" }));
+    QCOMPARE(AudioTestSupport::readFile(kept), before);
 }
 
 // The tool opens the bytes the walk found, not a decoded name that has lost them.

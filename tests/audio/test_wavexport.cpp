@@ -180,9 +180,9 @@ void TestWavExport::converterGetsModeByType()
             .arg(targetFolder() + QStringLiteral("x.wav")));
 }
 
-// Within one export a later recording never overwrites the WAV an earlier one was saved as; a
-// file that was in the folder before the export is overwritten as before. Row i lasts i + 1
-// seconds, so the samples show whose WAV the shared name holds.
+// Within one export a later recording never overwrites the WAV an earlier one was saved as, nor
+// does any overwrite a WAV recording that was in the folder before. Row i lasts i + 1 seconds, so
+// the samples show whose WAV the shared name holds.
 void TestWavExport::laterSameNameIsNotWritten_data()
 {
     QTest::addColumn<QStringList>("rows");
@@ -207,9 +207,9 @@ void TestWavExport::laterSameNameIsNotWritten_data()
     QTest::newRow("wav copied twice")
         << QStringList { "a/" + name + ".wav", "b/" + name + ".wav" } << false
         << QList<Status> { WavExportOutcome::Copied, taken } << name + ".wav" << 1;
-    QTest::newRow("file from before the export is overwritten once")
+    QTest::newRow("WAV recording from before the export is kept")
         << QStringList { "a/" + name + ".TS2", "b/" + name + ".TS2" } << true
-        << QList<Status> { converted, taken } << name + ".wav" << 1;
+        << QList<Status> { taken, taken } << name + ".wav" << 0;
     QTest::newRow("a failed conversion leaves the name free")
         << QStringList { "fails/" + name + ".TS2", "b/" + name + ".TS2", "c/" + name + ".TS2" }
         << false << QList<Status> { WavExportOutcome::Failed, converted, taken } << name + ".wav"
@@ -247,7 +247,10 @@ void TestWavExport::laterSameNameIsNotWritten()
         QCOMPARE(outcomes.at(i).output, target(output));
     }
     QCOMPARE(QDir(targetFolder()).entryList(QDir::Files), QStringList { output });
-    QCOMPARE(PlaybackFixtures::wavSamples(target(output)), seconds * 8000);
+    if (presentBefore)
+        QCOMPARE(AudioTestSupport::readFile(target(output)), QByteArray("old"));
+    else
+        QCOMPARE(PlaybackFixtures::wavSamples(target(output)), seconds * 8000);
     QVERIFY(!WavExportSucceeded(outcomes));
     const QString report = WavExportReport(outcomes, 3000);
     const QString heading = QStringLiteral("same WAV name; not overwritten (%1)")

@@ -97,7 +97,7 @@ void TestDiskFull::wavExportIntoFullFolder()
 
     const QString target = m_dir->filePath(QStringLiteral("target"));
     FullDisk disk(target, m_mayMount);
-    // The first recording was exported here before; that WAV must outlive a failed export.
+    // The first recording was exported here before; that WAV is kept, not written again.
     const QByteArray earlier = NoiseBytes(3000, 3);
     QVERIFY(WriteFile(target + u'/' + kOldWav, earlier));
     QVERIFY(disk.fill());
@@ -106,11 +106,10 @@ void TestDiskFull::wavExportIntoFullFolder()
     const QList<WavExportOutcome> outcomes
         = ExportRecordingsAsWav(SettingsStore(m_folder), { first, second }, target + u'/');
     QCOMPARE(outcomes.size(), 2);
-    for (const WavExportOutcome &outcome : outcomes) {
-        QCOMPARE(outcome.status, WavExportOutcome::Failed);
-        QVERIFY2(
-            outcome.failure.message.contains(disk.reason()), qPrintable(outcome.failure.message));
-    }
+    QCOMPARE(outcomes.first().status, WavExportOutcome::NameTaken);
+    QCOMPARE(outcomes.last().status, WavExportOutcome::Failed);
+    QVERIFY2(outcomes.last().failure.message.contains(disk.reason()),
+        qPrintable(outcomes.last().failure.message));
     QVERIFY(!WavExportSucceeded(outcomes));
     const QString report = WavExportReport(outcomes, 3000);
     QVERIFY2(report.startsWith(QStringLiteral("Saved 0 of the 2")) && report.contains(first)
