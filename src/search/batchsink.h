@@ -5,8 +5,8 @@
 
 #include <atomic>
 
-/// Collects one folder's scan into a batch: its rows in found order, their totals and the error
-/// that ended the scan early; the scan ends before its next file once stop is set.
+/// Collects one folder's scan into a batch: its rows in found order, their totals and the files
+/// that could not be scanned; the scan ends before its next file once stop is set.
 class BatchSink : public SearchWalkSink {
 public:
     BatchSink(SearchBatch &batch, const std::atomic<bool> &stop);

@@ -32,14 +32,13 @@ FileScanner::FileScanner(const SearchCriteria &criteria, LanguageBlock language)
 void FileScanner::scan(const QByteArray &folder, const FolderFiles &files, SearchWalkSink &sink)
 {
     const QString folderText = QFile::decodeName(folder);
-    for (int i = 0; i < files.count(); ++i) {
-        if (!sink.continueScan() || !scanFile(folder, folderText, files, i, sink))
-            return;
-    }
+    // One file that cannot be read must not hide the folder's other recordings.
+    for (int i = 0; i < files.count() && sink.continueScan(); ++i)
+        scanFile(folder, folderText, files, i, sink);
 }
 
-// False when the file ends its folder's scan with an error.
-bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
+// Lists the file when it is a recording that meets the criteria; tells the sink when it fails.
+void FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
     const FolderFiles &files, int index, SearchWalkSink &sink)
 {
     const QByteArrayView nameBytes = files.name(index);
@@ -47,42 +46,42 @@ bool FileScanner::scanFile(const QByteArray &folder, const QString &folderText,
     const bool ascii = IsAscii(nameBytes);
     const QString nameText = ascii ? QString() : QFile::decodeName(nameBytes.toByteArray());
     if (ascii ? !IsAsciiRecordingName(nameBytes) : !IsRecordingName(nameText))
-        return true;
+        return;
     qint64 size = 0;
     int error = 0;
     switch (files.size(index, &size, &error)) {
     case FolderFiles::SizeRead::Skipped:
-        return true;
+        return;
     case FolderFiles::SizeRead::Failed:
         sink.scanFailed(SizeFailureText(
             folderText + QFile::decodeName(nameBytes.toByteArray()), error, m_language));
-        return false;
+        return;
     case FolderFiles::SizeRead::Read:
         break;
     }
     const int weight = ascii ? AsciiSizeWeight(nameBytes) : 0;
-    if (!ascii || size > std::numeric_limits<qint32>::max() / weight)
-        return addRecord(folder, folderText, nameBytes,
-            ascii ? QString::fromLatin1(nameBytes) : nameText, size, sink);
+    if (!ascii || size > std::numeric_limits<qint32>::max() / weight) {
+        addRecord(folder, folderText, nameBytes, ascii ? QString::fromLatin1(nameBytes) : nameText,
+            size, sink);
+        return;
+    }
     const qint32 weightedSize = qint32(size * weight);
     if (m_asciiFilter.passes(RecordRow::SplitNameBytes(nameBytes), weightedSize))
         sink.rowFound(weightedSize, m_language, folder, nameBytes);
-    return true;
 }
 
-// Builds the file's record from the decoded name; false when its size does not fit.
-bool FileScanner::addRecord(const QByteArray &folder, const QString &folderText,
+// Builds the file's record from the decoded name; tells the sink when its size does not fit.
+void FileScanner::addRecord(const QByteArray &folder, const QString &folderText,
     QByteArrayView name, const QString &nameText, qint64 size, SearchWalkSink &sink)
 {
     QString message;
     if (FillCallRecord(m_record, folderText, nameText, size, m_language, &message)
         != CallRecordResult::Ok) {
         sink.scanFailed(message);
-        return false;
+        return;
     }
     if (CriteriaMatch(m_criteria, m_record))
         sink.rowFound(m_record.WeightedSize, m_record.TextLanguage, folder, name);
-    return true;
 }
 
 QString SizeFailureText(const QString &pathText, int error, LanguageBlock language)

@@ -16,9 +16,9 @@ QString SizeFailureText(const QString &pathText, int error, LanguageBlock langua
 
 /// Scans the files of one folder in listing order, whether a walk listed them or the archive
 /// index holds them: a recording name becomes a record from the file's size, and the records
-/// that meet the criteria go to the sink. A size that cannot be read or does not fit ends the
-/// scan with the error's description. A plain ASCII name is judged from its bytes; only other
-/// names are decoded into a record.
+/// that meet the criteria go to the sink. A size that cannot be read or does not fit is told
+/// with the error's description, and the scan goes on with the next file. A plain ASCII name is
+/// judged from its bytes; only other names are decoded into a record.
 class FileScanner {
 public:
     /// The records' texts and the failure descriptions are in language.
@@ -27,9 +27,9 @@ public:
     void scan(const QByteArray &folder, const FolderFiles &files, SearchWalkSink &sink);
 
 private:
-    bool scanFile(const QByteArray &folder, const QString &folderText, const FolderFiles &files,
+    void scanFile(const QByteArray &folder, const QString &folderText, const FolderFiles &files,
         int index, SearchWalkSink &sink);
-    bool addRecord(const QByteArray &folder, const QString &folderText, QByteArrayView name,
+    void addRecord(const QByteArray &folder, const QString &folderText, QByteArrayView name,
         const QString &nameText, qint64 size, SearchWalkSink &sink);
 
     const SearchCriteria &m_criteria;

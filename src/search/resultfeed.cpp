@@ -8,6 +8,8 @@ void AddBatchToResult(SearchResult &result, SearchBatch &batch, const SearchObse
         result.rows = FoundRows();
         result.totals = SearchTotals();
         result.walkFailures = 0;
+        result.scanFailures = 0;
+        result.foldersRefused = 0;
     }
     for (const QString &text : batch.notices) {
         if (observer.notice)
@@ -16,6 +18,7 @@ void AddBatchToResult(SearchResult &result, SearchBatch &batch, const SearchObse
     result.rows.append(std::move(batch.rows));
     result.totals.recordCount += batch.totals.recordCount;
     result.totals.totalWeightedSize += batch.totals.totalWeightedSize;
+    result.scanFailures += batch.errors.size();
     for (const QString &error : batch.errors) {
         if (observer.scanFailed)
             observer.scanFailed(error);
@@ -24,6 +27,11 @@ void AddBatchToResult(SearchResult &result, SearchBatch &batch, const SearchObse
     for (const QString &error : batch.walkErrors) {
         if (observer.walkFailed)
             observer.walkFailed(error);
+    }
+    result.foldersRefused += batch.refusedFolders.size();
+    for (const QString &folder : batch.refusedFolders) {
+        if (observer.folderRefused)
+            observer.folderRefused(folder);
     }
 }
 

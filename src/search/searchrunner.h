@@ -26,10 +26,12 @@ struct SearchRequest {
 struct SearchObserver {
     /// At the start of every folder visit: folders begun so far, records found so far.
     std::function<void(qint64 folders, qint32 records)> progress;
-    /// A file that ended its folder's scan, with the description the window would show.
+    /// A file that could not be scanned, with the description the window would show.
     std::function<void(const QString &description)> scanFailed;
     /// A folder that could not be listed for a reason other than being gone or refused.
     std::function<void(const QString &description)> walkFailed;
+    /// A folder that could not be read for want of permission; the window keeps silent.
+    std::function<void(const QString &description)> folderRefused;
     /// Asked at the start of every folder; true ends the search, keeping the rows found.
     std::function<bool()> stopRequested;
     /// A message for the user that is about the search, not a recording (an index not used).
@@ -43,6 +45,11 @@ struct SearchResult {
     SearchTotals totals;
     qint64 foldersWalked = 0;
     qint64 walkFailures = 0; // folders that could not be listed, so the rows may be incomplete
+    qint64 scanFailures = 0; // files that could not be scanned
+    qint64 foldersRefused = 0; // folders that could not be read for want of permission
+
+    /// Whether anything the search should have looked at was left out.
+    bool incomplete() const { return walkFailures + scanFailures + foldersRefused > 0; }
 };
 
 /// Runs a search on the calling thread (its scans on workers) to its end or until

@@ -77,8 +77,10 @@ int SearchWalk::visit(int parentFd, const QByteArray &name, const QByteArray &fo
 {
     if (!m_sink.folderStarted(folder))
         return -1;
-    if (m_listingFails && m_listingFails(folder))
+    if (m_listingFails && m_listingFails(folder)) {
+        m_sink.folderRefused(ListingFailureText(folder, EACCES, m_language));
         return -1; // refused, as an unreadable folder is
+    }
     auto listing = std::make_unique<FolderListing>();
     const FolderListing::Options options { &m_pattern, m_stayOnDevice, device };
     const bool listed = parentFd == AT_FDCWD ? listing->read(folder, options)
@@ -86,6 +88,8 @@ int SearchWalk::visit(int parentFd, const QByteArray &name, const QByteArray &fo
     if (!listed) {
         if (listing->status() == FolderListing::Status::Failed)
             reportFailure(folder, listing->error());
+        else if (listing->status() == FolderListing::Status::NotPermitted)
+            m_sink.folderRefused(ListingFailureText(folder, listing->error(), m_language));
         return -1;
     }
     const int fd = ::fcntl(listing->descriptor(), F_DUPFD_CLOEXEC, 0);

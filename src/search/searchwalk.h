@@ -21,11 +21,11 @@ QString ListingFailureText(const QByteArray &folder, int error, LanguageBlock la
 /// The depth-first walk of one folder tree: every folder's own files of the chosen pattern are
 /// scanned before its sub-folders, and those are visited in listing order. Symbolic links to
 /// folders are not followed, folders whose name begins with a dot are not entered, nor are mounted
-/// virtual file systems below the start. A folder that is gone or refused counts as empty; any
-/// other listing failure goes to the sink. Folders are opened relative to their parent's open
-/// descriptor and only one descriptor is held by the walk, so neither the length of a path nor
-/// the depth of a tree is a limit. Recording names become records, and the records that meet the
-/// criteria go to the sink.
+/// virtual file systems below the start. A folder that is gone or refused counts as empty, and a
+/// refused one is told to the sink as such; any other listing failure goes to the sink. Folders are
+/// opened relative to their parent's open descriptor and only one descriptor is held by the walk,
+/// so neither the length of a path nor the depth of a tree is a limit. Recording names become
+/// records, and the records that meet the criteria go to the sink.
 class SearchWalk {
 public:
     /// Takes a folder's listing of files to be scanned elsewhere, in the order of the walk.

@@ -24,9 +24,12 @@ public:
     /// default the record is built from these and handed to recordFound().
     virtual void rowFound(qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
         QByteArrayView name);
-    /// A file could not be turned into a record; the rest of its folder's files is not scanned.
+    /// A file could not be turned into a record; the scan goes on with the folder's next file.
     virtual void scanFailed(const QString &description) = 0;
     /// A folder could not be listed for a reason other than being gone or refused; its visit
     /// ends and the walk goes on. Told like a scan error unless the sink says otherwise.
     virtual void walkFailed(const QString &description) { scanFailed(description); }
+    /// A folder could not be read for want of permission: the walk goes on as if it were empty.
+    /// The window keeps silent about it; the command-line tool tells it.
+    virtual void folderRefused(const QString &description) { Q_UNUSED(description); }
 };

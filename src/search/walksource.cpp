@@ -37,6 +37,12 @@ public:
         failure.walkErrors.append(description);
         m_feed.batchFound(failure);
     }
+    void folderRefused(const QString &description) override
+    {
+        SearchBatch refused;
+        refused.refusedFolders.append(description);
+        m_feed.batchFound(refused);
+    }
 
     bool stopped() const { return m_stop.load(std::memory_order_relaxed); }
 

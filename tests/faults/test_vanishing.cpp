@@ -365,8 +365,8 @@ void TestVanishing::fileVanishesDuringScan()
 
     QCOMPARE(sink.failures.size(), 1);
     QVERIFY2(sink.failures.first().contains(names[2]), qPrintable(sink.failures.first()));
-    // The folder's scan ends at the failure; the walk goes on below it.
-    QCOMPARE(sink.found.size(), 3);
+    // The scan tells the failure and goes on with the folder's other files, then below it.
+    QCOMPARE(sink.found.size(), 5);
     QVERIFY(sink.found.last().endsWith(QStringLiteral("/sub/") + RecordingName(6)));
 }
 

@@ -722,8 +722,12 @@ void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()
     QFETCH(QString, saying);
     m_language = LanguageBlock(languageBase);
     const QByteArray r = QFile::encodeName(root()) + '/';
-    // Twice a gigabyte is a weighted size beyond 32 bits.
-    QVERIFY(MakeFile(r + RecordingName("01", "20081128093015"), 1073741824));
+    // Twice a gigabyte is a weighted size beyond 32 bits; the folder's failures share one box,
+    // which names ten of them, and the recording after them is still listed.
+    for (int channel = 1; channel <= 12; ++channel)
+        QVERIFY(MakeFile(
+            r + RecordingName(QByteArray::number(channel + 10), "20081128093015"), 1073741824));
+    QVERIFY(MakeFile(r + RecordingName("30", "20081128093015"), 800));
     QVERIFY(MakeFolder(r + "sub"));
     QVERIFY(MakeFile(r + "sub/" + kTs4Name, 800));
     TickAllIncludeBoxes(settings());
@@ -740,9 +744,13 @@ void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()
     QCOMPARE(boxes.size(), 1);
     QVERIFY2(
         boxes.first().arguments.at(0).contains(saying), qPrintable(boxes.first().arguments.at(0)));
+    QCOMPARE(boxes.first().arguments.at(0).count(saying), 10);
+    QVERIFY2(boxes.first().arguments.at(0).endsWith(QStringLiteral("(+2)")),
+        qPrintable(boxes.first().arguments.at(0)));
     QCOMPARE(boxes.first().arguments.mid(1, 2), (QStringList { QStringLiteral("64"), QString() }));
-    QCOMPARE(host.model.rowCount(), 1);
+    QCOMPARE(host.model.rowCount(), 2);
     QVERIFY(host.model.rowText(0).startsWith(QStringLiteral("12\t")));
+    QVERIFY(host.model.rowText(1).startsWith(QStringLiteral("30\t")));
 }
 
 void TestQueryForm::searchFromTheModalForm()

@@ -6,6 +6,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <linux/capability.h>
+#include <sys/prctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace SearchFixture;
 
 namespace {
@@ -16,9 +21,20 @@ struct Run {
     QByteArray err;
 };
 
+// Root reads every folder whatever its mode; the tool is then run without that power, so that a
+// folder of mode 0 refuses it as it refuses any other user.
+void DropPermissionOverride()
+{
+    if (::geteuid() == 0
+        && (::prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0
+            || ::prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
+        ::_exit(126);
+}
+
 Run Melkrado(const QStringList &arguments)
 {
     QProcess process;
+    process.setChildProcessModifier(DropPermissionOverride);
     process.start(QStringLiteral(MELKRADO_BINARY), arguments);
     Run run;
     if (!process.waitForFinished(60000))
@@ -59,6 +75,8 @@ private slots:
     void print0GivesRawPaths();
     void writeErrorsOnStandardOutput_data();
     void writeErrorsOnStandardOutput();
+    void leftOutIsToldWithStatusOne_data();
+    void leftOutIsToldWithStatusOne();
 
 private:
     QString root() const { return m_tree->path(); }
@@ -302,6 +320,48 @@ void TestSearchCli::writeErrorsOnStandardOutput()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 1);
     QVERIFY(process.readAllStandardError().contains("cannot write to standard output"));
+}
+
+// A recording that cannot be scanned and a folder that cannot be read leave rows out: the tool
+// names them on standard error and ends with status 1, and still lists everything else, the
+// rest of the failed recording's folder included.
+void TestSearchCli::leftOutIsToldWithStatusOne_data()
+{
+    QTest::addColumn<QByteArray>("leftOut");
+    // Twice a gigabyte does not fit a signed 32-bit weighted size.
+    QTest::newRow("recording that cannot be scanned")
+        << QByteArray("calls/" + RecordingName("05", "20081128093015"));
+    QTest::newRow("folder that cannot be read") << QByteArray("calls/locked");
+}
+
+void TestSearchCli::leftOutIsToldWithStatusOne()
+{
+    QFETCH(QByteArray, leftOut);
+    const QByteArray base = QFile::encodeName(root()) + '/';
+    const QByteArray first = base + "calls/" + RecordingName("01", "20081128093015");
+    const QByteArray last = base + "calls/" + RecordingName("09", "20081128093015");
+    QVERIFY(MakeFolder(base + "calls"));
+    QVERIFY(MakeFile(first, 800));
+    QVERIFY(MakeFile(last, 800));
+    if (leftOut.endsWith("locked")) {
+        QVERIFY(MakeFolder(base + leftOut));
+        QVERIFY(MakeFile(base + leftOut + '/' + kTs2Name, 800));
+        QCOMPARE(::chmod((base + leftOut).constData(), 0), 0);
+    } else {
+        QVERIFY(MakeFile(base + leftOut, qint64(1) << 30));
+    }
+
+    const Run run = Melkrado({ "search", "--path", root(), "--lang", "en" });
+    ::chmod((base + leftOut).constData(), 0755);
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(base + leftOut), run.err.constData());
+    QCOMPARE(run.err.count('\n'), 1);
+    const QByteArrayList lines = Lines(run.out);
+    QCOMPARE(lines.size(), 5);
+    for (const QByteArray &path : { first, last, base + kTs2Name, base + "sub/" + kTs4Name })
+        QVERIFY2(run.out.contains('\t' + path + '\n'), run.out.constData());
+    QVERIFY(lines.last().startsWith("4\t"));
 }
 
 QTEST_APPLESS_MAIN(TestSearchCli)

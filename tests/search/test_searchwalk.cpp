@@ -56,10 +56,12 @@ public:
         events.append("error");
         errors.append(description);
     }
+    void folderRefused(const QString &description) override { refused.append(description); }
 
     QByteArrayList events;
     QStringList rows;
     QStringList errors;
+    QStringList refused;
     bool stopped = false;
     int stopAfterRecords = 0;
     std::function<void()> beforeEntry;
@@ -86,8 +88,8 @@ private slots:
     void listingOrderIgnoresCaseAndVisitsOwnFilesFirst();
     void longNamesFoldOnlyTheLetters();
     void hiddenFoldersLinksAndPipes();
-    void scanErrorEndsOnlyThatFolder_data();
-    void scanErrorEndsOnlyThatFolder();
+    void scanErrorSkipsOnlyThatFile_data();
+    void scanErrorSkipsOnlyThatFile();
     void fileVanishingBeforeItsSize();
     void failedListingIsEmpty();
     void namesThatAreNotUtf8();
@@ -214,7 +216,7 @@ void TestSearchWalk::hiddenFoldersLinksAndPipes()
     QCOMPARE(sink.events.count("folder " + r + "sub/"), 1);
 }
 
-void TestSearchWalk::scanErrorEndsOnlyThatFolder_data()
+void TestSearchWalk::scanErrorSkipsOnlyThatFile_data()
 {
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("message");
@@ -222,7 +224,7 @@ void TestSearchWalk::scanErrorEndsOnlyThatFolder_data()
     QTest::newRow("weighted size beyond 32 bits") << qint64(1073741824) << "does not fit";
 }
 
-void TestSearchWalk::scanErrorEndsOnlyThatFolder()
+void TestSearchWalk::scanErrorSkipsOnlyThatFile()
 {
     QFETCH(qint64, size);
     QFETCH(QString, message);
@@ -237,8 +239,8 @@ void TestSearchWalk::scanErrorEndsOnlyThatFolder()
     SearchWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, sink).walk(root());
     QCOMPARE(sink.errors.size(), 1);
     QVERIFY2(sink.errors.first().contains(message), qPrintable(sink.errors.first()));
-    const QByteArrayList expected
-        = { r + RecordingName("01", "20081128093015"), r + "sub/" + kTs4Name };
+    const QByteArrayList expected = { r + RecordingName("01", "20081128093015"),
+        r + RecordingName("09", "20081128093015"), r + "sub/" + kTs4Name };
     QCOMPARE(Records(sink.events), expected);
 }
 
@@ -279,6 +281,9 @@ void TestSearchWalk::failedListingIsEmpty()
     const QByteArrayList expected = { r + "a/" + kTs2Name, r + "c/" + kTs2Name };
     QCOMPARE(Records(sink.events), expected);
     QCOMPARE(sink.errors, QStringList());
+    QCOMPARE(sink.refused.size(), 1); // told apart, for the tool to name
+    QVERIFY2(sink.refused.first().contains(QFile::decodeName(r + "bad/")),
+        qPrintable(sink.refused.first()));
 
     LoggingSink rootSink;
     SearchWalk rootWalk(OpenCriteria(), QStringLiteral("*.*"), kEnglishBase, rootSink);

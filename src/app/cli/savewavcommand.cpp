@@ -129,6 +129,7 @@ int RunSaveWavCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado save-wav: %s\n", description.toLocal8Bit().constData());
     };
     observer.walkFailed = observer.scanFailed;
+    observer.folderRefused = observer.scanFailed;
     SearchOptions search = options.search;
     const ChannelBinding binding = BindDesignatedChannel(search);
     if (!binding.ok()) {
@@ -146,5 +147,5 @@ int RunSaveWavCommand(const QStringList &arguments)
     const QList<WavExportOutcome> outcomes = job.runToEnd(PrintOutcome);
     PrintTally(outcomes);
     return CheckedStandardOutput(
-        "save-wav", WavExportSucceeded(outcomes) && found.walkFailures == 0 ? 0 : 1);
+        "save-wav", WavExportSucceeded(outcomes) && !found.incomplete() ? 0 : 1);
 }

@@ -154,11 +154,12 @@ int RunSearchCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado search: %s\n", description.toLocal8Bit().constData());
     };
     observer.walkFailed = observer.scanFailed;
+    observer.folderRefused = observer.scanFailed;
     const SearchResult result = RunSearchAsAsked(request, observer, index, "search");
     progress.update(result.foldersWalked, result.totals.recordCount, true);
     progress.breakLine();
-    // Rows of a walk that could not list every folder are still given, with status 1.
-    const int walkStatus = result.walkFailures == 0 ? 0 : 1;
+    // Rows of a search that left recordings or folders out are still given, with status 1.
+    const int walkStatus = result.incomplete() ? 1 : 0;
     if (!xlsxFile.isEmpty())
         return CheckedStandardOutput(
             "search", std::max(WriteSearchXlsx(xlsxFile, result, request.language), walkStatus));

@@ -32,6 +32,8 @@ constexpr qsizetype kRowsPerTick = 50000;
 // nothing about what an insertion costs.
 constexpr qint64 kInsertBudgetNs = 4'000'000;
 constexpr qsizetype kFewestRowsPerTick = 1000;
+// Files of one folder that could not be scanned, named in its box before the rest are counted.
+constexpr qsizetype kScanFailuresPerBox = 10;
 constexpr int kPathNotFound = 420;
 constexpr int kSearching = 426;
 
@@ -53,6 +55,15 @@ bool TakeSearchPath(const ClientContext &context, QueryForm &form, QString *path
     *path = StoredSearchPath(*path);
     QueryChoices(context.settings).setSearchPath(*path);
     return true;
+}
+
+// A folder's scan goes on past a file it cannot read, so its failures share one box.
+QString ScanFailuresText(const QStringList &failures)
+{
+    QString text = failures.mid(0, kScanFailuresPerBox).join(QLatin1Char('\n'));
+    if (failures.size() > kScanFailuresPerBox)
+        text += QStringLiteral("\n\u2026 (+%1)").arg(failures.size() - kScanFailuresPerBox);
+    return text;
 }
 
 qint64 ThreadCpuNs()
@@ -209,7 +220,10 @@ void SearchRun::addRows(const FoundRows &rows)
 
 void SearchRun::reportErrors(const SearchBatch &batch)
 {
-    for (const QString &error : batch.errors + batch.walkErrors)
+    if (!batch.errors.isEmpty())
+        m_context.desktop.messageBox(
+            ScanFailuresText(batch.errors), Desktop::Information, QString());
+    for (const QString &error : batch.walkErrors)
         m_context.desktop.messageBox(error, Desktop::Information, QString());
 }
 
