@@ -23,6 +23,16 @@ namespace {
 
 constexpr int kProgressEveryRows = 256;
 constexpr int kFinishingPollMilliseconds = 30;
+// Rows with a cut cell named in the message before the rest are only counted.
+constexpr qsizetype kCutRowsNamed = 20;
+
+// %1 the rows, as "2, 5" on the first worksheet and "Sheet2!3" on a later one.
+constexpr LanguageTexts kCellsCut = {
+    "超过电子表格单元格上限(32,767 个字符)的内容已截断到该长度,并以“[…]”结尾,所在的行:%1",
+    "超過試算表儲存格上限(32,767 個字元)的內容已截斷至該長度,並以「[…]」結尾,所在的列:%1",
+    "Cells longer than the 32,767 characters a spreadsheet cell holds were cut to that length "
+    "and end in \"[…]\", in rows: %1"
+};
 
 XlsxExportResult failure(XlsxExportResult::Code code, const QString &message, qint64 rows)
 {
@@ -92,6 +102,7 @@ XlsxExportResult XlsxExport::writeWorkbook(
         return failure(XlsxExportResult::WriteFailed, file.errorText(), 0);
     qint64 written = 0;
     qint64 sheetRow = 0;
+    QList<qint64> cutRows;
     QByteArrayView row;
     while (rows(&row)) {
         if (sheetRow == m_rowsPerSheet) {
@@ -99,8 +110,11 @@ XlsxExportResult XlsxExport::writeWorkbook(
                 return failure(XlsxExportResult::WriteFailed, file.errorText(), written);
             sheetRow = 0;
         }
+        const int cutBefore = file.cutCells();
         if (!writer.writeRow(int(++sheetRow), row))
             return failure(XlsxExportResult::WriteFailed, file.errorText(), written);
+        if (file.cutCells() != cutBefore)
+            cutRows.append(written + 1);
         ++written;
         if (written % kProgressEveryRows != 0)
             continue;
@@ -109,7 +123,12 @@ XlsxExportResult XlsxExport::writeWorkbook(
         if (!reportProgress(WritingRows, written))
             return failure(XlsxExportResult::Cancelled, QString(), written);
     }
-    return finish(file, written);
+    XlsxExportResult result = finish(file, written);
+    if (result.ok() && !cutRows.isEmpty()) {
+        result.message = cutRowsText(cutRows);
+        result.cutRows = cutRows;
+    }
+    return result;
 }
 
 XlsxExportResult XlsxExport::finish(XlsxWriterFile &file, qint64 written) const
@@ -132,6 +151,20 @@ XlsxExportResult XlsxExport::finish(XlsxWriterFile &file, qint64 written) const
     XlsxExportResult result;
     result.rowsWritten = written;
     return result;
+}
+
+QString XlsxExport::cutRowsText(const QList<qint64> &cutRows) const
+{
+    QStringList places;
+    for (qsizetype i = 0; i < cutRows.size() && i < kCutRowsNamed; ++i) {
+        const qint64 sheet = (cutRows.at(i) - 1) / m_rowsPerSheet + 1;
+        const qint64 row = (cutRows.at(i) - 1) % m_rowsPerSheet + 2; // below the header row
+        places << (sheet == 1 ? QString::number(row)
+                              : QStringLiteral("Sheet%1!%2").arg(sheet).arg(row));
+    }
+    if (cutRows.size() > kCutRowsNamed)
+        places << QStringLiteral("\u2026 (+%1)").arg(cutRows.size() - kCutRowsNamed);
+    return kCellsCut.in(m_language).arg(places.join(QStringLiteral(", ")));
 }
 
 bool XlsxExport::reportProgress(Stage stage, qint64 rowsWritten) const

@@ -10,19 +10,22 @@
 
 class XlsxWriterFile;
 
-/// What an export ended with; message is the human description of a failure.
+/// What an export ended with; message is the human description of a failure, or, for a
+/// workbook written with cells cut to what a cell holds, of the rows where they are.
 struct XlsxExportResult {
     enum Code { Written, Cancelled, CannotCreate, WriteFailed };
     Code code = Written;
     QString message;
     qint64 rowsWritten = 0;
+    QList<qint64> cutRows; // rows with a cell cut, counted from 1 in the order the source gave
     bool ok() const { return code == Written; }
 };
 
 /// Writes the record list as a new .xlsx workbook: one header row, then one row per record in
 /// the order the source gives them. The text columns keep their characters, call time and
 /// duration become date-time and time cells, a numeric trunk a number; blank cells stay blank.
-/// Each column's kind, format and width come from the column table.
+/// Each column's kind, format and width come from the column table. A text longer than a cell
+/// holds is cut to fit, marked, and its row told, rather than failing the workbook.
 /// The file appears under its name only when it is complete; a failure leaves nothing behind.
 class XlsxExport {
 public:
@@ -52,6 +55,7 @@ private:
         const QString &partPath, const QString &workFolder, const RowSource &rows) const;
     XlsxExportResult finish(XlsxWriterFile &file, qint64 written) const;
     bool reportProgress(Stage stage, qint64 rowsWritten) const;
+    QString cutRowsText(const QList<qint64> &cutRows) const;
 
     LanguageBlock m_language;
     QStringList m_headers;

@@ -83,6 +83,33 @@ QByteArray XmlSafeText(const char *utf8)
     return safe;
 }
 
+// Cuts valid UTF-8 that passes the cell limit on a character's edge, leaving room for the mark;
+// false when it fits. A longer cell would make the library refuse the whole workbook.
+bool CutToCell(QByteArray &utf8)
+{
+    constexpr qsizetype kMarkUnits = 3;
+    // A text of no more bytes than the limit has no more UTF-16 units either.
+    if (utf8.size() <= XlsxWriterFile::kCellLimit)
+        return false;
+    qsizetype units = 0;
+    qsizetype cutAt = -1;
+    for (qsizetype at = 0; at < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8.at(at));
+        const int bytes = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const int width = bytes == 4 ? 2 : 1; // beyond the BMP: a surrogate pair
+        if (cutAt < 0 && units + width > XlsxWriterFile::kCellLimit - kMarkUnits)
+            cutAt = at;
+        units += width;
+        if (units > XlsxWriterFile::kCellLimit) {
+            utf8.truncate(cutAt);
+            utf8.append(XlsxWriterFile::kCutMark);
+            return true;
+        }
+        at += bytes;
+    }
+    return false;
+}
+
 } // namespace
 
 XlsxWriterFile::XlsxWriterFile(const QString &path, const QString &workFolder)
@@ -156,7 +183,9 @@ bool XlsxWriterFile::setColumn(int column, double width, CellFormat format)
 
 bool XlsxWriterFile::writeText(int row, int column, const char *utf8, CellFormat format)
 {
-    const QByteArray safe = XmlSafeText(utf8);
+    QByteArray safe = XmlSafeText(utf8);
+    if (CutToCell(safe))
+        ++m_cutCells;
     CNumericLocale locale;
     return check(m_xlsx->worksheet_write_string(
         m_sheet, lxw_row_t(row), lxw_col_t(column), safe.constData(), m_formats[format]));

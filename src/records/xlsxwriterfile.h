@@ -17,6 +17,11 @@ class XlsxWriterFile {
 public:
     enum CellFormat { General, Text, DateTime, Time, CellFormatCount };
 
+    /// The most characters a cell holds, counted in UTF-16 units as the spreadsheet counts them.
+    static constexpr int kCellLimit = 32767;
+    /// What ends a text cut to the cell limit: "[…]", three characters.
+    static constexpr char kCutMark[] = "[\xE2\x80\xA6]";
+
     /// Starts a workbook that close() writes to path; its work files go to workFolder.
     XlsxWriterFile(const QString &path, const QString &workFolder);
     /// The same, with libxlsxwriter opened by libraryFile instead of the file the program was
@@ -29,8 +34,11 @@ public:
     bool addSheet();
     /// Sets a column's width in characters of the standard font and its default format.
     bool setColumn(int column, double width, CellFormat format);
-    /// Writes a NUL-terminated UTF-8 text.
+    /// Writes a NUL-terminated UTF-8 text; one longer than a cell holds is cut to the limit and
+    /// ends in kCutMark.
     bool writeText(int row, int column, const char *utf8, CellFormat format);
+    /// How many texts were cut so far.
+    int cutCells() const { return m_cutCells; }
     bool writeNumber(int row, int column, double value, CellFormat format);
     /// Whether the rows of the current worksheet have reached its work file so far; the library
     /// itself does not notice a failed write there (a full disk).
@@ -52,4 +60,5 @@ private:
     lxw_format *m_formats[CellFormatCount] = {};
     QByteArray m_workFolder;
     QString m_errorText;
+    int m_cutCells = 0;
 };

@@ -45,6 +45,7 @@ private slots:
     void oneRecordOpensWorkbook_data();
     void oneRecordOpensWorkbook();
     void rowsFollowSortedGrid();
+    void overlongCellIsCutAndItsRowNamed();
     void pathShownWhenNoProgramOpens_data();
     void pathShownWhenNoProgramOpens();
     void failureShowsCriticalMessageAndLeavesNothing_data();
@@ -179,6 +180,27 @@ void TestSpreadsheetExport::rowsFollowSortedGrid()
     QCOMPARE(book.rowTexts(2).value(0), QString("2"));
     QCOMPARE(book.rowTexts(3).value(0), QString("9"));
     QCOMPARE(book.rowTexts(4).value(0), QString("10"));
+}
+
+// One cell past what a spreadsheet cell holds no longer costs the workbook: it opens, and the
+// message names the row whose cell was cut.
+void TestSpreadsheetExport::overlongCellIsCutAndItsRowNamed()
+{
+    const QString overlong = QStringLiteral("/r/") + QString(40000, u'a') + QStringLiteral(".TS2");
+    fillGrid({ recordRow("03", overlong), recordRow("04", "/r/b.TS2") }); // the first goes below
+    SpreadsheetExport(context(), *m_grid, *m_window).run();
+
+    const auto boxes = m_fake->callsTo("messageBox");
+    QCOMPARE(boxes.size(), 1);
+    QVERIFY2(boxes.first().arguments.value(0).endsWith(QStringLiteral(": 3")),
+        qPrintable(boxes.first().arguments.value(0)));
+    QCOMPARE(boxes.first().arguments.value(1), QString::number(Desktop::Exclamation));
+    const auto opened = m_fake->callsTo("openWithDefaultProgram");
+    QCOMPARE(opened.size(), 1);
+    XlsxTestBook book;
+    openWorkbook(book, opened.first().arguments.value(0));
+    QCOMPARE(book.rowCount(), 3);
+    QCOMPARE(book.cell("J3").text, overlong.left(32764) + QStringLiteral("[\u2026]"));
 }
 
 void TestSpreadsheetExport::pathShownWhenNoProgramOpens_data()

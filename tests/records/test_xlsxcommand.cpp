@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestXlsxCommand : public QObject {
     Q_OBJECT
 
@@ -16,6 +20,7 @@ private slots:
     void workbookHoldsTheSearchRows();
     void badOptionWritesNothing_data();
     void badOptionWritesNothing();
+    void overlongPathIsCutAndItsRowNamed();
 
 private:
     int runSearch(const QStringList &arguments, QByteArray *output = nullptr);
@@ -105,6 +110,47 @@ void TestXlsxCommand::badOptionWritesNothing()
     const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden);
     QCOMPARE(runSearch(arguments), 2);
     QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+// A recording so deep that its path passes what a cell holds: the workbook is written with the
+// path cut and marked, the row is named on standard error, and the search ends with status 1.
+void TestXlsxCommand::overlongPathIsCutAndItsRowNamed()
+{
+    QTemporaryDir deep;
+    const QByteArray name(200, 'L');
+    int fd = ::open(QFile::encodeName(deep.path()).constData(), O_RDONLY | O_DIRECTORY);
+    for (int level = 0; level < 170 && fd >= 0; ++level) { // 170 * 201 bytes: past 32,767
+        const int below = ::mkdirat(fd, name.constData(), 0755) == 0
+            ? ::openat(fd, name.constData(), O_RDONLY | O_DIRECTORY)
+            : -1;
+        ::close(fd);
+        fd = below;
+    }
+    QVERIFY(fd >= 0);
+    const int file
+        = ::openat(fd, "03-8001-A-0755-2-0801-20081128093015.TS2", O_CREAT | O_WRONLY, 0644);
+    QVERIFY(file >= 0 && ::ftruncate(file, 8000) == 0 && ::close(file) == 0);
+    ::close(fd);
+
+    const QString workbook = m_dir.filePath("deep.xlsx");
+    QProcess melkrado;
+    melkrado.start(QStringLiteral(MELKRADO_CLI),
+        { "search", "--path", deep.path(), "--lang", "en", "--xlsx", workbook });
+    QVERIFY(melkrado.waitForFinished(60000));
+    const QByteArray errors = melkrado.readAllStandardError();
+    QProcess::execute(QStringLiteral("rm"), { QStringLiteral("-rf"), deep.path() });
+
+    QCOMPARE(melkrado.exitCode(), 1);
+    QVERIFY2(errors.contains("32,767") && errors.endsWith(": 2\n"), errors.constData());
+    QVERIFY(melkrado.readAllStandardOutput().startsWith("1\t"));
+    XlsxTestBook book;
+    QString error;
+    QVERIFY2(book.open(workbook, &error), qPrintable(error));
+    QVERIFY2(book.loadSheet(1, &error), qPrintable(error));
+    const QString path = book.cell("J2").text;
+    QCOMPARE(path.size(), 32767);
+    QVERIFY(path.startsWith(deep.path() + u'/' + QString::fromLatin1(name)));
+    QVERIFY(path.endsWith(QStringLiteral("[\u2026]")));
 }
 
 QTEST_APPLESS_MAIN(TestXlsxCommand)

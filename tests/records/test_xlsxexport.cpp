@@ -72,6 +72,9 @@ private slots:
     void rowsFollowSortedGrid();
     void noRowsGivesHeaderOnly();
     void everyRowBeyond32767();
+    void overlongCellsAreCut_data();
+    void overlongCellsAreCut();
+    void cutRowsAreNamedOnTheirSheet();
     void rowsBeyondASheetContinueOnNextSheet();
     void failureLeavesNoFile();
     void missingLibraryFailsTheWorkbook();
@@ -362,6 +365,55 @@ void TestXlsxExport::everyRowBeyond32767()
     for (int number : { 32766, 32767, 32768, 40000 })
         QCOMPARE(book.rowTexts(number + 1).at(0), QString::number(number));
     QCOMPARE(book.cell("J40001").text, QString("/r/40000.TS2"));
+}
+
+// A cell longer than the 32,767 characters (UTF-16 units) a cell holds would fail the whole
+// workbook; it is cut to the limit, on a character's edge, ends in a mark, and its row is named.
+void TestXlsxExport::overlongCellsAreCut_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const QString mark = QStringLiteral("[\u2026]");
+    const QString ascii = QStringLiteral("/") + QString(39999, u'a');
+    QTest::newRow("plain text") << ascii << ascii.left(32764) + mark;
+    const QString limit = QStringLiteral("/") + QString(32766, u'b');
+    QTest::newRow("exactly the limit") << limit << limit;
+    const QString wide = QStringLiteral("/") + QString::fromUcs4(U"\U0001F600").repeated(20000);
+    // 1 + 2 * 16381 units and the mark; one more would split a character.
+    QTest::newRow("characters of two units") << wide << wide.left(1 + 2 * 16381) + mark;
+    const QString forbidden = QString(40000, QChar(0x01)); // each one becomes U+FFFD
+    QTest::newRow("characters XML forbids")
+        << forbidden << QString(32764, QChar::ReplacementCharacter) + mark;
+}
+
+void TestXlsxExport::overlongCellsAreCut()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const auto result = exportRows({ rowWithCell(9, text), kSampleRow, rowWithCell(7, text) });
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(result.rowsWritten, 3);
+    const QList<qint64> cut = text == expected ? QList<qint64> {} : QList<qint64> { 1, 3 };
+    QCOMPARE(result.cutRows, cut);
+    XlsxTestBook book;
+    openSheet(book);
+    QCOMPARE(book.cell("J2").text, expected);
+    QCOMPARE(book.cell("H4").text, expected);
+    QCOMPARE(book.cell("J3").text, kSampleRow.section(u'\t', 9));
+}
+
+void TestXlsxExport::cutRowsAreNamedOnTheirSheet()
+{
+    XlsxExport exporter(kEnglishBase);
+    exporter.setRowsPerSheet(2);
+    const QString overlong = rowWithCell(9, QString(40000, u'x'));
+    const auto result = exporter.write(
+        m_dir->filePath("out.xlsx"), rowsOf({ overlong, kSampleRow, kSampleRow, overlong }));
+    QVERIFY2(result.ok(), qPrintable(result.message));
+    QCOMPARE(result.cutRows, (QList<qint64> { 1, 4 }));
+    const QString text = result.message;
+    QVERIFY2(text.contains(QStringLiteral("32,767")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral(": 2, Sheet2!3")), qPrintable(text));
 }
 
 void TestXlsxExport::rowsBeyondASheetContinueOnNextSheet()

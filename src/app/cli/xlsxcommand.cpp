@@ -58,9 +58,12 @@ int WriteSearchXlsx(const QString &file, const SearchResult &result, LanguageBlo
         std::fprintf(stderr, "melkrado search: %s\n", written.message.toLocal8Bit().constData());
         return 1;
     }
+    // The workbook stands, but a cut cell lost characters, so the run does not end clean.
+    if (!written.cutRows.isEmpty())
+        std::fprintf(stderr, "melkrado search: %s\n", written.message.toLocal8Bit().constData());
     const SearchTotals &totals = result.totals;
     const QString line
         = totals.countText() + u'\t' + totals.durationText() + u'\t' + totals.sizeText();
     std::printf("%s\n", line.toUtf8().constData());
-    return 0;
+    return written.cutRows.isEmpty() ? 0 : 1;
 }

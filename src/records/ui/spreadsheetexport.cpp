@@ -63,6 +63,8 @@ void SpreadsheetExport::run()
     if (!result.ok())
         QFile::remove(path);
     if (result.code == XlsxExportResult::Written) {
+        if (!result.cutRows.isEmpty())
+            m_context.desktop.messageBox(result.message, Desktop::Exclamation, QString());
         openWorkbook(path);
     } else if (result.code != XlsxExportResult::Cancelled) {
         m_context.desktop.messageBox(result.message, Desktop::Critical, QString());
