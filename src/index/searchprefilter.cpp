@@ -43,7 +43,9 @@ SearchPrefilter::SearchPrefilter(
     addEqual("channel", criteria[SearchCriteria::ChannelSlot]);
     addEqual("user_number", criteria[SearchCriteria::UserNumberSlot]);
     addEqual("extension", criteria[SearchCriteria::ExtensionSlot]);
-    addEqual("trunk", criteria[SearchCriteria::TrunkSlot]);
+    // A whole-number trunk also names its spellings with other leading zeros.
+    if (!IsWholeNumber(criteria[SearchCriteria::TrunkSlot]))
+        addEqual("trunk", criteria[SearchCriteria::TrunkSlot]);
     addDialPart(criteria[SearchCriteria::DialPartSlot], postgreSql);
     addCallTimeRange(
         criteria[SearchCriteria::RangeStartSlot], criteria[SearchCriteria::RangeEndSlot]);

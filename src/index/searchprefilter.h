@@ -6,7 +6,8 @@
 #include <QVariantList>
 
 /// The part of a search's conditions that the database can test with its indexes: equal
-/// channel, user, extension and trunk, the dialled-number part, and the call-time range. It
+/// channel, user, extension and (unless it is a number) trunk, the dialled-number part, and the
+/// call-time range. It
 /// only narrows: every row it lets through is still tested by CriteriaMatch, so the rows listed
 /// are exactly the walk's. When the index holds a recording too large to make a record or whose
 /// size could not be read, nothing is narrowed, because the walk reports that recording whatever

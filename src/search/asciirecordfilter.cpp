@@ -57,8 +57,9 @@ bool AsciiRecordFilter::passesTextSlots(const RecordRow::NameFields &fields) con
         && !(fields.field[Field::Channel] == QByteArrayView(m_channel) && m_channelIsNumber))
         return false;
     if (!EqualsUnlessEmpty(m_userNumber, fields.field[Field::UserNumber])
-        || !EqualsUnlessEmpty(m_extension, fields.field[Field::Ext])
-        || !EqualsUnlessEmpty(m_trunk, fields.field[Field::Trk]))
+        || !EqualsUnlessEmpty(m_extension, fields.field[Field::Ext]))
+        return false;
+    if (!m_trunk.isEmpty() && !TrunkNamed(QByteArrayView(m_trunk), fields.field[Field::Trk]))
         return false;
     return m_dialPart.isEmpty() || fields.field[Field::DialNumber].contains(m_dialPart);
 }

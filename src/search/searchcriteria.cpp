@@ -26,6 +26,33 @@ bool PassesIncludeBoxes(const SearchCriteria &criteria, const CallRecord &record
         || IsBoxTicked(criteria[SearchCriteria::IncludeIncomingSlot]);
 }
 
+template <typename View> bool AllDigits(View text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const auto c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    return true;
+}
+
+template <typename View> View WithoutLeadingZeros(View digits)
+{
+    qsizetype first = 0;
+    while (first + 1 < digits.size() && digits[first] == '0')
+        ++first;
+    return digits.sliced(first);
+}
+
+// Digits compared without their leading zeros: a number of any length, without overflow.
+template <typename View> bool SameTrunk(View slot, View trunk)
+{
+    if (AllDigits(slot) && AllDigits(trunk))
+        return WithoutLeadingZeros(slot) == WithoutLeadingZeros(trunk);
+    return slot == trunk;
+}
+
 bool EqualsUnlessEmpty(const QString &slot, const QString &field)
 {
     return slot.isEmpty() || slot == field;
@@ -37,8 +64,10 @@ bool PassesTextSlots(const SearchCriteria &criteria, const CallRecord &record)
     if (!channel.isEmpty() && !(record.Channel == channel && IsChannelNumber(record.Channel)))
         return false;
     if (!EqualsUnlessEmpty(criteria[SearchCriteria::UserNumberSlot], record.UserNumber)
-        || !EqualsUnlessEmpty(criteria[SearchCriteria::ExtensionSlot], record.Ext)
-        || !EqualsUnlessEmpty(criteria[SearchCriteria::TrunkSlot], record.Trk))
+        || !EqualsUnlessEmpty(criteria[SearchCriteria::ExtensionSlot], record.Ext))
+        return false;
+    const QString &trunk = criteria[SearchCriteria::TrunkSlot];
+    if (!trunk.isEmpty() && !TrunkNamed(trunk, record.Trk))
         return false;
     const QString &dialPart = criteria[SearchCriteria::DialPartSlot];
     return dialPart.isEmpty() || record.DialNumber.contains(dialPart);
@@ -82,6 +111,21 @@ qint64 RangeBoundKey(const QString &text)
 bool IsBoxTicked(const QString &slot)
 {
     return slot.size() == 1 && slot.at(0) == u'1';
+}
+
+bool TrunkNamed(QStringView slot, QStringView trunk)
+{
+    return SameTrunk(slot, trunk);
+}
+
+bool TrunkNamed(QByteArrayView slot, QByteArrayView trunk)
+{
+    return SameTrunk(slot, trunk);
+}
+
+bool IsWholeNumber(QStringView text)
+{
+    return AllDigits(text);
 }
 
 bool IsChannelNumber(const QString &text)

@@ -18,7 +18,7 @@ struct SearchCriteria {
         ExtensionSlot = 2, // exact extension
         DialPartSlot = 3, // part of the dialled number
         MinimumDurationSlot = 4, // "HH:mm:ss", inclusive
-        TrunkSlot = 5, // exact trunk
+        TrunkSlot = 5, // trunk: as a number when both are whole numbers, else exact
         RangeStartSlot = 6, // "yyyy-MM-dd HH:mm:ss", inclusive
         RangeEndSlot = 7, // "yyyy-MM-dd HH:mm:ss", inclusive
         IncludeLongDistanceSlot = 8, // "1" when ticked
@@ -43,6 +43,14 @@ bool CriteriaMatch(const SearchCriteria &criteria, const CallRecord &record);
 qint64 RangeBoundKey(const QString &text);
 /// Whether an include slot is ticked: exactly "1".
 bool IsBoxTicked(const QString &slot);
+
+/// Whether a trunk slot names a record's trunk: as numbers when both are whole numbers, so "02"
+/// names trunk "2" as the form's list offers it, and as the same text otherwise. The second form
+/// takes the ASCII bytes of a recording name's field.
+bool TrunkNamed(QStringView slot, QStringView trunk);
+bool TrunkNamed(QByteArrayView slot, QByteArrayView trunk);
+/// Whether a text is a whole number: decimal digits only, at least one.
+bool IsWholeNumber(QStringView text);
 
 /// Whether a channel text counts as a number: an optional sign, then decimal digits with at
 /// most one decimal point, at least one digit.

@@ -65,8 +65,21 @@ void TestCriteriaMatch::match_data()
     QTest::newRow("user prefix") << 1 << "800" << kSample << two << false;
     QTest::newRow("extension equal") << 2 << "8001" << kSample << two << true;
     QTest::newRow("extension other") << 2 << "8002" << kSample << two << false;
+    // A trunk from the form's list ("00" ... "130") names the recorders' "1", "2" ...
+    const QString trunkT1 = QStringLiteral("03-8001-A-0755-T1-8001-20081128093015.TS2");
+    const QString trunkZeros
+        = QStringLiteral("03-8001-A-0755-0000000000000000000002-8001-20081128093015.TS2");
     QTest::newRow("trunk equal") << 5 << "2" << kSample << two << true;
-    QTest::newRow("trunk 02 misses 2") << 5 << "02" << kSample << two << false;
+    QTest::newRow("trunk 02 names 2") << 5 << "02" << kSample << two << true;
+    QTest::newRow("trunk 20 misses 2") << 5 << "20" << kSample << two << false;
+    QTest::newRow("trunk 2 names a long run of zeros") << 5 << "2" << trunkZeros << two << true;
+    QTest::newRow("trunk 00 names no 2") << 5 << "00" << kSample << two << false;
+    QTest::newRow("trunk +2 is text") << 5 << "+2" << kSample << two << false;
+    QTest::newRow("trunk T1 exactly") << 5 << "T1" << trunkT1 << two << true;
+    QTest::newRow("trunk T01 misses T1") << 5 << "T01" << trunkT1 << two << false;
+    QTest::newRow("trunk 1 misses T1") << 5 << "1" << trunkT1 << two << false;
+    QTest::newRow("wide digits are no trunk 2")
+        << 5 << QStringLiteral("\uFF12") << kSample << two << false;
     QTest::newRow("dial part inside") << 3 << "5512" << kSample << two << true;
     QTest::newRow("dial part at start") << 3 << "0755" << kSample << two << true;
     QTest::newRow("dial part absent") << 3 << "5513" << kSample << two << false;

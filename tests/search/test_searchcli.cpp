@@ -66,6 +66,7 @@ private slots:
     void nothingFoundIsNoError();
     void conditions_data();
     void conditions();
+    void trunkThroughTheIndex();
     void languageOfTheTexts();
     void rawBytesOfPathsThatAreNotUtf8();
     void progressGoesToStandardError();
@@ -154,6 +155,7 @@ void TestSearchCli::conditions_data()
     QTest::newRow("user") << QStringList { "--user=6025" } << ts4;
     QTest::newRow("extension") << QStringList { "--ext", "8001" } << ts2;
     QTest::newRow("trunk") << QStringList { "--trunk", "1" } << ts4;
+    QTest::newRow("trunk as the list writes it") << QStringList { "--trunk", "01" } << ts4;
     QTest::newRow("part of the number") << QStringList { "--number", "5512" } << ts2;
     QTest::newRow("duration is inclusive") << QStringList { "--min-duration", "00:02:00" } << both;
     QTest::newRow("longer than both")
@@ -188,6 +190,19 @@ void TestSearchCli::conditions()
     for (const QByteArray &line : lines)
         found.append(line.split('\t').first());
     QCOMPARE(found, channels);
+}
+
+// The archive index lists what the walk lists, for a trunk as the form's list writes it too.
+void TestSearchCli::trunkThroughTheIndex()
+{
+    QTemporaryDir indexFolder;
+    QVERIFY(indexFolder.isValid());
+    const Run run = Melkrado({ "search", "--path", root(), "--lang", "en", "--index", "--database",
+        indexFolder.filePath("index.sqlite"), "--trunk", "01" });
+    QCOMPARE(run.exitCode, 0);
+    const QByteArrayList lines = Lines(run.out);
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines.first().startsWith("12\t"), run.out.constData());
 }
 
 void TestSearchCli::languageOfTheTexts()

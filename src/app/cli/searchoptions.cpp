@@ -97,7 +97,7 @@ const std::vector<OptionSpec> &Specs()
             std::bind(SetCriterion, &CriteriaInput::userNumber, _1, _2) },
         { "--ext", "X", "extension, exactly",
             std::bind(SetCriterion, &CriteriaInput::extension, _1, _2) },
-        { "--trunk", "X", "trunk, exactly",
+        { "--trunk", "X", "trunk, as a number when both are whole numbers (02 is 2), else exactly",
             std::bind(SetCriterion, &CriteriaInput::trunk, _1, _2) },
         { "--number", "PART", "part of the dialled number",
             std::bind(SetCriterion, &CriteriaInput::dialPart, _1, _2) },
