@@ -192,6 +192,7 @@ private slots:
     void shippedPresetListsTheCallsOfToday();
     void rangeFollowsFtime_data();
     void rangeFollowsFtime();
+    void clearedAutoUpdateKeepsTheRangeShown();
     void choicesAreStoredWhenMade();
     void pickersStoreWhenTheyLoseFocus();
     void historyFilesAreReadAndExtendedNeverCreated();
@@ -362,7 +363,7 @@ void TestQueryForm::rangeFollowsFtime()
     QFETCH(QString, ftime);
     QFETCH(bool, today);
     settings().writeIniText(kQuerySection, kDatatime1Key, QStringLiteral("2008-11-01 08:00:00"));
-    // An unreadable stored end leaves that picker as it was.
+    // An unreadable stored end keeps the end of today, so the range still lists today's calls.
     settings().writeIniText(kQuerySection, kDatatime2Key, QStringLiteral("garbage"));
     if (ftime != QLatin1String("<absent>"))
         WriteUser(kFtimeKey, ftime);
@@ -372,11 +373,26 @@ void TestQueryForm::rangeFollowsFtime()
     const QDateTime start = today ? WallClock(QDate(2024, 1, 15), QTime(0, 0, 0))
                                   : WallClock(QDate(2008, 11, 1), QTime(8, 0, 0));
     QCOMPARE(form.rangePickers[0]->dateTime(), start);
-    if (today)
-        QCOMPARE(
-            form.rangePickers[1]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(23, 59, 59)));
-    else
-        QCOMPARE(form.rangePickers[1]->dateTime(), QDateTimeEdit().dateTime());
+    QCOMPARE(form.rangePickers[1]->dateTime(), WallClock(QDate(2024, 1, 15), QTime(23, 59, 59)));
+}
+
+// Cleared, the box keeps the range the form showed, both ends, though no picker had the focus.
+void TestQueryForm::clearedAutoUpdateKeepsTheRangeShown()
+{
+    const QDateTime start = WallClock(QDate(2008, 5, 5), QTime(5, 5, 5));
+    const QDateTime end = WallClock(QDate(2008, 6, 6), QTime(6, 6, 6));
+    {
+        FakeHost host;
+        QueryForm form(context(), host, m_login);
+        form.rangePickers[0]->setDateTime(start);
+        form.rangePickers[1]->setDateTime(end);
+        form.autoUpdateBox->click();
+    }
+    FakeHost host;
+    QueryForm reopened(context(), host, m_login);
+    QVERIFY(!reopened.autoUpdateBox->isChecked());
+    QCOMPARE(reopened.rangePickers[0]->dateTime(), start);
+    QCOMPARE(reopened.rangePickers[1]->dateTime(), end);
 }
 
 void TestQueryForm::choicesAreStoredWhenMade()

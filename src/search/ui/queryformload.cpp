@@ -118,6 +118,8 @@ void QueryForm::loadRange()
         return;
     }
     autoUpdateBox->setChecked(false);
+    // An end that is missing or unreadable keeps today's, so the range still lists today.
+    setRangeToToday();
     for (int i = 0; i < 2; ++i) {
         const QDateTime stored = ReadStoredDateTime(choices.rangeBound(i));
         if (stored.isValid())
@@ -151,8 +153,13 @@ void QueryForm::autoUpdateClicked()
 {
     const int value = CheckValue(autoUpdateBox);
     QueryChoices(m_context.settings).setAutoUpdate(value);
-    if (value == 1)
+    if (value == 1) {
         setRangeToToday();
+        return;
+    }
+    // The range shown is the one the form comes back with, though no picker had the focus.
+    storeRangeBound(0);
+    storeRangeBound(1);
 }
 
 void QueryForm::storeRangeBound(int index)
