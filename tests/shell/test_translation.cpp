@@ -83,9 +83,12 @@ QStringList EnglishWords(const QString &text)
 {
     if (kEnglishByDesign.contains(text.trimmed()))
         return {};
+    // A command line the user types reads the same in every language.
+    static const QRegularExpression command(QStringLiteral("melkrado( -*[a-z]+)*"));
+    const QString prose = QString(text).remove(command);
     QStringList words;
     static const QRegularExpression word(QStringLiteral("[A-Za-z]{2,}"));
-    for (auto match = word.globalMatch(text); match.hasNext();) {
+    for (auto match = word.globalMatch(prose); match.hasNext();) {
         const QString found = match.next().captured();
         if (!kEnglishWordsByDesign.contains(found))
             words.append(found);
