@@ -273,8 +273,8 @@ private slots:
         const QString path = QFile::decodeName(root);
         const Run walked = MelkradoAsNobody(home, { "search", "--path", path, "--lang", "en" });
         QVERIFY2(walked.err.contains("Cannot read the size of"), walked.err.constData());
-        // The walk comes back out of the folder it could not enter and goes on with the rest.
-        QVERIFY2(walked.out.contains("/tree/b/") && !walked.err.contains("Cannot list"),
+        // The walk names the folder it could not enter, comes back out, and goes on with the rest.
+        QVERIFY2(walked.out.contains("/tree/b/") && walked.err.contains("Cannot list"),
             walked.err.constData());
         const Run built
             = MelkradoAsNobody(home, { "index", "--path", path, "--database", database });
