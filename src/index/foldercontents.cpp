@@ -133,8 +133,11 @@ FolderContents ListFolderContents(const QByteArray &folder, bool isRoot)
     FolderContents contents;
     contents.files = std::make_unique<FolderListing>();
     if (!ListFolder(folder, isRoot, *contents.files)) {
-        // A folder gone, refused or of the kernel's own is empty to the walk too.
-        if (contents.files->status() == FolderListing::Status::Failed)
+        // A folder gone or of the kernel's own is empty to the walk too; a failed or refused
+        // listing is kept, so that a search tells it as the walk does.
+        const FolderListing::Status status = contents.files->status();
+        if (status == FolderListing::Status::Failed
+            || status == FolderListing::Status::NotPermitted)
             contents.listError = contents.files->error();
         contents.files.reset();
         return contents;

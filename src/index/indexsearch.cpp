@@ -15,6 +15,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <deque>
 
 namespace {
@@ -220,8 +221,12 @@ IndexResult ScanFolders(IndexRows &rows, const WalkOrder &walkOrder, const QByte
         if (!rows.failure().ok())
             break;
         SearchBatch listed;
-        if (folder.listError != 0)
+        if (folder.listError == EACCES || folder.listError == EPERM) {
+            listed.refusedFolders.append(
+                ListingFailureText(path, folder.listError, request.language));
+        } else if (folder.listError != 0) {
             listed.walkErrors.append(ListingFailureText(path, folder.listError, request.language));
+        }
         // A folder with nothing to hand over takes no turn on the workers.
         if (files->count() > 0 || !listed.isEmpty())
             scans.submit(path, std::move(files), std::move(listed));
