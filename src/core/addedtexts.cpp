@@ -65,9 +65,10 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
     { "无法打开归档索引 %1:%2", "無法開啟歸檔索引 %1:%2", "Cannot open the archive index %1: %2" },
     { "归档索引 %1 在执行“%2”时出错:%3", "歸檔索引 %1 在執行「%2」時出錯:%3",
         "The archive index %1 failed at \"%2\": %3" },
-    { "另一个索引程序正在刷新归档索引 %1,请稍后再试。",
-        "另一個索引程式正在重新整理歸檔索引 %1,請稍後再試。",
-        "Another indexer is refreshing the archive index %1; try again later." },
+    { "另一个索引程序持有归档索引 %1 的写入锁(%2),%3 内没有释放,请稍后再试。",
+        "另一個索引程式持有歸檔索引 %1 的寫入鎖(%2),%3 內沒有釋放,請稍後再試。",
+        "Another indexer holds the writer lock of the archive index %1 (%2) and did not release "
+        "it within %3; try again later." },
     { "归档索引只用于搜索一个文件夹。", "歸檔索引只用於搜尋一個資料夾。",
         "The archive index answers searches of one folder" },
     { "归档索引 %1 已损坏(%2),已移至 %3,正在重新建立。",

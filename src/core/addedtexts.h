@@ -46,7 +46,7 @@ enum class AddedText {
     IndexNotCreated, // %1 the file, %2 the system's reason
     IndexNotOpened, // %1 the database, %2 the driver's reason
     IndexStepFailed, // %1 the database, %2 the statement, %3 the driver's reason
-    IndexBusy, // %1 the database
+    IndexBusy, // %1 the database, %2 the lock, %3 how long it was waited for
     IndexOneFolder,
     IndexRebuilt, // %1 the file, %2 the reason, %3 where the damaged file went
     IndexDamaged, // %1 the file, %2 the reason

@@ -1,10 +1,13 @@
 #include "index/indexdatabase.h"
 
 #include "index/indexmark.h"
+#include "index/postgresqlconnect.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -27,6 +30,17 @@ const QString kPostgreSqlLockTimeout = QStringLiteral("55P03");
 constexpr int kReadCacheKib = 128;
 constexpr int kWriteCacheKib = 16384;
 constexpr int kIndexSortRunKib = 8192;
+
+// The address's connect_timeout wins, then libpq's PGCONNECT_TIMEOUT, then the program's.
+int ConnectSeconds(const IndexLocation &location, const IndexWaits &waits)
+{
+    QString given = location.keyword(QStringLiteral("connect_timeout"));
+    if (given.isNull())
+        given = QString::fromLocal8Bit(qgetenv("PGCONNECT_TIMEOUT"));
+    bool ok = false;
+    const int seconds = given.trimmed().toInt(&ok);
+    return ok ? std::max(seconds, 0) : waits.connectSeconds;
+}
 
 QString NextConnectionName()
 {
@@ -51,6 +65,7 @@ IndexDatabase::~IndexDatabase()
 
 void IndexDatabase::closeConnection()
 {
+    m_cancel.unwatch();
     if (!QSqlDatabase::contains(m_name))
         return;
     {
@@ -58,6 +73,18 @@ void IndexDatabase::closeConnection()
         db.close();
     }
     QSqlDatabase::removeDatabase(m_name);
+}
+
+void IndexDatabase::setWaits(const IndexWaits &waits)
+{
+    m_waits = waits;
+    m_cancel.setLockWait(waits.lockWaitMs);
+}
+
+void IndexDatabase::setLockWait(int milliseconds)
+{
+    m_waits.lockWaitMs = milliseconds;
+    m_cancel.setLockWait(milliseconds);
 }
 
 IndexResult IndexDatabase::open(Access access)
@@ -102,45 +129,26 @@ IndexResult IndexDatabase::checkFile()
 
 IndexResult IndexDatabase::openConnection()
 {
-    if (!isPostgreSql()) {
-        const IndexResult checked = checkFile();
-        if (!checked.ok())
-            return checked;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(
-        isPostgreSql() ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
-    if (isPostgreSql()) {
-        db.setHostName(m_location.hostName);
-        if (m_location.port >= 0)
-            db.setPort(m_location.port);
-        db.setDatabaseName(m_location.databaseName);
-        db.setUserName(m_location.userName);
-        db.setPassword(m_location.password);
-        db.setConnectOptions(m_location.connectOptions);
-    } else {
-        db.setDatabaseName(m_location.filePath);
-        if (m_access == Access::Read)
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    }
+    if (isPostgreSql())
+        return openPostgreSql();
+    const IndexResult checked = checkFile();
+    if (!checked.ok())
+        return checked;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(m_location.filePath);
+    if (m_access == Access::Read)
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     if (!db.open()) {
         return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
             { m_location.description(), db.lastError().text() });
     }
-    if (isPostgreSql()) {
-        // Compiling a plan to machine code costs more than any of the index's queries runs;
-        // the server misjudges a join on ranges of ids as huge and would do it for each.
-        // A reader's session refuses every write, whatever a statement asks.
-        return exec(QStringLiteral("SET client_min_messages = warning; SET jit = off%1")
-                        .arg(m_access == Access::Read
-                                ? QStringLiteral("; SET default_transaction_read_only = on")
-                                : QString()));
-    }
+    m_cancel.watch(*this, m_waits.stopRequested);
     return preparePragmas();
 }
 
 IndexResult IndexDatabase::preparePragmas()
 {
-    QStringList pragmas = { QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockWaitMs) };
+    QStringList pragmas;
     // The mark goes into a new file before anything else, outside the write-ahead log, so that
     // another program that looks at the file's first bytes finds it at once.
     if (m_fileState == IndexFileState::New && m_access != Access::Read)
@@ -159,6 +167,54 @@ IndexResult IndexDatabase::preparePragmas()
             return result;
     }
     return {};
+}
+
+IndexResult IndexDatabase::openPostgreSql()
+{
+    const int connectSeconds = ConnectSeconds(m_location, m_waits);
+    QString options = m_location.driverOptions();
+    if (connectSeconds > 0 && m_location.keyword(QStringLiteral("connect_timeout")).isNull())
+        options += QStringLiteral(";connect_timeout=%1").arg(connectSeconds);
+    const IndexLocation location = m_location;
+    const auto configure = [location, options](QSqlDatabase &db) {
+        db.setHostName(location.keyword(QStringLiteral("host")));
+        db.setDatabaseName(location.keyword(QStringLiteral("dbname")));
+        db.setUserName(location.keyword(QStringLiteral("user")));
+        db.setPassword(location.keyword(QStringLiteral("password")));
+        db.setConnectOptions(options);
+    };
+    // libpq's limit holds for each of the server's addresses, and not for the driver's first
+    // statements.
+    const int hosts = int(m_location.keyword(QStringLiteral("host")).count(u',')) + 1;
+    const int giveUpMs = connectSeconds > 0 ? (std::max(connectSeconds, 2) * hosts + 2) * 1000 : 0;
+    QString reason;
+    const PostgreSqlConnectOutcome outcome
+        = OpenPostgreSql(m_name, configure, m_waits.stopRequested, giveUpMs, &reason);
+    if (outcome == PostgreSqlConnectOutcome::Stopped
+        || outcome == PostgreSqlConnectOutcome::GaveUp) {
+        m_name = NextConnectionName(); // the abandoned connection is no longer ours
+        reason = outcome == PostgreSqlConnectOutcome::Stopped
+            ? QStringLiteral("stopped while the server did not answer")
+            : QStringLiteral("the server did not answer within %1 seconds").arg(giveUpMs / 1000);
+    }
+    if (outcome != PostgreSqlConnectOutcome::Opened) {
+        return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
+            { m_location.description(), reason });
+    }
+    m_cancel.watch(*this, m_waits.stopRequested);
+    // Compiling a plan to machine code costs more than any of the index's queries runs; the
+    // server misjudges a join on ranges of ids as huge and would do it for each. A server (14 and
+    // later) that checks the connection notices one shut at a stop and ends its statement.
+    QString settings
+        = QStringLiteral("SET client_min_messages = warning; SET jit = off; SELECT set_config("
+                         "'client_connection_check_interval', '1000', false) WHERE "
+                         "current_setting('server_version_num')::int >= 140000");
+    if (m_location.serverSetting(QStringLiteral("statement_timeout")).isNull())
+        settings += QStringLiteral("; SET statement_timeout = %1").arg(m_waits.statementMs);
+    // A reader's session refuses every write, whatever a statement asks.
+    if (m_access == Access::Read)
+        settings += QStringLiteral("; SET default_transaction_read_only = on");
+    return exec(settings);
 }
 
 // Searches open the index while an indexer holds the writer lock; they need not wait for it
@@ -250,9 +306,13 @@ IndexResult IndexDatabase::upgrade(const std::vector<SchemaStep> &steps, int tar
 IndexResult IndexDatabase::beginWrite()
 {
     if (isPostgreSql()) {
-        IndexResult result = exec(QStringLiteral("BEGIN"));
-        if (result.ok())
-            result = exec(QStringLiteral("SET LOCAL lock_timeout = %1").arg(m_lockWaitMs));
+        // A write's statements take as long as the data needs; only the lock wait is limited.
+        QString statement = QStringLiteral("BEGIN");
+        if (m_location.serverSetting(QStringLiteral("lock_timeout")).isNull())
+            statement += QStringLiteral("; SET LOCAL lock_timeout = %1").arg(m_waits.lockWaitMs);
+        if (m_location.serverSetting(QStringLiteral("statement_timeout")).isNull())
+            statement += QStringLiteral("; SET LOCAL statement_timeout = 0");
+        IndexResult result = exec(statement);
         if (result.ok())
             result = exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(kWriterLockKey));
         if (!result.ok())
@@ -260,7 +320,6 @@ IndexResult IndexDatabase::beginWrite()
         m_inWrite = result.ok();
         return result;
     }
-    exec(QStringLiteral("PRAGMA busy_timeout = %1").arg(m_lockWaitMs));
     exec(QStringLiteral("PRAGMA cache_size = -%1").arg(kWriteCacheKib));
     const IndexResult result = exec(QStringLiteral("BEGIN IMMEDIATE"));
     m_inWrite = result.ok();
@@ -315,11 +374,26 @@ IndexResult IndexDatabase::failure(const QString &what, const QSqlError &error) 
     if (!isPostgreSql() && (code == kSqliteCorrupt || code == kSqliteNotADatabase))
         return IndexResult::failure(IndexResult::Damaged, error.text());
     if (code == (isPostgreSql() ? kPostgreSqlLockTimeout : kSqliteBusy)) {
-        return IndexResult::described(
-            IndexResult::Busy, AddedText::IndexBusy, { m_location.description() });
+        return IndexResult::described(IndexResult::Busy, AddedText::IndexBusy,
+            { m_location.description(), lockName(), lockWaitText() });
     }
     return IndexResult::described(IndexResult::Failed, AddedText::IndexStepFailed,
         { m_location.description(), what, error.text() });
+}
+
+QString IndexDatabase::lockName() const
+{
+    return isPostgreSql() ? QStringLiteral("pg_advisory_xact_lock(%1)").arg(kWriterLockKey)
+                          : QStringLiteral("SQLite RESERVED");
+}
+
+QString IndexDatabase::lockWaitText() const
+{
+    const QString given
+        = isPostgreSql() ? m_location.serverSetting(QStringLiteral("lock_timeout")) : QString();
+    if (!given.isNull())
+        return QStringLiteral("lock_timeout=") + given;
+    return QStringLiteral("%1 s").arg(m_waits.lockWaitMs / 1000.0);
 }
 
 QSqlQuery IndexDatabase::query() const

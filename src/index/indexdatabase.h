@@ -4,6 +4,8 @@
 #include "index/indexlocation.h"
 #include "index/indexresult.h"
 #include "index/indexschema.h"
+#include "index/indexwaits.h"
+#include "index/querycancel.h"
 
 #include <QSqlDatabase>
 #include <QString>
@@ -51,7 +53,7 @@ public:
     const IndexLocation &location() const { return m_location; }
 
     /// Opens a write transaction holding the index's one writer lock; waits for another writer
-    /// at most lockWaitMs, then fails as Busy.
+    /// at most the lock limit, then fails as Busy.
     IndexResult beginWrite();
     /// While true, SQLite sorts the keys of the indexes being made in runs that fit the
     /// processor's caches, with a page cache of that size; false gives the cache back.
@@ -60,7 +62,9 @@ public:
     IndexResult beginRead();
     IndexResult commit();
     void rollback();
-    void setLockWait(int milliseconds) { m_lockWaitMs = milliseconds; }
+    /// The limits and the stop of every wait; set before open().
+    void setWaits(const IndexWaits &waits);
+    void setLockWait(int milliseconds);
 
     /// Runs one statement without results; the failure names the statement's purpose.
     IndexResult exec(const QString &statement);
@@ -71,6 +75,7 @@ public:
 
 private:
     IndexResult openConnection();
+    IndexResult openPostgreSql();
     IndexResult checkFile();
     IndexResult preparePragmas();
     IndexResult checkSchema();
@@ -79,12 +84,16 @@ private:
     void closeConnection();
     /// Gives a write's large page cache back once its transaction has ended.
     void endWrite();
+    /// The writer lock and how long it is waited for, as the busy message names them.
+    QString lockName() const;
+    QString lockWaitText() const;
 
     IndexLocation m_location;
     QString m_name; // the connection's name, unique to this object
     IndexResult m_damage; // Ok unless a damaged file was moved aside and built again
     Access m_access = Access::Write;
     IndexFileState m_fileState = IndexFileState::Marked;
-    int m_lockWaitMs = 300000;
+    IndexWaits m_waits;
+    QueryCancel m_cancel;
     bool m_inWrite = false;
 };

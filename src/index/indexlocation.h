@@ -1,23 +1,29 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 
-/// Where the archive index lives: an SQLite file, or a PostgreSQL database given as a
-/// "postgresql://user:password@host:port/database?option=value" address (a host of "/folder",
-/// or the "host" option, names the folder of a Unix socket).
+/// Where the archive index lives: an SQLite file, or a PostgreSQL database given as an address
+/// that libpq reads ("postgresql://user:password@host:port,host:port/database?keyword=value"; a
+/// host of "/folder", or the "host" keyword, names the folder of a Unix socket).
 struct IndexLocation {
     enum Kind { SqliteFile, PostgreSql };
     Kind kind = SqliteFile;
     QString filePath;
-    QString hostName;
-    int port = -1;
-    QString databaseName;
-    QString userName;
-    QString password;
-    QString connectOptions; // libpq options joined by ";"
+    /// libpq's keywords and their values (decoded) as the address gives them, passwords too.
+    QList<QPair<QString, QString>> keywords;
 
-    /// The location for messages and logs: never holds the password.
+    /// The location for messages and logs: never holds a password.
     QString description() const;
+    /// The value of a libpq keyword the address gives ("connect_timeout"), or a null string.
+    QString keyword(const QString &name) const;
+    /// The value of a server setting the address gives in its "options" ("-c lock_timeout=2s"),
+    /// or, when it gives no options, the environment's PGOPTIONS does; a null string if none.
+    QString serverSetting(const QString &name) const;
+    /// The keywords that Qt's PostgreSQL driver takes as options rather than as fields (all but
+    /// host, dbname, user and password), each value quoted as libpq wants, joined by ";".
+    QString driverOptions() const;
 };
 
 /// The outcome of reading a --database value.
@@ -38,7 +44,8 @@ QString DefaultIndexFile();
 inline const QString kMaskedPassword = QStringLiteral("********");
 
 /// The --database text with every password of a PostgreSQL address (the user part's and a
-/// "password" option's) shown as kMaskedPassword; other texts as they are.
+/// "password" or "sslpassword" parameter's) shown as kMaskedPassword; other texts as they are.
+/// Of an address that does not read, all that may be a password is masked.
 QString MaskPasswords(const QString &text);
 
 /// The text a user edited from MaskPasswords(stored): a password left masked is stored's.

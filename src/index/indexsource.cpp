@@ -89,6 +89,9 @@ IndexResult IndexSource::search(SearchFeed &feed, const std::atomic<bool> &stop)
         return IndexResult::described(IndexResult::NotIndexed, AddedText::IndexOneFolder, {});
     }
     IndexDatabase db(m_use.location);
+    IndexWaits waits;
+    waits.stopRequested = [&stop] { return stop.load(std::memory_order_relaxed); };
+    db.setWaits(waits);
     IndexResult outcome
         = db.open(m_use.refresh ? IndexDatabase::Access::Write : IndexDatabase::Access::Read);
     if (outcome.ok() && m_use.refresh)

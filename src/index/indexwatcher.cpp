@@ -43,6 +43,9 @@ void IndexWatcher::tell(const QString &line) const
 IndexResult IndexWatcher::open()
 {
     m_db = std::make_unique<IndexDatabase>(m_location);
+    IndexWaits waits = m_options.waits;
+    waits.stopRequested = m_options.stopRequested;
+    m_db->setWaits(waits);
     const IndexResult result = m_db->open(
         m_options.upgrade ? IndexDatabase::Access::Upgrade : IndexDatabase::Access::Index);
     if (!m_db->damageReport().isEmpty())

@@ -3,6 +3,7 @@
 #include "index/folderwatch.h"
 #include "index/indexlocation.h"
 #include "index/indexresult.h"
+#include "index/indexwaits.h"
 #include "index/refreshsummary.h"
 
 #include <QByteArray>
@@ -22,6 +23,8 @@ struct WatchOptions {
     bool upgrade = false; // an index of an older layout is migrated when opened
     int pollSeconds = 60; // how often roots that cannot be followed are refreshed
     std::function<bool()> stopRequested;
+    /// The limits of the index's waits; stopRequested ends any of them.
+    IndexWaits waits;
     /// A line for the operator (standard error).
     std::function<void(const QString &line)> tell;
     /// After each refresh that changed the index, and after the first.

@@ -3,11 +3,14 @@
 LibPqFunctions::LibPqFunctions(const QByteArray &fileName)
     : library(fileName)
 {
+    library.resolve(PQcancel, "PQcancel");
     library.resolve(PQclear, "PQclear");
     library.resolve(PQerrorMessage, "PQerrorMessage");
     library.resolve(PQexec, "PQexec");
     library.resolve(PQexecParams, "PQexecParams");
+    library.resolve(PQfreeCancel, "PQfreeCancel");
     library.resolve(PQftype, "PQftype");
+    library.resolve(PQgetCancel, "PQgetCancel");
     library.resolve(PQgetlength, "PQgetlength");
     library.resolve(PQgetResult, "PQgetResult");
     library.resolve(PQgetvalue, "PQgetvalue");
@@ -18,4 +21,5 @@ LibPqFunctions::LibPqFunctions(const QByteArray &fileName)
     library.resolve(PQresultErrorField, "PQresultErrorField");
     library.resolve(PQresultStatus, "PQresultStatus");
     library.resolve(PQsendQueryParams, "PQsendQueryParams");
+    library.resolve(PQsocket, "PQsocket");
 }

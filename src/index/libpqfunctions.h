@@ -10,11 +10,14 @@ struct LibPqFunctions {
     explicit LibPqFunctions(const QByteArray &fileName);
 
     RuntimeLibrary library;
+    decltype(&::PQcancel) PQcancel = nullptr;
     decltype(&::PQclear) PQclear = nullptr;
     decltype(&::PQerrorMessage) PQerrorMessage = nullptr;
     decltype(&::PQexec) PQexec = nullptr;
     decltype(&::PQexecParams) PQexecParams = nullptr;
+    decltype(&::PQfreeCancel) PQfreeCancel = nullptr;
     decltype(&::PQftype) PQftype = nullptr;
+    decltype(&::PQgetCancel) PQgetCancel = nullptr;
     decltype(&::PQgetlength) PQgetlength = nullptr;
     decltype(&::PQgetResult) PQgetResult = nullptr;
     decltype(&::PQgetvalue) PQgetvalue = nullptr;
@@ -25,4 +28,5 @@ struct LibPqFunctions {
     decltype(&::PQresultErrorField) PQresultErrorField = nullptr;
     decltype(&::PQresultStatus) PQresultStatus = nullptr;
     decltype(&::PQsendQueryParams) PQsendQueryParams = nullptr;
+    decltype(&::PQsocket) PQsocket = nullptr;
 };

@@ -44,13 +44,20 @@ void TestCliHelp::helpIsAnAnswer_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QByteArrayList>("needles");
+    // Every command ends alike at each of the three stop signals, and says so.
+    const QByteArrayList stopSignals
+        = { "130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP" };
     const QByteArrayList program
-        = QByteArrayList { "search", "convert", "save-wav" } + kSearchOptions;
-    const QByteArrayList search
-        = QByteArrayList { "melkrado search", "--xlsx", "--print0", "\\xHH" } + kSearchOptions;
-    const QByteArrayList convert = { "melkrado convert", "--packing", "case-sensitively" };
+        = QByteArrayList { "search", "convert", "save-wav" } + kSearchOptions + stopSignals;
+    const QByteArrayList search = QByteArrayList { "melkrado search", "--xlsx", "--print0", "\\xHH",
+        "connect_timeout=", "statement_timeout" }
+        + kSearchOptions + stopSignals;
+    const QByteArrayList convert
+        = QByteArrayList { "melkrado convert", "--packing", "case-sensitively" } + stopSignals;
     const QByteArrayList saveWav
-        = QByteArrayList { "melkrado save-wav", "--packing" } + kSearchOptions;
+        = QByteArrayList { "melkrado save-wav", "--packing" } + kSearchOptions + stopSignals;
+    const QByteArrayList index
+        = QByteArrayList { "melkrado index", "--watch", "--wait", "--full" } + stopSignals;
     QTest::newRow("--help") << QStringList { "--help" } << program;
     QTest::newRow("-h") << QStringList { "-h" } << program;
     QTest::newRow("help") << QStringList { "help" } << program;
@@ -61,6 +68,7 @@ void TestCliHelp::helpIsAnAnswer_data()
     QTest::newRow("help convert") << QStringList { "help", "convert" } << convert;
     QTest::newRow("save-wav --help") << QStringList { "save-wav", "--help" } << saveWav;
     QTest::newRow("help save-wav") << QStringList { "help", "save-wav" } << saveWav;
+    QTest::newRow("index --help") << QStringList { "index", "--help" } << index;
 }
 
 void TestCliHelp::helpIsAnAnswer()

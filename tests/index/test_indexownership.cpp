@@ -74,10 +74,10 @@ public:
         const bool server = location.kind == IndexLocation::PostgreSql;
         QSqlDatabase db = QSqlDatabase::addDatabase(
             server ? QStringLiteral("QPSQL") : QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(server ? location.databaseName : location.filePath);
-        db.setHostName(location.hostName);
-        db.setUserName(location.userName);
-        db.setConnectOptions(location.connectOptions);
+        db.setDatabaseName(server ? location.keyword(QStringLiteral("dbname")) : location.filePath);
+        db.setHostName(location.keyword(QStringLiteral("host")));
+        db.setUserName(location.keyword(QStringLiteral("user")));
+        db.setConnectOptions(location.driverOptions());
         m_open = db.open();
     }
     ~RawDatabase()

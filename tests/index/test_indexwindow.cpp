@@ -252,10 +252,10 @@ void TestIndexWindow::sharedIndexIsNeverWritten()
     const QString name = QStringLiteral("window-check");
     {
         QSqlDatabase server = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        server.setDatabaseName(location.databaseName);
-        server.setHostName(location.hostName);
-        server.setUserName(location.userName);
-        server.setConnectOptions(location.connectOptions);
+        server.setDatabaseName(location.keyword(QStringLiteral("dbname")));
+        server.setHostName(location.keyword(QStringLiteral("host")));
+        server.setUserName(location.keyword(QStringLiteral("user")));
+        server.setConnectOptions(location.driverOptions());
         QVERIFY(server.open());
         QVERIFY(QSqlQuery(server).exec(
             QStringLiteral("DROP SCHEMA public CASCADE; CREATE SCHEMA public")));

@@ -19,13 +19,17 @@ const QString kIndexUseHelp = QStringLiteral(
     "  --database FILE|postgresql://USER@HOST:PORT/NAME\n"
     "                          the index to use (default: archive-index.sqlite in the per-user\n"
     "                          data folder); give a password through PGPASSWORD or a password\n"
-    "                          file rather than in the address\n"
+    "                          file rather than in the address. A server has 5 seconds to\n"
+    "                          answer a connect and a search's statement 10 seconds, unless\n"
+    "                          the address sets connect_timeout= or\n"
+    "                          options=-c%20statement_timeout%3DMILLISECONDS\n"
     "  --refresh               refresh a PostgreSQL index too (a search then writes it)\n"
     "  --no-refresh            answer at once, opening the index read-only\n");
 
 const QString kExitHelp
     = QStringLiteral("exit status: 0 done, 1 a failure (the reason on standard error), 2 a usage "
-                     "error\n");
+                     "error,\n"
+                     "             130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP\n");
 
 } // namespace
 
@@ -111,12 +115,15 @@ QString IndexHelp()
                "A lost\n"
                "                    database is tried again, after pauses that grow to half a "
                "minute\n"
+               "  --wait SECONDS    wait at most SECONDS for another indexer's writer lock "
+               "(default 60)\n"
                "  --progress        show folders and recordings on standard error\n"
                "  --upgrade         migrate an index of an older layout first, in one "
                "transaction\n\n")
         + kExitHelp
         + QStringLiteral("       130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP; a "
-                         "refresh cut\n       short changes nothing\n");
+                         "refresh cut\n       short changes nothing; a signal ends any wait for "
+                         "the database at once\n");
 }
 
 QString VersionText()

@@ -21,6 +21,7 @@ struct IndexOptions {
     bool upgrade = false;
     bool watch = false;
     int watchSeconds = 60; // how often a watch refreshes what it cannot follow
+    int lockWaitSeconds = 60; // for another indexer's writer lock
 };
 
 // Set by the signal handler alone; a signal handler can reach nothing else.
@@ -67,7 +68,7 @@ QString ParseOption(const QStringList &arguments, int *i, IndexOptions &options)
     }
     QString value;
     if (name != QLatin1String("--path") && name != QLatin1String("--database")
-        && name != QLatin1String("--watch"))
+        && name != QLatin1String("--watch") && name != QLatin1String("--wait"))
         return QStringLiteral("unknown option '%1'").arg(arguments.at(*i));
     options.watch = options.watch || name == QLatin1String("--watch");
     // The seconds of --watch may be left out.
@@ -84,10 +85,12 @@ QString ParseOption(const QStringList &arguments, int *i, IndexOptions &options)
     } else if (name == QLatin1String("--database")) {
         options.database = value;
     } else {
+        int &seconds
+            = name == QLatin1String("--watch") ? options.watchSeconds : options.lockWaitSeconds;
         bool ok = false;
-        options.watchSeconds = value.toInt(&ok);
-        if (!ok || options.watchSeconds < 1)
-            return QStringLiteral("--watch wants a whole number of seconds, not '%1'").arg(value);
+        seconds = value.toInt(&ok);
+        if (!ok || seconds < 1 || seconds > 86400)
+            return QStringLiteral("%1 wants a whole number of seconds, not '%2'").arg(name, value);
     }
     return {};
 }
@@ -100,6 +103,15 @@ QString ParseIndexOptions(const QStringList &arguments, IndexOptions &options)
             return error;
     }
     return options.paths.isEmpty() ? QStringLiteral("expected at least one --path DIR") : QString();
+}
+
+// The limits of the indexer's waits; a stop signal ends any of them at once.
+IndexWaits IndexerWaits(const IndexOptions &options)
+{
+    IndexWaits waits;
+    waits.lockWaitMs = options.lockWaitSeconds * 1000;
+    waits.stopRequested = [] { return g_stopSignal != 0; };
+    return waits;
 }
 
 void PrintError(const QString &message)
@@ -128,7 +140,8 @@ int RefreshOnce(IndexDatabase &db, const IndexOptions &options)
     if (!summary.damageReport.isEmpty())
         PrintError(summary.damageReport);
     if (!result.ok()) {
-        PrintError(result.message);
+        if (g_stopSignal == 0)
+            PrintError(result.message);
         return 1;
     }
     if (g_stopSignal == 0)
@@ -156,6 +169,7 @@ int Watch(const IndexLocation &location, const IndexOptions &options)
     watch.upgrade = options.upgrade;
     watch.pollSeconds = options.watchSeconds;
     watch.stopRequested = [] { return g_stopSignal != 0; };
+    watch.waits = IndexerWaits(options);
     watch.tell = [](const QString &line) { PrintError(line); };
     watch.refreshed = [](const RefreshSummary &summary) {
         std::printf("%s\n", summary.line().toUtf8().constData());
@@ -189,10 +203,13 @@ int RunIndexCommand(const QStringList &arguments)
     if (options.watch)
         return Watch(location.location, options);
     IndexDatabase db(location.location);
+    db.setWaits(IndexerWaits(options));
     const IndexResult opened
         = db.open(options.upgrade ? IndexDatabase::Access::Upgrade : IndexDatabase::Access::Index);
     if (!db.damageReport().isEmpty())
         PrintError(db.damageReport());
+    if (g_stopSignal != 0)
+        return StoppedStatus();
     if (!opened.ok()) {
         PrintError(opened.message);
         return 1;
