@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -78,6 +79,8 @@ private slots:
     void sortEntrySortsAndResetsPlayFile();
     void sortOnEmptyGridStillReports();
     void sortOfSelectedBlockLeavesOtherRows();
+    void headerClicksSortBothWays();
+    void clippedCellsShowTheWholeTextAsTooltip();
     void saveAsWavEntryIsSignalled();
     void rightPressOpensPopupAndKeepsSelection();
     void clicksAreSignalledWithTheRow();
@@ -278,6 +281,78 @@ void TestRecordGridView::sortOfSelectedBlockLeavesOtherRows()
         model.index(0, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     grid.sortByColumn(RecordColumns::Channel);
     QCOMPARE(Column(model, 0), QStringList({ "1", "2", "3", "4", "5" }));
+}
+
+// Clicks on real header sections: ascending, again descending, another column ascending; the
+// popup's sort and a new search's emptying still set the indicator as they order the rows.
+void TestRecordGridView::headerClicksSortBothWays()
+{
+    auto grid = ShownGrid(0);
+    QVERIFY(grid);
+    RecordGridModel &model = *grid->gridModel();
+    const QStringList channels { "9", "10", "2", "1" };
+    for (int i = 0; i < channels.size(); ++i) {
+        model.insertRowText(0, Row(channels.at(i), channels.at(i), QStringLiteral("/r")));
+        if (i == 0)
+            model.removeRow(1);
+    }
+    QHeaderView *header = grid->horizontalHeader();
+    QSignalSpy sizeText(grid.get(), &RecordGridView::sizeTextChanged);
+    const auto clickHeader = [header](int column) {
+        const QPoint centre(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+            header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, centre);
+    };
+    struct Step {
+        int column;
+        QStringList channels;
+        Qt::SortOrder order;
+    };
+    const Step steps[] = {
+        { RecordColumns::Channel, { "1", "2", "9", "10" }, Qt::AscendingOrder },
+        { RecordColumns::Channel, { "10", "9", "2", "1" }, Qt::DescendingOrder },
+        { RecordColumns::Channel, { "1", "2", "9", "10" }, Qt::AscendingOrder },
+        { RecordColumns::UserNumber, { "1", "10", "2", "9" }, Qt::AscendingOrder },
+        { RecordColumns::UserNumber, { "9", "2", "10", "1" }, Qt::DescendingOrder },
+    };
+    for (const Step &step : steps) {
+        clickHeader(step.column);
+        QCOMPARE(Column(model, RecordColumns::Channel), step.channels);
+        QCOMPARE(header->sortIndicatorSection(), step.column);
+        QCOMPARE(header->sortIndicatorOrder(), step.order);
+    }
+    QCOMPARE(sizeText.count(), int(std::size(steps)));
+    grid->popupMenu()->findChild<QAction *>(QStringLiteral("mun_Sortname"))->trigger();
+    QCOMPARE(Column(model, RecordColumns::Channel), QStringList({ "1", "10", "2", "9" }));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+    clickHeader(RecordColumns::UserNumber);
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+    grid->resetGrid();
+    QCOMPARE(header->sortIndicatorSection(), -1);
+}
+
+void TestRecordGridView::clippedCellsShowTheWholeTextAsTooltip()
+{
+    auto grid = ShownGrid(0);
+    QVERIFY(grid);
+    const QString path = QStringLiteral("/srv/recordings/2024/03/05/branch office/")
+        + QStringLiteral("03-8001-A-075512345678-2-8001-20240305093015.TS2").repeated(2);
+    grid->gridModel()->insertRowText(0, Row(QStringLiteral("03"), QStringLiteral("8001"), path));
+    QCOMPARE(grid->textElideMode(), Qt::ElideRight);
+    const auto tooltipAt = [&grid](int column) {
+        QToolTip::hideText();
+        if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+            return QStringLiteral("a tooltip stayed");
+        const QPoint at = grid->visualRect(grid->gridModel()->index(0, column)).center();
+        QHelpEvent help(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tooltipAt(RecordColumns::RecordFile), path);
+    QCOMPARE(tooltipAt(RecordColumns::Channel), QString()); // "03" fits
+    grid->horizontalHeader()->resizeSection(RecordColumns::UserNumber, 12);
+    QCOMPARE(tooltipAt(RecordColumns::UserNumber), QStringLiteral("8001"));
 }
 
 void TestRecordGridView::saveAsWavEntryIsSignalled()

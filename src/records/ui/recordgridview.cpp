@@ -7,9 +7,12 @@
 #include "records/ui/gridwheelpager.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -36,10 +39,19 @@ RecordGridView::RecordGridView(const UiTexts &texts, QWidget *parent)
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     fitRowHeight();
-    // Cells clip their text, as the original grid did, rather than end it in an ellipsis.
-    setTextElideMode(Qt::ElideNone);
-    horizontalHeader()->setSectionsClickable(false);
+    // A cut text says so; its tooltip shows it whole.
+    setTextElideMode(Qt::ElideRight);
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setSortIndicatorShown(true);
+    showSortOrder(-1, Qt::AscendingOrder);
     horizontalHeader()->setStretchLastSection(false);
+    connect(
+        horizontalHeader(), &QHeaderView::sectionClicked, this, &RecordGridView::sortFromHeader);
+    connect(
+        horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+            if (!m_layingOut && column < m_userWidths.size())
+                m_userWidths[column] = width;
+        });
     connect(this, &QAbstractItemView::clicked, this,
         [this](const QModelIndex &index) { emit recordClicked(index.row()); });
     connect(this, &QAbstractItemView::doubleClicked, this,
@@ -51,17 +63,21 @@ RecordGridView::RecordGridView(const UiTexts &texts, QWidget *parent)
 void RecordGridView::resetGrid()
 {
     m_model->emptyGrid();
+    showSortOrder(-1, Qt::AscendingOrder); // new rows come unsorted
     layOutColumns();
 }
 
 void RecordGridView::layOutColumns()
 {
+    const QScopedValueRollback<bool> layingOut(m_layingOut, true);
     // The header texts are the model's, set in its language when it was emptied.
     for (int column = 0; column < RecordColumns::Count; ++column) {
         m_model->setColumnAlignment(column, GridColumnLayout::CellAlignment(column),
             GridColumnLayout::HeaderAlignment(column));
-        if (column != RecordColumns::RecordFile)
-            setColumnWidth(column, fittedColumnWidth(column, m_language));
+        if (column == RecordColumns::RecordFile)
+            continue;
+        const int userWidth = m_userWidths.at(column);
+        setColumnWidth(column, userWidth > 0 ? userWidth : fittedColumnWidth(column, m_language));
     }
     fitRecordFileColumn();
     // The new layout shows at once.
@@ -78,8 +94,16 @@ int RecordGridView::fittedColumnWidth(int column, int languageBase) const
     return std::max(ruleWidth, metrics.horizontalAdvance(text) + margins);
 }
 
+void RecordGridView::setUserColumnWidths(const QList<int> &widths)
+{
+    for (int column = 0; column < m_userWidths.size(); ++column)
+        m_userWidths[column] = qMax(0, widths.value(column));
+    layOutColumns();
+}
+
 void RecordGridView::fitRecordFileColumn()
 {
+    const QScopedValueRollback<bool> layingOut(m_layingOut, true);
     const int twips = GridColumnLayout::RecordFileWidthTwips(ToTwips(width()));
     setColumnWidth(RecordColumns::RecordFile, Twips(twips));
 }
@@ -87,18 +111,37 @@ void RecordGridView::fitRecordFileColumn()
 void RecordGridView::sortByColumn(int column)
 {
     const QList<int> block = selectedRecordRows();
-    const int rows = m_model->rowCount();
-    if (rows > 0) {
+    if (block.size() > 1)
+        sortRows(column, Qt::AscendingOrder, block.first(), block.last());
+    else
+        sortRows(column, Qt::AscendingOrder, 0, m_model->rowCount() - 1);
+}
+
+void RecordGridView::sortFromHeader(int column)
+{
+    const bool reverse = m_sortedColumn == column && m_sortedOrder == Qt::AscendingOrder;
+    sortRows(
+        column, reverse ? Qt::DescendingOrder : Qt::AscendingOrder, 0, m_model->rowCount() - 1);
+}
+
+void RecordGridView::sortRows(int column, Qt::SortOrder order, int first, int last)
+{
+    if (m_model->rowCount() > 0) {
         const int row = std::max(currentRecordRow(), 0);
         selectionModel()->setCurrentIndex(
             m_model->index(row, column), QItemSelectionModel::NoUpdate);
     }
-    if (block.size() > 1)
-        m_model->sortRows(column, block.first(), block.last());
-    else
-        m_model->sortRows(column, 0, rows - 1);
+    m_model->sortRows(column, first, last, order);
+    showSortOrder(column, order);
     emit rowsSorted();
     emit sizeTextChanged(QStringLiteral("0.00KB"));
+}
+
+void RecordGridView::showSortOrder(int column, Qt::SortOrder order)
+{
+    m_sortedColumn = column;
+    m_sortedOrder = order;
+    horizontalHeader()->setSortIndicator(column, order);
 }
 
 int RecordGridView::currentRecordRow() const
@@ -133,6 +176,30 @@ void RecordGridView::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         fitRowHeight();
     QTableView::changeEvent(event);
+}
+
+bool RecordGridView::viewportEvent(QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QModelIndex index = indexAt(help->pos());
+    if (isClipped(index))
+        QToolTip::showText(
+            help->globalPos(), index.data().toString(), viewport(), visualRect(index));
+    else
+        QToolTip::hideText();
+    return true;
+}
+
+bool RecordGridView::isClipped(const QModelIndex &index) const
+{
+    if (!index.isValid())
+        return false;
+    const QString text = index.data().toString();
+    // The item delegate leaves a margin on each side of the text.
+    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
+    return fontMetrics().horizontalAdvance(text) + margins > visualRect(index).width();
 }
 
 void RecordGridView::focusInEvent(QFocusEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/uitexts.h"
+#include "records/recordcolumns.h"
 
 #include <QList>
 #include <QTableView>
@@ -15,6 +16,7 @@ class RecordGridModel;
 /// to playback, saveAsWavChosen to the WAV export, sizeTextChanged to totalSizeField. Rows are
 /// selected whole, in one contiguous block. A right-button press opens the popup menu mun_paly
 /// without touching the selection. While the grid has the focus, one wheel notch pages it.
+/// A click on a header sorts by its column; a text too long for its cell ends in an ellipsis.
 class RecordGridView : public QTableView {
     Q_OBJECT
 
@@ -31,9 +33,16 @@ public:
     void layOutColumns();
     /// Width of column 9 := grid width - 9600 twips; the main window calls it after a resize.
     void fitRecordFileColumn();
+    /// Widths in pixels the user gave columns 0 to 8 by dragging their borders (0: the layout's);
+    /// a layout keeps them.
+    QList<int> userColumnWidths() const { return m_userWidths; }
+    void setUserColumnWidths(const QList<int> &widths);
     /// Sorts by column (ascending): only the selected block when it holds several rows,
     /// otherwise every row; then emits rowsSorted() and sizeTextChanged("0.00KB").
     void sortByColumn(int column);
+    /// A click on a column's header: every row by that column, ascending, or descending when the
+    /// column is already sorted ascending; the header shows the order. Reports as sortByColumn.
+    void sortFromHeader(int column);
 
     /// The grid's current row, or -1 when there is none.
     int currentRecordRow() const;
@@ -54,6 +63,8 @@ signals:
 
 protected:
     void changeEvent(QEvent *event) override;
+    /// A cell too narrow for its text shows the whole text as a tooltip.
+    bool viewportEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -61,6 +72,9 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    void sortRows(int column, Qt::SortOrder order, int first, int last);
+    void showSortOrder(int column, Qt::SortOrder order);
+    bool isClipped(const QModelIndex &index) const;
     void fitRowHeight();
     int fittedColumnWidth(int column, int languageBase) const;
     void setWheelPagerInstalled(bool installed);
@@ -70,4 +84,10 @@ private:
     RecordGridModel *m_model = nullptr;
     GridPopupMenu *m_popup = nullptr;
     GridWheelPager *m_wheelPager = nullptr;
+    // The order the rows were last sorted in; the header's own indicator flips before a click
+    // reaches us, so it cannot tell.
+    QList<int> m_userWidths = QList<int>(RecordColumns::RecordFile, 0);
+    bool m_layingOut = false; // widths set now are the layout's, not the user's
+    int m_sortedColumn = -1;
+    Qt::SortOrder m_sortedOrder = Qt::AscendingOrder;
 };
