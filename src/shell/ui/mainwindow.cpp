@@ -13,6 +13,7 @@
 #include "records/ui/spreadsheetexport.h"
 #include "search/foundrows.h"
 #include "search/ui/searchrun.h"
+#include "shell/ui/windowmemory.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -95,6 +96,7 @@ void MainWindow::load()
     FontPass(this, fontPassExceptions());
     m_login.adminLoggedIn = false;
     setWindowTitle(m_context.texts.catalogue(101));
+    WindowMemory(m_context.settings).restoreColumnWidths(*recordGrid);
     // The emptying has no database to fail on: it resets the model to one blank row.
     recordGrid->resetGrid();
     setCatalogueCaptions();
@@ -120,6 +122,10 @@ void MainWindow::setCatalogueCaptions()
 
 void MainWindow::showCentred()
 {
+    if (WindowMemory(m_context.settings).restorePlace(*this)) {
+        show();
+        return;
+    }
     if (const QScreen *screen = QGuiApplication::primaryScreen()) {
         const QRect available = screen->availableGeometry();
         move(available.center() - rect().center());
@@ -236,6 +242,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
         return;
     }
     event->accept();
+    if (isVisible()) // a window never shown has no place of the user's
+        WindowMemory(m_context.settings).save(*this, *recordGrid);
     closeOtherWindows();
 }
 

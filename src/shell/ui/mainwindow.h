@@ -63,7 +63,8 @@ public:
     QList<QPushButton *> commandButtons() const;
     /// The stop button: asks a running search or Save as WAV to stop.
     void stopSearch();
-    /// Shows the window at the centre of its screen, not modal.
+    /// Shows the window where the user last left it, if a screen still shows that place, else at
+    /// the centre of its screen; not modal.
     void showCentred();
     /// Puts the real player widget in the place of the MediaPlayer1 placeholder.
     void installMediaPlayer(QWidget *player);
