@@ -112,6 +112,12 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
         "歸檔索引 %1 的格式是第 %2 版,本程式不認識(本程式使用第 %3 版),已原樣保留。",
         "The archive index %1 has layout %2, which this program does not read (it reads layout "
         "%3); it is left as it is." },
+    { "没有符合查询条件的录音。", "沒有符合查詢條件的錄音。", "No recording matches the search." },
+    { "没有符合查询条件的录音。本机只能查询指定通道 %1。",
+        "沒有符合查詢條件的錄音。本機只能查詢指定通道 %1。",
+        "No recording matches the search. This computer searches only its designated channel %1." },
+    { "搜索已停止:列表只有停止前找到的录音。", "搜尋已停止:清單只有停止前找到的錄音。",
+        "The search was stopped: the list holds only what was found until then." },
 } };
 
 } // namespace

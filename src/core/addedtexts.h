@@ -59,6 +59,9 @@ enum class AddedText {
     IndexOpenToOthers, // %1 the file, %2 its mode in octal
     IndexOlderLayout, // %1 the file or database, %2 its version, %3 this program's
     IndexUnknownLayout, // %1 the file or database, %2 its version, %3 this program's
+    SearchFoundNothing, // the main window's status line
+    SearchFoundNothingOnChannel, // %1 the designated channel the search is locked to
+    SearchStopped,
     Count
 };
 

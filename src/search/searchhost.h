@@ -29,6 +29,10 @@ public:
     /// Texts of the record count, total duration and total size fields.
     virtual void setTotalsTexts(const QString &count, const QString &duration, const QString &size)
         = 0;
+    /// The one line beside the totals that says how the last search ended ("" clears it).
+    virtual void setOutcomeText(const QString &text) { Q_UNUSED(text) }
+    /// The channel searches are locked to (the designated channel while its lock is on), or "".
+    virtual QString lockedChannel() const { return {}; }
     /// busy: hourglass over recordGrid, commandFrame and bottomPanel; otherwise the default pointer
     /// over the window and those three.
     virtual void setSearchPointer(bool busy) = 0;

@@ -611,6 +611,7 @@ void TestQueryForm::exampleSearchFillsTheGrid()
     // How many batches and folder lines the window sees depends on timing; the order does not.
     const QStringList expectedLog = {
         "panel 1",
+        "totals ||", // the last search's totals go
         "reset",
         "count 0",
         "pointer busy",
@@ -695,8 +696,8 @@ void TestQueryForm::stopKeepsTheRowsFound()
     // Every row the search found before it stopped is listed, and the totals count them.
     QCOMPARE(QString::number(host.model.rowCount()), lastCount);
     const QStringList totals = host.log.filter(QRegularExpression(QStringLiteral("^totals ")));
-    QCOMPARE(totals.size(), 1);
-    QVERIFY(totals.first().startsWith(QStringLiteral("totals %1|").arg(lastCount)));
+    QCOMPARE(totals, QStringList({ "totals ||", totals.last() })); // cleared at the start
+    QVERIFY(totals.last().startsWith(QStringLiteral("totals %1|").arg(lastCount)));
     QVERIFY(host.model.rowText(0).contains(RecordingName("0", "20081128093015").mid(1)));
 }
 

@@ -103,6 +103,10 @@ SearchRun::SearchRun(
     , m_rowsPerTick(kRowsPerTick)
 {
     m_host.setProgressPanelVisible(true);
+    // The totals and the line beside them told of the last search; until this one ends they
+    // would mislead.
+    m_host.setTotalsTexts(QString(), QString(), QString());
+    m_host.setOutcomeText(QString());
     restart();
     m_host.setSearchPointer(true);
     connect(&m_poll, &QTimer::timeout, this, &SearchRun::takeNews);
@@ -232,7 +236,21 @@ void SearchRun::finish()
     m_poll.stop();
     m_host.setProgressPanelVisible(false);
     m_host.setTotalsTexts(m_totals.countText(), m_totals.durationText(), m_totals.sizeText());
+    m_host.setOutcomeText(outcomeText());
     m_host.setSearchPointer(false);
     m_host.setRunningSearch(nullptr);
     deleteLater();
+}
+
+// A stop or an empty list says so, so that neither passes for a complete search.
+QString SearchRun::outcomeText() const
+{
+    if (m_stopAsked)
+        return m_context.texts.added(AddedText::SearchStopped);
+    if (m_totals.recordCount > 0)
+        return QString();
+    const QString channel = m_host.lockedChannel();
+    if (channel.isEmpty())
+        return m_context.texts.added(AddedText::SearchFoundNothing);
+    return m_context.texts.added(AddedText::SearchFoundNothingOnChannel).arg(channel);
 }

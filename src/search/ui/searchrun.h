@@ -32,7 +32,11 @@ public:
     ~SearchRun() override;
 
     /// Asks the search to end; the rows found so far stay.
-    void stop() { m_job.stop(); }
+    void stop()
+    {
+        m_stopAsked = m_stopAsked || !m_jobFinished; // a stop after the end leaves the list whole
+        m_job.stop();
+    }
     /// Totals of the run so far (the window's total fields get them at the end).
     const SearchTotals &totals() const { return m_totals; }
 
@@ -47,6 +51,7 @@ private:
     void reportErrors(const SearchBatch &batch);
     void restart();
     void finish();
+    QString outcomeText() const;
 
     ClientContext m_context;
     SearchHost &m_host;
@@ -60,4 +65,5 @@ private:
     qsizetype m_rowsPerTick; // rows one insertion takes at most; fewer on a slow machine
     bool m_jobFinished = false;
     bool m_taking = false;
+    bool m_stopAsked = false;
 };

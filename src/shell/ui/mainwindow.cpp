@@ -298,6 +298,16 @@ void MainWindow::setTotalsTexts(const QString &count, const QString &duration, c
     totalSizeField->setText(size);
 }
 
+void MainWindow::setOutcomeText(const QString &text)
+{
+    totalsFrame->setTitle(text);
+}
+
+QString MainWindow::lockedChannel() const
+{
+    return m_login.channelLocked ? m_login.designatedChannel : QString();
+}
+
 void MainWindow::setSearchPointer(bool busy)
 {
     if (busy)

@@ -90,6 +90,9 @@ public:
     void setRunningCount(const QString &text) override;
     void setTotalsTexts(
         const QString &count, const QString &duration, const QString &size) override;
+    /// The title of the totals frame, so the outcome stands beside the totals it explains.
+    void setOutcomeText(const QString &text) override;
+    QString lockedChannel() const override;
     void setSearchPointer(bool busy) override;
     SearchRun *runningSearch() const override { return m_runningSearch; }
     void setRunningSearch(SearchRun *run) override { m_runningSearch = run; }
