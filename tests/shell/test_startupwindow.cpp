@@ -1,6 +1,7 @@
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
+#include "shell/ui/instanceactivation.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/singleinstance.h"
 #include "shell/ui/startupwindow.h"
@@ -41,6 +42,8 @@ private slots:
     void timerLoadsRunsProgressThenShowsMainWindow();
     void secondCopyShowsMessageInTheFilesLanguageAndEnds_data();
     void secondCopyShowsMessageInTheFilesLanguageAndEnds();
+    void secondStartBringsTheRunningWindowToTheFront();
+    void activationSocketOfACrashedCopyIsReplaced();
     void screenshotForTheDocs();
 
 private:
@@ -142,6 +145,47 @@ void TestStartupWindow::secondCopyShowsMessageInTheFilesLanguageAndEnds()
     QVERIFY(!splash.mainWindow());
     QVERIFY(running.isHeld());
     QVERIFY(QFile::exists(lockPath()));
+}
+
+// Two starts on one program folder: the second knocks on the first one's socket, which restores
+// its minimized main window, and still tells its user and ends as before.
+void TestStartupWindow::secondStartBringsTheRunningWindowToTheFront()
+{
+    StartupWindow first(m_desktop, m_login, lockPath());
+    QVERIFY(first.load(m_dir.path()));
+    QTRY_VERIFY_WITH_TIMEOUT(first.mainWindow() && first.mainWindow()->isVisible(), 5000);
+    MainWindow *running = first.mainWindow();
+    running->showMinimized();
+    QTRY_VERIFY(running->isMinimized());
+
+    LoginState secondLogin;
+    StartupWindow second(m_desktop, secondLogin, lockPath());
+    QVERIFY(!second.load(m_dir.path()));
+    QCOMPARE(m_desktop.countOf("messageBox"), 1);
+    QTRY_VERIFY(!running->isMinimized());
+    QVERIFY(running->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), running);
+    QVERIFY(running->close());
+}
+
+// A copy that crashed leaves its socket; the next holder of the lock listens in its place.
+void TestStartupWindow::activationSocketOfACrashedCopyIsReplaced()
+{
+    InstanceActivation crashed(lockPath());
+    QVERIFY(crashed.listen());
+    QVERIFY(QFileInfo::exists(InstanceActivation::socketPathFor(lockPath())));
+    InstanceActivation next(lockPath());
+    QVERIFY(next.listen());
+    QSignalSpy crashedAsked(&crashed, &InstanceActivation::activationRequested);
+    QSignalSpy nextAsked(&next, &InstanceActivation::activationRequested);
+    QVERIFY(InstanceActivation(lockPath()).knock());
+    QTRY_COMPARE(nextAsked.count(), 1);
+    QCOMPARE(crashedAsked.count(), 0);
+    // Each lock has its own socket: one client per settings folder.
+    const QString otherLock = m_dir.filePath(QStringLiteral("other.lock"));
+    QVERIFY(InstanceActivation::socketPathFor(lockPath())
+        != InstanceActivation::socketPathFor(otherLock));
+    QVERIFY(!InstanceActivation(otherLock).knock(100));
 }
 
 // Writes the README's picture of the splash when MELKRADO_SCREENSHOT_DIR names a folder.

@@ -133,6 +133,14 @@ void MainWindow::showCentred()
     show();
 }
 
+void MainWindow::bringToFront()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 QList<QPushButton *> MainWindow::commandButtons() const
 {
     return { aboutButton, queryButton, loginButton, settingsButton, exportButton, exitButton };

@@ -66,6 +66,8 @@ public:
     /// Shows the window where the user last left it, if a screen still shows that place, else at
     /// the centre of its screen; not modal.
     void showCentred();
+    /// Restores the window if minimized and brings it to the front (a second start asks so).
+    void bringToFront();
     /// Puts the real player widget in the place of the MediaPlayer1 placeholder.
     void installMediaPlayer(QWidget *player);
     /// The dispatch's error rule: the description, critical icon, empty caption.

@@ -74,22 +74,42 @@ bool StartupWindow::load(const QString &programFolder)
     m_qtTranslations.install(language.language);
     UseSystemMessagesIn(language.language);
     FontPass(this, fontPassExceptions());
-    m_instance = std::make_unique<SingleInstance>(m_lockFilePath.isEmpty()
-            ? SingleInstance::lockFilePathIn(settings.programFolder())
-            : m_lockFilePath);
+    const QString lockFilePath = m_lockFilePath.isEmpty()
+        ? SingleInstance::lockFilePathIn(settings.programFolder())
+        : m_lockFilePath;
+    m_instance = std::make_unique<SingleInstance>(lockFilePath);
     const bool alone = m_instance->acquire();
     if (!m_instance->problem().isEmpty())
         std::fprintf(stderr, "melkrado-client: starting without the single-copy lock: %s\n",
             qPrintable(m_instance->problem()));
     if (!alone) {
-        m_desktop.messageBox(m_context->texts.catalogue(kAlreadyRunningOffset),
-            Desktop::Information, QStringLiteral("Melkrado"));
-        close();
+        refuseSecondStart(lockFilePath);
         return false;
     }
+    if (m_instance->isHeld())
+        answerLaterStarts(lockFilePath);
     m_player = PlayerChoice::Read(PlaybackSettings(settings));
     loadTimer->start();
     return true;
+}
+
+void StartupWindow::answerLaterStarts(const QString &lockFilePath)
+{
+    m_activation = std::make_unique<InstanceActivation>(lockFilePath);
+    connect(m_activation.get(), &InstanceActivation::activationRequested, this, [this] {
+        if (m_mainWindow && m_mainWindow->isVisible())
+            m_mainWindow->bringToFront();
+    });
+    if (!m_activation->listen())
+        std::fprintf(stderr, "melkrado-client: a second start cannot bring this window up\n");
+}
+
+void StartupWindow::refuseSecondStart(const QString &lockFilePath)
+{
+    InstanceActivation(lockFilePath).knock();
+    m_desktop.messageBox(m_context->texts.catalogue(kAlreadyRunningOffset), Desktop::Information,
+        QStringLiteral("Melkrado"));
+    close();
 }
 
 void StartupWindow::loadMainWindow()

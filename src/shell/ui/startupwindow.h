@@ -2,6 +2,7 @@
 
 #include "audio/playerchoice.h"
 #include "desktop/clientcontext.h"
+#include "shell/ui/instanceactivation.h"
 #include "shell/ui/qttranslations.h"
 #include "shell/ui/singleinstance.h"
 
@@ -55,6 +56,10 @@ private slots:
 
 private:
     void buildControls();
+    /// Holding the lock: listens for later starts. Refused: asks the running copy to come to
+    /// the front and tells the user, as before.
+    void answerLaterStarts(const QString &lockFilePath);
+    void refuseSecondStart(const QString &lockFilePath);
 
     Desktop &m_desktop;
     std::optional<ClientContext> m_context;
@@ -62,6 +67,7 @@ private:
     PlayerChoice m_player; // read at start-up, for the main window and its settings form
     QString m_lockFilePath;
     std::unique_ptr<SingleInstance> m_instance; // made once the program folder is known
+    std::unique_ptr<InstanceActivation> m_activation; // beside the lock, while it is held
     QtTranslations m_qtTranslations;
     std::unique_ptr<MainWindow> m_mainWindow;
 };
