@@ -62,6 +62,10 @@ enum class AddedText {
     SearchFoundNothing, // the main window's status line
     SearchFoundNothingOnChannel, // %1 the designated channel the search is locked to
     SearchStopped,
+    GridName,
+    GridCellPlace, // %1 row, %2 rows, %3 column, %4 columns
+    BrowseSearchFolder,
+    PlayerPosition,
     Count
 };
 

@@ -1,5 +1,6 @@
 #include "records/recordgridmodel.h"
 
+#include "core/addedtexts.h"
 #include "core/pathtext.h"
 #include "core/stringcatalogue.h"
 #include "records/gridrowcodec.h"
@@ -45,6 +46,16 @@ QVariant RecordGridModel::data(const QModelIndex &index, int role) const
         return cellText(index.row(), index.column());
     case Qt::TextAlignmentRole:
         return int(m_cellAlignment[size_t(index.column())]);
+    case Qt::AccessibleTextRole:
+        // A screen reader says the column with the cell, as the header shows it to the eye.
+        return m_headers[size_t(index.column())] + QStringLiteral(": ")
+            + cellText(index.row(), index.column());
+    case Qt::AccessibleDescriptionRole:
+        return AddedTextIn(m_language, AddedText::GridCellPlace)
+            .arg(index.row() + 1)
+            .arg(rowCount())
+            .arg(index.column() + 1)
+            .arg(RecordColumns::Count);
     case SortRole:
         return GridRowSort::SortValue(
             cellText(index.row(), index.column()), comparisonFor(index.column()));

@@ -31,6 +31,7 @@ PlayerControls::PlayerControls(const UiTexts &texts, QWidget *parent)
     m_positionSlider = new QSlider(Qt::Horizontal, this);
     m_positionSlider->setObjectName(QStringLiteral("PositionSlider"));
     m_positionSlider->setRange(0, 0);
+    m_positionSlider->setAccessibleName(m_texts.added(AddedText::PlayerPosition));
     m_positionSlider->setSingleStep(int(kJumpMs));
     m_positionSlider->setPageStep(int(kJumpMs));
     // Drags, page clicks and arrow keys all arrive here with the new position.
@@ -56,11 +57,13 @@ PlayerControls::PlayerControls(const UiTexts &texts, QWidget *parent)
     m_volumeSlider->setRange(0, 100);
     m_volumeSlider->setValue(100);
     m_volumeSlider->setToolTip(m_texts.added(AddedText::PlayerVolume));
+    m_volumeSlider->setAccessibleName(m_volumeSlider->toolTip());
     connect(m_volumeSlider, &QSlider::actionTriggered, this,
         [this] { emit changeVolume(float(m_volumeSlider->sliderPosition()) / 100.0f); });
     m_rateBox = new QComboBox(this);
     m_rateBox->setObjectName(QStringLiteral("RateBox"));
     m_rateBox->setToolTip(m_texts.added(AddedText::PlayerSpeed));
+    m_rateBox->setAccessibleName(m_rateBox->toolTip());
     for (qreal rate : kRates)
         m_rateBox->addItem(QString::number(rate) + QStringLiteral("x"), rate);
     m_rateBox->setCurrentIndex(kNormalRateIndex);
@@ -76,6 +79,7 @@ QToolButton *PlayerControls::makeButton(const QString &name, int standardIcon, c
     button->setObjectName(name);
     button->setIcon(style()->standardIcon(QStyle::StandardPixmap(standardIcon)));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setAutoRaise(true);
     button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return button;
@@ -126,6 +130,7 @@ void PlayerControls::setState(QMediaPlayer::PlaybackState state)
         style()->standardIcon(playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
     m_playButton->setToolTip(
         playing ? m_texts.added(AddedText::PlayerPause) : m_texts.added(AddedText::PlayerPlay));
+    m_playButton->setAccessibleName(m_playButton->toolTip());
 }
 
 void PlayerControls::setDuration(qint64 milliseconds)

@@ -8,6 +8,7 @@
 
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QScrollBar>
@@ -212,6 +213,14 @@ void RecordGridView::focusOutEvent(QFocusEvent *event)
 {
     setWheelPagerInstalled(false);
     QTableView::focusOutEvent(event);
+}
+
+void RecordGridView::keyPressEvent(QKeyEvent *event)
+{
+    QTableView::keyPressEvent(event); // Space also selects the current row, as it did
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier
+        && currentRecordRow() >= 0)
+        emit playPauseRequested(currentRecordRow());
 }
 
 void RecordGridView::mousePressEvent(QMouseEvent *event)

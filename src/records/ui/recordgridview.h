@@ -60,6 +60,8 @@ signals:
     void saveAsWavChosen();
     /// The text the size box totalSizeField shows now.
     void sizeTextChanged(const QString &text);
+    /// Space on the grid: play the current row's recording, or pause or resume it.
+    void playPauseRequested(int row);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -67,6 +69,7 @@ protected:
     bool viewportEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;

@@ -113,6 +113,7 @@ void QueryForm::buildTimeControls()
             = NewControl<QDateTimeEdit>(this, ArrayName("rangePicker", i), kLeftField, top, 2775);
         rangePickers[i]->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
         rangePickers[i]->setTimeSpec(Qt::UTC); // wall-clock digits, as in a recording's name
+        rangePickers[i]->setCalendarPopup(true);
     }
     autoUpdateBox = NewControl<QCheckBox>(
         this, QStringLiteral("autoUpdateBox"), kRightField - 480, 1710, 2295, 255);

@@ -84,6 +84,8 @@ private:
     void loadRange();
     void loadHistoryLists();
     void setRangeToToday();
+    /// Accessible names from the labels and the tab order of reading (queryformaccess.cpp).
+    void nameAndOrderControls();
 
     ClientContext m_context;
     SearchHost &m_host;

@@ -47,6 +47,7 @@ QueryForm::QueryForm(
     buildControls();
     connectControls();
     load();
+    nameAndOrderControls();
 }
 
 QueryForm::~QueryForm() = default;

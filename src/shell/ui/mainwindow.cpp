@@ -5,6 +5,7 @@
 #include "audio/ui/mainwindowplayback.h"
 #include "core/loginstate.h"
 #include "desktop/desktop.h"
+#include "desktop/ui/accessiblenames.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
 #include "records/recordgridmodel.h"
@@ -45,6 +46,7 @@ MainWindow::MainWindow(
     connectControls();
     load();
     attachPlayback();
+    connectKeyboard();
 }
 
 MainWindow::~MainWindow()
@@ -118,6 +120,9 @@ void MainWindow::setCatalogueCaptions()
     stopButton->setText(m_context.texts.catalogue(247));
     progressCaption->setText(m_context.texts.catalogue(422));
     currentRecordCaption->setText(m_context.texts.catalogue(423));
+    NameFieldsByLabels({ { recordCountLabel, recordCountField },
+        { totalDurationLabel, totalDurationField }, { totalSizeLabel, totalSizeField } });
+    recordGrid->setAccessibleName(m_context.texts.added(AddedText::GridName));
 }
 
 void MainWindow::showCentred()

@@ -83,6 +83,9 @@ public:
     void onRecordClicked(int row);
     void onRecordDoubleClicked(int row);
     void onSaveAsWavChosen();
+    /// Space on the grid: pauses or resumes the row's recording in the embedded player when it
+    /// holds it, else plays the row as a click and a double click would.
+    void playOrPause(int row);
 
     // SearchHost
     void addFoundRows(const FoundRows &rows, bool firstOfRun) override;
@@ -131,6 +134,9 @@ private:
     /// Playback, the WAV export and the real player MediaPlayer1.
     void attachPlayback();
     void setCatalogueCaptions();
+    /// Shortcuts, accessible names and the tab order (mainwindowkeyboard.cpp).
+    void connectKeyboard();
+    void setReadingOrder();
     void fitToSize();
     void closeOtherWindows();
     void stopListWork();
@@ -143,4 +149,5 @@ private:
     SearchRun *m_runningSearch = nullptr;
     SpreadsheetExport *m_runningExport = nullptr; // while exportToSpreadsheet() runs
     QSize m_frameLaidOut; // the window manager's frame the last layout allowed for
+    QString m_playedRecording; // the recording a double click or Space played last
 };

@@ -85,8 +85,10 @@ void MainWindow::onRecordClicked(int row)
 
 void MainWindow::onRecordDoubleClicked(int row)
 {
-    if (!m_runningSearch)
-        m_playback->recordDoubleClicked(row);
+    if (m_runningSearch)
+        return;
+    m_playback->recordDoubleClicked(row);
+    m_playedRecording = m_playback->playback().lastClickedFile();
 }
 
 void MainWindow::onSaveAsWavChosen()
