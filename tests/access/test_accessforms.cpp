@@ -129,7 +129,8 @@ void TestAccessForms::verifyInformation(int index, const QString &text) const
 void TestAccessForms::loginFormLooksAsDesigned()
 {
     LoginForm form(context(), m_login, LoginPurpose::AdminLogin);
-    QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(!(form.windowFlags() & Qt::FramelessWindowHint));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Melkrado"));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("outline")));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("passwordFrame")));
     QCOMPARE(

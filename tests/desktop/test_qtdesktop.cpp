@@ -13,6 +13,7 @@ class TestQtDesktop : public QObject {
 private slots:
     void messageBoxIconTitleAndAnswer_data();
     void messageBoxIconTitleAndAnswer();
+    void messageBoxOpensCentredOverItsWindow();
     void programsStartDetachedWithTheirArguments();
     void pointerIsSetAndRestored();
     void clockLocaleAndDriveRoots();
@@ -29,9 +30,9 @@ void TestQtDesktop::messageBoxIconTitleAndAnswer_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("information, empty caption")
         << 64 << "" << int(Desktop::OkOnly) << int(QMessageBox::Ok) << int(QMessageBox::Information)
-        << " " << int(Desktop::Ok);
+        << "Melkrado" << int(Desktop::Ok);
     QTest::newRow("critical") << 16 << "" << int(Desktop::OkOnly) << int(QMessageBox::Ok)
-                              << int(QMessageBox::Critical) << " " << int(Desktop::Ok);
+                              << int(QMessageBox::Critical) << "Melkrado" << int(Desktop::Ok);
     QTest::newRow("exclamation, Yes/No answered No")
         << 48 << "Vi_Rovaru" << int(Desktop::YesNo) << int(QMessageBox::No)
         << int(QMessageBox::Warning) << "Vi_Rovaru" << int(Desktop::No);
@@ -77,6 +78,30 @@ void TestQtDesktop::messageBoxIconTitleAndAnswer()
     QCOMPARE(seenText, QString("Prompt text"));
     QVERIFY2(seenWidth >= titleWidth,
         qPrintable(QStringLiteral("%1 < %2").arg(seenWidth).arg(titleWidth)));
+}
+
+// Also when the window is not the active one, as while a search or an export runs behind.
+void TestQtDesktop::messageBoxOpensCentredOverItsWindow()
+{
+    QWidget window;
+    window.setGeometry(220, 140, 480, 360);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QtDesktop qtDesktop;
+    QPoint boxCentre;
+    QWidget *owner = nullptr;
+    QTimer::singleShot(50, this, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        boxCentre = box->frameGeometry().center();
+        owner = box->parentWidget();
+        box->button(QMessageBox::Ok)->click();
+    });
+    qtDesktop.messageBox("Prompt text", Desktop::Information, QString());
+    QCOMPARE(owner, &window);
+    const QPoint offset = boxCentre - window.frameGeometry().center();
+    QVERIFY2(offset.manhattanLength() <= 4,
+        qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
 }
 
 void TestQtDesktop::programsStartDetachedWithTheirArguments()

@@ -15,12 +15,14 @@
 
 LoginForm::LoginForm(
     const ClientContext &context, LoginState &login, LoginPurpose purpose, QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    : QDialog(parent)
     , m_context(context)
     , m_login(login)
     , m_purpose(purpose)
 {
     setObjectName(QStringLiteral("loginForm"));
+    // A title bar says whose form asks for the password, and lets it be moved.
+    setWindowTitle(kProgramName);
     setModal(true);
     createControls();
     load();
@@ -29,7 +31,7 @@ LoginForm::LoginForm(
 void LoginForm::createControls()
 {
     setFixedSize(Twips(4560), Twips(1860));
-    // Without a title bar or border, the drawn outline is all that frames the form.
+    // The drawn outline of the design frames the form inside the window's border.
     m_outline = new QFrame(this);
     m_outline->setObjectName(QStringLiteral("outline"));
     m_outline->setFrameShape(QFrame::Box);

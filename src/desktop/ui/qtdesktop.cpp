@@ -39,6 +39,24 @@ QMessageBox::StandardButtons MessageButtons(Desktop::Buttons buttons)
     }
 }
 
+// The window a box or picker belongs to: the modal one in front, the active one, else a shown
+// window of the program, so that it opens centred over it rather than anywhere on the screen.
+QWidget *OwnerWindow()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        const Qt::WindowType type = window->windowType();
+        if (window->isVisible() && !window->isMinimized()
+            && (type == Qt::Window || type == Qt::Dialog))
+            return window;
+    }
+    return nullptr;
+}
+
 int ButtonValue(int standardButton)
 {
     switch (standardButton) {
@@ -57,10 +75,9 @@ int ButtonValue(int standardButton)
 
 int QtDesktop::messageBox(const QString &prompt, int icon, const QString &caption, Buttons buttons)
 {
-    QMessageBox box(
-        MessageIcon(icon), caption, prompt, MessageButtons(buttons), QApplication::activeWindow());
-    // A box without a caption keeps an empty title rather than the application's name.
-    box.setWindowTitle(caption.isEmpty() ? QStringLiteral(" ") : caption);
+    QMessageBox box(MessageIcon(icon), caption, prompt, MessageButtons(buttons), OwnerWindow());
+    // A box without a caption of its own says whose it is.
+    box.setWindowTitle(caption.isEmpty() ? kProgramName : caption);
     WidenForTitle(box);
     if (buttons == OkCancel)
         box.setEscapeButton(QMessageBox::Cancel);
@@ -69,13 +86,13 @@ int QtDesktop::messageBox(const QString &prompt, int icon, const QString &captio
 
 QString QtDesktop::pickFolder(const QString &title, const QString &startFolder)
 {
-    return QFileDialog::getExistingDirectory(QApplication::activeWindow(), title, startFolder);
+    return QFileDialog::getExistingDirectory(OwnerWindow(), title, startFolder);
 }
 
 QString QtDesktop::pickOpenFile(
     const QString &title, const QString &startFolder, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, startFolder, filter);
+    return QFileDialog::getOpenFileName(OwnerWindow(), title, startFolder, filter);
 }
 
 bool QtDesktop::startProgram(const QString &program, const QStringList &arguments)
