@@ -118,6 +118,7 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
         "No recording matches the search. This computer searches only its designated channel %1." },
     { "搜索已停止:列表只有停止前找到的录音。", "搜尋已停止:清單只有停止前找到的錄音。",
         "The search was stopped: the list holds only what was found until then." },
+    { "搜索完成。", "搜尋完成。", "The search is complete." },
     { "录音列表", "錄音清單", "Recordings" },
     { "第 %1 行,共 %2 行;第 %3 列,共 %4 列", "第 %1 列,共 %2 列;第 %3 欄,共 %4 欄",
         "Row %1 of %2, column %3 of %4" },

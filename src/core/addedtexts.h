@@ -62,6 +62,7 @@ enum class AddedText {
     SearchFoundNothing, // the main window's status line
     SearchFoundNothingOnChannel, // %1 the designated channel the search is locked to
     SearchStopped,
+    SearchComplete,
     GridName,
     GridCellPlace, // %1 row, %2 rows, %3 column, %4 columns
     BrowseSearchFolder,

@@ -103,8 +103,8 @@ void TestSearchOutcome::outcomeStandsBesideTheTotals_data()
     QTest::addColumn<QString>("count");
     const QString nothing = AddedTextIn(kEnglishBase, AddedText::SearchFoundNothing);
     const QString stopped = AddedTextIn(kEnglishBase, AddedText::SearchStopped);
-    QTest::newRow("rows found say nothing more") << 2 << "" << false << ""
-                                                 << "2";
+    QTest::newRow("rows found") << 2 << "" << false
+                                << AddedTextIn(kEnglishBase, AddedText::SearchComplete) << "2";
     QTest::newRow("nothing found") << 0 << "" << false << nothing << "0";
     QTest::newRow("nothing found on the locked channel")
         << 0 << "07" << false

@@ -248,7 +248,7 @@ QString SearchRun::outcomeText() const
     if (m_stopAsked)
         return m_context.texts.added(AddedText::SearchStopped);
     if (m_totals.recordCount > 0)
-        return QString();
+        return m_context.texts.added(AddedText::SearchComplete);
     const QString channel = m_host.lockedChannel();
     if (channel.isEmpty())
         return m_context.texts.added(AddedText::SearchFoundNothing);
