@@ -113,13 +113,20 @@ void TestRecordGridView::formatGridLaysOutLanguageWidths()
     grid.resize(Twips(10935), Twips(3615));
     grid.resetGrid();
 
-    // Each column has its rule width, widened only where the header's text would be clipped.
+    // Each column has its rule width, widened only where the header's text would be clipped, or
+    // a call time or a duration cut short.
     const QFontMetrics header(grid.horizontalHeader()->font());
     const int headerMargins = 2 * grid.style()->pixelMetric(QStyle::PM_HeaderMargin);
+    const int cellMargins = 2 * (grid.style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1);
+    const QHash<int, QString> samples { { RecordColumns::CallTime, "2026-12-18 13:59:33" },
+        { RecordColumns::Duration, "00:00:00" } };
     int total = 0;
     for (int column = 0; column < 9; ++column) {
         const QString text = CatalogueTextIn(languageBase, RecordColumns::Of(column).headerOffset);
-        const int textNeed = header.horizontalAdvance(text) + headerMargins;
+        int textNeed = header.horizontalAdvance(text) + headerMargins;
+        if (samples.contains(column))
+            textNeed = qMax(textNeed,
+                grid.fontMetrics().horizontalAdvance(samples.value(column)) + cellMargins + 1);
         QVERIFY2(grid.columnWidth(column) >= textNeed, qPrintable(text));
         if (textNeed <= Twips(widths.at(column)))
             QCOMPARE(grid.columnWidth(column), Twips(widths.at(column)));

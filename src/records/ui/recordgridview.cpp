@@ -85,14 +85,35 @@ void RecordGridView::layOutColumns()
     viewport()->update();
 }
 
-// A column is never narrower than its header, whose text the fixed widths clip in some fonts.
+// A column is never narrower than its header, whose text the fixed widths clip in some fonts,
+// nor than a call time or a duration, which read wrongly when cut short.
 int RecordGridView::fittedColumnWidth(int column, int languageBase) const
 {
     const int ruleWidth = Twips(GridColumnLayout::WidthTwips(languageBase, column));
     const QString text = m_model->headerData(column, Qt::Horizontal).toString();
     const int margins = 2 * style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
     const QFontMetrics metrics(horizontalHeader()->font());
-    return std::max(ruleWidth, metrics.horizontalAdvance(text) + margins);
+    const QString sample = fixedFormatSample(column);
+    const int gridLine = showGrid() ? 1 : 0; // the cell gives it up to the line on its right
+    const int cellNeed = sample.isEmpty()
+        ? 0
+        : fontMetrics().horizontalAdvance(sample) + cellTextMargins() + gridLine;
+    return std::max({ ruleWidth, metrics.horizontalAdvance(text) + margins, cellNeed });
+}
+
+QString RecordGridView::fixedFormatSample(int column)
+{
+    if (column == RecordColumns::CallTime)
+        return QStringLiteral("0000-00-00 00:00:00");
+    if (column == RecordColumns::Duration)
+        return QStringLiteral("00:00:00");
+    return {};
+}
+
+int RecordGridView::cellTextMargins() const
+{
+    // The item delegate leaves a margin on each side of the text.
+    return 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
 }
 
 void RecordGridView::setUserColumnWidths(const QList<int> &widths)
@@ -198,9 +219,7 @@ bool RecordGridView::isClipped(const QModelIndex &index) const
     if (!index.isValid())
         return false;
     const QString text = index.data().toString();
-    // The item delegate leaves a margin on each side of the text.
-    const int margins = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1);
-    return fontMetrics().horizontalAdvance(text) + margins > visualRect(index).width();
+    return fontMetrics().horizontalAdvance(text) + cellTextMargins() > visualRect(index).width();
 }
 
 void RecordGridView::focusInEvent(QFocusEvent *event)

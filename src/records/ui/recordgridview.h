@@ -80,6 +80,9 @@ private:
     bool isClipped(const QModelIndex &index) const;
     void fitRowHeight();
     int fittedColumnWidth(int column, int languageBase) const;
+    int cellTextMargins() const;
+    /// The widest text of a column whose cells all have one fixed format; "" for the others.
+    static QString fixedFormatSample(int column);
     void setWheelPagerInstalled(bool installed);
     QList<QObject *> wheelSources() const;
 
