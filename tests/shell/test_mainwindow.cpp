@@ -5,15 +5,20 @@
 #include "desktop/ui/twips.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
+#include "search/querychoices.h"
 #include "search/searchsource.h"
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 
 #include "../support/testcontext.h"
+#include <QCheckBox>
 #include <QCloseEvent>
+#include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -488,7 +493,9 @@ void TestMainWindow::screenshotsForTheDocs_data()
     QTest::newRow("English") << 3000 << "mainwindow-english.png";
 }
 
-// Writes the README's pictures of the main window when MELKRADO_SCREENSHOT_DIR names a folder.
+// Writes the README's pictures of the main window when MELKRADO_SCREENSHOT_DIR names a folder:
+// a search of a fresh demo archive, sorted by a header click, with the totals and the line
+// beside them.
 void TestMainWindow::screenshotsForTheDocs()
 {
     const QString folder = qEnvironmentVariable("MELKRADO_SCREENSHOT_DIR");
@@ -496,21 +503,39 @@ void TestMainWindow::screenshotsForTheDocs()
         QSKIP("MELKRADO_SCREENSHOT_DIR not set");
     QFETCH(int, base);
     QFETCH(QString, file);
+    QTemporaryDir archive;
+    QProcess writer;
+    writer.start(QCoreApplication::applicationDirPath()
+            + QStringLiteral("/../../tools/samplearchive/melkrado-samplearchive"),
+        { archive.path() });
+    QVERIFY(writer.waitForFinished(120000) && writer.exitCode() == 0);
+    QFile::remove(m_folder + QStringLiteral("RECini.ini"));
+    QVERIFY(QFile::copy(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../data/share/RECini.ini"),
+        m_folder + QStringLiteral("RECini.ini")));
     MainWindow form(context(LanguageBlock(base)), m_login, m_player);
-    const QStringList rows = {
-        "03\t8001\t2024-03-05 09:30:15\t00:03:27\t075512345678\t%1\t2\t8001\t%2\t"
-        "/srv/rec/2024-03-05/03-8001-A-075512345678-2-8001-20240305093015.TS2",
-        "12\t6025\t2024-03-05 17:45:02\t00:00:58\t88123456\t%1\t1\t6025\t%2\t"
-        "/srv/rec/2024-03-05/12-6025-B-88123456-1-6025-20240305174502.TS4",
-    };
-    RecordGridModel &model = form.gridModel();
-    model.insertRowText(0, rows[0].arg(CatalogueTextIn(base, 189), CatalogueTextIn(base, 186)));
-    model.insertRowText(0, rows[1].arg(CatalogueTextIn(base, 188), CatalogueTextIn(base, 187)));
-    model.removeRow(2);
-    form.setTotalsTexts("2", "00:04:25", "96.50KB");
     form.showCentred();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
     form.resize(form.minimumSize());
+    {
+        QueryForm query(context(LanguageBlock(base)), form, m_login);
+        query.searchPathField->setText(archive.path());
+        query.autoUpdateBox->setChecked(false);
+        const QDateTime now = QDateTime::currentDateTime();
+        query.rangePickers[0]->setDateTime(
+            QDateTime(now.date().addDays(-30), QTime(0, 0), Qt::UTC));
+        query.rangePickers[1]->setDateTime(QDateTime(now.date().addDays(1), QTime(0, 0), Qt::UTC));
+        query.startSearch();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!form.runningSearch(), 60000);
+    // The search stored the archive as the search path; the other tests start without one.
+    QueryChoices(context().settings).setSearchPath(QString());
+    QHeaderView *header = form.recordGrid->horizontalHeader();
+    const int callTime = RecordColumns::CallTime;
+    for (int click = 0; click < 2; ++click) // newest call first
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(callTime) + header->sectionSize(callTime) / 2,
+                header->height() / 2));
+    QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
     QTest::qWait(300);
     QVERIFY(form.grab().save(QDir(folder).filePath(file)));
 }
