@@ -106,7 +106,7 @@ XlsxExportResult XlsxExport::writeWorkbook(
     QByteArrayView row;
     while (rows(&row)) {
         if (sheetRow == m_rowsPerSheet) {
-            if (!writer.startSheet())
+            if (!writer.finishSheet(int(sheetRow)) || !writer.startSheet())
                 return failure(XlsxExportResult::WriteFailed, file.errorText(), written);
             sheetRow = 0;
         }
@@ -123,6 +123,8 @@ XlsxExportResult XlsxExport::writeWorkbook(
         if (!reportProgress(WritingRows, written))
             return failure(XlsxExportResult::Cancelled, QString(), written);
     }
+    if (!writer.finishSheet(int(sheetRow)))
+        return failure(XlsxExportResult::WriteFailed, file.errorText(), written);
     XlsxExportResult result = finish(file, written);
     if (result.ok() && !cutRows.isEmpty()) {
         result.message = cutRowsText(cutRows);

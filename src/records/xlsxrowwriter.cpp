@@ -110,7 +110,13 @@ bool XlsxRowWriter::startSheet()
                 0, column, header.constData(), RecordColumns::Of(column).sheetFormat))
             return false;
     }
+    m_file.freezeRowsAbove(1);
     return true;
+}
+
+bool XlsxRowWriter::finishSheet(int lastSheetRow)
+{
+    return m_file.setAutoFilter(0, lastSheetRow, kColumnCount - 1);
 }
 
 bool XlsxRowWriter::writeRow(int sheetRow, QByteArrayView row)

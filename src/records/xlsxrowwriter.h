@@ -13,8 +13,11 @@ class XlsxRowWriter {
 public:
     XlsxRowWriter(XlsxWriterFile &file, const QStringList &headers);
 
-    /// Adds a worksheet with the column formats and widths and the header row.
+    /// Adds a worksheet with the column formats and widths and the header row, which stays in
+    /// view while the rows scroll.
     bool startSheet();
+    /// Puts the filter on the current worksheet's header, over its rows down to lastSheetRow.
+    bool finishSheet(int lastSheetRow);
     /// Writes one stored row (see RecordCells) into sheet row sheetRow (0 is the header row).
     bool writeRow(int sheetRow, QByteArrayView row);
 

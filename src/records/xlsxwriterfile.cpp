@@ -14,7 +14,7 @@
 namespace {
 
 const char *const kNumberFormats[XlsxWriterFile::CellFormatCount]
-    = { nullptr, "@", "yyyy-mm-dd hh:mm:ss", "hh:mm:ss" };
+    = { nullptr, "@", "yyyy-mm-dd hh:mm:ss", "[h]:mm:ss" }; // a sum past a day keeps counting
 
 // The library prints numbers with the C runtime, so a decimal comma would corrupt the file.
 class CNumericLocale {
@@ -196,6 +196,20 @@ bool XlsxWriterFile::writeNumber(int row, int column, double value, CellFormat f
     CNumericLocale locale;
     return check(m_xlsx->worksheet_write_number(
         m_sheet, lxw_row_t(row), lxw_col_t(column), value, m_formats[format]));
+}
+
+void XlsxWriterFile::freezeRowsAbove(int row)
+{
+    if (m_sheet)
+        m_xlsx->worksheet_freeze_panes(m_sheet, lxw_row_t(row), 0);
+}
+
+bool XlsxWriterFile::setAutoFilter(int firstRow, int lastRow, int lastColumn)
+{
+    if (!m_sheet)
+        return false;
+    return check(m_xlsx->worksheet_autofilter(
+        m_sheet, lxw_row_t(firstRow), 0, lxw_row_t(lastRow), lxw_col_t(lastColumn)));
 }
 
 bool XlsxWriterFile::close()

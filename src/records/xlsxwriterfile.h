@@ -40,6 +40,10 @@ public:
     /// How many texts were cut so far.
     int cutCells() const { return m_cutCells; }
     bool writeNumber(int row, int column, double value, CellFormat format);
+    /// Keeps the rows above row in view while the rest of the current worksheet scrolls.
+    void freezeRowsAbove(int row);
+    /// Puts the filter buttons on row firstRow of columns 0..lastColumn, filtering down to lastRow.
+    bool setAutoFilter(int firstRow, int lastRow, int lastColumn);
     /// Whether the rows of the current worksheet have reached its work file so far; the library
     /// itself does not notice a failed write there (a full disk).
     bool checkSheet();

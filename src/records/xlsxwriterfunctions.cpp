@@ -10,6 +10,8 @@ XlsxWriterFunctions::XlsxWriterFunctions(const QByteArray &fileName)
     library.resolve(workbook_add_worksheet, "workbook_add_worksheet");
     library.resolve(workbook_close, "workbook_close");
     library.resolve(workbook_new_opt, "workbook_new_opt");
+    library.resolve(worksheet_autofilter, "worksheet_autofilter");
+    library.resolve(worksheet_freeze_panes, "worksheet_freeze_panes");
     library.resolve(worksheet_set_column, "worksheet_set_column");
     library.resolve(worksheet_write_number, "worksheet_write_number");
     library.resolve(worksheet_write_string, "worksheet_write_string");

@@ -71,6 +71,8 @@ private slots:
     void rowsFollowSortedGrid_data();
     void rowsFollowSortedGrid();
     void noRowsGivesHeaderOnly();
+    void headerFrozenAndFiltered_data();
+    void headerFrozenAndFiltered();
     void everyRowBeyond32767();
     void overlongCellsAreCut_data();
     void overlongCellsAreCut();
@@ -224,10 +226,10 @@ void TestXlsxExport::cellTypes_data()
                                                       << "1899-12-31 00:00:00";
     QTest::newRow("duration is a time") << 3 << "00:02:00"
                                         << "n"
-                                        << "hh:mm:ss" << QString::number(120 / 86400.0, 'g', 16);
+                                        << "[h]:mm:ss" << QString::number(120 / 86400.0, 'g', 16);
     QTest::newRow("longest duration") << 3 << "23:59:59"
                                       << "n"
-                                      << "hh:mm:ss" << QString::number(86399 / 86400.0, 'g', 16);
+                                      << "[h]:mm:ss" << QString::number(86399 / 86400.0, 'g', 16);
     QTest::newRow("dial number keeps its leading zero") << 4 << "075512345678"
                                                         << "inlineStr"
                                                         << "@"
@@ -348,6 +350,41 @@ void TestXlsxExport::noRowsGivesHeaderOnly()
     openSheet(book);
     QCOMPARE(book.rowCount(), 1);
     QCOMPARE(book.cell("J1").text, QString("RecordFile"));
+}
+
+void TestXlsxExport::headerFrozenAndFiltered_data()
+{
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QStringList>("filterRanges"); // one per sheet
+    QTest::newRow("no rows") << 0 << QStringList { "A1:J1" };
+    QTest::newRow("one sheet") << 2 << QStringList { "A1:J3" };
+    QTest::newRow("rows over three sheets") << 7 << QStringList { "A1:J4", "A1:J4", "A1:J2" };
+}
+
+// The header stays in view and carries the filter on every sheet, over exactly its rows.
+void TestXlsxExport::headerFrozenAndFiltered()
+{
+    QFETCH(int, rows);
+    QFETCH(QStringList, filterRanges);
+    XlsxExport exporter(kEnglishBase);
+    exporter.setRowsPerSheet(3);
+    QStringList texts;
+    for (int number = 1; number <= rows; ++number)
+        texts << numberedRow(number);
+    QVERIFY(exporter.write(m_dir->filePath("out.xlsx"), rowsOf(texts)).ok());
+    XlsxTestBook book;
+    QString error;
+    QVERIFY2(book.open(m_dir->filePath("out.xlsx"), &error), qPrintable(error));
+    QCOMPARE(book.sheetCount(), filterRanges.size());
+    QStringList names;
+    for (int sheet = 1; sheet <= filterRanges.size(); ++sheet) {
+        QVERIFY2(book.loadSheet(sheet, &error), qPrintable(error));
+        QCOMPARE(book.frozenAt(), QString("A2"));
+        QCOMPARE(book.autoFilterRange(), filterRanges.at(sheet - 1));
+        const QStringList ends = filterRanges.at(sheet - 1).split(':');
+        names << QStringLiteral("Sheet%1!$A$1:$J$%2").arg(sheet).arg(ends.last().mid(1));
+    }
+    QCOMPARE(book.filterNames(&error), names);
 }
 
 void TestXlsxExport::everyRowBeyond32767()

@@ -67,6 +67,8 @@ bool XlsxTestBook::loadSheet(int number, QString *error)
     m_cells.clear();
     m_columns.clear();
     m_rowCount = m_lastRow = 0;
+    m_frozenAt.clear();
+    m_autoFilter.clear();
     QXmlStreamReader xml(part(QStringLiteral("xl/worksheets/sheet%1.xml").arg(number), error));
     QString reference;
     while (!xml.atEnd()) {
@@ -77,6 +79,11 @@ bool XlsxTestBook::loadSheet(int number, QString *error)
         if (xml.name() == QLatin1String("col")) {
             m_columns.append({ attributes.value("min").toInt(), attributes.value("max").toInt(),
                 attributes.value("width").toDouble(), attributes.value("style").toInt() });
+        } else if (xml.name() == QLatin1String("pane")) {
+            if (attributes.value("state") == QLatin1String("frozen"))
+                m_frozenAt = attributes.value("topLeftCell").toString();
+        } else if (xml.name() == QLatin1String("autoFilter")) {
+            m_autoFilter = attributes.value("ref").toString();
         } else if (xml.name() == QLatin1String("row")) {
             ++m_rowCount;
             m_lastRow = attributes.value("r").toInt();
@@ -95,6 +102,19 @@ bool XlsxTestBook::loadSheet(int number, QString *error)
     return error->isEmpty();
 }
 
+QStringList XlsxTestBook::filterNames(QString *error) const
+{
+    QXmlStreamReader xml(part(QStringLiteral("xl/workbook.xml"), error));
+    QStringList names;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("definedName")
+            && xml.attributes().value("name") == QLatin1String("_xlnm._FilterDatabase"))
+            names << xml.readElementText();
+    }
+    return names;
+}
+
 QStringList XlsxTestBook::rowTexts(int row) const
 {
     QStringList texts;
@@ -110,6 +130,8 @@ QString XlsxTestBook::numberFormat(int style) const
         return QStringLiteral("General");
     if (id == 49)
         return QStringLiteral("@");
+    if (id == 46)
+        return QStringLiteral("[h]:mm:ss");
     return m_customFormats.value(id, QStringLiteral("builtin %1").arg(id));
 }
 

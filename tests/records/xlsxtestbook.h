@@ -35,6 +35,12 @@ public:
     /// The texts of row (1-based) from column A to J; "" for a missing cell.
     QStringList rowTexts(int row) const;
     const QList<Column> &columns() const { return m_columns; }
+    /// The frozen pane of the loaded sheet: its top-left scrolling cell ("A2"), "" when none.
+    QString frozenAt() const { return m_frozenAt; }
+    /// The range the loaded sheet's auto-filter covers ("A1:J5"), "" when it has none.
+    QString autoFilterRange() const { return m_autoFilter; }
+    /// The workbook's hidden filter names, one "sheet!range" each, as spreadsheets expect them.
+    QStringList filterNames(QString *error) const;
     /// The number format code of a cell format: "General", "@" or a custom code.
     QString numberFormat(int style) const;
     /// A stored column width back in characters of the standard font, to the pixel.
@@ -50,6 +56,8 @@ private:
     QList<Column> m_columns;
     QList<int> m_styleFormats;
     QHash<int, QString> m_customFormats;
+    QString m_frozenAt;
+    QString m_autoFilter;
     int m_rowCount = 0;
     int m_lastRow = 0;
 };
