@@ -8,12 +8,13 @@
 #include <QFileInfo>
 #include <QString>
 
-// The converter on arbitrary recording bytes: the one-pass and the two-step conversion agree
-// byte for byte, the sizes follow from the input, an unknown mode writes nothing, and a plain
-// copy is exact. Each check gives the invariant that an input broke, or nullptr.
+// The converter on arbitrary recording bytes: the WAV file and the decoding in memory agree byte
+// for byte, the sizes follow from the input, an unknown mode writes nothing, and a plain copy is
+// exact. Each check gives the invariant that an input broke, or nullptr.
 namespace ConverterChecks {
 
-constexpr qint64 kWaveHeaderBytes = 44;
+// RIFF, fmt with its extension size, fact and data headers, as libsndfile writes an A-law WAV.
+constexpr qint64 kWaveHeaderBytes = 58;
 
 inline QByteArray ReadBytes(const QString &path)
 {
@@ -21,14 +22,25 @@ inline QByteArray ReadBytes(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+inline ConvertResult DecodeToMemory(
+    const QString &folder, int mode, G726Packing packing, QByteArray *alaw)
+{
+    return DecodeRecording(
+        folder + "/in", mode, packing, SampleFormat::Alaw, [alaw](const DecodedBlock &block) {
+            alaw->append(reinterpret_cast<const char *>(block.alaw()), block.samples);
+            return true;
+        });
+}
+
 inline const char *CheckInvalidMode(const QString &folder, int mode, G726Packing packing)
 {
-    const ConvertResult one
-        = DecodeRecordingToWav(folder + "/in", mode, folder + "/one.wav", packing);
-    const ConvertResult lam = BF_G726ToG711(folder + "/in", mode, folder + "/work.lam", packing);
-    if (one.code != ConvertResult::InvalidMode || lam.code != ConvertResult::InvalidMode)
+    QByteArray alaw;
+    const ConvertResult wav
+        = ConvertRecordingToWav(folder + "/in", mode, folder + "/one.wav", packing);
+    const ConvertResult memory = DecodeToMemory(folder, mode, packing, &alaw);
+    if (wav.code != ConvertResult::InvalidMode || memory.code != ConvertResult::InvalidMode)
         return "an unknown mode is refused";
-    if (QFile::exists(folder + "/one.wav") || QFile::exists(folder + "/work.lam"))
+    if (QFile::exists(folder + "/one.wav") || !alaw.isEmpty())
         return "a refused mode writes nothing";
     return nullptr;
 }
@@ -36,20 +48,20 @@ inline const char *CheckInvalidMode(const QString &folder, int mode, G726Packing
 inline const char *CheckConversions(
     const QString &folder, qint64 inputBytes, int mode, G726Packing packing)
 {
-    const ConvertResult one
-        = DecodeRecordingToWav(folder + "/in", mode, folder + "/one.wav", packing);
-    const ConvertResult lam = BF_G726ToG711(folder + "/in", mode, folder + "/work.lam", packing);
-    const ConvertResult two = BF_AlawToWave(folder + "/work.lam", folder + "/two.wav");
-    if (!one.ok() || !lam.ok() || !two.ok())
+    QByteArray alaw;
+    const ConvertResult wav
+        = ConvertRecordingToWav(folder + "/in", mode, folder + "/one.wav", packing);
+    const ConvertResult memory = DecodeToMemory(folder, mode, packing, &alaw);
+    if (!wav.ok() || !memory.ok())
         return "every conversion of readable bytes succeeds";
     const qint64 samples = inputBytes * 8 / (mode == kModeTs2 ? 4 : 2);
-    if (QFileInfo(folder + "/work.lam").size() != samples)
+    if (alaw.size() != samples)
         return "one A-law byte per code word";
     const QByteArray wave = ReadBytes(folder + "/one.wav");
-    if (wave.size() != kWaveHeaderBytes + 2 * samples)
-        return "16-bit samples behind one header";
-    if (wave != ReadBytes(folder + "/two.wav"))
-        return "one pass equals the two steps";
+    if (wave.size() != kWaveHeaderBytes + samples)
+        return "A-law samples behind one header";
+    if (wave.mid(kWaveHeaderBytes) != alaw)
+        return "the WAV holds what the decoding in memory gives";
     return nullptr;
 }
 
@@ -61,7 +73,7 @@ inline const char *CheckInput(const uint8_t *data, size_t size, const QString &f
     const QByteArray recording = input.rest();
     const G726Packing packing = (selector & 1) ? G726Packing::Aal2 : G726Packing::Rfc3551;
     const int mode = (selector >> 1) % 8 == 7 ? selector >> 4 : kModeTs2 + (selector >> 1) % 2;
-    for (const char *output : { "/one.wav", "/two.wav", "/work.lam", "/copy" })
+    for (const char *output : { "/one.wav", "/copy" })
         QFile::remove(folder + QLatin1String(output));
     QFile file(folder + "/in");
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)

@@ -1,10 +1,8 @@
 // melkrado-bench-audio: the pieces of bench/audio/run.sh that need the project's own code.
 //   make SECONDS MODE FILE        a speech-like G.726 recording (mode 1 = TS2, 2 = TS4, RFC 3551)
-//   twostep RECORDING WAV FOLDER  the client's two-step conversion through FOLDER/Ts.lam
-//   compare A.wav B.wav           SNR in dB of B against A, both 16-bit PCM WAV
-//   export FOLDER OUT WORK N      Save as WAV of every recording in FOLDER into OUT on N workers
+//   compare A.wav B.wav           SNR in dB of B against A (16-bit PCM or A-law WAV), and samples
+//   export FOLDER OUT N           Save as WAV of every recording in FOLDER into OUT on N workers
 #include "audio/converter.h"
-#include "audio/recordingdecode.h"
 #include "audio/wavexport.h"
 #include "audio/wavexportjob.h"
 #include "audiotestsupport.h"
@@ -28,24 +26,14 @@ int makeRecording(int seconds, int mode, const QString &path)
     VoiceSynth voice(42);
     G726Codec encoder(mode == kModeTs2 ? 4 : 2, G726Packing::Rfc3551);
     std::vector<qint16> samples(8000);
-    std::vector<quint8> data(8000);
     for (int second = 0; second < seconds; ++second) {
         voice.generate(samples.data(), 8000);
-        const int bytes = encoder.encodeLinear(samples.data(), 8000, data.data());
-        if (file.write(reinterpret_cast<const char *>(data.data()), bytes) != bytes)
+        const QByteArray data = encoder.encode(samples.data(), 8000);
+        if (file.write(data) != data.size())
             return 1;
     }
-    return 0;
-}
-
-int twoSteps(const QString &recording, const QString &wav, const QString &folder)
-{
-    const ConvertResult result
-        = ConvertRecordingViaWorkFile(recording, RecordingDecodeMode(recording), wav,
-            QDir(folder).filePath(QStringLiteral("Ts.lam")), G726Packing::Rfc3551);
-    if (!result.ok())
-        std::fprintf(stderr, "%s\n", qPrintable(result.message));
-    return result.ok() ? 0 : 1;
+    const QByteArray tail = encoder.finishEncoding();
+    return file.write(tail) == tail.size() ? 0 : 1;
 }
 
 int compare(const QString &first, const QString &second)
@@ -57,19 +45,20 @@ int compare(const QString &first, const QString &second)
             qPrintable(b.error), qlonglong(a.samples.size()), qlonglong(b.samples.size()));
         return 1;
     }
-    std::printf("%.1f\n", AudioTestSupport::snrDb(a.samples, b.samples, 0));
+    std::printf("%.1f dB over %lld samples\n", AudioTestSupport::snrDb(a.samples, b.samples, 0),
+        qlonglong(a.samples.size()));
     return 0;
 }
 
 // Saves every recording of a folder (sorted by name) as the window's Save as WAV does, with the
-// window's converter through work files in WORK, on WORKERS threads; prints the tally.
-int exportFolder(const QString &folder, const QString &out, const QString &work, int workers)
+// window's converter, on WORKERS threads; prints the tally.
+int exportFolder(const QString &folder, const QString &out, int workers)
 {
     QStringList recordings;
     for (const QString &name : QDir(folder).entryList(QDir::Files, QDir::Name))
         recordings.append(QDir(folder).filePath(name));
-    WavExportJob job(recordings, WavExportFolder(out),
-        WorkFileConverter(WavExportFolder(work), G726Packing::Rfc3551), workers);
+    WavExportJob job(
+        recordings, WavExportFolder(out), PackingConverter(G726Packing::Rfc3551), workers);
     const QList<WavExportOutcome> outcomes = job.runToEnd();
     const auto saved = std::count_if(outcomes.begin(), outcomes.end(),
         [](const WavExportOutcome &outcome) { return outcome.saved(); });
@@ -86,12 +75,10 @@ int main(int argc, char *argv[])
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 4 && args[0] == QLatin1String("make"))
         return makeRecording(args[1].toInt(), args[2].toInt(), args[3]);
-    if (args.size() == 4 && args[0] == QLatin1String("twostep"))
-        return twoSteps(args[1], args[2], args[3]);
     if (args.size() == 3 && args[0] == QLatin1String("compare"))
         return compare(args[1], args[2]);
-    if (args.size() == 5 && args[0] == QLatin1String("export"))
-        return exportFolder(args[1], args[2], args[3], args[4].toInt());
-    std::fprintf(stderr, "usage: melkrado-bench-audio make|twostep|compare|export ...\n");
+    if (args.size() == 4 && args[0] == QLatin1String("export"))
+        return exportFolder(args[1], args[2], args[3].toInt());
+    std::fprintf(stderr, "usage: melkrado-bench-audio make|compare|export ...\n");
     return 2;
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Converts a one-hour TS2 and a one-hour TS4 recording with `melkrado convert`, with the client's
-# two-step conversion through a work file, and with ffmpeg's g726le decoder, and prints for each
+# Converts a one-hour TS2 and a one-hour TS4 recording with `melkrado convert` and with ffmpeg's
+# g726le decoder into a 16-bit WAV, and prints for each
 # the best wall time of RUNS runs, its user CPU time and the peak resident memory (the "Maximum
 # resident set size" of /usr/bin/time -v).
 # Usage: bench/audio/run.sh [WORK_FOLDER]   (env: MELKRADO_BUILD_DIR=build, RUNS=3)
@@ -47,10 +47,6 @@ measure() {
     printf '%-28s %9s %9s %10s\n' "$label" "$wall" "$user" "$mb"
 }
 
-samples() { # samples in a 16-bit mono WAV, from its size less the 44-byte header libsndfile writes
-    echo $(( ($(stat -c %s "$1") - 44) / 2 ))
-}
-
 echo "work folder: $work, best of $runs runs, machine load: $(cut -d' ' -f1-3 /proc/loadavg)"
 for kind in TS2 TS4; do
     mode=1; bits=4; factor=2
@@ -62,11 +58,9 @@ for kind in TS2 TS4; do
     echo "one hour $kind: $size bytes"
     printf '%-28s %9s %9s %10s\n' "decoder" "wall s" "user s" "peak MB"
     measure "melkrado convert" "$melkrado" convert --packing rfc3551 "$recording" "$work/ours.wav"
-    measure "two steps via Ts.lam" "$helper" twostep "$recording" "$work/two.wav" "$work"
-    measure "ffmpeg -f g726le" ffmpeg -nostdin -hide_banner -loglevel error -y -f g726le \
-        -code_size "$bits" -sample_rate 8000 -i "$recording" "$work/ffmpeg.wav"
-    echo "samples: $(samples "$work/ours.wav") (size x $factor = $((size * factor))); " \
-         "one pass equals two steps: $(cmp -s "$work/ours.wav" "$work/two.wav" && echo yes || echo NO)"
-    echo "SNR of ffmpeg's decoding against ours: $("$helper" compare "$work/ours.wav" "$work/ffmpeg.wav") dB"
+    measure "ffmpeg -f g726le" ffmpeg -v error -y -f g726le -code_size "$bits" -sample_rate 8000 \
+        -i "$recording" -c:a pcm_s16le "$work/ffmpeg.wav"
+    echo "expected samples: size x $factor = $((size * factor)); WAV bytes: $(stat -c %s "$work/ours.wav")"
+    echo "ffmpeg's decoding against ours: $("$helper" compare "$work/ours.wav" "$work/ffmpeg.wav")"
 done
 rm -f "$work"/*.wav "$work"/hour.* "$work/time.txt"

@@ -18,7 +18,7 @@ melkrado="$build/src/app/melkrado"
 helper="$build/bench/audio/melkrado-bench-audio"
 cores=$(nproc)
 
-mkdir -p "$work/calls" "$work/out" "$work/program"
+mkdir -p "$work/calls" "$work/out"
 "$helper" make 60 1 "$work/minute.TS2"
 # A valid time of day in every name, so the tool's search lists every recording too.
 for i in $(seq 1 "$count"); do
@@ -52,9 +52,8 @@ printf '%-4s %-22s %-22s %-22s %6s\n' "" "wall/cpu s, load" "wall/cpu s, load" \
     "wall/cpu s, load" ""
 : >"$work/walls"
 for run in $(seq "$runs"); do
-    read -r sw sc sl <<<"$(timed "$helper" export "$work/calls" "$work/out" "$work/program" 1)"
-    read -r pw pc pl <<<"$(timed "$helper" export "$work/calls" "$work/out" "$work/program" \
-        "$cores")"
+    read -r sw sc sl <<<"$(timed "$helper" export "$work/calls" "$work/out" 1)"
+    read -r pw pc pl <<<"$(timed "$helper" export "$work/calls" "$work/out" "$cores")"
     read -r tw tc tl <<<"$(timed "$melkrado" save-wav "$work/out" --path "$work/calls" \
         --packing rfc3551)"
     ratio=$(awk -v p="$pw" -v s="$sw" 'BEGIN { printf "%.2f", p / s }')
@@ -66,5 +65,5 @@ awk '{ if (NR == 1 || $1 < s) s = $1; if (NR == 1 || $2 < p) p = $2 }
     END { printf "best one per core / best one after the other: %.2f / %.2f = %.2f\n", p, s, p / s }' \
     "$work/walls"
 echo "load average after: $(cut -d' ' -f1-3 /proc/loadavg)"
-rm -rf "$work/calls" "$work/out" "$work/program" "$work/walls" "$work/time.txt"
+rm -rf "$work/calls" "$work/out" "$work/walls" "$work/time.txt"
 [ -z "${made_work:-}" ] || rmdir "$work"

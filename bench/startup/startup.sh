@@ -3,7 +3,7 @@
 #   bench/startup/startup.sh [BUILD_DIR] [OTHER_MELKRADO...]
 # Each binary (the build's, then any others, e.g. a copy of an older build) is timed in the
 # same run with `perf stat -r RUNS BIN search --help` (RUNS, default 30). The libraries opened
-# only when a job needs them (libpq, libsndfile, libspandsp, libxlsxwriter) must not appear.
+# only when a job needs them (libpq, libsndfile, libavcodec, libxlsxwriter) must not appear.
 set -euo pipefail
 
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -24,7 +24,7 @@ LD_DEBUG=libs "$melkrado" search --index --no-refresh --database "$work/index.sq
     --path "$work/tree" --lang en --number 8778 2>"$work/loader" >/dev/null
 mapped="$(grep -o 'calling init: [^ ]*' "$work/loader" | awk '{print $3}' | sort -u)"
 echo "shared objects a SQLite search initialises: $(echo "$mapped" | wc -l)"
-if echo "$mapped" | grep -E 'libpq|libsndfile|libspandsp|libxlsxwriter'; then
+if echo "$mapped" | grep -E 'libpq|libsndfile|libavcodec|libxlsxwriter'; then
     echo "FAIL: a library opened on demand was mapped at start" >&2
     exit 1
 fi

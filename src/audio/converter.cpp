@@ -1,26 +1,24 @@
 #include "converter.h"
 
+#include "alaw.h"
 #include "posixfile.h"
 #include "soundfile.h"
 
 #include <sys/stat.h>
 
-#include <functional>
 #include <vector>
 
 namespace {
 
 // Input is read in blocks of this many bytes, so memory stays flat for any length of call.
 constexpr qint64 kBlockBytes = 32 * 1024;
-// Samples that one block of the densest input (2-bit code words) decodes to.
-constexpr qint64 kMaxBlockSamples = kBlockBytes * 4;
 
 int bitsForMode(int mode)
 {
     return mode == kModeTs2 ? 4 : mode == kModeTs4 ? 2 : 0;
 }
 
-// Why a codec could not be made: spandsp is missing, or the mode names no rate.
+// Why a codec could not be made: libavcodec is missing, or the mode names no rate.
 ConvertResult codecFailure(const G726Codec &codec, int mode)
 {
     if (!codec.libraryStatus().ok())
@@ -48,21 +46,35 @@ ConvertResult finish(ConvertResult result, PosixFile &out)
     return result;
 }
 
-// Feeds every block of the G.726 source through the codec to `sink(alaw, samples)`.
-template <typename Sink> ConvertResult decodeBlocks(PosixFile &in, G726Codec &codec, Sink sink)
+qint64 sourceBytes(PosixFile &in)
+{
+    struct stat info { };
+    return ::fstat(in.descriptor(), &info) == 0 ? qint64(info.st_size) : 0;
+}
+
+// Feeds every block of the open G.726 source through the codec to the sink.
+ConvertResult decodeBlocks(PosixFile &in, G726Codec &codec, SampleFormat format,
+    const DecodedBlockSink &sink, const std::atomic<bool> *stop)
 {
     std::vector<char> block(kBlockBytes);
-    std::vector<quint8> alaw(kMaxBlockSamples);
+    std::vector<qint16> linear(size_t(codec.samplesFor(kBlockBytes)));
+    std::vector<quint8> alaw(format == SampleFormat::Alaw ? linear.size() : 0);
     ConvertResult result;
     for (;;) {
+        if (stop != nullptr && stop->load(std::memory_order_relaxed))
+            return ConvertResult::failure(ConvertResult::Stopped, in.path());
         const qint64 count = in.read(block.data(), kBlockBytes, &result);
         if (count <= 0)
             return result;
-        const int samples = codec.decodeToAlaw(
-            reinterpret_cast<const quint8 *>(block.data()), int(count), alaw.data());
-        result = sink(alaw.data(), samples);
-        if (!result.ok())
-            return result;
+        DecodedBlock decoded { format, linear.data(), 0 };
+        decoded.samples = codec.decode(
+            reinterpret_cast<const quint8 *>(block.data()), int(count), linear.data());
+        if (format == SampleFormat::Alaw) {
+            Alaw::FromLinear(linear.data(), decoded.samples, alaw.data());
+            decoded.data = alaw.data();
+        }
+        if (!sink(decoded))
+            return ConvertResult::failure(ConvertResult::Stopped, in.path());
     }
 }
 
@@ -80,90 +92,62 @@ ConvertResult copyBlocks(PosixFile &in, PosixFile &out)
     }
 }
 
-ConvertResult transcodeSamples(SoundFile &reader, SoundFile &writer)
+// Decodes the open source into a WAV on the open output; a write failure wins over the stop it
+// causes.
+ConvertResult writeWave(PosixFile &in, PosixFile &out, G726Codec &codec, int mode,
+    SampleFormat format, const std::atomic<bool> *stop)
 {
-    std::vector<qint16> samples(kBlockBytes);
-    ConvertResult result;
-    for (;;) {
-        const qint64 count = reader.read(samples.data(), qint64(samples.size()), &result);
-        if (count <= 0)
-            return result;
-        result = writer.write(samples.data(), count);
-        if (!result.ok())
-            return result;
-    }
-}
-
-// The 16-bit samples' bytes that samplesPerByte samples for each byte of the source give.
-qint64 ExpectedWaveBytes(PosixFile &in, int samplesPerByte)
-{
-    struct stat info { };
-    return ::fstat(in.descriptor(), &info) == 0 ? qint64(info.st_size) * samplesPerByte * 2 : 0;
-}
-
-ConvertResult writeWaveFrom(
-    PosixFile &out, qint64 expectedBytes, const std::function<ConvertResult(SoundFile &)> &fill)
-{
+    const bool alaw = format == SampleFormat::Alaw;
     SoundFile writer;
-    ConvertResult result = writer.openWaveWriter(
-        out.descriptor(), out.path(), SoundFile::WaveEncoding::Pcm16, expectedBytes);
+    ConvertResult result = writer.openWaveWriter(out.descriptor(), out.path(),
+        alaw ? SoundFile::WaveEncoding::Alaw : SoundFile::WaveEncoding::Pcm16,
+        DecodedSampleCount(sourceBytes(in), mode) * (alaw ? 1 : 2));
+    ConvertResult written;
     if (result.ok())
-        result = fill(writer);
+        result = decodeBlocks(
+            in, codec, format,
+            [&](const DecodedBlock &block) {
+                written = alaw ? writer.writeAlaw(block.alaw(), block.samples)
+                               : writer.write(block.linear(), block.samples);
+                return written.ok();
+            },
+            stop);
+    if (!written.ok())
+        result = written;
     const ConvertResult closed = writer.close();
     return result.ok() ? closed : result;
 }
 
 } // namespace
 
-ConvertResult BF_G726ToG711(
-    const QString &source, int mode, const QString &destination, G726Packing packing)
+qint64 DecodedSampleCount(qint64 recordingBytes, int mode)
+{
+    const int bits = bitsForMode(mode);
+    return bits == 0 ? 0 : recordingBytes * 8 / bits;
+}
+
+ConvertResult DecodeRecording(const QString &recording, int mode, G726Packing packing,
+    SampleFormat format, const DecodedBlockSink &sink, const std::atomic<bool> *stop)
+{
+    G726Codec codec(bitsForMode(mode), packing);
+    if (!codec.isValid())
+        return codecFailure(codec, mode);
+    PosixFile in;
+    const ConvertResult result = in.openForReading(recording);
+    return result.ok() ? decodeBlocks(in, codec, format, sink, stop) : result;
+}
+
+ConvertResult ConvertRecordingToWav(const QString &recording, int mode, const QString &wav,
+    G726Packing packing, const std::atomic<bool> *stop, SampleFormat samples)
 {
     G726Codec codec(bitsForMode(mode), packing);
     if (!codec.isValid())
         return codecFailure(codec, mode);
     PosixFile in, out;
-    ConvertResult result = openPair(in, source, out, destination);
+    ConvertResult result = openPair(in, recording, out, wav);
     if (!result.ok())
         return result;
-    result = decodeBlocks(in, codec, [&out](const quint8 *alaw, int samples) {
-        return out.writeAll(reinterpret_cast<const char *>(alaw), samples);
-    });
-    return finish(result, out);
-}
-
-ConvertResult BF_AlawToWave(const QString &source, const QString &destination)
-{
-    PosixFile in, out;
-    ConvertResult result = openPair(in, source, out, destination);
-    if (!result.ok())
-        return result;
-    SoundFile reader;
-    result = reader.openRawAlawReader(in.descriptor(), source);
-    if (result.ok())
-        result = writeWaveFrom(out, ExpectedWaveBytes(in, 1),
-            [&reader](SoundFile &writer) { return transcodeSamples(reader, writer); });
-    return finish(result, out);
-}
-
-ConvertResult DecodeRecordingToWav(
-    const QString &source, int mode, const QString &destination, G726Packing packing)
-{
-    G726Codec codec(bitsForMode(mode), packing);
-    if (!codec.isValid())
-        return codecFailure(codec, mode);
-    PosixFile in, out;
-    ConvertResult result = openPair(in, source, out, destination);
-    if (!result.ok())
-        return result;
-    std::vector<qint16> linear(kMaxBlockSamples);
-    result
-        = writeWaveFrom(out, ExpectedWaveBytes(in, 8 / bitsForMode(mode)), [&](SoundFile &writer) {
-              return decodeBlocks(in, codec, [&](const quint8 *alaw, int samples) {
-                  G726Codec::alawToLinear(alaw, samples, linear.data());
-                  return writer.write(linear.data(), samples);
-              });
-          });
-    return finish(result, out);
+    return finish(writeWave(in, out, codec, mode, samples, stop), out);
 }
 
 ConvertResult CopyFileUnchanged(const QString &source, const QString &destination)

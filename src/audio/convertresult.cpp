@@ -8,7 +8,7 @@
 namespace {
 
 // %1 the subject, %2 the reason; indexed by code.
-constexpr std::array<LanguageTexts, ConvertResult::LibraryUnavailable + 1> kTexts = { {
+constexpr std::array<LanguageTexts, ConvertResult::Stopped + 1> kTexts = { {
     { "", "", "" },
     { "无法打开“%1”:%2", "無法開啟「%1」:%2", "Cannot open \"%1\": %2" },
     { "“%1”不是普通文件", "「%1」不是一般檔案", "\"%1\" is not a regular file" },
@@ -21,6 +21,7 @@ constexpr std::array<LanguageTexts, ConvertResult::LibraryUnavailable + 1> kText
     { "未知的转换方式 %1", "未知的轉換方式 %1", "Unknown conversion mode %1" },
     { "无法删除“%1”:%2", "無法刪除「%1」:%2", "Cannot delete \"%1\": %2" },
     { "无法加载“%1”:%2", "無法載入「%1」:%2", "Cannot load \"%1\": %2" },
+    { "“%1”的转换已停止", "「%1」的轉換已停止", "Conversion of \"%1\" stopped" },
 } };
 
 } // namespace

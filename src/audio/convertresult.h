@@ -16,7 +16,8 @@ struct ConvertResult {
         WriteFailed, // any other write or close error
         InvalidMode, // a mode other than 1 (TS2) or 2 (TS4)
         WorkFileNotDeleted, // the work file could not be removed afterwards
-        LibraryUnavailable // a sound library cannot be loaded (the subject names it)
+        LibraryUnavailable, // a sound library cannot be loaded (the subject names it)
+        Stopped // asked to stop before the end
     };
 
     Code code = Ok;

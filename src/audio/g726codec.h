@@ -6,51 +6,57 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <vector>
 
-struct SpandspFunctions;
-struct g726_state_s;
+struct AvcodecFunctions;
+struct AVCodecContext;
+struct AVFrame;
+struct AVPacket;
 
 /// How G.726 code words share a byte.
 enum class G726Packing {
     Rfc3551, // the first code word in the least significant bits (the default)
-    Aal2, // the first code word in the most significant bits
-    Unpacked // one code word in the low bits of each byte
+    Aal2 // the first code word in the most significant bits
 };
 
-/// spandsp's G.726 codec with A-law on the outside; one instance serves one stream in one
-/// direction.
+/// libavcodec's G.726 codec with 16-bit linear samples on the outside; one instance serves one
+/// stream, decoding or encoding, with the state of that stream carried from call to call.
 class G726Codec {
 public:
     /// `bitsPerCode` is 4 (32 kbit/s) or 2 (16 kbit/s); any other value gives an invalid codec.
     G726Codec(int bitsPerCode, G726Packing packing);
-    /// The same, with spandsp opened by libraryFile instead of the file the program was built with.
+    /// The same, with libavcodec opened by libraryFile instead of the file the program was built
+    /// with.
     G726Codec(int bitsPerCode, G726Packing packing, const QByteArray &libraryFile);
     ~G726Codec();
     G726Codec(const G726Codec &) = delete;
     G726Codec &operator=(const G726Codec &) = delete;
 
-    bool isValid() const { return m_state != nullptr; }
-    /// Why spandsp could not be loaded; a success when it was, or when the rate was invalid.
+    bool isValid() const { return m_decoder != nullptr && m_encoder != nullptr; }
+    /// Why libavcodec could not be used; a success when it was, or when the rate was invalid.
     const ConvertResult &libraryStatus() const { return m_libraryStatus; }
     int bitsPerCode() const { return m_bitsPerCode; }
-    /// A-law samples that `bytes` bytes of G.726 data decode to.
+    /// Samples that `bytes` bytes of G.726 data decode to.
     qint64 samplesFor(qint64 bytes) const;
 
-    /// Decodes `size` bytes into one A-law byte per code word; returns the number of samples.
-    int decodeToAlaw(const quint8 *data, int size, quint8 *alaw);
-    /// Encodes linear samples through A-law, as a recorder on an A-law line does; returns the
-    /// bytes written. A half-filled last byte stays inside until the next call.
-    int encodeLinear(const qint16 *samples, int count, quint8 *data);
-
-    static qint16 alawToLinear(quint8 alaw);
-    /// Expands a block of A-law bytes through a table, as the one-pass conversion does per sample.
-    static void alawToLinear(const quint8 *alaw, int count, qint16 *linear);
-    static quint8 linearToAlaw(qint16 sample);
+    /// Decodes `size` bytes into samplesFor(size) linear samples; returns how many it wrote.
+    int decode(const quint8 *data, int size, qint16 *linear);
+    /// Encodes linear samples, as a recorder does; the encoder works in frames of its own, so
+    /// samples that do not fill one wait for the next call or for finishEncoding().
+    QByteArray encode(const qint16 *samples, int count);
+    /// Encodes the samples still waiting, padded to a whole byte.
+    QByteArray finishEncoding();
 
 private:
-    std::unique_ptr<const SpandspFunctions> m_spandsp;
+    AVCodecContext *openContext(bool decoding, G726Packing packing);
+    void encodeFrame(const qint16 *samples, int count, QByteArray &out);
+
+    std::unique_ptr<const AvcodecFunctions> m_avcodec;
     ConvertResult m_libraryStatus;
-    g726_state_s *m_state = nullptr;
+    AVCodecContext *m_decoder = nullptr;
+    AVCodecContext *m_encoder = nullptr;
+    AVPacket *m_packet = nullptr;
+    AVFrame *m_frame = nullptr;
+    std::vector<qint16> m_waiting; // samples of an encoder frame not yet full
     int m_bitsPerCode = 0;
-    G726Packing m_packing;
 };

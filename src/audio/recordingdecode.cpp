@@ -2,11 +2,8 @@
 
 #include "converter.h"
 #include "core/pathtext.h"
-#include "core/workfiles.h"
 #include "playbacksettings.h"
 #include "posixfile.h"
-
-#include <QFile>
 
 #include <cerrno>
 #include <unistd.h>
@@ -40,27 +37,8 @@ QString ConverterWorkFile(const QString &appFolder)
 ConvertResult ConvertRecordingToWav(
     const SettingsStore &settings, const QString &recording, int mode, const QString &wav)
 {
-    return ConvertRecordingViaWorkFile(recording, mode, wav,
-        ConverterWorkFile(settings.programFolder()), PlaybackSettings(settings).packing());
-}
-
-ConvertResult ConvertRecordingViaOwnWorkFile(const QString &recording, int mode, const QString &wav,
-    const QString &workFolder, G726Packing packing)
-{
-    const QByteArray workFile = NewWorkFileName(PathText::ToBytes(workFolder));
-    const int slot = RegisterWorkFile(workFile);
     const ConvertResult result
-        = ConvertRecordingViaWorkFile(recording, mode, wav, PathText::FromBytes(workFile), packing);
-    UnregisterWorkFile(slot);
-    return result;
-}
-
-ConvertResult ConvertRecordingViaWorkFile(const QString &recording, int mode, const QString &wav,
-    const QString &workFile, G726Packing packing)
-{
-    ConvertResult result = BF_G726ToG711(recording, mode, workFile, packing);
-    if (result.ok())
-        result = BF_AlawToWave(workFile, wav);
-    const ConvertResult removal = removeWorkFile(workFile);
+        = ConvertRecordingToWav(recording, mode, wav, PlaybackSettings(settings).packing());
+    const ConvertResult removal = removeWorkFile(ConverterWorkFile(settings.programFolder()));
     return result.ok() ? removal : result;
 }

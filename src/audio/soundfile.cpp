@@ -34,11 +34,6 @@ SoundFile::~SoundFile()
         m_sndfile->sf_close(m_file);
 }
 
-ConvertResult SoundFile::openRawAlawReader(int descriptor, const QString &path)
-{
-    return open(descriptor, path, SFM_READ, SF_FORMAT_RAW | SF_FORMAT_ALAW);
-}
-
 ConvertResult SoundFile::openWaveWriter(
     int descriptor, const QString &path, WaveEncoding encoding, qint64 expectedDataBytes)
 {
@@ -46,13 +41,12 @@ ConvertResult SoundFile::openWaveWriter(
     constexpr qint64 kMostRiffData = 0xFFFFFFFFLL - 36;
     const int subtype = encoding == WaveEncoding::Alaw ? SF_FORMAT_ALAW : SF_FORMAT_PCM_16;
     const int container = expectedDataBytes > kMostRiffData ? SF_FORMAT_RF64 : SF_FORMAT_WAV;
-    return open(descriptor, path, SFM_WRITE, container | subtype);
+    return open(descriptor, path, container | subtype);
 }
 
-ConvertResult SoundFile::open(int descriptor, const QString &path, int mode, int format)
+ConvertResult SoundFile::open(int descriptor, const QString &path, int format)
 {
     m_path = path;
-    m_writing = mode == SFM_WRITE;
     const RuntimeLibrary &library = m_sndfile->library;
     if (!library.isLoaded())
         return ConvertResult::failure(ConvertResult::LibraryUnavailable,
@@ -62,30 +56,26 @@ ConvertResult SoundFile::open(int descriptor, const QString &path, int mode, int
     info.channels = 1;
     info.format = format;
     errno = 0;
-    m_file = m_sndfile->sf_open_fd(descriptor, mode, &info, SF_FALSE);
+    m_file = m_sndfile->sf_open_fd(descriptor, SFM_WRITE, &info, SF_FALSE);
     if (m_file)
         return ConvertResult::success();
     const int error = errno;
-    if (m_writing)
-        return failure(writeCode(error), error);
-    return failure(ConvertResult::SourceUnreadable, error);
-}
-
-qint64 SoundFile::read(qint16 *samples, qint64 count, ConvertResult *result)
-{
-    errno = 0;
-    const sf_count_t done = m_sndfile->sf_read_short(m_file, samples, count);
-    if (done == 0 && m_sndfile->sf_error(m_file) != SF_ERR_NO_ERROR) {
-        *result = failure(ConvertResult::SourceUnreadable, errno);
-        return -1;
-    }
-    return done;
+    return failure(writeCode(error), error);
 }
 
 ConvertResult SoundFile::write(const qint16 *samples, qint64 count)
 {
     errno = 0;
     if (m_sndfile->sf_write_short(m_file, samples, count) == count)
+        return ConvertResult::success();
+    const int error = errno;
+    return failure(writeCode(error), error);
+}
+
+ConvertResult SoundFile::writeAlaw(const quint8 *alaw, qint64 count)
+{
+    errno = 0;
+    if (m_sndfile->sf_write_raw(m_file, alaw, count) == count)
         return ConvertResult::success();
     const int error = errno;
     return failure(writeCode(error), error);
@@ -101,7 +91,7 @@ ConvertResult SoundFile::close()
     m_file = nullptr;
     if (status == 0)
         return ConvertResult::success();
-    return failure(m_writing ? writeCode(error) : ConvertResult::SourceUnreadable, error);
+    return failure(writeCode(error), error);
 }
 
 ConvertResult SoundFile::failure(ConvertResult::Code code, int error) const

@@ -11,7 +11,7 @@
 struct SndfileFunctions;
 struct sf_private_tag;
 
-/// libsndfile on a descriptor the caller opened and closes: raw 8 kHz A-law in, 8 kHz mono WAV out.
+/// libsndfile on a descriptor the caller opened and closes: an 8 kHz mono WAV out.
 class SoundFile {
 public:
     enum class WaveEncoding { Pcm16, Alaw };
@@ -24,25 +24,23 @@ public:
     SoundFile(const SoundFile &) = delete;
     SoundFile &operator=(const SoundFile &) = delete;
 
-    /// Reads headerless A-law bytes, one sample each, as 16-bit linear samples.
-    ConvertResult openRawAlawReader(int descriptor, const QString &path);
     /// Writes a RIFF WAVE file at 8000 Hz, mono; the header is completed by close(). Data
     /// expected past the 32-bit sizes of a RIFF header is written as RF64, so every reader
     /// sees its true length.
     ConvertResult openWaveWriter(int descriptor, const QString &path,
         WaveEncoding encoding = WaveEncoding::Pcm16, qint64 expectedDataBytes = 0);
-    /// Reads up to `count` samples: the number read, 0 at the end, or -1 with `*result` set.
-    qint64 read(qint16 *samples, qint64 count, ConvertResult *result);
+    /// Writes linear samples, in the file's encoding.
     ConvertResult write(const qint16 *samples, qint64 count);
+    /// Writes A-law bytes as they are, into a file opened with the A-law encoding.
+    ConvertResult writeAlaw(const quint8 *alaw, qint64 count);
     /// Finishes the file; the descriptor stays open for its owner.
     ConvertResult close();
 
 private:
-    ConvertResult open(int descriptor, const QString &path, int mode, int format);
+    ConvertResult open(int descriptor, const QString &path, int format);
     ConvertResult failure(ConvertResult::Code code, int error) const;
 
     std::unique_ptr<const SndfileFunctions> m_sndfile;
     sf_private_tag *m_file = nullptr;
     QString m_path;
-    bool m_writing = false;
 };

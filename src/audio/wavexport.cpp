@@ -70,10 +70,10 @@ QString WavExportTarget(const QString &recording, const QString &folder)
     return folder + name.left(dot + 1) + QStringLiteral("wav");
 }
 
-RecordingConverter WorkFileConverter(const QString &workFolder, G726Packing packing)
+RecordingConverter PackingConverter(G726Packing packing)
 {
-    return [workFolder, packing](const QString &recording, int mode, const QString &wav) {
-        return ConvertRecordingViaOwnWorkFile(recording, mode, wav, workFolder, packing);
+    return [packing](const QString &recording, int mode, const QString &wav) {
+        return ConvertRecordingToWav(recording, mode, wav, packing);
     };
 }
 
@@ -87,8 +87,8 @@ QList<WavExportOutcome> ExportRecordingsAsWav(
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const SettingsStore &settings, const QStringList &recordings, const QString &folder)
 {
-    return ExportRecordingsAsWav(recordings, folder,
-        WorkFileConverter(settings.programFolder(), PlaybackSettings(settings).packing()));
+    return ExportRecordingsAsWav(
+        recordings, folder, PackingConverter(PlaybackSettings(settings).packing()));
 }
 
 bool WavExportSucceeded(const QList<WavExportOutcome> &outcomes)

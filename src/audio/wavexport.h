@@ -50,9 +50,9 @@ QString WavExportFolder(const QString &picked);
 /// dot of its first ".TS2" or ".TS4", then "wav"; "" for any other type.
 QString WavExportTarget(const QString &recording, const QString &folder);
 
-/// Converts each recording through a work file of its own in workFolder (ending in "/"), so
-/// conversions side by side never share one, with the packing given.
-RecordingConverter WorkFileConverter(const QString &workFolder, G726Packing packing);
+/// Converts each recording with the one conversion and the packing given; each WAV is written
+/// under a work name of its own, so conversions side by side never share one.
+RecordingConverter PackingConverter(G726Packing packing);
 
 /// Exports one recording (spaces around it already removed) into folder (ending in "/"), never
 /// over a file that is there; nameTaken says that an earlier recording of this export was saved
@@ -67,7 +67,7 @@ WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &f
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const QStringList &recordings, const QString &folder, const RecordingConverter &convert);
 
-/// The same with the configured packing, through work files in the program folder.
+/// The same with the configured packing.
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const SettingsStore &settings, const QStringList &recordings, const QString &folder);
 

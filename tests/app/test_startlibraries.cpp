@@ -8,7 +8,7 @@
 namespace {
 
 const QByteArrayList kOnDemandLibraries
-    = { "libpq.so", "libsndfile.so", "libspandsp.so", "libxlsxwriter.so" };
+    = { "libavcodec.so", "libpq.so", "libsndfile.so", "libxlsxwriter.so" };
 
 // The on-demand libraries the dynamic loader started while the tool ran these arguments.
 QByteArrayList StartedOnDemandLibraries(const QStringList &arguments, int *exitCode)
@@ -80,7 +80,7 @@ void TestStartLibraries::jobsStartOnlyTheirLibraries_data()
     QTest::newRow("spreadsheet") << search + QStringList { "--xlsx", "OUT/found.xlsx" }
                                  << QByteArrayList { "libxlsxwriter.so" };
     QTest::newRow("conversion") << QStringList { "convert", "RECORDING", "OUT/call.wav" }
-                                << QByteArrayList { "libsndfile.so", "libspandsp.so" };
+                                << QByteArrayList { "libavcodec.so", "libsndfile.so" };
 }
 
 // Libraries that pull in dozens of others are opened only by the job that needs them, so a

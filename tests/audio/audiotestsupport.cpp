@@ -1,5 +1,7 @@
 #include "audiotestsupport.h"
 
+#include "audio/alaw.h"
+
 #include <QFile>
 #include <QRandomGenerator>
 #include <QtEndian>
@@ -29,28 +31,36 @@ QVector<qint16> speechLikeSignal(int samples, quint32 seed)
 
 QByteArray encodeG726(const QVector<qint16> &signal, int bitsPerCode, G726Packing packing)
 {
-    const int perByte = 8 / bitsPerCode;
-    QVector<qint16> padded = signal;
-    while (padded.size() % perByte != 0)
-        padded.append(0);
     G726Codec encoder(bitsPerCode, packing);
-    QByteArray data(padded.size(), '\0');
-    const int bytes = encoder.encodeLinear(
-        padded.constData(), padded.size(), reinterpret_cast<quint8 *>(data.data()));
-    data.truncate(bytes);
-    return data;
+    const QByteArray frames = encoder.encode(signal.constData(), signal.size());
+    return frames + encoder.finishEncoding();
+}
+
+QVector<qint16> decodeLinear(const QByteArray &g726, int bitsPerCode, G726Packing packing)
+{
+    G726Codec decoder(bitsPerCode, packing);
+    QVector<qint16> linear(decoder.samplesFor(g726.size()));
+    linear.resize(decoder.decode(
+        reinterpret_cast<const quint8 *>(g726.constData()), g726.size(), linear.data()));
+    return linear;
 }
 
 QVector<qint16> decodeReference(const QByteArray &g726, int bitsPerCode, G726Packing packing)
 {
-    G726Codec decoder(bitsPerCode, packing);
-    QByteArray alaw(int(decoder.samplesFor(g726.size())), '\0');
-    const int samples = decoder.decodeToAlaw(reinterpret_cast<const quint8 *>(g726.constData()),
-        g726.size(), reinterpret_cast<quint8 *>(alaw.data()));
-    QVector<qint16> linear(samples);
-    for (int i = 0; i < samples; ++i)
-        linear[i] = G726Codec::alawToLinear(quint8(alaw[i]));
-    return linear;
+    QVector<qint16> samples = decodeLinear(g726, bitsPerCode, packing);
+    for (qint16 &sample : samples)
+        sample = expandAlaw(Alaw::FromLinear(sample));
+    return samples;
+}
+
+qint16 expandAlaw(quint8 alaw)
+{
+    const int code = alaw ^ 0x55;
+    const int exponent = (code >> 4) & 7;
+    const int mantissa = code & 0x0F;
+    const int magnitude
+        = exponent == 0 ? (mantissa << 4) + 8 : ((mantissa << 4) + 0x108) << (exponent - 1);
+    return qint16((code & 0x80) ? magnitude : -magnitude);
 }
 
 namespace {
@@ -65,15 +75,32 @@ quint16 le16(const char *p)
     return qFromLittleEndian<quint16>(p);
 }
 
-QString checkFormat(const QByteArray &fmt)
+QString checkFormat(const QByteArray &fmt, int *tag)
 {
     if (fmt.size() < 16)
         return QStringLiteral("short fmt chunk");
     const char *p = fmt.constData();
-    if (le16(p) != 1 || le16(p + 2) != 1 || le32(p + 4) != 8000 || le32(p + 8) != 16000
-        || le16(p + 12) != 2 || le16(p + 14) != 16)
-        return QStringLiteral("not 16-bit PCM, 8000 Hz, mono");
+    *tag = le16(p);
+    const int width = *tag == 6 ? 1 : 2;
+    if ((*tag != 6 && *tag != 1) || le16(p + 2) != 1 || le32(p + 4) != 8000
+        || le32(p + 8) != quint32(8000 * width) || le16(p + 12) != width
+        || le16(p + 14) != 8 * width)
+        return QStringLiteral("not A-law or 16-bit PCM, 8000 Hz, mono");
     return {};
+}
+
+void readSamples(const QByteArray &body, int tag, WaveContents &wave)
+{
+    wave.dataBytes = body.size();
+    if (tag == 6) {
+        wave.samples.resize(body.size());
+        for (int i = 0; i < body.size(); ++i)
+            wave.samples[i] = expandAlaw(quint8(body[i]));
+        return;
+    }
+    wave.samples.resize(body.size() / 2);
+    for (int i = 0; i < body.size() / 2; ++i)
+        wave.samples[i] = qFromLittleEndian<qint16>(body.constData() + 2 * i);
 }
 
 } // namespace
@@ -84,22 +111,20 @@ WaveContents readWave(const QString &path)
     const QByteArray file = readFile(path);
     if (file.size() < 12 || !file.startsWith("RIFF") || file.mid(8, 4) != "WAVE"
         || le32(file.constData() + 4) != quint32(file.size() - 8))
-        return { QStringLiteral("not a complete RIFF WAVE file"), {} };
+        return { QStringLiteral("not a complete RIFF WAVE file"), 0, 0, {} };
     QString format = QStringLiteral("no fmt chunk");
     bool haveData = false;
     for (int at = 12; at + 8 <= file.size();) {
         const QByteArray id = file.mid(at, 4);
         const int size = int(le32(file.constData() + at + 4));
         if (size < 0 || at + 8 + size > file.size())
-            return { QStringLiteral("chunk runs past the end"), {} };
+            return { QStringLiteral("chunk runs past the end"), 0, 0, {} };
         const QByteArray body = file.mid(at + 8, size);
         if (id == "fmt ")
-            format = checkFormat(body);
+            format = checkFormat(body, &wave.formatTag);
         if (id == "data") {
             haveData = true;
-            wave.samples.resize(size / 2);
-            for (int i = 0; i < size / 2; ++i)
-                wave.samples[i] = qFromLittleEndian<qint16>(body.constData() + 2 * i);
+            readSamples(body, wave.formatTag, wave);
         }
         at += 8 + size + (size & 1);
     }

@@ -25,7 +25,7 @@ bool writeRecording(const QString &path, int seconds, quint32 seed)
     const QString g726 = work.filePath(QStringLiteral("source.TS2"));
     return AudioTestSupport::writeFile(
                g726, AudioTestSupport::encodeG726(signal, 4, G726Packing::Rfc3551))
-        && DecodeRecordingToWav(g726, kModeTs2, path, G726Packing::Rfc3551).ok();
+        && ConvertRecordingToWav(g726, kModeTs2, path, G726Packing::Rfc3551).ok();
 }
 
 qint64 wavSamples(const QString &path)

@@ -91,6 +91,7 @@ void TestConvertCommand::convertsWithChosenPacking()
     QVERIFY(run.errorOutput.isEmpty());
     const WaveContents wave = readWave(path("out.wav"));
     QVERIFY2(wave.error.isEmpty(), qPrintable(wave.error));
+    QCOMPARE(wave.formatTag, 6); // A-law, so the WAV lists at the recording's duration
     QCOMPARE(wave.samples, decodeReference(recording, bits, G726Packing(packing)));
 }
 

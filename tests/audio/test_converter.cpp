@@ -19,21 +19,40 @@ namespace {
 
 using Operation = ConvertResult (*)(const QString &source, const QString &destination);
 
-ConvertResult g726ToAlaw(const QString &source, const QString &destination)
+ConvertResult toWav(const QString &source, const QString &destination)
 {
-    return BF_G726ToG711(source, kModeTs2, destination, G726Packing::Rfc3551);
+    return ConvertRecordingToWav(source, kModeTs4, destination, G726Packing::Rfc3551);
 }
 
-ConvertResult oneStep(const QString &source, const QString &destination)
+// Decoding in memory reads the source only; the destination is there to show it stays as it was.
+ConvertResult inMemory(const QString &source, const QString &)
 {
-    return DecodeRecordingToWav(source, kModeTs4, destination, G726Packing::Rfc3551);
+    return DecodeRecording(source, kModeTs2, G726Packing::Rfc3551, SampleFormat::Alaw,
+        [](const DecodedBlock &) { return true; });
 }
 
-ConvertResult twoSteps(const QString &source, int mode, const QString &wav, G726Packing packing,
-    const QString &workFile)
+// Every decoded block in one format, joined.
+struct Decoded {
+    ConvertResult result;
+    QVector<qint16> linear;
+    QByteArray alaw;
+    int blocks = 0;
+};
+
+Decoded decodeAll(const QString &source, int mode, SampleFormat format)
 {
-    ConvertResult result = BF_G726ToG711(source, mode, workFile, packing);
-    return result.ok() ? BF_AlawToWave(workFile, wav) : result;
+    Decoded decoded;
+    decoded.result = DecodeRecording(
+        source, mode, G726Packing::Aal2, format, [&decoded](const DecodedBlock &block) {
+            ++decoded.blocks;
+            if (block.format == SampleFormat::Alaw)
+                decoded.alaw.append(reinterpret_cast<const char *>(block.alaw()), block.samples);
+            else
+                decoded.linear.append(
+                    QVector<qint16>(block.linear(), block.linear() + block.samples));
+            return true;
+        });
+    return decoded;
 }
 
 QByteArray randomBytes(int size, quint32 seed)
@@ -65,8 +84,9 @@ private slots:
     void missingSoundLibraryIsReported();
     void roundTrip_data();
     void roundTrip();
-    void oneStepMatchesTwoSteps_data();
-    void oneStepMatchesTwoSteps();
+    void wavMatchesDecodedStream_data();
+    void wavMatchesDecodedStream();
+    void stopEndsDecoding();
     void damagedRecordingStillDecodes_data();
     void damagedRecordingStillDecodes();
     void badSource_data();
@@ -81,7 +101,8 @@ private slots:
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
-    void allOperations();
+    void readingOperations();
+    void writingOperations();
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
@@ -92,9 +113,10 @@ void TestConverter::init()
     QVERIFY(m_dir->isValid());
 }
 
-// ADPCM gives about 6 dB per bit of code word plus its prediction gain; measured on this signal:
-// 30 dB at 32 kbit/s and 16 dB at 16 kbit/s, so 24 and 12 dB leave room yet catch a wrong
-// packing, a sample shift or 16-bit reads of the A-law bytes, which fall below 5 dB.
+// ADPCM gives about 6 dB per bit of code word plus its prediction gain, and the A-law samples of
+// the WAV add noise some 38 dB below the signal; measured on this signal: 30 dB at 32 kbit/s and
+// 16 dB at 16 kbit/s, so 24 and 12 dB leave room for any decoder that follows the recommendation
+// yet catch a wrong packing, a sample shift or a misread sample format, which fall below 5 dB.
 void TestConverter::roundTrip_data()
 {
     QTest::addColumn<int>("mode");
@@ -119,22 +141,23 @@ void TestConverter::roundTrip()
     QVERIFY(writeFile(path("call.TS"), recording));
 
     const ConvertResult result
-        = twoSteps(path("call.TS"), mode, path("call.wav"), packing, path("Ts.lam"));
+        = ConvertRecordingToWav(path("call.TS"), mode, path("call.wav"), packing);
     QVERIFY2(result.ok(), qPrintable(result.message));
-    QCOMPARE(QFileInfo(path("Ts.lam")).size(), qint64(signal.size()));
     const WaveContents wave = readWave(path("call.wav"));
     QVERIFY2(wave.error.isEmpty(), qPrintable(wave.error));
+    QCOMPARE(wave.formatTag, 6); // A-law, one byte a sample
+    QCOMPARE(wave.dataBytes, qint64(signal.size()));
     QCOMPARE(wave.samples.size(), recording.size() * (8 / bits));
     const double snr = snrDb(signal, wave.samples, 80);
     QVERIFY2(snr >= minimumSnr, qPrintable(QStringLiteral("SNR %1 dB").arg(snr)));
 
-    QVERIFY(twoSteps(path("call.TS"), mode, path("wrong.wav"), wrongPacking, path("Ts.lam")).ok());
+    QVERIFY(ConvertRecordingToWav(path("call.TS"), mode, path("wrong.wav"), wrongPacking).ok());
     const double wrongSnr = snrDb(signal, readWave(path("wrong.wav")).samples, 80);
     qInfo("SNR %.1f dB, with the other packing %.1f dB", snr, wrongSnr);
     QVERIFY2(wrongSnr < minimumSnr - 10, qPrintable(QStringLiteral("SNR %1 dB").arg(wrongSnr)));
 }
 
-void TestConverter::oneStepMatchesTwoSteps_data()
+void TestConverter::wavMatchesDecodedStream_data()
 {
     QTest::addColumn<int>("mode");
     QTest::newRow("TS2") << kModeTs2;
@@ -142,18 +165,60 @@ void TestConverter::oneStepMatchesTwoSteps_data()
 }
 
 // Random bytes hit every code word; more than one block shows the decoder state carries over.
-void TestConverter::oneStepMatchesTwoSteps()
+// The WAV, the A-law stream and the linear stream are one decoding in three forms.
+void TestConverter::wavMatchesDecodedStream()
 {
     QFETCH(int, mode);
+    const int bits = mode == kModeTs2 ? 4 : 2;
     const QByteArray recording = randomBytes(100 * 1000 + 1, 3);
     QVERIFY(writeFile(path("call.TS"), recording));
-    QVERIFY(
-        twoSteps(path("call.TS"), mode, path("two.wav"), G726Packing::Aal2, path("Ts.lam")).ok());
-    QVERIFY(DecodeRecordingToWav(path("call.TS"), mode, path("one.wav"), G726Packing::Aal2).ok());
-    QCOMPARE(readFile(path("one.wav")), readFile(path("two.wav")));
-    const QVector<qint16> reference
-        = decodeReference(recording, mode == kModeTs2 ? 4 : 2, G726Packing::Aal2);
-    QCOMPARE(readWave(path("two.wav")).samples, reference);
+    QVERIFY(ConvertRecordingToWav(path("call.TS"), mode, path("one.wav"), G726Packing::Aal2).ok());
+    const QVector<qint16> reference = decodeReference(recording, bits, G726Packing::Aal2);
+    QCOMPARE(readWave(path("one.wav")).samples, reference);
+
+    const Decoded linear = decodeAll(path("call.TS"), mode, SampleFormat::Linear16);
+    QVERIFY2(linear.result.ok(), qPrintable(linear.result.message));
+    QVERIFY(linear.blocks > 1);
+    QCOMPARE(linear.linear, decodeLinear(recording, bits, G726Packing::Aal2));
+    const Decoded alaw = decodeAll(path("call.TS"), mode, SampleFormat::Alaw);
+    QVERIFY2(alaw.result.ok(), qPrintable(alaw.result.message));
+    QCOMPARE(qint64(alaw.alaw.size()), DecodedSampleCount(recording.size(), mode));
+    QVector<qint16> expanded;
+    for (char byte : alaw.alaw)
+        expanded.append(expandAlaw(quint8(byte)));
+    QCOMPARE(expanded, reference);
+}
+
+// A stop asked for, or a sink that wants no more, ends the decoding between blocks; a WAV
+// stopped half way is never put in place.
+void TestConverter::stopEndsDecoding()
+{
+    QVERIFY(writeFile(path("call.TS2"), randomBytes(200 * 1000, 5)));
+    int blocks = 0;
+    const ConvertResult refused = DecodeRecording(path("call.TS2"), kModeTs2, G726Packing::Rfc3551,
+        SampleFormat::Linear16, [&blocks](const DecodedBlock &) { return ++blocks < 2; });
+    QCOMPARE(refused.code, ConvertResult::Stopped);
+    QCOMPARE(blocks, 2);
+
+    std::atomic<bool> stop { false };
+    blocks = 0;
+    const ConvertResult stopped = DecodeRecording(
+        path("call.TS2"), kModeTs2, G726Packing::Rfc3551, SampleFormat::Alaw,
+        [&](const DecodedBlock &) {
+            stop = ++blocks == 3;
+            return true;
+        },
+        &stop);
+    QCOMPARE(stopped.code, ConvertResult::Stopped);
+    QCOMPARE(blocks, 3);
+
+    QVERIFY(writeFile(path("out.wav"), "kept"));
+    const ConvertResult unfinished = ConvertRecordingToWav(
+        path("call.TS2"), kModeTs2, path("out.wav"), G726Packing::Rfc3551, &stop);
+    QCOMPARE(unfinished.code, ConvertResult::Stopped);
+    QCOMPARE(readFile(path("out.wav")), QByteArray("kept"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden),
+        (QStringList { "call.TS2", "out.wav" }));
 }
 
 void TestConverter::damagedRecordingStillDecodes_data()
@@ -174,31 +239,33 @@ void TestConverter::damagedRecordingStillDecodes()
     QFETCH(int, mode);
     QVERIFY(writeFile(path("call.TS"), recording));
     const int expected = recording.size() * (mode == kModeTs2 ? 2 : 4);
-    const ConvertResult two
-        = twoSteps(path("call.TS"), mode, path("two.wav"), G726Packing::Rfc3551, path("Ts.lam"));
-    QVERIFY2(two.ok(), qPrintable(two.message));
     const ConvertResult one
-        = DecodeRecordingToWav(path("call.TS"), mode, path("one.wav"), G726Packing::Rfc3551);
+        = ConvertRecordingToWav(path("call.TS"), mode, path("one.wav"), G726Packing::Rfc3551);
     QVERIFY2(one.ok(), qPrintable(one.message));
-    for (const QString &name : { QStringLiteral("two.wav"), QStringLiteral("one.wav") }) {
-        const WaveContents wave = readWave(path(name));
-        QVERIFY2(wave.error.isEmpty(), qPrintable(wave.error));
-        QCOMPARE(wave.samples.size(), expected);
-    }
+    const WaveContents wave = readWave(path("one.wav"));
+    QVERIFY2(wave.error.isEmpty(), qPrintable(wave.error));
+    QCOMPARE(wave.samples.size(), expected);
+    const Decoded decoded = decodeAll(path("call.TS"), mode, SampleFormat::Linear16);
+    QVERIFY2(decoded.result.ok(), qPrintable(decoded.result.message));
+    QCOMPARE(decoded.linear.size(), expected);
 }
 
-void TestConverter::allOperations()
+void TestConverter::readingOperations()
+{
+    writingOperations();
+    QTest::newRow("decoding in memory") << Operation(inMemory);
+}
+
+void TestConverter::writingOperations()
 {
     addOperations();
-    QTest::newRow("G.726 to A-law") << Operation(g726ToAlaw);
-    QTest::newRow("A-law to WAV") << Operation(BF_AlawToWave);
-    QTest::newRow("one step") << Operation(oneStep);
+    QTest::newRow("conversion to WAV") << Operation(toWav);
     QTest::newRow("copy") << Operation(CopyFileUnchanged);
 }
 
 void TestConverter::badSource_data()
 {
-    allOperations();
+    readingOperations();
 }
 
 // Each bad source fails with its code, returns at once and leaves the destination untouched.
@@ -225,7 +292,7 @@ void TestConverter::badSource()
 
 void TestConverter::badDestination_data()
 {
-    allOperations();
+    writingOperations();
 }
 
 void TestConverter::badDestination()
@@ -251,7 +318,7 @@ void TestConverter::badDestination()
 // Writing over the source would empty it before it is read: refused, under any of its names.
 void TestConverter::sourceAsDestination_data()
 {
-    allOperations();
+    writingOperations();
 }
 
 void TestConverter::sourceAsDestination()
@@ -273,18 +340,22 @@ void TestConverter::unreadableSource()
         QSKIP("permission bits do not stop root");
     QVERIFY(writeFile(path("call.TS2"), "abc"));
     QVERIFY(QFile::setPermissions(path("call.TS2"), QFileDevice::WriteOwner));
-    const ConvertResult result = g726ToAlaw(path("call.TS2"), path("out"));
-    QCOMPARE(result.code, ConvertResult::SourceUnreadable);
-    QVERIFY(!QFile::exists(path("out")));
+    for (const Operation operation : { Operation(toWav), Operation(inMemory) }) {
+        const ConvertResult result = operation(path("call.TS2"), path("out"));
+        QCOMPARE(result.code, ConvertResult::SourceUnreadable);
+        QVERIFY(!QFile::exists(path("out")));
+    }
 }
 
 void TestConverter::invalidMode()
 {
     QVERIFY(writeFile(path("call.TS2"), "abc"));
     for (int mode : { 0, 3, -1 }) {
-        QCOMPARE(BF_G726ToG711(path("call.TS2"), mode, path("out"), G726Packing::Rfc3551).code,
+        QCOMPARE(ConvertRecordingToWav(path("call.TS2"), mode, path("out"), G726Packing::Aal2).code,
             ConvertResult::InvalidMode);
-        QCOMPARE(DecodeRecordingToWav(path("call.TS2"), mode, path("out"), G726Packing::Aal2).code,
+        QCOMPARE(DecodeRecording(path("call.TS2"), mode, G726Packing::Rfc3551,
+                     SampleFormat::Linear16, [](const DecodedBlock &) { return true; })
+                     .code,
             ConvertResult::InvalidMode);
     }
     QVERIFY(!QFile::exists(path("out")));
@@ -332,22 +403,22 @@ void TestConverter::dataPastFourGigabytesIsRf64()
 
 void TestConverter::missingSoundLibraryIsReported_data()
 {
-    QTest::addColumn<bool>("writing");
-    QTest::newRow("reading A-law") << false;
-    QTest::newRow("writing a WAV") << true;
+    QTest::addColumn<bool>("alaw");
+    QTest::newRow("writing an A-law WAV") << true;
+    QTest::newRow("writing a 16-bit WAV") << false;
 }
 
 // libsndfile is opened when a sound file is made; without it opening fails and says why.
 void TestConverter::missingSoundLibraryIsReported()
 {
-    QFETCH(bool, writing);
+    QFETCH(bool, alaw);
     const QByteArray native = QFile::encodeName(path("sound"));
     const int fd = ::open(native.constData(), O_CREAT | O_RDWR | O_TRUNC, 0644);
     QVERIFY(fd >= 0);
     {
         SoundFile sound("libmelkrado-missing-sndfile.so.1");
-        const ConvertResult opened = writing ? sound.openWaveWriter(fd, path("sound"))
-                                             : sound.openRawAlawReader(fd, path("sound"));
+        const ConvertResult opened = sound.openWaveWriter(fd, path("sound"),
+            alaw ? SoundFile::WaveEncoding::Alaw : SoundFile::WaveEncoding::Pcm16);
         QCOMPARE(opened.code, ConvertResult::LibraryUnavailable);
         QVERIFY2(opened.message.contains(QLatin1String("libmelkrado-missing-sndfile.so.1")),
             qPrintable(opened.message));

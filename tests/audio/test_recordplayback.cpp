@@ -257,13 +257,13 @@ void TestRecordPlayback::clickFailure_data()
         << "Test.wav" << int(kEnglishBase) << "Cannot delete \"";
     QTest::newRow("program folder gone: the conversion fails")
         << ""
-        << "Ts.lam" << int(kEnglishBase) << "Cannot write \"";
+        << "Test.wav" << int(kEnglishBase) << "Cannot write \"";
     QTest::newRow("old WAV cannot be deleted, Simplified Chinese")
         << "Test.wav"
         << "Test.wav" << int(kSimplifiedChineseBase) << "无法删除“";
     QTest::newRow("program folder gone, Traditional Chinese")
         << ""
-        << "Ts.lam" << int(kTraditionalChineseBase) << "無法寫入「";
+        << "Test.wav" << int(kTraditionalChineseBase) << "無法寫入「";
 }
 
 // A failure ends the click with its description; the record is not tried again by a second

@@ -92,7 +92,7 @@ void TestSampleArchive::recordingsDecodeToSpeechLevels()
         const int mode = RecordingDecodeMode(file);
         if (mode == 0)
             continue;
-        QVERIFY(DecodeRecordingToWav(
+        QVERIFY(ConvertRecordingToWav(
             info.filePath(), mode, dir.filePath("out.wav"), G726Packing::Rfc3551)
                     .ok());
         const double level = rms(readWave(dir.filePath("out.wav")).samples);

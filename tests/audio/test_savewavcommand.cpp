@@ -124,7 +124,7 @@ void TestSaveWavCommand::packingOption()
     const Run run = runSaveWav({ out(), "--path", tree(), "--type", "*.TS2", "--packing=aal2" });
     QCOMPARE(run.exitCode, 0);
     const QString expected = m_dir->filePath("expected.wav");
-    QVERIFY(DecodeRecordingToWav(tree(kTs2), 1, expected, G726Packing::Aal2).ok());
+    QVERIFY(ConvertRecordingToWav(tree(kTs2), 1, expected, G726Packing::Aal2).ok());
     QCOMPARE(AudioTestSupport::readFile(out("03-8001-A-0755-2-8001-20081128093015.wav")),
         AudioTestSupport::readFile(expected));
 }

@@ -4,6 +4,7 @@
 #include "playbackfixtures.h"
 
 #include "core/settingsstore.h"
+#include "search/callrecord.h"
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -29,6 +30,8 @@ private slots:
     void exportGoesOnPastMissingAndFailing();
     void cleanRunSucceeds();
     void converterGetsModeByType();
+    void savedWavListsAtTheRecordingsDuration_data();
+    void savedWavListsAtTheRecordingsDuration();
     void laterSameNameIsNotWritten_data();
     void laterSameNameIsNotWritten();
     void report_data();
@@ -178,6 +181,41 @@ void TestWavExport::converterGetsModeByType()
     QCOMPARE(outcomes.at(1).failure.message,
         QStringLiteral("Cannot write \"%1\": disk full")
             .arg(targetFolder() + QStringLiteral("x.wav")));
+}
+
+void TestWavExport::savedWavListsAtTheRecordingsDuration_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("seconds");
+    QTest::newRow("TS2, one second") << "03-8001-A-0755-2-8001-20081128093015.TS2" << 1;
+    QTest::newRow("TS2, a minute") << "03-8001-A-0755-2-8001-20081128093015.TS2" << 60;
+    QTest::newRow("TS4, seven seconds") << "12-6025-B-8812-1-6025-20081201174502.TS4" << 7;
+}
+
+// The list reckons a WAV at 8000 bytes a second; A-law samples weigh just that, so a saved
+// call lists as long as its recording, and at half the size 16-bit samples would take.
+void TestWavExport::savedWavListsAtTheRecordingsDuration()
+{
+    QFETCH(QString, name);
+    QFETCH(int, seconds);
+    QVERIFY(PlaybackFixtures::writeRecording(source(name), seconds));
+    const QList<WavExportOutcome> outcomes
+        = ExportRecordingsAsWav(SettingsStore(m_folder), { source(name) }, targetFolder());
+    QCOMPARE(outcomes.size(), 1);
+    QCOMPARE(outcomes.first().status, WavExportOutcome::Converted);
+
+    const auto listed = [](const QString &path) {
+        const QFileInfo file(path);
+        return BuildCallRecord(
+            file.path() + QLatin1Char('/'), file.fileName(), file.size(), kEnglishBase)
+            .record;
+    };
+    const CallRecord recording = listed(source(name));
+    const CallRecord wav = listed(outcomes.first().output);
+    QCOMPARE(recording.DurationSeconds, seconds);
+    QCOMPARE(wav.DurationSeconds, recording.DurationSeconds);
+    QCOMPARE(wav.DurationText, recording.DurationText);
+    QVERIFY(QFileInfo(outcomes.first().output).size() < qint64(seconds) * 8000 + 100);
 }
 
 // Within one export a later recording never overwrites the WAV an earlier one was saved as, nor

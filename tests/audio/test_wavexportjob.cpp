@@ -126,7 +126,7 @@ void TestWavExportJob::workersGiveTheOrderedOutcomes()
         QVERIFY(PlaybackFixtures::writeRecording(row, 1));
     QVERIFY(AudioTestSupport::writeFile(rows[4], "text"));
     ConcurrencyWatch watch;
-    const RecordingConverter real = WorkFileConverter(workFolder(), G726Packing::Rfc3551);
+    const RecordingConverter real = PackingConverter(G726Packing::Rfc3551);
     const RecordingConverter convert
         = [&watch, &real](const QString &recording, int mode, const QString &wav) {
               watch.enter();
@@ -165,7 +165,7 @@ void TestWavExportJob::outcomesArriveInRowOrder()
     const QStringList rows = distinctRecordings(2);
     QCOMPARE(rows.size(), 2);
     QSemaphore firstMayGo;
-    const RecordingConverter real = WorkFileConverter(workFolder(), G726Packing::Rfc3551);
+    const RecordingConverter real = PackingConverter(G726Packing::Rfc3551);
     const RecordingConverter convert = [&](const QString &recording, int mode, const QString &wav) {
         if (recording == rows[0] && !firstMayGo.tryAcquire(1, kWaitMs))
             return ConvertResult::failure(ConvertResult::WriteFailed, "never let go");
@@ -197,7 +197,7 @@ void TestWavExportJob::stopKeepsWhatWasSaved()
     const QStringList rows = distinctRecordings(10);
     QCOMPARE(rows.size(), 10);
     QSemaphore begun, mayGo;
-    const RecordingConverter real = WorkFileConverter(workFolder(), G726Packing::Rfc3551);
+    const RecordingConverter real = PackingConverter(G726Packing::Rfc3551);
     const RecordingConverter convert = [&](const QString &recording, int mode, const QString &wav) {
         begun.release();
         mayGo.tryAcquire(1, kWaitMs);
@@ -226,31 +226,31 @@ void TestWavExportJob::stopKeepsWhatWasSaved()
         qPrintable(report));
 }
 
-// Each conversion has a work file of its own, named so that the program removes it after a
-// killed run; a shared one would mix up recordings converted side by side.
+// Each conversion writes under a work name of its own beside its WAV, named so that the program
+// removes it after a killed run; a shared one would mix up recordings converted side by side.
 void TestWavExportJob::conversionsSideBySideKeepTheirWorkFilesApart()
 {
     const pid_t gone = ::fork();
     if (gone == 0)
         ::_exit(0);
     QVERIFY(gone > 0 && ::waitpid(gone, nullptr, 0) == gone);
-    const QByteArray stale
-        = QFile::encodeName(workFolder()) + ".melkrado-work-" + QByteArray::number(gone) + "-left";
+    const QByteArray stale = QFile::encodeName(targetFolder()) + ".melkrado-work-"
+        + QByteArray::number(gone) + "-left";
     QVERIFY(AudioTestSupport::writeFile(QFile::decodeName(stale), "of a killed run"));
     const QStringList rows = distinctRecordings(12);
     QCOMPARE(rows.size(), 12);
 
-    WavExportJob job(
-        rows, targetFolder(), WorkFileConverter(workFolder(), G726Packing::Rfc3551), 4);
+    WavExportJob job(rows, targetFolder(), PackingConverter(G726Packing::Rfc3551), 4);
     const QList<WavExportOutcome> outcomes = job.runToEnd();
 
     QVERIFY(WavExportComplete(outcomes));
     for (const WavExportOutcome &outcome : outcomes) {
         const QString expected = m_dir->filePath("expected.wav");
-        QVERIFY(DecodeRecordingToWav(outcome.recording, 1, expected, G726Packing::Rfc3551).ok());
+        QVERIFY(ConvertRecordingToWav(outcome.recording, 1, expected, G726Packing::Rfc3551).ok());
         QCOMPARE(AudioTestSupport::readFile(outcome.output), AudioTestSupport::readFile(expected));
     }
-    QCOMPARE(EntriesOf(workFolder()), QStringList());
+    QCOMPARE(EntriesOf(targetFolder()).size(), 12); // the WAVs only: no work file is left
+    QVERIFY(!QFile::exists(QFile::decodeName(stale)));
 }
 
 QTEST_APPLESS_MAIN(TestWavExportJob)

@@ -37,7 +37,7 @@ private slots:
     void cleanup();
     void iniWrite();
     void wavExportIntoFullFolder();
-    void wavExportWithFullWorkFolder();
+    void wavExportNeedsNoRoomInProgramFolder();
     void spreadsheetExport();
 
 private:
@@ -120,7 +120,9 @@ void TestDiskFull::wavExportIntoFullFolder()
     QVERIFY(!QFile::exists(m_folder + QStringLiteral("Ts.lam")));
 }
 
-void TestDiskFull::wavExportWithFullWorkFolder()
+// The WAV is written under a work name beside it, so a full program folder stops no export and
+// is left as it was.
+void TestDiskFull::wavExportNeedsNoRoomInProgramFolder()
 {
     const QString recording
         = m_dir->filePath(QStringLiteral("01-100-A-0755-1-200-20240101120000.TS2"));
@@ -138,13 +140,10 @@ void TestDiskFull::wavExportWithFullWorkFolder()
     const QList<WavExportOutcome> outcomes
         = ExportRecordingsAsWav(SettingsStore(m_folder), { recording }, target + u'/');
     QCOMPARE(outcomes.size(), 1);
-    QCOMPARE(outcomes.first().status, WavExportOutcome::Failed);
-    QVERIFY2(outcomes.first().failure.message.contains(program + QStringLiteral("/.melkrado-work-"))
-            && outcomes.first().failure.message.contains(disk.reason()),
-        qPrintable(outcomes.first().failure.message));
+    QCOMPARE(outcomes.first().status, WavExportOutcome::Converted);
     QCOMPARE(EntriesOf(program), entries);
     QCOMPARE(ReadFile(program + QStringLiteral("/RECini.ini")), settings);
-    QVERIFY(EntriesOf(target).isEmpty());
+    QCOMPARE(EntriesOf(target), QStringList { "01-100-A-0755-1-200-20240101120000.wav" });
 }
 
 void TestDiskFull::spreadsheetExport()

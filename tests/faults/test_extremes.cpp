@@ -153,7 +153,7 @@ void TestExtremes::longPathThroughSearchClickAndExport()
     playback.click(recording, true);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
     QCOMPARE(playback.fileToPlay(), m_folder + RecordPlayback::kPlaybackWavName);
-    QCOMPARE(QFileInfo(playback.fileToPlay()).size(), 44 + 32000 * 2);
+    QCOMPARE(QFileInfo(playback.fileToPlay()).size(), 58 + 32000);
 
     const QString target = FolderOfLength(m_dir->filePath(QStringLiteral("out")), kLongPath - 40);
     QVERIFY(QDir().mkpath(target));
@@ -161,7 +161,7 @@ void TestExtremes::longPathThroughSearchClickAndExport()
         = ExportRecordingsAsWav(SettingsStore(m_folder), { recording }, target + u'/');
     QCOMPARE(outcomes.first().status, WavExportOutcome::Converted);
     QVERIFY(outcomes.first().output.size() > kLongPath - 10);
-    QCOMPARE(QFileInfo(outcomes.first().output).size(), 44 + 32000 * 2);
+    QCOMPARE(QFileInfo(outcomes.first().output).size(), 58 + 32000);
 }
 
 void TestExtremes::exportBeyondThePathLimit()

@@ -210,7 +210,7 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     playback.click(recording, true);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
     QCOMPARE(playback.fileToPlay(), dataFolder() + RecordPlayback::kPlaybackWavName);
-    QCOMPARE(QFileInfo(playback.fileToPlay()).size(), 44 + 32000 * 2);
+    QCOMPARE(QFileInfo(playback.fileToPlay()).size(), 58 + 32000);
     QVERIFY(!QFile::exists(dataFolder() + QStringLiteral("Ts.lam")));
 
     // The next start finds all of it again.
@@ -234,7 +234,7 @@ void TestInstalledClient::keepsSettingsHistoryAndWorkFiles()
     QVERIFY(tool.waitForFinished(60000));
     QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
     const QString reference = m_root.filePath(QStringLiteral("aal2.wav"));
-    QVERIFY(DecodeRecordingToWav(recording, kModeTs2, reference, G726Packing::Aal2).ok());
+    QVERIFY(ConvertRecordingToWav(recording, kModeTs2, reference, G726Packing::Aal2).ok());
     const QByteArray saved
         = ReadFile(out + QStringLiteral("/01-100-A-0755-1-200-20240101120000.wav"));
     QVERIFY(!saved.isEmpty());

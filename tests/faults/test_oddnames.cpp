@@ -171,7 +171,7 @@ void TestOddNames::oddFoldersThroughTheWindow()
         QFile::remove(m_folder + QStringLiteral("Test.wav"));
         window.onRecordClicked(row);
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
-        QCOMPARE(QFileInfo(m_folder + QStringLiteral("Test.wav")).size(), 44 + 32000 * 2);
+        QCOMPARE(QFileInfo(m_folder + QStringLiteral("Test.wav")).size(), 58 + 32000);
         QVERIFY(!model->data(model->index(row, RecordColumns::RecordFile)).toString().isEmpty());
     }
 
@@ -283,7 +283,7 @@ void TestOddNames::oddRecordingNamesSavedAsWav()
     for (const QByteArray &name : names) {
         struct stat info { };
         QCOMPARE(::stat((out + '/' + name + ".wav").constData(), &info), 0);
-        QCOMPARE(qint64(info.st_size), qint64(44 + 32000 * 2));
+        QCOMPARE(qint64(info.st_size), qint64(58 + 32000));
     }
 }
 

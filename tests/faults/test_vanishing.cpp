@@ -289,7 +289,7 @@ void TestVanishing::goneDuringSaveAsWav()
     QCOMPARE(outcomes.size(), 5);
     for (int i : { 0, 1, 3, 4 }) {
         QCOMPARE(outcomes[i].status, WavExportOutcome::Converted);
-        QCOMPARE(QFileInfo(outcomes[i].output).size(), 44 + 16000 * 2 * 2);
+        QCOMPARE(QFileInfo(outcomes[i].output).size(), 58 + 16000 * 2);
     }
     const WavExportOutcome &lost = outcomes[2];
     QCOMPARE(lost.status,

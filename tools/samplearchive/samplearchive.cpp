@@ -148,12 +148,16 @@ ConvertResult SampleArchive::writeEncoded(
     VoiceSynth voice(seed);
     G726Codec encoder(bits, m_options.packing);
     std::vector<qint16> samples(kBlock);
-    std::vector<quint8> data(kBlock);
-    for (int second = 0; second < seconds; ++second) {
-        voice.generate(samples.data(), kBlock);
-        const int bytes = encoder.encodeLinear(samples.data(), kBlock, data.data());
-        const ssize_t written = ::write(descriptor, data.data(), size_t(bytes));
-        if (written != bytes)
+    for (int second = 0; second <= seconds; ++second) {
+        QByteArray data;
+        if (second < seconds) {
+            voice.generate(samples.data(), kBlock);
+            data = encoder.encode(samples.data(), kBlock);
+        } else {
+            data = encoder.finishEncoding();
+        }
+        const ssize_t written = ::write(descriptor, data.constData(), size_t(data.size()));
+        if (written != data.size())
             return ConvertResult::failure(
                 ConvertResult::WriteFailed, QStringLiteral("Cannot write \"%1\"").arg(path));
     }

@@ -72,7 +72,7 @@ QString ConvertHelp()
     return QStringLiteral(
                "usage: melkrado convert [--packing rfc3551|aal2] RECORDING WAV\n\n"
                "Turns a recording into the WAV file the client plays: a name ending in TS2 "
-               "(G.726 at\n32 kbit/s) or TS4 (16 kbit/s) is decoded into 16-bit PCM at 8000 Hz, "
+               "(G.726 at\n32 kbit/s) or TS4 (16 kbit/s) is decoded into A-law samples at 8000 Hz, "
                "mono; a WAV file is\ncopied unchanged. Anything else is refused. The type is "
                "matched case-sensitively, so a\nname ending in \"ts2\" is not a TS2 recording.\n\n")
         + kPackingHelp + u'\n' + kExitHelp;

@@ -72,10 +72,9 @@ int RunConvertCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado convert: %s\n", refusal.toLocal8Bit().constData());
         return 1;
     }
-    // One pass without the shared work file, so this never collides with a running client.
     const ConvertResult result = mode == 0
         ? CopyFileUnchanged(recording, wav)
-        : DecodeRecordingToWav(recording, mode, wav, PackingToUse(options.packing));
+        : ConvertRecordingToWav(recording, mode, wav, PackingToUse(options.packing));
     if (result.ok())
         return 0;
     std::fprintf(stderr, "melkrado convert: %s\n", result.message.toLocal8Bit().constData());

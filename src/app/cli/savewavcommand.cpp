@@ -118,12 +118,7 @@ int RunSaveWavCommand(const QStringList &arguments)
             SearchOptionsSynopsis().toLocal8Bit().constData());
         return 2;
     }
-    const G726Packing packing = PackingToUse(options.packing);
-    // One pass without a work file: the tool needs none.
-    const RecordingConverter convert
-        = [packing](const QString &recording, int mode, const QString &wav) {
-              return DecodeRecordingToWav(recording, mode, wav, packing);
-          };
+    const RecordingConverter convert = PackingConverter(PackingToUse(options.packing));
     SearchObserver observer;
     observer.scanFailed = [](const QString &description) {
         std::fprintf(stderr, "melkrado save-wav: %s\n", description.toLocal8Bit().constData());

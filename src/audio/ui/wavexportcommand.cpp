@@ -53,8 +53,6 @@ WavExportRun *SaveSelectedRecordsAsWav(const ClientContext &context,
         return nullptr;
     *lastFolder = picked;
     return new WavExportRun(context, controls, SelectedRecordingsBottomUp(*controls.grid),
-        WavExportFolder(picked),
-        WorkFileConverter(
-            context.settings.programFolder(), PlaybackSettings(context.settings).packing()),
+        WavExportFolder(picked), PackingConverter(PlaybackSettings(context.settings).packing()),
         parent);
 }
