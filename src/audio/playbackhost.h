@@ -13,6 +13,9 @@ public:
     /// names no file makes it let go of the file it holds.
     virtual void setPlayerFileName(const QString &path) = 0;
     virtual void setWindowCaption(const QString &caption) = 0;
+    /// Says in the embedded player's own line, not in a box, why it plays nothing; the detail
+    /// goes into the line's tooltip.
+    virtual void showPlayerNotice(const QString &text, const QString &detail) = 0;
     /// The total size field.
     virtual void setSizeText(const QString &text) = 0;
     /// The hourglass (true) or the normal pointer over the grid and the main window's frames.

@@ -1,5 +1,6 @@
 #include "recordplayback.h"
 
+#include "converter.h"
 #include "core/pathtext.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
@@ -17,6 +18,7 @@ namespace {
 
 constexpr int kNonentityOffset = 272;
 constexpr int kCaptionOffset = 101;
+constexpr qint64 kSamplesPerSecond = 8000;
 
 bool IsExistingFile(const QString &path)
 {
@@ -59,6 +61,7 @@ void RecordPlayback::click(const QString &recordPath, bool listHasRecords)
         m_host.stopPlayer();
     m_lastClickedFile = path;
     m_fileToPlay = path;
+    m_emptyOrDamaged.clear();
     m_host.setWindowCaption(m_context.texts.catalogue(kCaptionOffset) + QStringLiteral("  ")
         + PathText::DisplayText(path));
     m_host.setBusyPointer(true);
@@ -89,6 +92,8 @@ ConvertResult RecordPlayback::prepare(const QString &path)
         result = convertForPlayback(path, mode);
         if (!result.ok())
             return result;
+        if (DecodedSampleCount(size, mode) < kSamplesPerSecond)
+            m_emptyOrDamaged = path;
     }
     if (m_player.type == PlayerChoice::Embedded && m_host.isPlayerPlaying())
         m_host.stopPlayer();
@@ -137,7 +142,18 @@ void RecordPlayback::doubleClick()
                 m_player.otherPlayerPath, { QStringLiteral("/play"), file });
         break;
     default:
-        m_host.setPlayerFileName(file);
+        playInEmbeddedPlayer(file);
         break;
     }
+}
+
+void RecordPlayback::playInEmbeddedPlayer(const QString &file)
+{
+    if (m_emptyOrDamaged.isEmpty()) {
+        m_host.setPlayerFileName(file);
+        return;
+    }
+    m_host.showPlayerNotice(m_context.texts.added(AddedText::RecordingEmptyOrDamaged),
+        m_context.texts.added(AddedText::RecordingEmptyOrDamagedDetail)
+            .arg(PathText::DisplayText(m_emptyOrDamaged)));
 }

@@ -25,7 +25,9 @@ public:
     /// The click on a row whose RecordFile cell is recordPath; listHasRecords is false when the
     /// grid holds no row at all. Failures are shown with the information icon, empty caption.
     void click(const QString &recordPath, bool listHasRecords);
-    /// The double click: plays fileToPlay() when it names a file.
+    /// The double click: plays fileToPlay() when it names a file. A TS2 or TS4 recording of
+    /// less than a second (the list shows 00:00:00 for it: empty, or cut off by a failing
+    /// recorder) is not handed to the embedded player, whose line says why instead.
     void doubleClick();
 
     /// The prepared file: the recording, its playback WAV, kMissingFileMarker, or "".
@@ -42,6 +44,7 @@ public:
 
 private:
     ConvertResult prepare(const QString &path);
+    void playInEmbeddedPlayer(const QString &file);
     ConvertResult convertForPlayback(const QString &path, int mode);
     void markMissing();
     void reportFailure(const QString &description);
@@ -51,6 +54,7 @@ private:
     const PlayerChoice &m_player;
     QString m_lastClickedFile;
     QString m_fileToPlay;
+    QString m_emptyOrDamaged; // the recording whose playback WAV holds no call worth playing
 };
 
 /// Deletes the file when it exists; a failure comes back with the system's reason.

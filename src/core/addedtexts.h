@@ -15,6 +15,8 @@ enum class AddedText {
     PlayerSpeed,
     PlaybackFailed, // short, for the player's time label
     PlaybackFailedDetail, // %1 the system's reason
+    RecordingEmptyOrDamaged, // short, for the player's time label
+    RecordingEmptyOrDamagedDetail, // %1 the recording
     PackingLabel,
     PackingRfc3551,
     PackingAal2,

@@ -1,6 +1,7 @@
 #include "audio/playbackhost.h"
 #include "audio/playerchoice.h"
 #include "audio/recordplayback.h"
+#include "core/addedtexts.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "playbackfixtures.h"
@@ -49,6 +50,12 @@ public:
         log << QStringLiteral("size ") + text;
     }
     void setBusyPointer(bool busy) override { log << (busy ? "hourglass" : "pointer"); }
+    void showPlayerNotice(const QString &text, const QString &detail) override
+    {
+        noticeDetail = detail;
+        log << QStringLiteral("notice ") + text;
+    }
+    QString noticeDetail;
 };
 
 }
@@ -64,6 +71,8 @@ private slots:
     void sameRecordConvertsOnce();
     void missingRecording_data();
     void missingRecording();
+    void emptyOrDamagedRecording_data();
+    void emptyOrDamagedRecording();
     void otherPlayerWithoutPath();
     void clickFailure_data();
     void clickFailure();
@@ -230,6 +239,51 @@ void TestRecordPlayback::missingRecording()
     m_playback->doubleClick();
     QVERIFY(m_desktop.calls().isEmpty());
     QVERIFY(m_host->log.isEmpty());
+}
+
+void TestRecordPlayback::emptyOrDamagedRecording_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("keptBytes"); // of a one-second recording; -1 keeps all of it
+    QTest::addColumn<int>("languageBase");
+    QTest::newRow("empty TS2, English")
+        << "03-8001-A-0755-2-8001-20081128093015.TS2" << 0 << int(kEnglishBase);
+    QTest::newRow("truncated TS2, Simplified Chinese")
+        << "03-8001-A-0755-2-8001-20081128093015.TS2" << 100 << int(kSimplifiedChineseBase);
+    QTest::newRow("empty TS4, Traditional Chinese")
+        << "12-6025-B-8812-1-6025-20081201174502.TS4" << 0 << int(kTraditionalChineseBase);
+    QTest::newRow("truncated TS4, English")
+        << "12-6025-B-8812-1-6025-20081201174502.TS4" << 1999 << int(kEnglishBase);
+    QTest::newRow("whole second of TS4 plays")
+        << "12-6025-B-8812-1-6025-20081201174502.TS4" << -1 << int(kEnglishBase);
+}
+
+// A recording with less than a second of call plays nothing, and the player's own line says
+// why, in the user's language; no box interrupts the operator.
+void TestRecordPlayback::emptyOrDamagedRecording()
+{
+    QFETCH(QString, name);
+    QFETCH(int, keptBytes);
+    QFETCH(int, languageBase);
+    makePlayback(LanguageBlock(languageBase));
+    const QString path = recording(name);
+    QVERIFY(PlaybackFixtures::writeRecording(path, 1));
+    if (keptBytes >= 0)
+        QVERIFY(QFile::resize(path, keptBytes));
+
+    m_playback->click(path, true);
+    m_host->log.clear();
+    m_playback->doubleClick();
+    QCOMPARE(m_desktop.countOf("messageBox"), 0);
+    if (keptBytes < 0) {
+        QCOMPARE(m_host->log, QStringList { "file " + appFile("Test.wav") });
+        return;
+    }
+    const QString notice = AddedTextIn(languageBase, AddedText::RecordingEmptyOrDamaged);
+    QCOMPARE(m_host->log, QStringList { "notice " + notice });
+    QVERIFY2(m_host->noticeDetail.contains(path), qPrintable(m_host->noticeDetail));
+    QCOMPARE(m_host->noticeDetail,
+        AddedTextIn(languageBase, AddedText::RecordingEmptyOrDamagedDetail).arg(path));
 }
 
 void TestRecordPlayback::otherPlayerWithoutPath()

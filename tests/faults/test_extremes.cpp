@@ -62,6 +62,7 @@ public:
     void setPlayerFileName(const QString &) override { }
     void setWindowCaption(const QString &) override { }
     void setSizeText(const QString &) override { }
+    void showPlayerNotice(const QString &, const QString &) override { }
     void setBusyPointer(bool) override { }
 };
 

@@ -84,6 +84,7 @@ public:
     }
     void setWindowCaption(const QString &) override { }
     void setSizeText(const QString &text) override { sizeText = text; }
+    void showPlayerNotice(const QString &, const QString &) override { }
     void setBusyPointer(bool) override { }
 
     QStringList files;

@@ -92,12 +92,17 @@ void EmbeddedPlayer::reportError()
 
 void EmbeddedPlayer::showPlaybackFailure(const QString &reason)
 {
+    showNotice(m_texts.added(AddedText::PlaybackFailed),
+        m_texts.added(AddedText::PlaybackFailedDetail).arg(reason));
+}
+
+void EmbeddedPlayer::showNotice(const QString &text, const QString &detail)
+{
     // A pause icon over a dead stream would promise playback that never comes.
     m_player->stop();
     m_player->setSource(QUrl());
     m_controls->setState(QMediaPlayer::StoppedState);
     m_controls->setDuration(0);
     m_controls->setPosition(0);
-    m_controls->setErrorText(m_texts.added(AddedText::PlaybackFailed),
-        m_texts.added(AddedText::PlaybackFailedDetail).arg(reason));
+    m_controls->setErrorText(text, detail);
 }

@@ -29,6 +29,8 @@ public:
     /// Lets go of the file and says in the time label, in the user's language, that it cannot
     /// be played; the reason goes into the label's tooltip.
     void showPlaybackFailure(const QString &reason);
+    /// Lets go of the file and shows text in the time label, with detail as its tooltip.
+    void showNotice(const QString &text, const QString &detail);
 
     QMediaPlayer *mediaPlayer() const { return m_player; }
     QAudioOutput *audioOutput() const { return m_audioOutput; }

@@ -87,6 +87,11 @@ void MainWindowPlayback::setSizeText(const QString &text)
     m_controls.sizeBox->setText(text);
 }
 
+void MainWindowPlayback::showPlayerNotice(const QString &text, const QString &detail)
+{
+    m_player->showNotice(text, detail);
+}
+
 void MainWindowPlayback::setBusyPointer(bool busy)
 {
     m_context.desktop.setPointer(

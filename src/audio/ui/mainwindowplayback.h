@@ -41,6 +41,7 @@ public:
     void setPlayerFileName(const QString &path) override;
     void setWindowCaption(const QString &caption) override;
     void setSizeText(const QString &text) override;
+    void showPlayerNotice(const QString &text, const QString &detail) override;
     void setBusyPointer(bool busy) override;
 
 signals:
