@@ -1,4 +1,5 @@
 #include "indexfixture.h"
+#include "toolrun.h"
 
 #include "index/folderrecordings.h"
 #include "index/indexedsearch.h"
@@ -48,17 +49,8 @@ Run Melkrado(const QStringList &arguments)
 // The tool run as the unprivileged user "nobody", for whom permissions hold.
 Run MelkradoAsNobody(const QString &home, const QStringList &arguments)
 {
-    QProcess process;
-    process.start(QStringLiteral("runuser"),
-        QStringList { QStringLiteral("-u"), QStringLiteral("nobody"), QStringLiteral("--"),
-            QStringLiteral("env"), QStringLiteral("HOME=") + home, QStringLiteral(MELKRADO_BINARY) }
-            + arguments);
-    Run run;
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    const ToolRun::Run tool = ToolRun::Melkrado(arguments, {}, home);
+    return Run { tool.exitCode, tool.out, tool.err };
 }
 
 // A tree of a few hundred recordings in a few dozen folders, so that two indexers overlap.
