@@ -3,7 +3,6 @@
 #include "core/trimspaces.h"
 
 #include <QHash>
-#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -19,25 +18,43 @@ QStringList Trimmed(const QStringList &recordings)
     return trimmed;
 }
 
-// The rows that share an output name, in the order of their first rows; a row of a type that
-// is not exported makes a group of its own.
-std::vector<std::vector<int>> GroupsByOutput(const QStringList &recordings, const QString &folder)
-{
-    std::vector<std::vector<int>> groups;
-    QHash<QString, size_t> groupOfOutput;
-    for (int row = 0; row < recordings.size(); ++row) {
-        const QString output = WavExportTarget(recordings.at(row), folder);
-        const auto found = groupOfOutput.constFind(output);
-        if (!output.isEmpty() && found != groupOfOutput.cend()) {
-            groups[*found].push_back(row);
-            continue;
-        }
-        if (!output.isEmpty())
-            groupOfOutput.insert(output, groups.size());
-        groups.push_back({ row });
+} // namespace
+
+// Rows that give one WAV name: each waits for its turn, so they end in row order and a later
+// one knows whether an earlier one took the name.
+struct WavExportJob::Group {
+    std::mutex mutex;
+    std::condition_variable turnCame;
+    size_t turn = 0;
+    bool nameTaken = false;
+    size_t rows = 0; // while grouping: how many turns were given out
+};
+
+namespace {
+
+// Passes a group's turn on however its row ended, so that no later row waits for ever.
+class TurnPassing {
+public:
+    TurnPassing(std::mutex &mutex, std::condition_variable &turnCame, size_t &turn)
+        : m_mutex(mutex)
+        , m_turnCame(turnCame)
+        , m_turn(turn)
+    {
     }
-    return groups;
-}
+    ~TurnPassing()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            ++m_turn;
+        }
+        m_turnCame.notify_all();
+    }
+
+private:
+    std::mutex &m_mutex;
+    std::condition_variable &m_turnCame;
+    size_t &m_turn;
+};
 
 } // namespace
 
@@ -46,70 +63,99 @@ WavExportJob::WavExportJob(const QStringList &recordings, const QString &folder,
     : m_recordings(Trimmed(recordings))
     , m_folder(folder)
     , m_convert(convert)
-    , m_groups(GroupsByOutput(m_recordings, folder))
-    , m_pool(std::make_unique<QThreadPool>())
-    , m_outcomes(size_t(m_recordings.size()))
-    , m_ended(size_t(m_recordings.size()), false)
+    , m_workers(workers)
+    , m_runner(1, 2) // two: the one piece is never waited for when it is submitted
 {
-    m_pool->setMaxThreadCount(std::clamp(workers, 1, std::max(1, int(m_groups.size()))));
 }
 
 WavExportJob::~WavExportJob()
 {
     stop();
-    m_pool->waitForDone();
 }
 
 void WavExportJob::start()
 {
-    // The groups never change once made, so each task may keep a reference to its rows.
-    for (const std::vector<int> &rows : m_groups)
-        m_pool->start([this, &rows] { exportRows(rows); });
+    m_runner.submit([this] { exportAll(); }, [] {});
 }
 
-void WavExportJob::exportRows(const std::vector<int> &rows)
+// Gives every row its group's place; a row of a type that is not exported is a group of its own.
+void WavExportJob::exportAll()
 {
-    bool nameTaken = false;
-    for (const int row : rows) {
-        WavExportOutcome outcome;
-        outcome.recording = m_recordings.at(row);
-        if (stopRequested()) {
-            outcome.status = WavExportOutcome::Stopped;
-        } else {
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_lastBegun = outcome.recording;
-            }
-            outcome = ExportRecordingAsWav(outcome.recording, m_folder, m_convert, nameTaken);
-            nameTaken = nameTaken || outcome.saved();
-        }
+    std::deque<Group> groups;
+    QHash<QString, Group *> groupOfOutput;
+    std::vector<std::pair<Group *, size_t>> places; // each row's group and turn in it
+    for (int row = 0; row < rowCount(); ++row) {
+        const QString output = WavExportTarget(m_recordings.at(row), m_folder);
+        Group *&group = groupOfOutput[output];
+        if (output.isEmpty() || !group)
+            group = &groups.emplace_back();
+        places.emplace_back(group, group->rows++);
+    }
+    OrderedWork rows(std::clamp(m_workers, 1, std::max(1, int(groups.size()))),
+        size_t(rowCount()) + 1); // outcomes are small: every row may be under way
+    for (int row = 0; row < rowCount(); ++row) {
+        auto outcome = std::make_shared<WavExportOutcome>();
+        const auto place = places[size_t(row)];
+        rows.submit(
+            [this, row, outcome, place] { *outcome = exportRow(row, *place.first, place.second); },
+            [this, outcome] {
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    m_taken.push_back(std::move(*outcome));
+                    ++m_delivered;
+                }
+                m_changed.notify_all();
+            });
+    }
+    while (!rows.finishWithin(kWaitMs)) { }
+}
+
+WavExportOutcome WavExportJob::exportRow(int row, Group &group, size_t turn)
+{
+    {
+        std::unique_lock<std::mutex> lock(group.mutex);
+        group.turnCame.wait(lock, [&group, turn] { return group.turn == turn; });
+    }
+    const TurnPassing passing(group.mutex, group.turnCame, group.turn);
+    WavExportOutcome outcome;
+    outcome.recording = m_recordings.at(row);
+    if (stopRequested()) {
+        outcome.status = WavExportOutcome::Stopped;
+    } else {
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            m_outcomes[size_t(row)] = std::move(outcome);
-            m_ended[size_t(row)] = true;
-            ++m_done;
+            m_lastBegun = outcome.recording;
         }
-        m_changed.notify_all();
+        outcome = ExportRecordingAsWav(outcome.recording, m_folder, m_convert, group.nameTaken);
+        group.nameTaken = group.nameTaken || outcome.saved();
     }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_done;
+    }
+    m_changed.notify_all();
+    return outcome;
 }
 
 bool WavExportJob::hasNewsLocked() const
 {
-    return m_nextToTake == rowCount() || m_ended[size_t(m_nextToTake)];
+    return m_delivered == rowCount() || !m_taken.empty();
 }
 
+// Throws what the export threw, if it failed.
 WavExportJob::News WavExportJob::take()
 {
+    m_runner.finishWithin(0);
     std::lock_guard<std::mutex> lock(m_mutex);
     News news;
-    while (m_nextToTake < rowCount() && m_ended[size_t(m_nextToTake)])
-        news.outcomes.append(std::move(m_outcomes[size_t(m_nextToTake++)]));
+    for (WavExportOutcome &outcome : m_taken)
+        news.outcomes.append(std::move(outcome));
+    m_taken.clear();
     news.done = m_done;
     news.lastBegun = m_lastBegun;
-    news.finished = m_nextToTake == rowCount();
+    news.finished = m_delivered == rowCount();
     return news;
 }
-
 void WavExportJob::waitForNews(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_mutex);

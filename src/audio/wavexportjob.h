@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/orderedwork.h"
 #include "wavexport.h"
 
 #include <QList>
@@ -8,12 +9,10 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <vector>
-
-class QThreadPool;
 
 /// One Save as WAV on worker threads, at most `workers` conversions at once. Recordings that give
 /// different WAV names are saved side by side; those that give one name are handled one after
@@ -54,22 +53,23 @@ public:
 
 private:
     static constexpr int kWaitMs = 100;
+    struct Group;
 
-    void exportRows(const std::vector<int> &rows);
+    void exportAll();
+    WavExportOutcome exportRow(int row, Group &group, size_t turn);
     bool hasNewsLocked() const;
 
     const QStringList m_recordings; // spaces around each already removed
     const QString m_folder;
     const RecordingConverter m_convert;
-    std::vector<std::vector<int>> m_groups; // rows sharing one output name, in row order
-    std::unique_ptr<QThreadPool> m_pool;
+    const int m_workers;
     std::atomic<bool> m_stop { false };
 
     std::mutex m_mutex;
     std::condition_variable m_changed;
-    std::vector<WavExportOutcome> m_outcomes;
-    std::vector<bool> m_ended;
-    int m_nextToTake = 0;
+    std::deque<WavExportOutcome> m_taken; // ended in row order, not yet taken
+    int m_delivered = 0;
     int m_done = 0;
     QString m_lastBegun;
+    OrderedWork m_runner; // last: its thread stops before the members it uses go
 };

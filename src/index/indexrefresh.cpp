@@ -1,10 +1,10 @@
 #include "index/indexrefresh.h"
 
+#include "core/orderedwork.h"
 #include "index/indexdatabase.h"
 #include "index/indexschema.h"
 #include "index/storedfolders.h"
 #include "index/storedrecordings.h"
-#include "search/orderedwork.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -1,17 +1,16 @@
 #include "records/xlsxexport.h"
 
 #include "core/addedtexts.h"
+#include "core/orderedwork.h"
 #include "core/outputfile.h"
 #include "core/stringcatalogue.h"
 #include "records/recordgridmodel.h"
 #include "records/xlsxrowwriter.h"
 #include "records/xlsxwriterfile.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QThread>
 
 #include <cerrno>
 #include <cstdio>
@@ -141,9 +140,9 @@ XlsxExportResult XlsxExport::finish(XlsxWriterFile &file, qint64 written) const
         closed = file.close();
     } else {
         // Assembling a large file takes a while, so it runs aside and the caller stays live.
-        std::unique_ptr<QThread> assembler(QThread::create([&] { closed = file.close(); }));
-        assembler->start();
-        while (!assembler->wait(QDeadlineTimer(kFinishingPollMilliseconds)))
+        OrderedWork assembler(1, 1);
+        assembler.submit([&] { closed = file.close(); }, [] {});
+        while (!assembler.finishWithin(kFinishingPollMilliseconds))
             cancelled = !reportProgress(Finishing, written) || cancelled;
     }
     if (cancelled)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/languageblock.h"
-#include "search/orderedwork.h"
+#include "core/orderedwork.h"
 #include "search/searchbatch.h"
 #include "search/searchcriteria.h"
 

@@ -3,6 +3,7 @@
 #include "search/workerpriority.h"
 
 #include <chrono>
+#include <exception>
 
 // Hands the source's reports over to the caller's side under the job's lock.
 class SearchJob::Feed : public SearchFeed {
@@ -39,26 +40,31 @@ private:
 
 SearchJob::SearchJob(std::unique_ptr<SearchSource> source)
     : m_source(std::move(source))
+    , m_runner(1, 2, LowerWorkerPriority) // two: the one piece is never waited for at submit
 {
 }
 
 SearchJob::~SearchJob()
 {
     stop();
-    if (m_thread.joinable())
-        m_thread.join();
 }
 
 void SearchJob::start()
 {
-    m_thread = std::thread([this] { run(); });
+    m_runner.submit([this] { run(); }, [] {});
 }
 
 void SearchJob::run()
 {
-    LowerWorkerPriority();
     Feed feed(*this);
-    m_source->run(feed, m_stop);
+    try {
+        m_source->run(feed, m_stop);
+    } catch (const std::exception &error) {
+        // Out of memory, most likely: the rows found so far stay, and the user learns why.
+        SearchBatch failure;
+        failure.notices.append(QString::fromLocal8Bit(error.what()));
+        feed.batchFound(failure);
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_sourceDone = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/orderedwork.h"
 #include "search/searchbatch.h"
 #include "search/searchsource.h"
 
@@ -9,14 +10,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 /// One search running on a thread of its own: its source walks (or reads an index) and scans on
 /// worker threads, and the caller takes the rows in batches, in the order and with the totals the
 /// source lists them, whenever it likes. A stop request is honoured within a few directory
 /// entries and keeps every row already found. The job, not any shared flag, knows whether the
-/// search runs.
+/// search runs. A source that throws ends the search with a notice that tells why.
 class SearchJob {
 public:
     /// What arrived since the caller last looked.
@@ -54,5 +54,5 @@ private:
     std::condition_variable m_sourceEnded;
     News m_pending;
     bool m_sourceDone = false;
-    std::thread m_thread;
+    OrderedWork m_runner; // last: its thread stops before the members it uses go
 };

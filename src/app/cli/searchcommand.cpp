@@ -5,8 +5,8 @@
 #include "standardoutput.h"
 #include "xlsxcommand.h"
 
+#include "core/orderedwork.h"
 #include "records/recordcells.h"
-#include "search/orderedwork.h"
 
 #include <QElapsedTimer>
 

@@ -1,8 +1,11 @@
-#include "search/orderedwork.h"
+#include "core/orderedwork.h"
+
+#include <chrono>
 
 struct OrderedWork::Piece {
     Work work;
     Delivery delivery;
+    std::exception_ptr error; // what the work threw
     bool done = false;
 };
 
@@ -20,7 +23,7 @@ OrderedWork::OrderedWork(int threads, size_t maxInFlight, const Work &workerStar
 
 OrderedWork::~OrderedWork()
 {
-    finish();
+    stop();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_shutdown = true;
@@ -49,15 +52,40 @@ void OrderedWork::finish()
         deliverFinished(lock, true);
 }
 
-// Takes the next queued piece and runs it here, with the lock released while it runs.
+bool OrderedWork::finishWithin(int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        deliverFinished(lock, false);
+        if (m_inFlight.empty())
+            return true;
+        if (m_pieceDone.wait_until(lock, deadline) == std::cv_status::timeout) {
+            deliverFinished(lock, false);
+            return m_inFlight.empty();
+        }
+    }
+}
+
+// Takes the next queued piece and runs it here, with the lock released while it runs. The first
+// failure stops the rest: what follows a broken piece is of no use to its caller.
 void OrderedWork::runOnThisThread(std::unique_lock<std::mutex> &lock)
 {
     std::shared_ptr<Piece> piece = m_queued.front();
     m_queued.pop_front();
-    lock.unlock();
-    piece->work();
-    lock.lock();
+    if (!stopRequested()) {
+        lock.unlock();
+        try {
+            piece->work();
+        } catch (...) {
+            piece->error = std::current_exception();
+            stop();
+        }
+        lock.lock();
+    }
     piece->done = true;
+    m_ended.fetch_add(1, std::memory_order_relaxed);
+    m_pieceDone.notify_all();
 }
 
 // Runs the deliveries of the finished pieces at the head; with waitForOldest, first gets the
@@ -70,13 +98,20 @@ void OrderedWork::deliverFinished(std::unique_lock<std::mutex> &lock, bool waitF
         else
             runOnThisThread(lock);
     }
-    while (!m_inFlight.empty() && m_inFlight.front()->done) {
-        std::shared_ptr<Piece> piece = m_inFlight.front();
-        m_inFlight.pop_front();
-        lock.unlock();
-        piece->delivery();
-        lock.lock();
-    }
+    while (!m_inFlight.empty() && m_inFlight.front()->done)
+        deliverFront(lock);
+}
+
+// Runs the oldest piece's delivery, or throws what its work threw.
+void OrderedWork::deliverFront(std::unique_lock<std::mutex> &lock)
+{
+    std::shared_ptr<Piece> piece = m_inFlight.front();
+    m_inFlight.pop_front();
+    lock.unlock();
+    if (piece->error)
+        std::rethrow_exception(piece->error);
+    piece->delivery();
+    lock.lock();
 }
 
 void OrderedWork::workerLoop()
@@ -87,6 +122,5 @@ void OrderedWork::workerLoop()
         if (m_queued.empty())
             return;
         runOnThisThread(lock);
-        m_pieceDone.notify_all();
     }
 }
