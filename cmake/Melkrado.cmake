@@ -6,7 +6,7 @@ if(NOT MELKRADO_FUZZ)
 endif()
 
 # Each subsystem folder gives up to two static libraries: its logic (the .cpp files in the folder,
-# Qt::Core only) and its windows (the .cpp files in ui/, Qt Widgets allowed); a folder without
+# no widgets) and its windows (the .cpp files in ui/, Qt Widgets allowed); a folder without
 # files of one kind gets no library of that kind. Sources are globbed so that adding a file needs
 # no edit here. Every logic header uses Qt::Core and every window header Qt Widgets, so those come
 # PUBLIC by themselves. Each list names what the files use directly, not what comes through another:

@@ -1,11 +1,7 @@
 #include "about/sysinfo.h"
 
-#include "about/keystore.h"
 #include "core/settingsstore.h"
 #include "desktop/desktop.h"
-
-#include <QDir>
-#include <QFileInfo>
 
 namespace {
 
@@ -13,12 +9,6 @@ void ShowUnavailable(Desktop &desktop)
 {
     desktop.messageBox(SysInfo::kUnavailableMessage, Desktop::NoIcon, SettingsStore::kProgramTitle,
         Desktop::OkOnly);
-}
-
-void StartOrTell(Desktop &desktop, const QString &program)
-{
-    if (!desktop.startProgram(program, {}))
-        ShowUnavailable(desktop);
 }
 
 QString FirstProgramOnPath(Desktop &desktop)
@@ -39,24 +29,9 @@ QStringList SysInfo::PathPrograms()
         QStringLiteral("gnome-system-monitor") };
 }
 
-void StartSysInfo(Desktop &desktop, const KeyStore &store)
+void StartSysInfo(Desktop &desktop)
 {
-    QString value;
-    // A stored path is used as read, even when no file is there.
-    if (GetKeyValue(store, kMachineRoot, SysInfo::kPathKey, SysInfo::kPathValue, value)) {
-        StartOrTell(desktop, value);
-        return;
-    }
-    if (GetKeyValue(store, kMachineRoot, SysInfo::kLocationKey, SysInfo::kLocationValue, value)) {
-        const QString program = QDir(value).filePath(SysInfo::kProgramFile);
-        if (QFileInfo::exists(program)) {
-            StartOrTell(desktop, program);
-            return;
-        }
-    }
     const QString program = FirstProgramOnPath(desktop);
-    if (program.isEmpty())
+    if (program.isEmpty() || !desktop.startProgram(program, {}))
         ShowUnavailable(desktop);
-    else
-        StartOrTell(desktop, program);
 }

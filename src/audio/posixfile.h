@@ -34,7 +34,6 @@ public:
     void discard();
 
     int descriptor() const { return m_fd; }
-    bool isOpen() const { return m_fd >= 0; }
     /// Whether `path` names this open file (the same device and inode), under any name.
     bool isSameFileAs(const QString &path) const;
     const QString &path() const { return m_path; }

@@ -23,6 +23,9 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
     { "G.726 数据排列:", "G.726 資料排列:", "G.726 packing:" },
     { "RFC 3551(标准)", "RFC 3551(標準)", "RFC 3551" },
     { "AAL2", "AAL2", "AAL2" },
+    { "播放时使用的播放器", "播放時使用的播放器", "Player for playback" },
+    { "其他播放器程序", "其他播放器程式", "Other player program" },
+    { "选择其他播放器程序", "選擇其他播放器程式", "Choose the other player program" },
     { "系统中没有设置打开电子表格(.xlsx)的程序。\n工作簿已保存在:\n%1",
         "系統中沒有設定開啟試算表(.xlsx)的程式。\n活頁簿已儲存在:\n%1",
         "No program is set up to open spreadsheets (.xlsx).\nThe workbook was saved as:\n%1" },
@@ -128,6 +131,22 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
     { "选择搜索文件夹", "選擇搜尋資料夾", "Choose the search folder" },
     { "播放位置", "播放位置", "Playback position" },
 } };
+
+constexpr bool IsGiven(const char *text)
+{
+    return text && *text;
+}
+
+// An id added to AddedText without its texts leaves a null entry at the end of the table.
+constexpr bool EveryTextInEveryLanguage()
+{
+    for (const LanguageTexts &texts : kTexts) {
+        if (!IsGiven(texts.simplified) || !IsGiven(texts.traditional) || !IsGiven(texts.english))
+            return false;
+    }
+    return true;
+}
+static_assert(EveryTextInEveryLanguage(), "an added text lacks its text in a language");
 
 } // namespace
 

@@ -20,6 +20,9 @@ enum class AddedText {
     PackingLabel,
     PackingRfc3551,
     PackingAal2,
+    PlayerChoiceName, // the settings form's unlabelled player list, for screen readers
+    OtherPlayerName, // its unlabelled path of the other player
+    BrowsePlayerName, // its "..." button
     WorkbookNoProgram, // %1 the workbook's path
     WorkbookNotOpened, // %1 the workbook's path
     WorkbookOpened, // %1 the workbook's path

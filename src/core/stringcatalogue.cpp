@@ -2,6 +2,8 @@
 
 #include "core/stringcatalogue_data.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 
 namespace {
@@ -34,6 +36,10 @@ QString CatalogueTextIn(int languageBase, int offset)
 {
     const CatalogueRow *row = FindRow(offset);
     const char *text = row ? TextOfBlock(*row, languageBase) : nullptr;
-    Q_ASSERT_X(text, "CatalogueTextIn", "catalogue id not carried");
-    return text ? QString::fromUtf8(text) : QString();
+    if (!text || !*text) {
+        // A caller's fault in every build: the window shows nothing there, and this says why.
+        qWarning("catalogue text %d of block %d is missing", offset, languageBase);
+        return QString();
+    }
+    return QString::fromUtf8(text);
 }

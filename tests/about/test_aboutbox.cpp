@@ -1,5 +1,4 @@
 #include "../support/testcontext.h"
-#include "about/keystore.h"
 #include "about/ui/aboutbox.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -23,7 +22,6 @@ private slots:
 
 private:
     FakeDesktop m_desktop;
-    EmptyKeyStore m_store;
 };
 
 namespace {
@@ -61,7 +59,7 @@ void TestAboutBox::textsInEveryLanguage_data()
 void TestAboutBox::textsInEveryLanguage()
 {
     QFETCH(int, base);
-    AboutBox about(TestContext(m_desktop, QString(), LanguageBlock(base)), m_store);
+    AboutBox about(TestContext(m_desktop, QString(), LanguageBlock(base)));
     QCOMPARE(about.windowTitle(), CatalogueTextIn(base, 286));
     QCOMPARE(about.titleLabel->text(), CatalogueTextIn(base, 101));
     QCOMPARE(about.versionLabel->text(), QString("Version 2.2.3"));
@@ -90,7 +88,7 @@ void TestAboutBox::enterAndEscCloseTheBox_data()
 void TestAboutBox::enterAndEscCloseTheBox()
 {
     QFETCH(int, key);
-    AboutBox about(TestContext(m_desktop, QString()), m_store);
+    AboutBox about(TestContext(m_desktop, QString()));
     about.show();
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     QVERIFY(about.okButton->isDefault());
@@ -101,7 +99,7 @@ void TestAboutBox::enterAndEscCloseTheBox()
 void TestAboutBox::sysInfoButtonStartsTheToolAndTheBoxStaysOpen()
 {
     m_desktop.setProgramsOnPath({ { "gnome-system-monitor", "/usr/bin/gnome-system-monitor" } });
-    AboutBox about(TestContext(m_desktop, QString()), m_store);
+    AboutBox about(TestContext(m_desktop, QString()));
     about.show();
     QVERIFY(QTest::qWaitForWindowActive(&about));
     QTest::mouseClick(about.systemInfoButton, Qt::LeftButton);

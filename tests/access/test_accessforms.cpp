@@ -71,6 +71,8 @@ private slots:
     void changedPasswordReplacesTheOldOne();
     void storedValueKinds_data();
     void storedValueKinds();
+    void fieldsAreNamedByTheirLabels_data();
+    void fieldsAreNamedByTheirLabels();
 
 private:
     ClientContext context(LanguageBlock language = kEnglishBase)
@@ -519,6 +521,36 @@ void TestAccessForms::storedValueKinds()
     QCOMPARE(m_login.adminLoggedIn, logsIn);
     QCOMPARE(form.isVisible(), !logsIn);
     QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), logsIn ? 0 : 1);
+}
+
+void TestAccessForms::fieldsAreNamedByTheirLabels_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("names"); // login, the three of the change, the channel
+    QTest::newRow("Simplified Chinese") << int(kSimplifiedChineseBase)
+                                        << QStringList { "请输入密码", "请输入旧密码",
+                                               "请输入新密码", "请重输新密码", "指定查询通道" };
+    QTest::newRow("Traditional Chinese") << int(kTraditionalChineseBase)
+                                         << QStringList { "請輸入密碼", "請輸入舊密碼",
+                                                "請輸入新密碼", "請重輸新密碼", "指定查詢通道" };
+    QTest::newRow("English") << int(kEnglishBase)
+                             << QStringList { "Password", "Origin password", "New password",
+                                    "Input again", "Channel" };
+}
+
+// A screen reader names each field by the label in front of it, without its colon.
+void TestAccessForms::fieldsAreNamedByTheirLabels()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, names);
+    const ClientContext texts = context(LanguageBlock(language));
+    LoginForm login(texts, m_login, LoginPurpose::AdminLogin);
+    PasswordForm change(texts);
+    DesignatedChannelForm channel(texts, m_login);
+    const QList<QWidget *> fields = { login.passwordField(), change.passwordField(0),
+        change.passwordField(1), change.passwordField(2), channel.channelField() };
+    for (int i = 0; i < fields.size(); ++i)
+        QCOMPARE(fields[i]->accessibleName(), names[i]);
 }
 
 QTEST_MAIN(TestAccessForms)

@@ -1,93 +1,19 @@
 #include "core/stringcatalogue.h"
+#include "core/stringcatalogue_data.h"
 #include "core/uitexts.h"
 
 #include <QtTest>
 
 namespace {
 
-// The offsets the client shows; every one must exist in every selectable block.
-const int kShownOffsets[] = {
-    101,
-    107,
-    126,
-    146,
-    155,
-    156,
-    161,
-    162,
-    163,
-    164,
-    165,
-    166,
-    167,
-    168,
-    170,
-    171,
-    172,
-    175,
-    183,
-    184,
-    186,
-    187,
-    188,
-    189,
-    191,
-    192,
-    193,
-    228,
-    229,
-    230,
-    239,
-    240,
-    247,
-    252,
-    272,
-    284,
-    286,
-    291,
-    294,
-    295,
-    302,
-    303,
-    304,
-    305,
-    306,
-    363,
-    364,
-    375,
-    376,
-    377,
-    378,
-    379,
-    380,
-    381,
-    385,
-    399,
-    400,
-    402,
-    403,
-    411,
-    412,
-    420,
-    421,
-    422,
-    423,
-    424,
-    425,
-    426,
-    428,
-    429,
-    430,
-    431,
-    432,
-    433,
-    434,
-    435,
-    437,
-    438,
-    439,
-    440,
-};
+// Every offset the catalogue carries; the offsets the code asks for are test_cataloguecoverage's.
+QList<int> CarriedOffsets()
+{
+    QList<int> offsets;
+    for (int i = 0; i < kCatalogueRowCount; ++i)
+        offsets.append(kCatalogueRows[i].offset);
+    return offsets;
+}
 
 // Characters that exist in one Chinese script only; each block must keep to its own script.
 const QString kSimplifiedOnly = QStringLiteral("设录话统户听码号时间长类计当总数综询确继机导为该径"
@@ -129,9 +55,10 @@ private slots:
     void followsLanguageBase();
     void rightsWordEndsInBlankOnlyInEnglish();
     void sameEnglishTextStaysSeparateEntries();
-    void everyShownOffsetInEveryBlock();
+    void everyCarriedOffsetInEveryBlock();
     void chineseBlocksKeepToTheirScript();
     void titlesNameMakerInChineseOnly();
+    void missingIdGivesEmptyText_data();
     void missingIdGivesEmptyText();
 };
 
@@ -315,9 +242,9 @@ void TestStringCatalogue::sameEnglishTextStaysSeparateEntries()
     QCOMPARE(CatalogueTextIn(3000, 295), QStringLiteral("Cancel"));
 }
 
-void TestStringCatalogue::everyShownOffsetInEveryBlock()
+void TestStringCatalogue::everyCarriedOffsetInEveryBlock()
 {
-    for (int offset : kShownOffsets) {
+    for (int offset : CarriedOffsets()) {
         const QString english = CatalogueTextIn(3000, offset);
         QVERIFY2(!english.isEmpty(), qPrintable(QString::number(offset)));
         if (offset != 306)
@@ -334,7 +261,7 @@ void TestStringCatalogue::everyShownOffsetInEveryBlock()
 
 void TestStringCatalogue::chineseBlocksKeepToTheirScript()
 {
-    for (int offset : kShownOffsets) {
+    for (int offset : CarriedOffsets()) {
         const QString simplified = CatalogueTextIn(1000, offset);
         const QString traditional = CatalogueTextIn(2000, offset);
         QVERIFY2(FirstCharFrom(simplified, kTraditionalOnly).isEmpty(),
@@ -360,17 +287,26 @@ void TestStringCatalogue::titlesNameMakerInChineseOnly()
     }
 }
 
+void TestStringCatalogue::missingIdGivesEmptyText_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("never shown, so not carried") << 3000 << 102;
+    QTest::newRow("below the first") << 3000 << 100;
+    QTest::newRow("beyond the last") << 3000 << 441;
+    QTest::newRow("the fourth block is never chosen") << 4000 << 252;
+    QTest::newRow("no block") << 0 << 252;
+}
+
+// In every build: the text is empty and a warning names what is missing.
 void TestStringCatalogue::missingIdGivesEmptyText()
 {
-#ifdef QT_NO_DEBUG
-    QVERIFY(CatalogueTextIn(3000, 102).isNull()); // never shown, so not carried
-    QVERIFY(CatalogueTextIn(3000, 100).isNull());
-    QVERIFY(CatalogueTextIn(3000, 441).isNull());
-    QVERIFY(CatalogueTextIn(4000, 252).isNull()); // the fourth block is never chosen
-    QVERIFY(CatalogueTextIn(0, 252).isNull());
-#else
-    QSKIP("A missing id asserts in debug builds");
-#endif
+    QFETCH(int, base);
+    QFETCH(int, offset);
+    QTest::ignoreMessage(QtWarningMsg,
+        qPrintable(
+            QStringLiteral("catalogue text %1 of block %2 is missing").arg(offset).arg(base)));
+    QVERIFY(CatalogueTextIn(base, offset).isNull());
 }
 
 QTEST_APPLESS_MAIN(TestStringCatalogue)

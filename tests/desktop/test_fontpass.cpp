@@ -2,123 +2,164 @@
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/loginform.h"
 #include "access/ui/passwordform.h"
-#include "audio/ui/settingsform.h"
+#include "audio/playerchoice.h"
+#include "core/loginstate.h"
+#include "desktop/fakedesktop.h"
 #include "desktop/ui/fontpass.h"
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/settingsform.h"
 #include "shell/ui/startupwindow.h"
+
+#include "../support/testcontext.h"
 
 #include <QLabel>
 #include <QMenu>
-#include <QProgressBar>
-#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QtTest>
+
+#include <memory>
 
 class TestFontPass : public QObject {
     Q_OBJECT
 
 private slots:
-    void init();
-    void windowAndControlsGetTheInterfaceFont();
-    void skippedNamesKeepTheirOwnFont_data();
-    void skippedNamesKeepTheirOwnFont();
-    void skipListsOfEveryWindow_data();
-    void skipListsOfEveryWindow();
+    void initTestCase();
+    void namesAreComparedExactly_data();
+    void namesAreComparedExactly();
+    void everyWindowGivesItsControlsTheInterfaceFont_data();
+    void everyWindowGivesItsControlsTheInterfaceFont();
+
+private:
+    /// The window called name, loaded as the program loads it, and the list it passes over.
+    std::unique_ptr<QWidget> makeWindow(const QString &name, QStringList *skipped);
+
+    LoginState m_login;
+    PlayerChoice m_player;
+    FakeDesktop m_desktop;
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_mainWindow; // the query form's host
 };
 
 namespace {
 
-QWidget *AddControl(QWidget *parent, QWidget *control, const QString &name)
+const QString kOwnFamily = QStringLiteral("DejaVu Serif");
+
+// The window itself and every control below it.
+QList<QWidget *> WindowAndControls(QWidget *window)
 {
-    control->setParent(parent);
-    control->setObjectName(name);
-    control->setFont(QFont("DejaVu Serif"));
-    return control;
+    return QList<QWidget *> { window } + window->findChildren<QWidget *>();
 }
 
-}
+} // namespace
 
-void TestFontPass::init() { }
-
-void TestFontPass::windowAndControlsGetTheInterfaceFont()
+void TestFontPass::initTestCase()
 {
-    QWidget window;
-    QWidget *label = AddControl(&window, new QLabel, "Label1_0");
-    QWidget *panel = AddControl(&window, new QWidget, "Picture2");
-    QWidget *nested = AddControl(panel, new QPushButton, "Command2");
-    window.setFont(QFont("DejaVu Serif"));
-
-    FontPass(&window, MainWindow::fontPassExceptions());
-    QCOMPARE(window.font().family(), QString("Arial"));
-    QCOMPARE(label->font().family(), QString("Arial"));
-    QCOMPARE(nested->font().family(), QString("Arial"));
+    QStandardPaths::setTestModeEnabled(true);
+    QVERIFY(m_dir.isValid());
 }
 
-void TestFontPass::skippedNamesKeepTheirOwnFont_data()
+void TestFontPass::namesAreComparedExactly_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("passedOver");
-    QTest::newRow("menu on the list") << "mun_SortCode" << true;
-    QTest::newRow("player on the list") << "MediaPlayer1" << true;
+    QTest::newRow("on the list") << "MediaPlayer1" << true;
     QTest::newRow("different case is not on the list") << "mediaplayer1" << false;
     QTest::newRow("prefix is not on the list") << "MediaPlayer" << false;
     QTest::newRow("unnamed control") << "" << false;
 }
 
-void TestFontPass::skippedNamesKeepTheirOwnFont()
+void TestFontPass::namesAreComparedExactly()
 {
     QFETCH(QString, name);
     QFETCH(bool, passedOver);
     QWidget window;
-    QWidget *control = AddControl(&window, new QMenu, name);
-    FontPass(&window, MainWindow::fontPassExceptions());
-    QCOMPARE(control->font().family(), passedOver ? QString("DejaVu Serif") : QString("Arial"));
+    auto *control = new QMenu(&window);
+    control->setObjectName(name);
+    control->setFont(QFont(kOwnFamily));
+    FontPass(&window, { QStringLiteral("MediaPlayer1") });
+    QCOMPARE(window.font().family(), kInterfaceFontFamily);
+    QCOMPARE(control->font().family(), passedOver ? kOwnFamily : kInterfaceFontFamily);
 }
 
-void TestFontPass::skipListsOfEveryWindow_data()
+std::unique_ptr<QWidget> TestFontPass::makeWindow(const QString &name, QStringList *skipped)
 {
-    QTest::addColumn<QStringList>("list");
-    QTest::addColumn<int>("size");
-    QTest::addColumn<QStringList>("present");
-    QTest::addColumn<QStringList>("absent");
-    QTest::newRow("startupWindow")
-        << StartupWindow::fontPassExceptions() << 17
-        << QStringList { "picture", "progressBar", "Shape2_1", "Mun_Del", "Winsock2" }
-        << QStringList { "MediaPlayer1", "Shape2(1)" };
-    QTest::newRow("mainWindow") << MainWindow::fontPassExceptions() << 23
-                                << QStringList { "Line1", "mun_paly", "mun_SortCode",
-                                       "mun_Sortfile" }
-                                << QStringList { "picture" };
-    QTest::newRow("queryForm") << QueryForm::fontPassExceptions() << 5
-                               << QStringList { "Timer1", "mun_paly" } << QStringList { "Timer2" };
-    QTest::newRow("settingsForm") << SettingsForm::fontPassExceptions() << 6
-                                  << QStringList { "qvCDg1", "Timer2" } << QStringList { "Line1" };
-    QTest::newRow("aboutBox") << AboutBox::fontPassExceptions() << 19
-                              << QStringList { "MediaPlayer1", "Line1", "mun_Wv", "mun_paly" }
-                              << QStringList { "mun_SortCode", "outline" };
-    QTest::newRow("passwordForm") << PasswordForm::fontPassExceptions() << 19
-                                  << QStringList { "mun_Sortfile" }
-                                  << QStringList { "mun_SortCode" };
-    QTest::newRow("designatedChannelForm")
-        << DesignatedChannelForm::fontPassExceptions() << 19
-        << QStringList { "MediaPlayer1", "mun_Wv", "mun_Sortfile" }
-        << QStringList { "mun_SortCode" };
-    QTest::newRow("loginForm") << LoginForm::fontPassExceptions() << 19
-                               << QStringList { "outline", "Line1" }
-                               << QStringList { "mun_Wv", "mun_SortCode" };
+    const ClientContext context = TestContext(m_desktop, m_dir.path() + u'/');
+    if (!m_mainWindow)
+        m_mainWindow = std::make_unique<MainWindow>(context, m_login, m_player);
+    if (name == QLatin1String("startupWindow")) {
+        *skipped = StartupWindow::fontPassExceptions();
+        auto splash = std::make_unique<StartupWindow>(
+            m_desktop, m_login, m_dir.filePath(QStringLiteral("client.lock")));
+        if (!splash->load(m_dir.path()))
+            return nullptr;
+        splash->loadTimer->stop(); // the main window it would load is not this test's
+        return splash;
+    }
+    if (name == QLatin1String("mainWindow")) {
+        *skipped = MainWindow::fontPassExceptions();
+        return std::make_unique<MainWindow>(context, m_login, m_player);
+    }
+    if (name == QLatin1String("queryForm")) {
+        *skipped = QueryForm::fontPassExceptions();
+        return std::make_unique<QueryForm>(context, *m_mainWindow, m_login);
+    }
+    if (name == QLatin1String("settingsForm")) {
+        *skipped = SettingsForm::fontPassExceptions();
+        return std::make_unique<SettingsForm>(context, m_player);
+    }
+    if (name == QLatin1String("loginForm")) {
+        *skipped = LoginForm::fontPassExceptions();
+        return std::make_unique<LoginForm>(context, m_login, LoginPurpose::AdminLogin);
+    }
+    if (name == QLatin1String("passwordForm")) {
+        *skipped = PasswordForm::fontPassExceptions();
+        return std::make_unique<PasswordForm>(context);
+    }
+    if (name == QLatin1String("designatedChannelForm")) {
+        *skipped = DesignatedChannelForm::fontPassExceptions();
+        return std::make_unique<DesignatedChannelForm>(context, m_login);
+    }
+    *skipped = AboutBox::fontPassExceptions();
+    return std::make_unique<AboutBox>(context);
 }
 
-void TestFontPass::skipListsOfEveryWindow()
+void TestFontPass::everyWindowGivesItsControlsTheInterfaceFont_data()
 {
-    QFETCH(QStringList, list);
-    QFETCH(int, size);
-    QFETCH(QStringList, present);
-    QFETCH(QStringList, absent);
-    QCOMPARE(list.size(), size);
-    for (const QString &name : present)
-        QVERIFY2(list.contains(name), qPrintable(name));
-    for (const QString &name : absent)
-        QVERIFY2(!list.contains(name), qPrintable(name));
+    QTest::addColumn<QString>("window");
+    for (const char *name : { "startupWindow", "mainWindow", "queryForm", "settingsForm",
+             "loginForm", "passwordForm", "designatedChannelForm", "aboutBox" })
+        QTest::newRow(name) << QString::fromLatin1(name);
+}
+
+// On the real window: its list names only controls it has; the load gives every other control
+// the interface font; a pass over controls that have fonts of their own leaves the named ones so.
+void TestFontPass::everyWindowGivesItsControlsTheInterfaceFont()
+{
+    QFETCH(QString, window);
+    QStringList skipped;
+    const std::unique_ptr<QWidget> form = makeWindow(window, &skipped);
+    QVERIFY(form);
+    QCOMPARE(form->objectName(), window);
+    QStringList present;
+    for (QWidget *control : WindowAndControls(form.get())) {
+        present.append(control->objectName());
+        if (!skipped.contains(control->objectName()))
+            QVERIFY2(control->font().family() == kInterfaceFontFamily,
+                qPrintable(control->objectName()));
+    }
+    for (const QString &name : std::as_const(skipped))
+        QVERIFY2(present.contains(name), qPrintable(name + QStringLiteral(" is not a control")));
+
+    for (QWidget *control : WindowAndControls(form.get()))
+        control->setFont(QFont(kOwnFamily));
+    FontPass(form.get(), skipped);
+    for (QWidget *control : WindowAndControls(form.get())) {
+        const bool passedOver = skipped.contains(control->objectName());
+        QVERIFY2(control->font().family() == (passedOver ? kOwnFamily : kInterfaceFontFamily),
+            qPrintable(control->objectName()));
+    }
 }
 
 QTEST_MAIN(TestFontPass)

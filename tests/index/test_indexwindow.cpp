@@ -1,7 +1,6 @@
 #include "audio/playerchoice.h"
 #include "indexfixture.h"
 
-#include "audio/ui/settingsform.h"
 #include "core/addedtexts.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
@@ -12,6 +11,7 @@
 #include "records/recordgridmodel.h"
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/settingsform.h"
 
 #include "../support/testcontext.h"
 #include <QCheckBox>

@@ -74,6 +74,7 @@ private slots:
     void formatGridLaysOutLanguageWidths_data();
     void formatGridLaysOutLanguageWidths();
     void recordFileColumnFollowsGridWidth();
+    void popupHoldsSaveAsWavSeparatorAndSortEntries_data();
     void popupHoldsSaveAsWavSeparatorAndSortEntries();
     void sortEntrySortsAndResetsPlayFile_data();
     void sortEntrySortsAndResetsPlayFile();
@@ -169,28 +170,46 @@ void TestRecordGridView::recordFileColumnFollowsGridWidth()
     QCOMPARE(grid.columnWidth(9), 0);
 }
 
+void TestRecordGridView::popupHoldsSaveAsWavSeparatorAndSortEntries_data()
+{
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QStringList>("captions"); // Save as WAV, the separator, the sort entries
+    QTest::newRow("Simplified Chinese")
+        << int(kSimplifiedChineseBase)
+        << QStringList { "另存为WAV", "", "按通道排序", "按用户/号码排序", "按通话时间排序",
+               "按通话时长排序", "按拨号号码排序", "按呼叫方向排序", "按中继排序", "按分机排序",
+               "按类型排序", "按文件名排序" };
+    QTest::newRow("Traditional Chinese")
+        << int(kTraditionalChineseBase)
+        << QStringList { "另存為WAV", "", "依通道排序", "依用戶/號碼排序", "依通話時間排序",
+               "依通話長度排序", "依撥號號碼排序", "依呼叫方向排序", "依中繼排序", "依分機排序",
+               "依類型排序", "依檔名排序" };
+    QTest::newRow("English") << int(kEnglishBase)
+                             << QStringList { "Save as WAV", "", "Channel Order",
+                                    "User/number Order", "CallTime Order", "Duration Order",
+                                    "DialNumber Order", "Direction Order", "TRKOrder", "EXTOrder",
+                                    "Type Order", "FileName Order" };
+}
+
 void TestRecordGridView::popupHoldsSaveAsWavSeparatorAndSortEntries()
 {
-    RecordGridView grid { UiTexts(kEnglishBase) };
+    QFETCH(int, language);
+    QFETCH(QStringList, captions);
+    RecordGridView grid { UiTexts(LanguageBlock(language)) };
     const QList<QAction *> actions = grid.popupMenu()->actions();
     QCOMPARE(grid.popupMenu()->objectName(), QStringLiteral("mun_paly"));
     QStringList names;
-    QStringList captions;
+    QStringList shown;
     for (const QAction *action : actions) {
         names.append(action->objectName());
-        captions.append(action->text());
+        shown.append(action->text());
     }
     QCOMPARE(names,
         QStringList({ "Mun_WAV", "mun_sort", "mun_SortChannel", "mun_Sortname", "mun_SortTime",
             "mun_SortUtime", "mun_SortCode", "mun_SortFor", "mun_SortVIP", "mun_sortMoeo",
             "mun_SortType", "mun_Sortfile" }));
     QVERIFY(actions.at(1)->isSeparator());
-    QCOMPARE(captions.at(0), QStringLiteral("Save as WAV"));
-    const int offsets[] = { 375, 376, 377, 378, 379, 380, 402, 403, 381, 428 };
-    for (int column = 0; column < 10; ++column)
-        QCOMPARE(captions.at(column + 2), CatalogueTextIn(3000, offsets[column]));
-    QCOMPARE(captions.at(2), QStringLiteral("Channel Order"));
-    QCOMPARE(captions.at(11), QStringLiteral("FileName Order"));
+    QCOMPARE(shown, captions);
 }
 
 void TestRecordGridView::sortEntrySortsAndResetsPlayFile_data()

@@ -29,7 +29,9 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <thread>
+#include <utility>
 
 class TestMainWindow : public QObject {
     Q_OBJECT
@@ -436,12 +438,22 @@ void TestMainWindow::enterPressesTheQueryButtonUnlessAnotherButtonHasFocus()
     QCOMPARE(opened.last(), QString("aboutBox"));
 }
 
+// An error thrown inside a command button's action reaches the dispatch, which shows it.
 void TestMainWindow::commandErrorShowsCriticalBoxWithoutCaption()
 {
     MainWindow form(context(), m_login, m_player);
-    form.reportCommandError("Disk full");
-    QCOMPARE(m_desktop.calls().size(), 1);
-    QCOMPARE(m_desktop.calls()[0].arguments, QStringList({ "Disk full", "16", "", "0" }));
+    m_login.adminLoggedIn = true; // so the login button logs out, which tells it in a box
+    bool thrown = false;
+    m_desktop.setMessageBoxHandler([&thrown](const QString &, int, const QString &, auto) {
+        if (!std::exchange(thrown, true))
+            throw std::runtime_error("Disk full");
+        return int(Desktop::Ok);
+    });
+    form.loginButton->click();
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes[0].arguments.first(), QStringLiteral("Logout OK!"));
+    QCOMPARE(boxes[1].arguments, QStringList({ "Disk full", "16", "", "0" }));
 }
 
 void TestMainWindow::sortSetsTheSizeBox()

@@ -1,10 +1,8 @@
-#include "about/keystore.h"
 #include "about/ui/aboutbox.h"
 #include "access/ui/designatedchannelform.h"
 #include "access/ui/loginform.h"
 #include "access/ui/passwordform.h"
 #include "audio/playerchoice.h"
-#include "audio/ui/settingsform.h"
 #include "audio/wavexport.h"
 #include "core/addedtexts.h"
 #include "core/loginstate.h"
@@ -15,6 +13,7 @@
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 #include "shell/ui/qttranslations.h"
+#include "shell/ui/settingsform.h"
 #include "shell/ui/startupwindow.h"
 
 #include "../support/testcontext.h"
@@ -149,6 +148,8 @@ void TestTranslation::oneLanguagePerInterface_data()
 void TestTranslation::oneLanguagePerInterface()
 {
     QFETCH(int, languageBase);
+    // An empty text has no word of another language: a missing one must fail on its own.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("catalogue text .* is missing")));
     m_login = LoginState();
     m_player = PlayerChoice();
     m_folder = m_dir.path() + u'/';
@@ -157,7 +158,6 @@ void TestTranslation::oneLanguagePerInterface()
     QVERIFY(translations.install(languageBase));
 
     MainWindow mainWindow(context, m_login, m_player);
-    EmptyKeyStore keys;
     QFileDialog picker(nullptr, context.texts.catalogue(146));
     picker.setOption(QFileDialog::DontUseNativeDialog);
     picker.setFileMode(QFileDialog::Directory);
@@ -168,7 +168,7 @@ void TestTranslation::oneLanguagePerInterface()
         std::vector<std::unique_ptr<QWidget>> windows;
         windows.push_back(std::make_unique<QueryForm>(context, mainWindow, m_login));
         windows.push_back(std::make_unique<SettingsForm>(context, m_player));
-        windows.push_back(std::make_unique<AboutBox>(context, keys));
+        windows.push_back(std::make_unique<AboutBox>(context));
         windows.push_back(std::make_unique<LoginForm>(context, m_login, LoginPurpose::AdminLogin));
         windows.push_back(std::make_unique<PasswordForm>(context));
         windows.push_back(std::make_unique<DesignatedChannelForm>(context, m_login));
@@ -195,9 +195,11 @@ void TestTranslation::addedTextsInEveryLanguage()
     for (int i = 0; i < int(AddedText::Count); ++i) {
         const auto text = AddedText(i);
         const QString english = AddedTextIn(kEnglishBase, text);
-        QVERIFY(!english.isEmpty() && !HasChinese(english));
+        QVERIFY2(
+            !english.trimmed().isEmpty() && !HasChinese(english), qPrintable(QString::number(i)));
         for (int base : { kSimplifiedChineseBase, kTraditionalChineseBase }) {
             const QString chinese = AddedTextIn(base, text);
+            QVERIFY2(!chinese.trimmed().isEmpty(), qPrintable(QString::number(i)));
             QVERIFY2(EnglishWords(chinese).isEmpty(), qPrintable(chinese));
             QCOMPARE(chinese.count(QStringLiteral("%1")), english.count(QStringLiteral("%1")));
         }

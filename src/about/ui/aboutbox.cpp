@@ -16,10 +16,9 @@ constexpr int kDisclaimerOffset = 421;
 constexpr int kOkOffset = 183;
 }
 
-AboutBox::AboutBox(const ClientContext &context, const KeyStore &keyStore, QWidget *parent)
+AboutBox::AboutBox(const ClientContext &context, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
-    , m_keyStore(keyStore)
 {
     setObjectName(QStringLiteral("aboutBox"));
     buildControls();
@@ -90,12 +89,10 @@ void AboutBox::load()
 
 void AboutBox::startSystemInformation()
 {
-    StartSysInfo(m_context.desktop, m_keyStore);
+    StartSysInfo(m_context.desktop);
 }
 
 QStringList AboutBox::fontPassExceptions()
 {
-    QStringList names = QStringList { "MediaPlayer1", "Line1" } + DesignMenuNames();
-    names.removeAll(QStringLiteral("mun_SortCode"));
-    return names;
+    return { "Line1" };
 }

@@ -4,7 +4,6 @@
 
 #include <QDialog>
 
-class KeyStore;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -15,8 +14,7 @@ class AboutBox : public QDialog {
     Q_OBJECT
 
 public:
-    /// keyStore stands for the machine-wide registry; it must outlive the form.
-    AboutBox(const ClientContext &context, const KeyStore &keyStore, QWidget *parent = nullptr);
+    explicit AboutBox(const ClientContext &context, QWidget *parent = nullptr);
     /// The controls FontPass passes over: those without a font of their own in the design.
     static QStringList fontPassExceptions();
 
@@ -37,5 +35,4 @@ private:
     void load();
 
     ClientContext m_context;
-    const KeyStore &m_keyStore;
 };

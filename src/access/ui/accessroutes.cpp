@@ -7,6 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 
+namespace {
+constexpr int kLoginCaptionOffset = 434;
+constexpr int kLogoutCaptionOffset = 435;
+}
+
 void OpenLoginOrLogout(
     const ClientContext &context, LoginState &login, QPushButton *loginButton, QWidget *parent)
 {
@@ -19,7 +24,7 @@ void OpenLoginOrLogout(
     const UiTexts texts = context.texts;
     QObject::connect(&form, &LoginForm::loggedIn, &form, [button, texts] {
         if (button)
-            button->setText(texts.catalogue(435));
+            button->setText(texts.catalogue(kLogoutCaptionOffset));
     });
     form.exec();
 }
@@ -34,6 +39,6 @@ void Logout(const ClientContext &context, LoginState &login, QPushButton *loginB
 {
     login.applyLogout();
     if (loginButton)
-        loginButton->setText(context.texts.catalogue(434));
+        loginButton->setText(context.texts.catalogue(kLoginCaptionOffset));
     context.desktop.messageBox(QStringLiteral("Logout OK!"), Desktop::Information, QString());
 }

@@ -4,6 +4,7 @@
 #include "access/designatedchannel.h"
 #include "access/ui/passwordform.h"
 #include "desktop/desktop.h"
+#include "desktop/ui/accessiblenames.h"
 #include "desktop/ui/buttonfit.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
@@ -14,6 +15,13 @@
 #include <QPushButton>
 
 namespace {
+
+constexpr int kCaptionOffset = 431;
+constexpr int kChannelLabelOffset = 433;
+constexpr int kNoteOffset = 432;
+constexpr int kModifyPasswordOffset = 239;
+constexpr int kSaveOffset = 155;
+constexpr int kReturnOffset = 126;
 
 // "00" to "99", then "100" to "130".
 QStringList ChannelList()
@@ -82,12 +90,13 @@ void DesignatedChannelForm::load()
 {
     FontPass(this, fontPassExceptions());
     m_channelField->setEditText(ReadDesignatedChannel(AccessSettings(m_context.settings)));
-    setWindowTitle(m_context.texts.catalogue(431));
-    m_channelLabel->setText(m_context.texts.catalogue(433));
-    m_noteLabel->setText(m_context.texts.catalogue(432));
-    m_buttons[0]->setText(m_context.texts.catalogue(239));
-    m_buttons[1]->setText(m_context.texts.catalogue(155));
-    m_buttons[2]->setText(m_context.texts.catalogue(126));
+    setWindowTitle(m_context.texts.catalogue(kCaptionOffset));
+    m_channelLabel->setText(m_context.texts.catalogue(kChannelLabelOffset));
+    NameFieldsByLabels({ { m_channelLabel, m_channelField } });
+    m_noteLabel->setText(m_context.texts.catalogue(kNoteOffset));
+    m_buttons[0]->setText(m_context.texts.catalogue(kModifyPasswordOffset));
+    m_buttons[1]->setText(m_context.texts.catalogue(kSaveOffset));
+    m_buttons[2]->setText(m_context.texts.catalogue(kReturnOffset));
     for (QPushButton *button : m_buttons)
         FitButtonToCaption(button);
 }
@@ -110,7 +119,5 @@ void DesignatedChannelForm::saveClicked()
 
 QStringList DesignatedChannelForm::fontPassExceptions()
 {
-    QStringList names = QStringList { "MediaPlayer1", "Line1" } + DesignMenuNames();
-    names.removeAll(QStringLiteral("mun_SortCode"));
-    return names;
+    return {};
 }

@@ -4,6 +4,7 @@
 #include "access/ui/maskedfield.h"
 #include "core/loginstate.h"
 #include "desktop/desktop.h"
+#include "desktop/ui/accessiblenames.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
 
@@ -12,6 +13,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+constexpr int kPasswordLabelOffset = 430;
+constexpr int kOkOffset = 294;
+constexpr int kCancelOffset = 295;
+constexpr int kInvalidPasswordOffset = 252;
+}
 
 LoginForm::LoginForm(
     const ClientContext &context, LoginState &login, LoginPurpose purpose, QWidget *parent)
@@ -64,9 +72,10 @@ void LoginForm::createControls()
 void LoginForm::load()
 {
     FontPass(this, fontPassExceptions());
-    m_passwordLabel->setText(m_context.texts.catalogue(430));
-    m_buttons[0]->setText(m_context.texts.catalogue(294));
-    m_buttons[1]->setText(m_context.texts.catalogue(295));
+    m_passwordLabel->setText(m_context.texts.catalogue(kPasswordLabelOffset));
+    NameFieldsByLabels({ { m_passwordLabel, m_passwordField } });
+    m_buttons[0]->setText(m_context.texts.catalogue(kOkOffset));
+    m_buttons[1]->setText(m_context.texts.catalogue(kCancelOffset));
     m_storedPassword = ReadStoredPassword(AccessSettings(m_context.settings));
 }
 
@@ -74,7 +83,7 @@ void LoginForm::okClicked()
 {
     if (!PasswordMatches(m_storedPassword, m_passwordField->text())) {
         m_context.desktop.messageBox(
-            m_context.texts.catalogue(252), Desktop::Information, QString());
+            m_context.texts.catalogue(kInvalidPasswordOffset), Desktop::Information, QString());
         m_passwordField->setFocus();
         m_passwordField->selectAll();
         return;
@@ -93,8 +102,5 @@ void LoginForm::okClicked()
 
 QStringList LoginForm::fontPassExceptions()
 {
-    QStringList names = QStringList { "MediaPlayer1", "Line1" } + DesignMenuNames();
-    names.removeAll(QStringLiteral("mun_SortCode"));
-    names.replace(names.indexOf(QLatin1String("mun_Wv")), QStringLiteral("outline"));
-    return names;
+    return { "outline" };
 }

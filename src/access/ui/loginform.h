@@ -16,9 +16,9 @@ class QPushButton;
 /// Why the login form was opened: the main window's login, or the way to the designated channel.
 enum class LoginPurpose { AdminLogin, DesignatedChannel };
 
-// The login form: borderless, asks for the operator password. After a correct password it logs
-// in (AdminLogin, from the main window) or opens the designated-channel form (DesignatedChannel,
-// from settings).
+// The login form: asks for the operator password, under a title bar with the program's name. After
+// a correct password it logs in (AdminLogin, from the main window) or opens the designated-channel
+// form (DesignatedChannel, from settings).
 class LoginForm : public QDialog {
     Q_OBJECT
 

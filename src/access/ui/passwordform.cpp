@@ -3,6 +3,7 @@
 #include "access/ui/maskedfield.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
+#include "desktop/ui/accessiblenames.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/twips.h"
 
@@ -10,6 +11,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+namespace {
+constexpr int kCaptionOffset = 239;
+// The current password, the new one and the new one again.
+constexpr int kFieldLabelOffsets[3] = { 302, 303, 304 };
+constexpr int kOkOffset = 183;
+constexpr int kCancelOffset = 240;
+constexpr int kInvalidPasswordOffset = 252;
+constexpr int kBlankPasswordOffset = 228;
+constexpr int kVerifyFailedOffset = 230;
+constexpr int kChangedOffset = 229;
+}
 
 PasswordForm::PasswordForm(const ClientContext &context, QWidget *parent)
     : QDialog(parent)
@@ -71,12 +84,13 @@ void PasswordForm::load()
 {
     FontPass(this, fontPassExceptions());
     m_storedPassword = ReadStoredPassword(AccessSettings(m_context.settings));
-    setWindowTitle(m_context.texts.catalogue(239));
-    const int labels[3] = { 302, 303, 304 };
-    for (int index = 0; index < 3; ++index)
-        m_fieldLabels[index]->setText(m_context.texts.catalogue(labels[index]));
-    m_buttons[0]->setText(m_context.texts.catalogue(183));
-    m_buttons[1]->setText(m_context.texts.catalogue(240));
+    setWindowTitle(m_context.texts.catalogue(kCaptionOffset));
+    for (int index = 0; index < 3; ++index) {
+        m_fieldLabels[index]->setText(m_context.texts.catalogue(kFieldLabelOffsets[index]));
+        NameFieldsByLabels({ { m_fieldLabels[index], m_passwordFields[index] } });
+    }
+    m_buttons[0]->setText(m_context.texts.catalogue(kOkOffset));
+    m_buttons[1]->setText(m_context.texts.catalogue(kCancelOffset));
 }
 
 void PasswordForm::refuse(int catalogueOffset, int fieldIndex)
@@ -90,12 +104,12 @@ void PasswordForm::refuse(int catalogueOffset, int fieldIndex)
 void PasswordForm::okClicked()
 {
     if (!PasswordMatches(m_storedPassword, m_passwordFields[0]->text()))
-        return refuse(252, 0);
+        return refuse(kInvalidPasswordOffset, 0);
     const QString newPassword = TrimSpaces(m_passwordFields[1]->text());
     if (newPassword.isEmpty())
-        return refuse(228, 1);
+        return refuse(kBlankPasswordOffset, 1);
     if (TrimSpaces(m_passwordFields[2]->text()) != newPassword)
-        return refuse(230, 2);
+        return refuse(kVerifyFailedOffset, 2);
     const PasswordStoreResult stored
         = StorePassword(AccessSettings(m_context.settings), newPassword);
     if (stored.code != PasswordStoreResult::Ok) {
@@ -108,12 +122,11 @@ void PasswordForm::okClicked()
     }
     // Later changes in this opening compare against the password just stored, not the old one.
     m_storedPassword = ReadStoredPassword(AccessSettings(m_context.settings));
-    m_context.desktop.messageBox(m_context.texts.catalogue(229), Desktop::Information, QString());
+    m_context.desktop.messageBox(
+        m_context.texts.catalogue(kChangedOffset), Desktop::Information, QString());
 }
 
 QStringList PasswordForm::fontPassExceptions()
 {
-    QStringList names = QStringList { "MediaPlayer1", "Line1" } + DesignMenuNames();
-    names.removeAll(QStringLiteral("mun_SortCode"));
-    return names;
+    return {};
 }

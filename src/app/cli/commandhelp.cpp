@@ -58,9 +58,10 @@ QString SearchHelp()
 {
     return QStringLiteral(
                "usage: melkrado search [search options] [--xlsx FILE]\n\n"
-               "Lists the recordings the query form would list, newest first, one row of "
-               "TAB-separated\nfields each as the grid shows them, then a line with their "
-               "count, duration and size.\n\n"
+               "Lists the recordings the query form would list, in the grid's order (the one "
+               "found last\nfirst: the reverse of the walk's order), one row of TAB-separated "
+               "fields each as the\ngrid shows them, then a line with their count, duration and "
+               "size.\n\n"
                "  --xlsx FILE  write the rows into the workbook FILE as the client's "
                "spreadsheet export\n               does; only the totals line is printed\n"
                "  --print0     print only the raw paths, each ended by a NUL byte\n")

@@ -23,10 +23,3 @@ void FontPass(QWidget *window, const QStringList &skipObjectNames)
             GiveInterfaceFont(control);
     }
 }
-
-QStringList DesignMenuNames()
-{
-    return { "mun_paly", "Mun_Del", "mun_3", "Mun_Vip", "Mun_memo", "mun_Wv", "Mun_WAV", "mun_sort",
-        "mun_SortChannel", "mun_Sortname", "mun_SortTime", "mun_SortUtime", "mun_SortCode",
-        "mun_SortFor", "mun_SortVIP", "mun_sortMoeo", "mun_SortType", "mun_Sortfile" };
-}

@@ -19,6 +19,22 @@
 // The form's load, its stored choices and its event handlers.
 namespace {
 
+constexpr int kCaptionOffset = 175;
+// Channel, user/number, extension and dial number, in the order of conditionLabels.
+constexpr int kConditionLabelOffsets[4] = { 161, 162, 400, 165 };
+constexpr int kTrunkOffset = 399;
+constexpr int kMinimumDurationOffset = 164;
+constexpr int kStartTimeOffset = 191;
+constexpr int kEndTimeOffset = 192;
+constexpr int kAutoUpdateOffset = 424;
+// Long distance, local, dial out and incoming, in the order of includeBoxes.
+constexpr int kIncludeBoxOffsets[4] = { 186, 187, 188, 189 };
+constexpr int kSearchPathOffset = 425;
+constexpr int kFileTypeOffset = 429;
+constexpr int kSaveOffset = 155;
+constexpr int kShowResultOffset = 193;
+constexpr int kReturnOffset = 184;
+constexpr int kFolderTitleOffset = 146;
 const QString kPhone1 = QStringLiteral("Phone1.txt");
 const QString kPhone2 = QStringLiteral("Phone2.txt");
 
@@ -70,23 +86,21 @@ void QueryForm::load()
 
 void QueryForm::setCatalogueCaptions()
 {
-    setWindowTitle(m_context.texts.catalogue(175));
-    const int label2Offsets[4] = { 161, 162, 400, 165 };
+    setWindowTitle(m_context.texts.catalogue(kCaptionOffset));
     for (int i = 0; i < 4; ++i)
-        conditionLabels[i]->setText(m_context.texts.catalogue(label2Offsets[i]));
-    trunkLabel->setText(m_context.texts.catalogue(399));
-    minimumDurationLabel->setText(m_context.texts.catalogue(164));
-    rangeLabels[0]->setText(m_context.texts.catalogue(191));
-    rangeLabels[1]->setText(m_context.texts.catalogue(192));
-    autoUpdateBox->setText(m_context.texts.catalogue(424));
-    const int check1Offsets[4] = { 186, 187, 188, 189 };
+        conditionLabels[i]->setText(m_context.texts.catalogue(kConditionLabelOffsets[i]));
+    trunkLabel->setText(m_context.texts.catalogue(kTrunkOffset));
+    minimumDurationLabel->setText(m_context.texts.catalogue(kMinimumDurationOffset));
+    rangeLabels[0]->setText(m_context.texts.catalogue(kStartTimeOffset));
+    rangeLabels[1]->setText(m_context.texts.catalogue(kEndTimeOffset));
+    autoUpdateBox->setText(m_context.texts.catalogue(kAutoUpdateOffset));
     for (int i = 0; i < 4; ++i)
-        includeBoxes[i]->setText(m_context.texts.catalogue(check1Offsets[i]));
-    searchPathLabel->setText(m_context.texts.catalogue(425));
-    fileTypeLabel->setText(m_context.texts.catalogue(429));
-    saveFileTypeButton->setText(m_context.texts.catalogue(155));
-    searchButton->setText(m_context.texts.catalogue(193));
-    returnButton->setText(m_context.texts.catalogue(184));
+        includeBoxes[i]->setText(m_context.texts.catalogue(kIncludeBoxOffsets[i]));
+    searchPathLabel->setText(m_context.texts.catalogue(kSearchPathOffset));
+    fileTypeLabel->setText(m_context.texts.catalogue(kFileTypeOffset));
+    saveFileTypeButton->setText(m_context.texts.catalogue(kSaveOffset));
+    searchButton->setText(m_context.texts.catalogue(kShowResultOffset));
+    returnButton->setText(m_context.texts.catalogue(kReturnOffset));
 }
 
 void QueryForm::loadCheckBoxes()
@@ -185,7 +199,8 @@ void QueryForm::rememberInHistory(int index)
 
 void QueryForm::browseSearchPath()
 {
-    const QString folder = m_context.desktop.pickFolder(m_context.texts.catalogue(146), QString());
+    const QString folder
+        = m_context.desktop.pickFolder(m_context.texts.catalogue(kFolderTitleOffset), QString());
     if (!folder.isEmpty())
         searchPathField->setText(folder);
 }
@@ -227,5 +242,5 @@ SearchCriteria QueryForm::fillCriteria() const
 
 QStringList QueryForm::fontPassExceptions()
 {
-    return { "Timer1", "Line1", "Toolbar1", "MediaPlayer1", "mun_paly" };
+    return {};
 }

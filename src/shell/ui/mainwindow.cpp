@@ -28,6 +28,19 @@
 #include <exception>
 
 namespace {
+constexpr int kTitleOffset = 101;
+constexpr int kSettingsOffset = 107;
+constexpr int kRecordCountOffset = 170;
+constexpr int kTotalDurationOffset = 171;
+constexpr int kTotalSizeOffset = 172;
+constexpr int kQueryOffset = 175;
+constexpr int kStopOffset = 247;
+constexpr int kAboutOffset = 286;
+constexpr int kExitOffset = 291;
+constexpr int kExportOffset = 385;
+constexpr int kSearchingOffset = 422;
+constexpr int kCurrentRecordOffset = 423;
+constexpr int kLoginOffset = 434;
 constexpr int kMinimumOuterWidth = 11235;
 constexpr int kMinimumOuterHeight = 8500;
 }
@@ -97,7 +110,7 @@ void MainWindow::load()
 {
     FontPass(this, fontPassExceptions());
     m_login.adminLoggedIn = false;
-    setWindowTitle(m_context.texts.catalogue(101));
+    setWindowTitle(m_context.texts.catalogue(kTitleOffset));
     WindowMemory(m_context.settings).restoreColumnWidths(*recordGrid);
     // The emptying has no database to fail on: it resets the model to one blank row.
     recordGrid->resetGrid();
@@ -107,19 +120,19 @@ void MainWindow::load()
 
 void MainWindow::setCatalogueCaptions()
 {
-    loginButton->setText(m_context.texts.catalogue(434));
+    loginButton->setText(m_context.texts.catalogue(kLoginOffset));
     recordGrid->popupMenu()->setCatalogueCaptions();
-    queryButton->setText(m_context.texts.catalogue(175));
-    exportButton->setText(m_context.texts.catalogue(385));
-    aboutButton->setText(m_context.texts.catalogue(286));
-    exitButton->setText(m_context.texts.catalogue(291));
-    recordCountLabel->setText(m_context.texts.catalogue(170));
-    totalDurationLabel->setText(m_context.texts.catalogue(171));
-    totalSizeLabel->setText(m_context.texts.catalogue(172));
-    settingsButton->setText(m_context.texts.catalogue(107));
-    stopButton->setText(m_context.texts.catalogue(247));
-    progressCaption->setText(m_context.texts.catalogue(422));
-    currentRecordCaption->setText(m_context.texts.catalogue(423));
+    queryButton->setText(m_context.texts.catalogue(kQueryOffset));
+    exportButton->setText(m_context.texts.catalogue(kExportOffset));
+    aboutButton->setText(m_context.texts.catalogue(kAboutOffset));
+    exitButton->setText(m_context.texts.catalogue(kExitOffset));
+    recordCountLabel->setText(m_context.texts.catalogue(kRecordCountOffset));
+    totalDurationLabel->setText(m_context.texts.catalogue(kTotalDurationOffset));
+    totalSizeLabel->setText(m_context.texts.catalogue(kTotalSizeOffset));
+    settingsButton->setText(m_context.texts.catalogue(kSettingsOffset));
+    stopButton->setText(m_context.texts.catalogue(kStopOffset));
+    progressCaption->setText(m_context.texts.catalogue(kSearchingOffset));
+    currentRecordCaption->setText(m_context.texts.catalogue(kCurrentRecordOffset));
     NameFieldsByLabels({ { recordCountLabel, recordCountField },
         { totalDurationLabel, totalDurationField }, { totalSizeLabel, totalSizeField } });
     recordGrid->setAccessibleName(m_context.texts.added(AddedText::GridName));
@@ -332,6 +345,5 @@ void MainWindow::setSearchPointer(bool busy)
 
 QStringList MainWindow::fontPassExceptions()
 {
-    return QStringList { "Timer1", "Timer2", "Toolbar1", "MediaPlayer1", "Line1" }
-    + DesignMenuNames();
+    return { "MediaPlayer1", "mun_paly" };
 }

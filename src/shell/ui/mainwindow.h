@@ -1,6 +1,5 @@
 #pragma once
 
-#include "about/keystore.h"
 #include "desktop/clientcontext.h"
 #include "search/searchhost.h"
 
@@ -70,8 +69,6 @@ public:
     void bringToFront();
     /// Puts the real player widget in the place of the MediaPlayer1 placeholder.
     void installMediaPlayer(QWidget *player);
-    /// The dispatch's error rule: the description, critical icon, empty caption.
-    void reportCommandError(const QString &description);
 
     // Actions of the command buttons, each filled in by the subsystem that owns the window.
     void openAboutBox();
@@ -129,6 +126,8 @@ private:
     void load();
     /// Runs a command button's action; does nothing at all while a search runs.
     void runCommand(void (MainWindow::*action)());
+    /// The dispatch's error rule: the description, critical icon, empty caption.
+    void reportCommandError(const QString &description);
     bool isCommandButton(const QObject *object) const;
     void closeWindow();
     /// Playback, the WAV export and the real player MediaPlayer1.
@@ -144,7 +143,6 @@ private:
     ClientContext m_context;
     LoginState &m_login;
     PlayerChoice &m_player;
-    EmptyKeyStore m_keyStore;
     MainWindowPlayback *m_playback = nullptr;
     SearchRun *m_runningSearch = nullptr;
     SpreadsheetExport *m_runningExport = nullptr; // while exportToSpreadsheet() runs

@@ -3,12 +3,12 @@
 #include "audio/playerchoice.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
-#include "audio/ui/settingsform.h"
 #include "index/indexsettings.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
+#include "shell/ui/settingsform.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
@@ -18,7 +18,7 @@
 
 void MainWindow::openAboutBox()
 {
-    AboutBox about(m_context, m_keyStore, this);
+    AboutBox about(m_context, this);
     about.exec();
 }
 

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScreen>
@@ -66,6 +67,8 @@ void StartupWindow::buildControls()
 
 bool StartupWindow::load(const QString &programFolder)
 {
+    // The desktop adds it to every window's title, so each dialog's title bar says whose it is.
+    QGuiApplication::setApplicationDisplayName(kProgramName);
     const SettingsStore settings(ResolveAppFolder(programFolder));
     const LanguageChoice language = LoadLanguage(settings, m_desktop);
     m_context.emplace(ClientContext {
@@ -128,7 +131,5 @@ void StartupWindow::loadMainWindow()
 
 QStringList StartupWindow::fontPassExceptions()
 {
-    return { "picture", "Image2", "Image3", "ImageList1", "ImgTitle", "progressBar", "ProgressBar2",
-        "ProgressBar3", "Shape1", "Shape2_1", "Timer1", "Timer2", "Toolbar1", "Winsock1",
-        "Winsock2", "Shape2", "Mun_Del" };
+    return { "picture", "progressBar" };
 }

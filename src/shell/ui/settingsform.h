@@ -53,8 +53,8 @@ public:
     void playerButtonClicked(int index);
 
 signals:
-    /// The designated-channel button was pressed; the login and channel forms belong to access,
-    /// which sits above this form, so the window that opened it answers.
+    /// The designated-channel button was pressed; the main window, which holds the run's login
+    /// state, opens the login and channel forms.
     void designatedChannelRequested();
 
 private:
@@ -64,6 +64,8 @@ private:
     void connectControls();
     void load();
     void loadPacking();
+    /// Accessible names: by the labels in front of the fields, else by added texts.
+    void nameControls();
     void save();
     void browsePlayer();
     void testPlayer();

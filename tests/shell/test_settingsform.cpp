@@ -1,15 +1,17 @@
-#include "access/ui/accessroutes.h"
 #include "access/ui/loginform.h"
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
 #include "audio/playerchoice.h"
 #include "audio/recordingdecode.h"
-#include "audio/ui/settingsform.h"
 #include "core/loginstate.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
+#include "index/ui/indexsettingsbox.h"
+#include "shell/ui/mainwindow.h"
+#include "shell/ui/settingsform.h"
 
+#include "../access/modaldriver.h"
 #include "../support/testcontext.h"
 #include "desktop/ui/fontpass.h"
 #include <QComboBox>
@@ -18,8 +20,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <QtTest>
 
@@ -45,6 +47,8 @@ private slots:
     void testButton_data();
     void testButton();
     void designatedChannelOpensLogin();
+    void controlsAreNamedForScreenReaders_data();
+    void controlsAreNamedForScreenReaders();
 
 private:
     QString m_folder; // the program folder, ending in "/"
@@ -66,6 +70,7 @@ private:
 
 void TestSettingsForm::init()
 {
+    QStandardPaths::setTestModeEnabled(true); // the main window reads the user's settings
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_login = LoginState();
@@ -77,6 +82,7 @@ void TestSettingsForm::init()
 
 void TestSettingsForm::cleanup()
 {
+    StopPendingDrivers();
     m_login = LoginState();
     m_player = PlayerChoice();
 }
@@ -287,26 +293,70 @@ void TestSettingsForm::testButton()
             starts.first().arguments, QStringList({ program, "/play", m_folder + "Test.wav" }));
 }
 
+// The main window answers the button: the login form for the channel, then after the password
+// the designated-channel form, without logging in.
 void TestSettingsForm::designatedChannelOpensLogin()
 {
-    SettingsForm form(context(), m_player);
-    QSignalSpy requests(&form, &SettingsForm::designatedChannelRequested);
-    // The main window's answer to the request.
-    connect(&form, &SettingsForm::designatedChannelRequested, &form,
-        [this, &form] { OpenDesignatedChannelRoute(context(), m_login, &form); });
-    QString opened;
-    bool forTheChannel = false;
-    QTimer::singleShot(0, this, [&opened, &forTheChannel] {
-        if (auto *login = qobject_cast<LoginForm *>(QApplication::activeModalWidget())) {
-            opened = login->objectName();
-            forTheChannel = login->purpose() == LoginPurpose::DesignatedChannel;
-            login->reject();
-        }
+    MainWindow window(context(), m_login, m_player);
+    bool askedForTheChannel = false;
+    QWidget *channelFormOwner = nullptr;
+    QWidget *settingsForm = nullptr;
+    WhenModalOpens(QStringLiteral("settingsForm"), [&settingsForm](QDialog *settings) {
+        settingsForm = settings;
+        static_cast<SettingsForm *>(settings)->designatedChannelButton->click();
+        settings->reject();
     });
-    form.designatedChannelButton->click();
-    QCOMPARE(requests.size(), 1);
-    QCOMPARE(opened, QStringLiteral("loginForm"));
-    QVERIFY(forTheChannel);
+    WhenModalOpens(QStringLiteral("loginForm"), [&askedForTheChannel](QDialog *dialog) {
+        auto *login = static_cast<LoginForm *>(dialog);
+        askedForTheChannel = login->purpose() == LoginPurpose::DesignatedChannel;
+        login->passwordField()->setText("plumb");
+        login->okButton()->click();
+    });
+    WhenModalOpens(QStringLiteral("designatedChannelForm"), [&channelFormOwner](QDialog *channel) {
+        channelFormOwner = channel->parentWidget();
+        channel->reject();
+    });
+    window.settingsButton->click();
+    QVERIFY(askedForTheChannel);
+    QVERIFY(settingsForm);
+    QCOMPARE(channelFormOwner, settingsForm);
+    QVERIFY(!m_login.adminLoggedIn);
+    QCOMPARE(window.loginButton->text(), QStringLiteral("Login admin"));
+    QVERIFY(m_desktop.callsTo("messageBox").isEmpty());
+}
+
+void TestSettingsForm::controlsAreNamedForScreenReaders_data()
+{
+    QTest::addColumn<int>("language");
+    // The player list, the other player's path, its browse button, then the labelled fields:
+    // packing, language, index database.
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("Simplified Chinese")
+        << int(kSimplifiedChineseBase)
+        << QStringList { "播放时使用的播放器", "其他播放器程序", "选择其他播放器程序",
+               "G.726 数据排列", "界面语言", "数据库" };
+    QTest::newRow("Traditional Chinese")
+        << int(kTraditionalChineseBase)
+        << QStringList { "播放時使用的播放器", "其他播放器程式", "選擇其他播放器程式",
+               "G.726 資料排列", "介面語言", "資料庫" };
+    QTest::newRow("English") << int(kEnglishBase)
+                             << QStringList { "Player for playback", "Other player program",
+                                    "Choose the other player program", "G.726 packing",
+                                    "Interface Language", "Database" };
+}
+
+void TestSettingsForm::controlsAreNamedForScreenReaders()
+{
+    QFETCH(int, language);
+    QFETCH(QStringList, names);
+    SettingsForm form(context(LanguageBlock(language)), m_player);
+    const QList<QWidget *> controls
+        = { form.playerChoice, form.otherPlayerField, form.playerButtons[0], form.packingChoice,
+              form.languageChoice, form.indexSettings->databaseEdit };
+    for (int i = 0; i < controls.size(); ++i)
+        QCOMPARE(controls[i]->accessibleName(), names[i]);
+    // Labelled fields are reached by the label's mnemonic as well.
+    QCOMPARE(form.languageLabel->buddy(), form.languageChoice);
 }
 
 QTEST_MAIN(TestSettingsForm)

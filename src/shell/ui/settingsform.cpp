@@ -1,4 +1,4 @@
-#include "audio/ui/settingsform.h"
+#include "shell/ui/settingsform.h"
 
 #include "audio/g726codec.h"
 #include "audio/playbacksettings.h"
@@ -6,6 +6,7 @@
 #include "core/languagesetting.h"
 #include "core/trimspaces.h"
 #include "desktop/desktop.h"
+#include "desktop/ui/accessiblenames.h"
 #include "desktop/ui/fontpass.h"
 #include "desktop/ui/placecontrol.h"
 #include "desktop/ui/twips.h"
@@ -19,6 +20,16 @@
 
 namespace {
 
+constexpr int kCaptionOffset = 107;
+constexpr int kLanguageLabelOffset = 364;
+constexpr int kSaveOffset = 155;
+constexpr int kReturnOffset = 156;
+constexpr int kDesignatedChannelOffset = 431;
+constexpr int kOwnPlayerOffset = 437;
+constexpr int kSystemPlayerOffset = 438;
+constexpr int kOtherPlayerOffset = 439;
+constexpr int kTestingOffset = 440;
+constexpr int kRestartOffset = 363;
 const QStringList kLanguages = { QStringLiteral("Auto"), QStringLiteral("Chinese(Simplified)"),
     QStringLiteral("Chinese(Traditional)"), QStringLiteral("English") };
 constexpr int kOtherPlayer = 2;
@@ -104,23 +115,36 @@ void SettingsForm::connectControls()
 void SettingsForm::load()
 {
     FontPass(this, fontPassExceptions());
-    setWindowTitle(m_context.texts.catalogue(107));
-    languageLabel->setText(m_context.texts.catalogue(364));
-    dialogButtons[0]->setText(m_context.texts.catalogue(155));
-    dialogButtons[1]->setText(m_context.texts.catalogue(156));
-    designatedChannelButton->setText(m_context.texts.catalogue(431));
-    channelFrame->setTitle(m_context.texts.catalogue(431));
+    setWindowTitle(m_context.texts.catalogue(kCaptionOffset));
+    languageLabel->setText(m_context.texts.catalogue(kLanguageLabelOffset));
+    dialogButtons[0]->setText(m_context.texts.catalogue(kSaveOffset));
+    dialogButtons[1]->setText(m_context.texts.catalogue(kReturnOffset));
+    designatedChannelButton->setText(m_context.texts.catalogue(kDesignatedChannelOffset));
+    channelFrame->setTitle(m_context.texts.catalogue(kDesignatedChannelOffset));
     languageChoice->setCurrentText(m_context.languageSetting);
     const qint32 playerType = m_player.type;
     playerButtons[0]->setEnabled(playerType == kOtherPlayer);
     playerButtons[1]->setEnabled(playerType == kOtherPlayer);
     playerChoice->clear();
-    playerChoice->addItems({ m_context.texts.catalogue(437), m_context.texts.catalogue(438),
-        m_context.texts.catalogue(439) });
+    playerChoice->addItems({ m_context.texts.catalogue(kOwnPlayerOffset),
+        m_context.texts.catalogue(kSystemPlayerOffset),
+        m_context.texts.catalogue(kOtherPlayerOffset) });
     playerChoice->setCurrentIndex(playerType >= 0 && playerType <= kOtherPlayer ? playerType : -1);
     otherPlayerField->setText(m_player.otherPlayerPath);
-    playerButtons[1]->setText(m_context.texts.catalogue(440));
+    playerButtons[1]->setText(m_context.texts.catalogue(kTestingOffset));
     loadPacking();
+    nameControls();
+}
+
+void SettingsForm::nameControls()
+{
+    NameFieldsByLabels({ { packingLabel, packingChoice }, { languageLabel, languageChoice },
+        { indexSettings->databaseLabel, indexSettings->databaseEdit } });
+    // The player's controls have no label in front of them.
+    playerChoice->setAccessibleName(m_context.texts.added(AddedText::PlayerChoiceName));
+    otherPlayerField->setAccessibleName(m_context.texts.added(AddedText::OtherPlayerName));
+    playerButtons[0]->setAccessibleName(m_context.texts.added(AddedText::BrowsePlayerName));
+    playerButtons[0]->setToolTip(playerButtons[0]->accessibleName());
 }
 
 void SettingsForm::loadPacking()
@@ -155,7 +179,7 @@ void SettingsForm::save()
         storedLanguage.write(language);
     if (language != m_context.languageSetting)
         m_context.desktop.messageBox(
-            m_context.texts.catalogue(363), Desktop::NoIcon, QString(), Desktop::OkOnly);
+            m_context.texts.catalogue(kRestartOffset), Desktop::NoIcon, QString(), Desktop::OkOnly);
     if (playerChoice->currentIndex() >= 0)
         m_player.type = playerChoice->currentIndex();
     const PlaybackSettings settings(m_context.settings);
@@ -200,5 +224,5 @@ void SettingsForm::testPlayer()
 
 QStringList SettingsForm::fontPassExceptions()
 {
-    return { "Timer1", "Timer2", "Toolbar1", "MediaPlayer1", "mun_paly", "qvCDg1" };
+    return {}; // the file picker is the desktop's, not a control of the form
 }
