@@ -50,8 +50,9 @@ class IndexRefresh {
 public:
     IndexRefresh(IndexDatabase &db, const RefreshOptions &options);
 
-    /// Refreshes each root (raw folder paths, "/" appended when missing); a damaged SQLite file
-    /// is thrown away and built again.
+    /// Refreshes each root (raw folder paths, "/" appended when missing). A damaged SQLite file
+    /// is moved aside and built again when the indexer opened it (Access::Index); any other
+    /// access fails as Damaged and leaves the file as it is.
     IndexResult run(const QList<QByteArray> &roots, RefreshSummary *summary);
 
     static constexpr qint64 kGrowWindowNs = 3600LL * 1'000'000'000;

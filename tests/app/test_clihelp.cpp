@@ -54,8 +54,9 @@ void TestCliHelp::helpIsAnAnswer_data()
         + kSearchOptions + stopSignals;
     const QByteArrayList convert
         = QByteArrayList { "melkrado convert", "--packing", "case-sensitively" } + stopSignals;
-    const QByteArrayList saveWav
-        = QByteArrayList { "melkrado save-wav", "--packing" } + kSearchOptions + stopSignals;
+    const QByteArrayList saveWav = QByteArrayList { "melkrado save-wav", "--packing",
+        "never written over a file DIR holds already" }
+        + kSearchOptions + stopSignals;
     const QByteArrayList index
         = QByteArrayList { "melkrado index", "--watch", "--wait", "--full" } + stopSignals;
     QTest::newRow("--help") << QStringList { "--help" } << program;
@@ -80,6 +81,8 @@ void TestCliHelp::helpIsAnAnswer()
     QCOMPARE(run.err, QByteArray());
     for (const QByteArray &needle : needles)
         QVERIFY2(run.out.contains(needle), needle.constData());
+    // The exit status is told once.
+    QCOMPARE(run.out.count("130, 143 or 129 when stopped by"), 1);
     // A search without a path walks every volume; whoever reads the options must learn that.
     if (needles.contains("--path"))
         QVERIFY(run.out.simplified().contains("without --path every mounted volume is searched"));

@@ -26,10 +26,12 @@ const QString kIndexUseHelp = QStringLiteral(
     "  --refresh               refresh a PostgreSQL index too (a search then writes it)\n"
     "  --no-refresh            answer at once, opening the index read-only\n");
 
-const QString kExitHelp
+// Without its line's end, so that a command may go on with what a stop means for it.
+const QString kExitHelpLine
     = QStringLiteral("exit status: 0 done, 1 a failure (the reason on standard error), 2 a usage "
                      "error,\n"
-                     "             130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP\n");
+                     "             130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP");
+const QString kExitHelp = kExitHelpLine + u'\n';
 
 } // namespace
 
@@ -86,8 +88,9 @@ QString SaveWavHelp()
                "Saves every recording the search lists into the folder DIR as the grid's "
                "\"Save as WAV\"\ndoes: TS2 and TS4 recordings are converted, recordings whose "
                "name ends in \"wav\" are\ncopied unless DIR holds that name already, any other "
-               "type is skipped.\nA recording is never saved over the WAV of an earlier one of "
-               "the same run (taken).\nPrints one line per recording (saved, present, skipped, "
+               "type is skipped.\nA converted recording is never written over a file DIR holds "
+               "already, nor over the WAV\nof an earlier recording of the same run (taken).\n"
+               "Prints one line per recording (saved, present, skipped, "
                "missing, failed or taken),\nthen the tally.\n\n")
         + kPackingHelp + kIndexUseHelp + SearchOptionsHelp() + u'\n' + kExitHelp;
 }
@@ -121,10 +124,9 @@ QString IndexHelp()
                "  --progress        show folders and recordings on standard error\n"
                "  --upgrade         migrate an index of an older layout first, in one "
                "transaction\n\n")
-        + kExitHelp
-        + QStringLiteral("       130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP; a "
-                         "refresh cut\n       short changes nothing; a signal ends any wait for "
-                         "the database at once\n");
+        + kExitHelpLine
+        + QStringLiteral("; a refresh cut\n             short changes nothing; a signal ends any "
+                         "wait for the database at once\n");
 }
 
 QString VersionText()
