@@ -27,10 +27,12 @@ public:
     /// Ok, or why the rows could not be read.
     virtual IndexResult failure() const = 0;
 
-    /// Runs statement, with a "?" for each of values, within a transaction open on db; its
-    /// result holds columns, and table names what is read in a failure's message. A statement
-    /// that fails gives rows that are at their end and hold the failure. One query's rows are
-    /// read at a time on a connection.
+    /// Runs statement within a transaction open on db, as it is written: its parameters are
+    /// "$1", "$2" and so on, "$N" standing for values[N - 1] (see StatementValues), which both
+    /// databases read alike. Its result holds columns, and table names what is read in a
+    /// failure's message. A statement that fails, or holds a parameter of another form, gives
+    /// rows that are at their end and hold the failure. One query's rows are read at a time on a
+    /// connection.
     static std::unique_ptr<IndexRows> run(IndexDatabase &db, const char *table,
         const QString &statement, const QVariantList &values, std::vector<Column> columns);
 };

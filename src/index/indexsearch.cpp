@@ -6,6 +6,7 @@
 #include "index/indexrows.h"
 #include "index/indexschema.h"
 #include "index/searchprefilter.h"
+#include "index/statementvalues.h"
 #include "search/parallelfilescans.h"
 #include "search/resultfeed.h"
 #include "search/searchbatch.h"
@@ -25,23 +26,15 @@ struct Subtree {
     QByteArray from; // the folder's path
     IndexedFolder folder;
 
-    // The condition on the folders f that lie in the subtree, and its values.
-    QString condition() const
+    // The condition on the folders f that lie in the subtree; its values go into values.
+    QString condition(StatementValues *values) const
     {
-        if (folder.isRoot())
-            return QStringLiteral("f.root_id = ?");
-        return folder.endRank < 0
-            ? QStringLiteral("f.root_id = ? AND f.walk_rank >= ?")
-            : QStringLiteral("f.root_id = ? AND f.walk_rank >= ? AND f.walk_rank < ?");
-    }
-    QVariantList values() const
-    {
-        QVariantList values = { QVariant(folder.rootId) };
+        QString condition = QStringLiteral("f.root_id = ") + values->add(folder.rootId);
         if (!folder.isRoot())
-            values.append(QVariant(folder.firstRank));
+            condition += QStringLiteral(" AND f.walk_rank >= ") + values->add(folder.firstRank);
         if (!folder.isRoot() && folder.endRank >= 0)
-            values.append(QVariant(folder.endRank));
-        return values;
+            condition += QStringLiteral(" AND f.walk_rank < ") + values->add(folder.endRank);
+        return condition;
     }
 };
 
@@ -143,11 +136,13 @@ private:
 IndexResult ReadWalkOrder(IndexDatabase &db, const Subtree &subtree, WalkOrder *order)
 {
     using Column = IndexRows::Column;
+    StatementValues values;
+    const QString inSubtree = subtree.condition(&values);
     const std::unique_ptr<IndexRows> folders = IndexRows::run(db, "folders",
         QStringLiteral("SELECT id, parent_id, name, list_error, first_recording, end_recording"
                        " FROM folders f WHERE %1 ORDER BY walk_rank")
-            .arg(subtree.condition()),
-        subtree.values(),
+            .arg(inSubtree),
+        values.list(),
         { Column::Integer, Column::Integer, Column::Bytes, Column::Integer, Column::Integer,
             Column::Integer });
     std::vector<qint64> chain; // the ids of the folder last read and of its ancestors
@@ -175,7 +170,9 @@ IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtr
     const IndexResult outcome = HasOversized(db, &oversized);
     if (!outcome.ok())
         return outcome;
-    const SearchPrefilter filter(request.criteria, db.isPostgreSql(), oversized);
+    StatementValues values;
+    const QString inSubtree = subtree.condition(&values);
+    const SearchPrefilter filter(request.criteria, db.isPostgreSql(), oversized, &values);
     // With trigrams the few candidate recordings lead, and only they are sorted into walk order.
     const bool trigrams = !filter.dialTrigrams().isEmpty();
     // Otherwise the folders lead in walk order, each reading its own range of recordings. A
@@ -184,22 +181,18 @@ IndexResult RunRows(IndexDatabase &db, const SearchRequest &request, const Subtr
     const bool narrowedOnServer = db.isPostgreSql() && !filter.condition().isEmpty();
     const QString from = trigrams
         ? QStringLiteral("recording_dials d CROSS JOIN recordings r CROSS JOIN folders f"
-                         " WHERE d.recording_dials MATCH ? AND r.id = d.rowid"
+                         " WHERE d.recording_dials MATCH %1 AND r.id = d.rowid"
                          " AND f.id = r.folder_id AND")
+              .arg(values.add(filter.dialTrigrams()))
         : QStringLiteral("folders f JOIN recordings r ON r.id >= f.first_recording"
                          " AND r.id < f.end_recording%1 WHERE")
               .arg(narrowedOnServer ? QStringLiteral(" AND r.folder_id = f.id") : QString());
     const QString statement
         = QStringLiteral("SELECT r.id, r.name, r.size FROM %1 %2%3 ORDER BY f.walk_rank")
-              .arg(from, subtree.condition(), filter.condition());
-    QVariantList values;
-    if (trigrams)
-        values.append(filter.dialTrigrams());
-    values += subtree.values();
-    values += filter.values();
+              .arg(from, inSubtree, filter.condition());
     using Column = IndexRows::Column;
-    *rows = IndexRows::run(
-        db, "recordings", statement, values, { Column::Integer, Column::Bytes, Column::Integer });
+    *rows = IndexRows::run(db, "recordings", statement, values.list(),
+        { Column::Integer, Column::Bytes, Column::Integer });
     return (*rows)->failure();
 }
 

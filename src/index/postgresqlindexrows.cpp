@@ -28,20 +28,6 @@ bool HoldsType(IndexRows::Column column, unsigned type)
     return type == kInt8Type || type == kInt4Type || type == kInt2Type;
 }
 
-// Qt SQL's "?" placeholders as the server's numbered ones; no statement here has a "?" in text.
-QByteArray NumberedPlaceholders(const QString &statement)
-{
-    QByteArray numbered;
-    int count = 0;
-    for (const char c : statement.toUtf8()) {
-        if (c == '?')
-            numbered += '$' + QByteArray::number(++count);
-        else
-            numbered += c;
-    }
-    return numbered;
-}
-
 // Each value as the server takes it: raw bytes in the binary format, anything else as text.
 struct Parameters {
     explicit Parameters(const QVariantList &values)
@@ -107,8 +93,7 @@ void PostgreSqlIndexRows::declare(const QString &statement, const QVariantList &
         return;
     }
     const Parameters parameters(values);
-    const QByteArray declaration
-        = "DECLARE index_rows NO SCROLL CURSOR FOR " + NumberedPlaceholders(statement);
+    const QByteArray declaration = "DECLARE index_rows NO SCROLL CURSOR FOR " + statement.toUtf8();
     m_declared = holds(
         pq().PQexecParams(m_connection, declaration.constData(), int(values.size()), nullptr,
             parameters.data.data(), parameters.lengths.data(), parameters.formats.data(), 0),

@@ -1,5 +1,6 @@
 #include "index/searchprefilter.h"
 
+#include "index/statementvalues.h"
 #include "search/callrecord.h"
 
 namespace {
@@ -36,7 +37,8 @@ QString DialTrigrams(const QString &part)
 } // namespace
 
 SearchPrefilter::SearchPrefilter(
-    const SearchCriteria &criteria, bool postgreSql, bool holdsOversized)
+    const SearchCriteria &criteria, bool postgreSql, bool holdsOversized, StatementValues *values)
+    : m_values(*values)
 {
     if (holdsOversized)
         return;
@@ -55,8 +57,7 @@ void SearchPrefilter::addEqual(const char *column, const QString &value)
 {
     if (value.isEmpty())
         return;
-    m_condition += QStringLiteral(" AND r.%1 = ?").arg(QLatin1String(column));
-    m_values.append(value);
+    m_condition += QStringLiteral(" AND r.%1 = %2").arg(QLatin1String(column), m_values.add(value));
 }
 
 void SearchPrefilter::addDialPart(const QString &part, bool postgreSql)
@@ -69,12 +70,11 @@ void SearchPrefilter::addDialPart(const QString &part, bool postgreSql)
         pattern.replace(u'\\', QStringLiteral("\\\\"))
             .replace(u'%', QStringLiteral("\\%"))
             .replace(u'_', QStringLiteral("\\_"));
-        m_condition += QStringLiteral(" AND r.dial LIKE ?");
-        m_values.append(QString(u'%' + pattern + u'%'));
+        m_condition
+            += QStringLiteral(" AND r.dial LIKE ") + m_values.add(QString(u'%' + pattern + u'%'));
         return;
     }
-    m_condition += QStringLiteral(" AND instr(r.dial, ?) > 0");
-    m_values.append(part);
+    m_condition += QStringLiteral(" AND instr(r.dial, %1) > 0").arg(m_values.add(part));
     m_dialTrigrams = DialTrigrams(part);
 }
 
@@ -87,7 +87,7 @@ void SearchPrefilter::addCallTimeRange(const QString &start, const QString &end)
     // The range of every call time a name can hold narrows nothing, so it stays off the query.
     if (from <= 10101000000 && to >= 99991231235959)
         return;
-    m_condition += QStringLiteral(" AND r.call_time BETWEEN ? AND ?");
-    m_values.append(from);
-    m_values.append(to);
+    const QString lowest = m_values.add(from);
+    m_condition
+        += QStringLiteral(" AND r.call_time BETWEEN %1 AND %2").arg(lowest, m_values.add(to));
 }

@@ -3,7 +3,8 @@
 #include "search/searchcriteria.h"
 
 #include <QString>
-#include <QVariantList>
+
+class StatementValues;
 
 /// The part of a search's conditions that the database can test with its indexes: equal
 /// channel, user, extension and (unless it is a number) trunk, the dialled-number part, and the
@@ -16,12 +17,12 @@
 /// pg_trgm index when the server has it.
 class SearchPrefilter {
 public:
-    SearchPrefilter(const SearchCriteria &criteria, bool postgreSql, bool holdsOversized);
+    /// The condition's values are added to values, which it numbers its parameters by.
+    SearchPrefilter(const SearchCriteria &criteria, bool postgreSql, bool holdsOversized,
+        StatementValues *values);
 
     /// " AND ..." over the recordings table "r", or "" when nothing narrows.
     QString condition() const { return m_condition; }
-    /// The values for the condition's placeholders, in order.
-    QVariantList values() const { return m_values; }
     /// For SQLite, the trigrams of a dialled-number part of three characters or more as a
     /// query of recording_dials, which lists every recording whose number may hold the part;
     /// "" when the trigrams do not narrow.
@@ -32,7 +33,7 @@ private:
     void addDialPart(const QString &part, bool postgreSql);
     void addCallTimeRange(const QString &start, const QString &end);
 
+    StatementValues &m_values;
     QString m_condition;
-    QVariantList m_values;
     QString m_dialTrigrams;
 };

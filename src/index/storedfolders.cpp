@@ -38,7 +38,7 @@ IndexResult StoredFolders::load(const QByteArray &rootPath)
     const std::unique_ptr<IndexRows> rows = IndexRows::run(m_db, "folders",
         QStringLiteral("SELECT id, parent_id, position, walk_rank, name, device, inode, mtime_ns,"
                        " ctime_ns, list_error, first_recording, end_recording"
-                       " FROM folders WHERE root_id = ?"),
+                       " FROM folders WHERE root_id = $1"),
         { QVariant(m_rootId) },
         { Column::Integer, Column::Integer, Column::Integer, Column::Integer, Column::Bytes,
             Column::Integer, Column::Integer, Column::Integer, Column::Integer, Column::Integer,

@@ -1,5 +1,6 @@
 #include "indexfixture.h"
 
+#include "index/indexrows.h"
 #include "index/indexsource.h"
 #include "search/searchbatch.h"
 #include "search/searchsource.h"
@@ -106,6 +107,54 @@ class IndexSearchTest : public QObject {
 
 private slots:
     void initTestCase() { m_backends.startPostgreSql(); }
+
+    void statementsReachTheDatabaseAsWritten_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<qint64>("expected"); // -1: the statement fails
+        for (const char *backend : kBackends) {
+            const QString name = QString::fromLatin1(backend);
+            QTest::addRow("%s: a question mark in text", backend)
+                << name << QStringLiteral("SELECT length('a?b') + CAST($1 AS BIGINT)")
+                << QVariantList { 5 } << qint64(8);
+            QTest::addRow("%s: parameters out of order", backend)
+                << name << QStringLiteral("SELECT CAST($2 AS BIGINT) - CAST($1 AS BIGINT)")
+                << QVariantList { 1, 10 } << qint64(9);
+            QTest::addRow("%s: a parameter twice", backend)
+                << name << QStringLiteral("SELECT CAST($1 AS BIGINT) * CAST($1 AS BIGINT)")
+                << QVariantList { 7 } << qint64(49);
+            QTest::addRow("%s: a parameter of another form", backend)
+                << name << QStringLiteral("SELECT CAST(? AS BIGINT)") << QVariantList { 7 }
+                << qint64(-1);
+        }
+    }
+
+    // Both databases read "$N" as the N-th value; nothing else in a statement is taken for a
+    // parameter, and a parameter of another form fails rather than read nothing.
+    void statementsReachTheDatabaseAsWritten()
+    {
+        QFETCH(QString, backend);
+        QFETCH(QString, statement);
+        QFETCH(QVariantList, values);
+        QFETCH(qint64, expected);
+        QTemporaryDir folder;
+        auto db = m_backends.emptyIndex(backend, folder.path());
+        QVERIFY(db->beginRead().ok());
+        const std::unique_ptr<IndexRows> rows
+            = IndexRows::run(*db, "values", statement, values, { IndexRows::Column::Integer });
+        if (expected < 0) {
+            QVERIFY(!rows->next());
+            QVERIFY(!rows->failure().ok());
+        } else {
+            QVERIFY2(rows->next(), qPrintable(rows->failure().message));
+            QCOMPARE(rows->integer(0), expected);
+            QVERIFY(!rows->next());
+            QVERIFY(rows->failure().ok());
+        }
+        db->rollback();
+    }
 
     void stopKeepsRowsInListingOrder_data()
     {
