@@ -118,6 +118,11 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
         "歸檔索引 %1 的格式是第 %2 版,本程式不認識(本程式使用第 %3 版),已原樣保留。",
         "The archive index %1 has layout %2, which this program does not read (it reads layout "
         "%3); it is left as it is." },
+    { "无法使用归档索引 %1:数据库驱动程序调用的是 %2,而本程序调用的是 %3,两者必须是同一个库。",
+        "無法使用歸檔索引 %1:資料庫驅動程式呼叫的是 %2,而本程式呼叫的是 "
+        "%3,兩者必須是同一個函式庫。",
+        "The archive index %1 cannot be used: Qt's database driver calls %2, while this program "
+        "calls %3; both must call the same library." },
     { "没有符合查询条件的录音。", "沒有符合查詢條件的錄音。", "No recording matches the search." },
     { "没有符合查询条件的录音。本机只能查询指定通道 %1。",
         "沒有符合查詢條件的錄音。本機只能查詢指定通道 %1。",

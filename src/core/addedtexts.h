@@ -64,6 +64,7 @@ enum class AddedText {
     IndexOpenToOthers, // %1 the file, %2 its mode in octal
     IndexOlderLayout, // %1 the file or database, %2 its version, %3 this program's
     IndexUnknownLayout, // %1 the file or database, %2 its version, %3 this program's
+    IndexDriverLibrary, // %1 the file or database, %2 the driver's library, %3 the program's
     SearchFoundNothing, // the main window's status line
     SearchFoundNothingOnChannel, // %1 the designated channel the search is locked to
     SearchStopped,

@@ -2,6 +2,8 @@
 
 #include "index/indexmark.h"
 #include "index/postgresqlconnect.h"
+#include "index/postgresqlhandle.h"
+#include "index/sqlitehandle.h"
 
 #include <QAtomicInteger>
 #include <QSqlError>
@@ -142,6 +144,10 @@ IndexResult IndexDatabase::openConnection()
         return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
             { m_location.description(), db.lastError().text() });
     }
+    // The raw handle is worked on by the program's own calls, from the watch on.
+    const IndexResult sameLibrary = CheckSqliteLibrary(*this);
+    if (!sameLibrary.ok())
+        return sameLibrary;
     m_cancel.watch(*this, m_waits.stopRequested);
     return preparePragmas();
 }
@@ -201,6 +207,10 @@ IndexResult IndexDatabase::openPostgreSql()
         return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
             { m_location.description(), reason });
     }
+    // The raw handle is worked on by the program's own calls, from the watch on.
+    const IndexResult sameLibrary = PostgreSqlHandle(*this).failure();
+    if (!sameLibrary.ok())
+        return sameLibrary;
     m_cancel.watch(*this, m_waits.stopRequested);
     // Compiling a plan to machine code costs more than any of the index's queries runs; the
     // server misjudges a join on ranges of ids as huge and would do it for each. A server (14 and

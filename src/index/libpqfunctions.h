@@ -4,8 +4,8 @@
 
 #include <libpq-fe.h>
 
-/// The libpq functions the index calls on the connection Qt's PostgreSQL driver opened. The
-/// driver has loaded libpq by the same file name already, so these are that copy's functions.
+/// The libpq functions the index calls on the connection Qt's PostgreSQL driver opened, from the
+/// library of the file name given; PostgreSqlHandle uses them only when they are the driver's.
 struct LibPqFunctions {
     explicit LibPqFunctions(const QByteArray &fileName);
 

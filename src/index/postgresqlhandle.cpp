@@ -1,5 +1,6 @@
 #include "index/postgresqlhandle.h"
 
+#include "index/driverlibrary.h"
 #include "index/indexdatabase.h"
 #include "index/libpqfunctions.h"
 
@@ -23,15 +24,20 @@ PostgreSqlHandle::PostgreSqlHandle(const IndexDatabase &db, const QByteArray &li
 {
     PGconn *const connection = DriverConnection(db);
     if (connection == nullptr) {
-        m_errorText = QStringLiteral("the PostgreSQL driver gave no connection handle");
+        m_failure = IndexResult::failure(
+            IndexResult::Failed, QStringLiteral("the PostgreSQL driver gave no connection handle"));
         return;
     }
     auto functions = std::make_unique<const LibPqFunctions>(
         libraryFile.isEmpty() ? QByteArrayLiteral(MELKRADO_LIBPQ_LIBRARY) : libraryFile);
     if (!functions->library.isLoaded()) {
-        m_errorText = functions->library.errorText();
+        m_failure = IndexResult::failure(IndexResult::Failed, functions->library.errorText());
         return;
     }
+    m_failure = CheckDriverLibrary(db.connection(), "PQexec",
+        reinterpret_cast<const void *>(functions->PQexec), db.location().description());
+    if (!m_failure.ok())
+        return;
     m_connection = connection;
     m_functions = std::move(functions);
 }

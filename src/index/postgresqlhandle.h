@@ -1,5 +1,7 @@
 #pragma once
 
+#include "index/indexresult.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -10,7 +12,8 @@ struct LibPqFunctions;
 typedef struct pg_conn PGconn; // as libpq names it
 
 /// The libpq connection under a PostgreSQL index's Qt SQL connection, with the libpq functions
-/// that work on it, looked up when a job first needs them.
+/// that work on it, looked up when a job first needs them. They are used only when they are the
+/// functions of the libpq Qt's driver called to make the connection (see CheckDriverLibrary).
 class PostgreSqlHandle {
 public:
     /// libpq is opened by libraryFile, or by the file the program was built with when it is "".
@@ -19,14 +22,16 @@ public:
     PostgreSqlHandle(const PostgreSqlHandle &) = delete;
     PostgreSqlHandle &operator=(const PostgreSqlHandle &) = delete;
 
-    /// Null when db is no open PostgreSQL index or libpq cannot be loaded; errorText() says why.
+    /// Null when db is no open PostgreSQL index, libpq cannot be loaded or is not the driver's;
+    /// failure() says why.
     PGconn *connection() const { return m_connection; }
     /// libpq's functions; valid while connection() is not null.
     const LibPqFunctions &functions() const { return *m_functions; }
-    const QString &errorText() const { return m_errorText; }
+    const IndexResult &failure() const { return m_failure; }
+    const QString &errorText() const { return m_failure.message; }
 
 private:
     PGconn *m_connection = nullptr;
     std::unique_ptr<const LibPqFunctions> m_functions;
-    QString m_errorText;
+    IndexResult m_failure;
 };

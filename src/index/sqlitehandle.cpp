@@ -1,5 +1,6 @@
 #include "index/sqlitehandle.h"
 
+#include "index/driverlibrary.h"
 #include "index/indexdatabase.h"
 
 #include <QSqlDriver>
@@ -7,6 +8,12 @@
 #include <QVariant>
 
 #include <sqlite3.h>
+
+IndexResult CheckSqliteLibrary(const IndexDatabase &db)
+{
+    return CheckDriverLibrary(db.connection(), "sqlite3_prepare_v2",
+        reinterpret_cast<const void *>(&sqlite3_prepare_v2), db.location().description());
+}
 
 sqlite3 *SqliteHandle(const IndexDatabase &db)
 {

@@ -1,8 +1,10 @@
 #include "indexfixture.h"
 #include "toolrun.h"
 
+#include "index/driverlibrary.h"
 #include "index/folderrecordings.h"
 #include "index/indexedsearch.h"
+#include "index/postgresqlhandle.h"
 #include "index/postgresqlindexrows.h"
 #include "index/postgresqlrecordingwriter.h"
 
@@ -11,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <sys/stat.h>
 
 using namespace IndexFixture;
@@ -67,6 +71,34 @@ bool MakeWideTree(const QByteArray &root)
         }
     }
     return true;
+}
+
+// The file of the loaded library whose file name starts with prefix ("libpq.so"), or "".
+QString LoadedLibrary(const QByteArray &prefix)
+{
+    struct Search {
+        QByteArray prefix;
+        QString found;
+    } search { prefix, {} };
+    ::dl_iterate_phdr(
+        [](struct dl_phdr_info *info, size_t, void *data) {
+            auto *const search = static_cast<Search *>(data);
+            const QByteArray file(info->dlpi_name);
+            if (!file.mid(file.lastIndexOf('/') + 1).startsWith(search->prefix))
+                return 0;
+            search->found = QFile::decodeName(file);
+            return 1;
+        },
+        &search);
+    return search.found;
+}
+
+// The function of the library file opened as a library of its own: a copy of a loaded library
+// is loaded again beside it.
+const void *FunctionOf(const QString &file, const char *function)
+{
+    void *const library = ::dlopen(QFile::encodeName(file).constData(), RTLD_NOW | RTLD_LOCAL);
+    return library != nullptr ? ::dlsym(library, function) : nullptr;
 }
 
 int ModeOf(const QString &path)
@@ -317,6 +349,40 @@ private slots:
         QVERIFY2(
             flushed.message.contains(QString::fromLatin1(missing)), qPrintable(flushed.message));
         QVERIFY(db->exec(QStringLiteral("SELECT 1")).ok());
+    }
+
+    void driverLibraryIsTheProgramsOwn_data() { backendColumn(); }
+    // The program works on the raw handle under Qt's driver only with the library that made it:
+    // the check at open passes with the library the program calls, and refuses another copy of
+    // it loaded beside it, whose functions would corrupt the handle.
+    void driverLibraryIsTheProgramsOwn()
+    {
+        QFETCH(QString, backend);
+        QTemporaryDir folder;
+        const auto db = m_backends.emptyIndex(backend, folder.path()); // opened: checked
+        const bool server = backend == QLatin1String("postgresql");
+        const char *const function = server ? "PQexec" : "sqlite3_prepare_v2";
+        const QString library = LoadedLibrary(server ? "libpq.so" : "libsqlite3.so");
+        QVERIFY(!library.isEmpty());
+        const QString copy = folder.path() + u'/' + QFileInfo(library).fileName();
+        QVERIFY(QFile::copy(library, copy));
+        const QString database = db->location().description();
+        const IndexResult same = CheckDriverLibrary(
+            db->connection(), function, FunctionOf(library, function), database);
+        QVERIFY2(same.ok(), qPrintable(same.message));
+        const IndexResult other
+            = CheckDriverLibrary(db->connection(), function, FunctionOf(copy, function), database);
+        QCOMPARE(other.code, IndexResult::Refused);
+        QVERIFY2(other.message.contains(copy) && other.message.contains(library)
+                && other.message.contains(QStringLiteral("Qt's database driver calls")),
+            qPrintable(other.message));
+        // The handle every job of a server index takes refuses the copy too, before any call.
+        if (server) {
+            const PostgreSqlHandle handle(*db, QFile::encodeName(copy));
+            QVERIFY(handle.connection() == nullptr);
+            QCOMPARE(handle.failure().code, IndexResult::Refused);
+            QVERIFY(db->exec(QStringLiteral("SELECT 1")).ok());
+        }
     }
 
 private:
