@@ -92,6 +92,30 @@ int CreateFile(const QByteArray &name)
     return 0;
 }
 
+// SQLite's files beside an index, which it opens as they are when they are there.
+constexpr const char *kJournalSuffixes[] = { "-wal", "-shm", "-journal" };
+
+// A journal SQLite would read and write must be as safe as the index: one that another user made
+// beforehand would let that user read, or forge, what the index holds.
+IndexResult CheckJournals(const QString &path)
+{
+    for (const char *suffix : kJournalSuffixes) {
+        const QString journal = path + QLatin1String(suffix);
+        struct stat info;
+        if (::lstat(QFile::encodeName(journal).constData(), &info) != 0) {
+            if (errno == ENOENT)
+                continue;
+            return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
+                { journal, qt_error_string(errno) });
+        }
+        const IndexResult result = S_ISLNK(info.st_mode) ? Refused(AddedText::IndexIsLink, journal)
+                                                         : CheckOwnership(journal, info);
+        if (!result.ok())
+            return result;
+    }
+    return {};
+}
+
 bool AnyExists(const QString &path)
 {
     struct stat info;
@@ -106,6 +130,10 @@ bool AnyExists(const QString &path)
 
 IndexResult CheckIndexFile(const QString &path, bool create, IndexFileState *state)
 {
+    // The journals first, so that a refusal makes no file.
+    const IndexResult journals = CheckJournals(path);
+    if (!journals.ok())
+        return journals;
     const QByteArray name = QFile::encodeName(path);
     // Opened without following a link and without waiting on a pipe; every check is made on
     // what was opened.

@@ -13,8 +13,10 @@ enum class IndexFileState {
 /// Looks at an SQLite index file before SQLite may open it, so that nothing but this program's
 /// own index is ever opened, let alone changed. The file must be a regular file (not a symbolic
 /// link), belong to the user who runs the program and be closed to group and others; a
-/// non-empty one must start with SQLite's header carrying kIndexApplicationId. An absent file
-/// is made with O_EXCL and mode 0600 when create is true (its folders with mode 0700).
+/// non-empty one must start with SQLite's header carrying kIndexApplicationId. Its journals
+/// ("-wal", "-shm", "-journal"), where they are, must pass the same tests of kind, owner and
+/// mode. An absent file is made with O_EXCL and mode 0600 when create is true (its folders with
+/// mode 0700).
 /// Every refusal leaves the file and its folder as they were.
 [[nodiscard]] IndexResult CheckIndexFile(const QString &path, bool create, IndexFileState *state);
 

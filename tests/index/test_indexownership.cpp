@@ -234,6 +234,14 @@ void IndexOwnershipTest::unsafeFileIsRefused_data()
     QTest::newRow("index readable by the group") << "index-0640" << QByteArray("mode 0640");
     QTest::newRow("another user's empty file") << "nobody-empty" << QByteArray("another user");
     QTest::newRow("a folder") << "folder" << QByteArray("not a regular file");
+    // SQLite reads and writes the journals it finds beside the index as they are.
+    QTest::newRow("log beside an index, open to all")
+        << "index-wal-0666" << QByteArray("index.sqlite-wal (mode 0666)");
+    QTest::newRow("shared memory beside an index, a link")
+        << "index-shm-link" << QByteArray("index.sqlite-shm is a symbolic link");
+    QTest::newRow("another user's journal, no index yet")
+        << "nobody-journal" << QByteArray("index.sqlite-journal belongs to another user");
+    QTest::newRow("a pipe as the log") << "pipe-wal" << QByteArray("-wal is not a regular file");
 }
 
 // A file someone else made or may read is never filled with the dialled numbers.
@@ -247,7 +255,7 @@ void IndexOwnershipTest::unsafeFileIsRefused()
     const QString file = folder.path() + QStringLiteral("/index.sqlite");
     const QString target = folder.path() + QStringLiteral("/target");
     const QByteArray fileName = QFile::encodeName(file);
-    if (kind.endsWith(QLatin1String("index")) || kind == QLatin1String("index-0640")) {
+    if (kind.endsWith(QLatin1String("index")) || kind.startsWith(QLatin1String("index-"))) {
         const QString index = kind == QLatin1String("link-index") ? target : file;
         QVERIFY(Melkrado({ "index", "--path", tree, "--database", index }).exitCode == 0);
     }
@@ -265,6 +273,20 @@ void IndexOwnershipTest::unsafeFileIsRefused()
     }
     if (kind == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(file));
+    if (kind == QLatin1String("index-wal-0666"))
+        QVERIFY(WriteFile(file + QStringLiteral("-wal"), {}, 0666));
+    if (kind == QLatin1String("index-shm-link")) {
+        QVERIFY(WriteFile(target, {}));
+        QVERIFY(QFile::link(target, file + QStringLiteral("-shm")));
+    }
+    if (kind == QLatin1String("nobody-journal")) {
+        QVERIFY(WriteFile(file + QStringLiteral("-journal"), {}));
+        QVERIFY(
+            ::chown(QFile::encodeName(file + QStringLiteral("-journal")).constData(), 65534, 65534)
+            == 0);
+    }
+    if (kind == QLatin1String("pipe-wal"))
+        QVERIFY(::mkfifo(QFile::encodeName(file + QStringLiteral("-wal")).constData(), 0600) == 0);
     const FileState before = StateOf(file);
     const FileState targetBefore = StateOf(target);
     const Run indexed = Melkrado({ "index", "--path", tree, "--database", file });
