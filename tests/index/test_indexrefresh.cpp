@@ -1,4 +1,5 @@
 #include "indexfixture.h"
+#include "toolrun.h"
 
 #include "index/foldercontents.h"
 #include "index/indexmark.h"
@@ -321,11 +322,20 @@ private slots:
     }
 
     // An index of the layout that kept whole paths is migrated by an upgrade, in place, and
-    // then lists and refreshes as the walk lists.
-    void pathLayoutIsUpgraded_data() { backendColumn(); }
+    // then lists and refreshes as the walk lists; "melkrado index --upgrade" does the same.
+    void pathLayoutIsUpgraded_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("byTool");
+        for (const char *backend : kBackends) {
+            QTest::newRow(backend) << QString::fromLatin1(backend) << false;
+            QTest::addRow("%s, by the tool", backend) << QString::fromLatin1(backend) << true;
+        }
+    }
     void pathLayoutIsUpgraded()
     {
         QFETCH(QString, backend);
+        QFETCH(bool, byTool);
         QTemporaryDir folder;
         const QByteArray root = QFile::encodeName(folder.path()) + "/tree";
         QVERIFY(MakeFolder(root) && MakeBaseTree(root) && MakeWideTree(root));
@@ -338,6 +348,8 @@ private slots:
         }
         IndexDatabase reader(location);
         QCOMPARE(reader.open().code, IndexResult::Refused);
+        if (byTool)
+            UpgradeByTool(backend, location, QFile::decodeName(root));
         IndexDatabase db(location);
         const IndexResult upgraded = db.open(IndexDatabase::Access::Upgrade);
         QVERIFY2(upgraded.ok(), qPrintable(upgraded.message));
@@ -558,6 +570,27 @@ private slots:
     }
 
 private:
+    // The tool refuses the older layout unless asked to upgrade it, then upgrades it and
+    // searches it as the walk.
+    void UpgradeByTool(const QString &backend, const IndexLocation &location, const QString &root)
+    {
+        const QString database
+            = backend == QLatin1String("sqlite") ? location.filePath : m_backends.postgresAddress();
+        const QStringList index = { "index", "--path", root, "--database", database };
+        const ToolRun::Run refused = ToolRun::Melkrado(index);
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("--upgrade"), refused.err.constData());
+        const ToolRun::Run upgraded = ToolRun::Melkrado(index + QStringList { "--upgrade" });
+        QVERIFY2(upgraded.exitCode == 0, upgraded.err.constData());
+        const QStringList search = { "search", "--path", root, "--lang", "en" };
+        const ToolRun::Run walked = ToolRun::Melkrado(search);
+        const ToolRun::Run indexed = ToolRun::Melkrado(
+            search + QStringList { "--index", "--no-refresh", "--database", database });
+        QCOMPARE(indexed.err, walked.err);
+        QCOMPARE(indexed.out, walked.out);
+        QVERIFY(walked.out.count('\n') > 6);
+    }
+
     // Turns an index of this layout into one of the layout before, which kept each folder's
     // whole path, with that layout's version.
     static void StorePathLayout(IndexDatabase &db)
