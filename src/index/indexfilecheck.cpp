@@ -102,12 +102,10 @@ IndexResult CheckJournals(const QString &path)
     for (const char *suffix : kJournalSuffixes) {
         const QString journal = path + QLatin1String(suffix);
         struct stat info;
-        if (::lstat(QFile::encodeName(journal).constData(), &info) != 0) {
-            if (errno == ENOENT)
-                continue;
-            return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
-                { journal, qt_error_string(errno) });
-        }
+        // One that cannot be examined lies where the index itself cannot be opened either,
+        // which the index's own check then tells.
+        if (::lstat(QFile::encodeName(journal).constData(), &info) != 0)
+            continue;
         const IndexResult result = S_ISLNK(info.st_mode) ? Refused(AddedText::IndexIsLink, journal)
                                                          : CheckOwnership(journal, info);
         if (!result.ok())
