@@ -39,7 +39,7 @@ enum class AddedText {
     IndexNotUsed, // %1 the reason, in English
     FolderUnlistable, // %1 the folder, %2 the system's reason
     SizeUnreadable, // %1 the recording, %2 the system's reason
-    SizeTooLarge, // %1 the recording, %2 its size in bytes, %3 its weight
+    SizeTooLarge, // %1 the recording
     WorkbookNotWritten, // %1 the workbook, %2 the reason
     WorkbookNotCreated, // %1 the folder, %2 the system's reason
     TargetIsFolder,

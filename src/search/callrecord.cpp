@@ -228,12 +228,8 @@ CallRecordResult::Code FillCallRecord(CallRecord &record, const QString &folder,
     const QStringView fileType = QStringView(name).right(3);
     const int weight = SizeWeight(fileType);
     if (sizeBytes < 0 || sizeBytes > std::numeric_limits<qint32>::max() / weight) {
-        if (message) {
-            *message = AddedTextIn(language, AddedText::SizeTooLarge)
-                           .arg(folder + name)
-                           .arg(sizeBytes)
-                           .arg(weight);
-        }
+        if (message)
+            *message = AddedTextIn(language, AddedText::SizeTooLarge).arg(folder + name);
         return CallRecordResult::SizeOutOfRange;
     }
     ShareText(record.FolderPath, folder);

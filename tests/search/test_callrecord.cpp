@@ -199,8 +199,8 @@ void TestCallRecord::sizeOutOfRange()
     const CallRecordResult result = BuildCallRecord(kFolder, name, size, kEnglishBase);
     QCOMPARE(result.code, CallRecordResult::SizeOutOfRange);
     QVERIFY(!result.ok());
-    QVERIFY2(result.message.contains(kFolder + name), qPrintable(result.message));
-    QVERIFY2(result.message.contains(QString::number(size)), qPrintable(result.message));
+    // In the user's words: no byte counts, no integer widths.
+    QCOMPARE(result.message, kFolder + name + " is too large to list.");
 }
 
 void TestCallRecord::durationText_data()
@@ -339,7 +339,7 @@ void TestCallRecord::failedRefillKeepsRecord()
     QCOMPARE(FillCallRecord(record, kFolder, "------20081128093015.TS4", 536870912,
                  kTraditionalChineseBase, &message),
         CallRecordResult::SizeOutOfRange);
-    QVERIFY2(message.contains(QStringLiteral("加權大小")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("太大,無法列出")), qPrintable(message));
 }
 
 QTEST_APPLESS_MAIN(TestCallRecord)

@@ -729,8 +729,9 @@ void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn_data()
 {
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QString>("saying");
-    QTest::newRow("English") << 3000 << QStringLiteral("does not fit");
-    QTest::newRow("Traditional Chinese") << 2000 << QStringLiteral("超出了 32 位元有號整數的範圍");
+    QTest::newRow("English") << 3000 << QStringLiteral("is too large to list.");
+    QTest::newRow("Simplified Chinese") << 1000 << QStringLiteral("太大,无法列出。");
+    QTest::newRow("Traditional Chinese") << 2000 << QStringLiteral("太大,無法列出。");
 }
 
 void TestQueryForm::scanErrorIsShownAndTheWalkGoesOn()

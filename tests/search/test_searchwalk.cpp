@@ -221,7 +221,7 @@ void TestSearchWalk::scanErrorSkipsOnlyThatFile_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<QString>("message");
     // Twice a gigabyte does not fit a signed 32-bit weighted size.
-    QTest::newRow("weighted size beyond 32 bits") << qint64(1073741824) << "does not fit";
+    QTest::newRow("weighted size beyond 32 bits") << qint64(1073741824) << "is too large to list";
 }
 
 void TestSearchWalk::scanErrorSkipsOnlyThatFile()
