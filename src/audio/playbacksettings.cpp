@@ -7,7 +7,6 @@ namespace {
 const QString kPlayerTypeSection = QStringLiteral("Mp_palyFileType");
 const QString kOtherPlayerSection = QStringLiteral("Mp_nameStr");
 const QString kValueKey = QStringLiteral("Value");
-constexpr int kOtherPlayerCapacity = 150;
 const QString kDecodeSection = QStringLiteral("Decode");
 const QString kPackingKey = QStringLiteral("Packing");
 constexpr int kPackingCapacity = 255;
@@ -40,8 +39,8 @@ void PlaybackSettings::setPlayerType(qint32 type) const
 
 QString PlaybackSettings::otherPlayer() const
 {
-    QString path
-        = m_store.readIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity);
+    // Read whole: a path cut short would start another program, or none.
+    QString path = m_store.readIniText(kOtherPlayerSection, kValueKey, QString());
     // The buffer's text ends at its first NUL.
     const int nul = path.indexOf(QChar(0));
     if (nul >= 0)

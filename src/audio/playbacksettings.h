@@ -29,7 +29,7 @@ public:
     qint32 playerType() const;
     void setPlayerType(qint32 type) const;
 
-    /// The other player's path up to its first NUL, trimmed; the store keeps 149 characters.
+    /// The whole path of the other player up to its first NUL, trimmed.
     QString otherPlayer() const;
     void setOtherPlayer(const QString &path) const;
 

@@ -15,6 +15,12 @@ QString SettingsStore::readIniText(
         .readText(section, key, defaultValue, capacity);
 }
 
+QString SettingsStore::readIniText(
+    const QString &section, const QString &key, const QString &defaultValue) const
+{
+    return IniProfile(m_programFolder + kIniFileName).readText(section, key, defaultValue);
+}
+
 int SettingsStore::readIniInt(const QString &section, const QString &key, int defaultValue) const
 {
     return IniProfile(m_programFolder + kIniFileName).readInt(section, key, defaultValue);

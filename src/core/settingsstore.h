@@ -22,6 +22,9 @@ public:
     /// The stored value or defaultValue, cut to capacity - 1 characters.
     QString readIniText(const QString &section, const QString &key, const QString &defaultValue,
         int capacity) const;
+    /// The whole stored value or defaultValue.
+    QString readIniText(
+        const QString &section, const QString &key, const QString &defaultValue) const;
 
     /// The decimal number at the start of the value; defaultValue when missing, 0 when not a
     /// number.

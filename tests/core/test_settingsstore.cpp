@@ -25,7 +25,6 @@ const QString kChannelKey = QStringLiteral("Channel");
 const QString kFtimeKey = QStringLiteral("Ftime");
 const QString kHatpKey = QStringLiteral("Hatp");
 constexpr int kLanguageCapacity = 100;
-constexpr int kOtherPlayerCapacity = 150;
 constexpr int kQueryCapacity = 30;
 } // namespace
 
@@ -97,9 +96,7 @@ void TestSettingsStore::iniDefaultsWithoutFile()
     QCOMPARE(settings().readIniText(kLanguageSection, kLanguageKey, QString(), kLanguageCapacity),
         QString());
     QCOMPARE(settings().readIniInt(kPlayerTypeSection, kValueKey, 0), 0);
-    QCOMPARE(
-        settings().readIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
-        QString());
+    QCOMPARE(settings().readIniText(kOtherPlayerSection, kValueKey, QString()), QString());
     QCOMPARE(settings().readIniInt(kQCheckSection, kCheckKeyPrefix + QLatin1Char('3'), 0), 0);
     QCOMPARE(settings().readIniText(
                  kQuerySection, kVoiceTypeKey, QStringLiteral("*.TS2"), kQueryCapacity),
@@ -127,9 +124,8 @@ void TestSettingsStore::iniCapacities()
     settings().writeIniText(
         kQuerySection, kDatatime1Key, QStringLiteral("2024-03-05 10:11:12 and more text"));
     settings().writeIniText(kQCheckSection, QStringLiteral("Check0"), QStringLiteral("x1"));
-    QCOMPARE(
-        settings().readIniText(kOtherPlayerSection, kValueKey, QString(), kOtherPlayerCapacity),
-        longPath.left(149));
+    // Read without a capacity, the whole value comes back.
+    QCOMPARE(settings().readIniText(kOtherPlayerSection, kValueKey, QString()), longPath);
     QCOMPARE(
         settings().readIniText(kQuerySection, kDatatime1Key, QString(), kQueryCapacity).size(), 29);
     QCOMPARE(settings().readIniInt(kQCheckSection, QStringLiteral("Check0"), 0), 0);

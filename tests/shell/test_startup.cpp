@@ -139,8 +139,8 @@ void TestStartup::playerSettings_data()
         << 2 << "/opt/play/bin/player";
     QTest::newRow("type not a number") << QByteArray("[Mp_palyFileType]\nValue=x1\n") << 0 << "";
     const QByteArray longPath = "/" + QByteArray(160, 'p');
-    QTest::newRow("150 characters or more cut to 149") << QByteArray(
-        "[Mp_nameStr]\nValue=" + longPath + "\n") << 0 << QString::fromLatin1(longPath.left(149));
+    QTest::newRow("150 characters or more kept whole") << QByteArray(
+        "[Mp_nameStr]\nValue=" + longPath + "\n") << 0 << QString::fromLatin1(longPath);
 }
 
 void TestStartup::playerSettings()
