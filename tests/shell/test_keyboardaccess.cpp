@@ -1,4 +1,5 @@
 #include "audio/playerchoice.h"
+#include "audio/ui/embeddedplayer.h"
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -7,6 +8,7 @@
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 
+#include "../audio/playbackfixtures.h"
 #include "../support/testcontext.h"
 #include <QAbstractButton>
 #include <QAccessible>
@@ -15,6 +17,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMediaPlayer>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -67,6 +70,7 @@ private slots:
     void shortcutsOpenTheQueryFormAndTheAboutBox_data();
     void shortcutsOpenTheQueryFormAndTheAboutBox();
     void spacePlaysTheSelectedRecording();
+    void spacePausesAndResumesThePlayer();
 
 private:
     ClientContext context(LanguageBlock language = kEnglishBase)
@@ -265,6 +269,31 @@ void TestKeyboardAccess::spacePlaysTheSelectedRecording()
     window.recordGrid->setCurrentIndex(model.index(0, 0));
     QTest::keyClick(window.recordGrid, Qt::Key_Space);
     QCOMPARE(m_desktop.callsTo("openWithDefaultProgram").value(0).arguments, QStringList({ path }));
+}
+
+// On the row the player holds, Space pauses the embedded player and then resumes it.
+void TestKeyboardAccess::spacePausesAndResumesThePlayer()
+{
+    const QString path = m_dir.filePath(QStringLiteral("calls/12-6025-B-8812-1-6025-x.wav"));
+    QVERIFY(PlaybackFixtures::writeRecording(path, 20));
+    MainWindow window(context(), m_login, m_player);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    RecordGridModel &model = window.gridModel();
+    model.insertRowText(0, QStringLiteral("12\t6025\t\t\t\t\t\t\t\t") + path);
+    model.removeRow(1);
+    window.recordGrid->setFocus();
+    window.recordGrid->setCurrentIndex(model.index(0, 0));
+    auto *player = qobject_cast<EmbeddedPlayer *>(window.MediaPlayer1);
+    QVERIFY(player);
+    QMediaPlayer *media = player->mediaPlayer();
+    for (const QMediaPlayer::PlaybackState state :
+        { QMediaPlayer::PlayingState, QMediaPlayer::PausedState, QMediaPlayer::PlayingState }) {
+        QTest::keyClick(window.recordGrid, Qt::Key_Space);
+        QTRY_COMPARE(media->playbackState(), state);
+    }
+    QCOMPARE(player->fileName(), path);
+    player->stop();
 }
 
 QTEST_MAIN(TestKeyboardAccess)
