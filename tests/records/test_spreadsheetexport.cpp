@@ -344,6 +344,7 @@ void TestSpreadsheetExport::stopCancels()
         }
         auto *progress = m_window->findChild<QProgressDialog *>();
         QVERIFY(progress);
+        QCOMPARE(progress->windowTitle(), QStringLiteral("ExportExcel")); // its title bar's caption
         progress->cancel();
     });
     job.run();

@@ -14,6 +14,8 @@ namespace {
 
 constexpr int kYieldMilliseconds = 40;
 constexpr int kShowProgressAfterMilliseconds = 400;
+constexpr int kStopOffset = 247;
+constexpr int kCaptionOffset = 385;
 
 // The type xdg-open looks up for a workbook.
 const QString kWorkbookType
@@ -133,9 +135,9 @@ void SpreadsheetExport::setBusy(bool busy)
         m_progress.reset();
         return;
     }
-    m_progress = std::make_unique<QProgressDialog>(
-        QString(), m_context.texts.catalogue(247), 0, m_grid.gridModel()->rowCount(), &m_window);
-    m_progress->setWindowTitle(m_context.texts.catalogue(385));
+    m_progress = std::make_unique<QProgressDialog>(QString(),
+        m_context.texts.catalogue(kStopOffset), 0, m_grid.gridModel()->rowCount(), &m_window);
+    m_progress->setWindowTitle(m_context.texts.catalogue(kCaptionOffset));
     m_progress->setWindowModality(Qt::WindowModal);
     m_progress->setMinimumDuration(kShowProgressAfterMilliseconds);
     m_progress->setAutoReset(false);
