@@ -54,6 +54,8 @@ void ParallelFileScans::submit(
     auto job = std::make_shared<Job>(Job { folder, std::move(files), std::move(outcome) });
     m_work.submit(
         [this, job] {
+            if (!job->files)
+                return;
             // One scanner per folder keeps the threads apart; its record is refilled within it.
             FileScanner scanner(m_criteria, m_language);
             job->outcome.rows.reserveBytes(RowBytesAtMost(job->folder, *job->files));

@@ -34,7 +34,8 @@ public:
         const std::atomic<bool> &stop, Deliver deliver);
 
     /// Queues a folder's files, whose rows and errors are added to outcome; may first deliver
-    /// finished folders or wait for the oldest.
+    /// finished folders or wait for the oldest. Without files, outcome is only delivered in its
+    /// turn.
     void submit(const QByteArray &folder, std::unique_ptr<FolderFiles> files, Outcome outcome = {});
     /// Waits for every queued folder and delivers the rest.
     void finish() { m_work.finish(); }

@@ -14,10 +14,13 @@
 namespace {
 
 // Hears of folder visits on the walking thread; the files are scanned by ParallelFileScans.
+// A folder that could not be listed is told in its turn after the folders before it, which are
+// still being scanned.
 class WalkSink : public SearchWalkSink {
 public:
-    WalkSink(SearchFeed &feed, const std::atomic<bool> &stop)
+    WalkSink(SearchFeed &feed, ParallelFileScans &scans, const std::atomic<bool> &stop)
         : m_feed(feed)
+        , m_scans(scans)
         , m_stop(stop)
     {
     }
@@ -35,19 +38,20 @@ public:
     {
         SearchBatch failure;
         failure.walkErrors.append(description);
-        m_feed.batchFound(failure);
+        m_scans.submit({}, nullptr, std::move(failure));
     }
     void folderRefused(const QString &description) override
     {
         SearchBatch refused;
         refused.refusedFolders.append(description);
-        m_feed.batchFound(refused);
+        m_scans.submit({}, nullptr, std::move(refused));
     }
 
     bool stopped() const { return m_stop.load(std::memory_order_relaxed); }
 
 private:
     SearchFeed &m_feed;
+    ParallelFileScans &m_scans;
     const std::atomic<bool> &m_stop;
 };
 
@@ -62,7 +66,7 @@ void WalkSource::run(SearchFeed &feed, const std::atomic<bool> &stop)
 {
     ParallelFileScans scans(m_request.criteria, m_request.language, ScanThreadCount(), stop,
         [&feed](ParallelFileScans::Outcome &outcome) { feed.batchFound(outcome); });
-    WalkSink sink(feed, stop);
+    WalkSink sink(feed, scans, stop);
     SearchWalk walk(m_request.criteria, m_request.filePattern, m_request.language, sink);
     walk.setFileScanHandoff(
         [&scans](const QByteArray &folder, std::unique_ptr<FolderListing> listing) {

@@ -309,9 +309,6 @@ private slots:
                     "search", "--index", "--database", database, "--path", path, "--lang", "en" }
                     + refresh);
             QCOMPARE(indexed.out, walked.out);
-            // The refresh does not yet keep a sub-folder of a folder it may list but not enter,
-            // so the index leaves out the walk's "Cannot list" line for it.
-            QEXPECT_FAIL("", "the index does not yet name a folder it could not enter", Continue);
             QCOMPARE(indexed.err, walked.err);
             QCOMPARE(indexed.exitCode, walked.exitCode);
         }
