@@ -27,7 +27,8 @@ const void *DriverFunction(const QSqlDriver &driver, const char *function, QStri
     if (::dladdr(driver.metaObject(), &plugin) == 0)
         return nullptr;
     *file = QFile::decodeName(plugin.dli_fname);
-    void *const handle = ::dlopen(plugin.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+    // A handle of the plugin as it is loaded: nothing is loaded or bound anew.
+    void *const handle = ::dlopen(plugin.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
     if (handle == nullptr)
         return nullptr;
     const void *const found = ::dlsym(handle, function);
