@@ -32,7 +32,7 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
     { "打开电子表格的程序无法启动。\n工作簿已保存在:\n%1",
         "開啟試算表的程式無法啟動。\n活頁簿已儲存在:\n%1",
         "The program for spreadsheets could not be started.\nThe workbook was saved as:\n%1" },
-    { "工作簿:%1", "活頁簿:%1", "Workbook: %1" },
+    { "工作簿已保存在:\n%1", "活頁簿已儲存在:\n%1", "The workbook was saved as:\n%1" },
     { "临时文件夹 %1 不存在。", "暫存資料夾 %1 不存在。",
         "The temporary folder %1 does not exist." },
     { "无法用系统默认的程序打开“%1”。", "無法用系統預設的程式開啟「%1」。",

@@ -136,6 +136,7 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook_data()
     QTest::addColumn<int>("languageBase");
     QTest::newRow("English") << int(kEnglishBase);
     QTest::newRow("Traditional Chinese") << int(kTraditionalChineseBase);
+    QTest::newRow("Simplified Chinese") << int(kSimplifiedChineseBase);
 }
 
 void TestSpreadsheetExport::oneRecordOpensWorkbook()
@@ -143,9 +144,10 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook()
     QFETCH(int, languageBase);
     m_language = LanguageBlock(languageBase);
     fillGrid({ recordRow("03", "/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2") });
+    const QString caption = QStringLiteral("RecordFile  /rec/clicked-last.TS2");
+    m_window->setWindowTitle(caption);
     SpreadsheetExport(context(), *m_grid, *m_window).run();
 
-    QCOMPARE(m_fake->countOf("messageBox"), 0);
     const auto opened = m_fake->callsTo("openWithDefaultProgram");
     QCOMPARE(opened.size(), 1);
     const QString path = opened.first().arguments.value(0);
@@ -163,8 +165,14 @@ void TestSpreadsheetExport::oneRecordOpensWorkbook()
         book.cell("J2").text, QString("/rec/03-8001-A-075512345678-2-0801-20081128093015.TS2"));
     QVERIFY(m_grid->isEnabled());
     QCOMPARE(m_fake->pointerOf(m_grid), Desktop::DefaultPointer);
-    QCOMPARE(m_window->windowTitle(),
-        AddedTextIn(languageBase, AddedText::WorkbookOpened).arg(QDir::toNativeSeparators(path)));
+    // The caption keeps naming the recording; the message tells where the workbook is.
+    QCOMPARE(m_window->windowTitle(), caption);
+    const auto boxes = m_fake->callsTo("messageBox");
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().arguments.mid(0, 3),
+        QStringList({ AddedTextIn(languageBase, AddedText::WorkbookOpened)
+                          .arg(QDir::toNativeSeparators(path)),
+            QString::number(Desktop::Information), QString() }));
 }
 
 void TestSpreadsheetExport::rowsFollowSortedGrid()
@@ -197,6 +205,10 @@ void TestSpreadsheetExport::overlongCellIsCutAndItsRowNamed()
     QCOMPARE(boxes.first().arguments.value(1), QString::number(Desktop::Exclamation));
     const auto opened = m_fake->callsTo("openWithDefaultProgram");
     QCOMPARE(opened.size(), 1);
+    // One box: where the workbook is, then the row that was cut.
+    QVERIFY(boxes.first().arguments.value(0).startsWith(
+        AddedTextIn(m_language, AddedText::WorkbookOpened)
+            .arg(QDir::toNativeSeparators(opened.first().arguments.value(0)))));
     XlsxTestBook book;
     openWorkbook(book, opened.first().arguments.value(0));
     QCOMPARE(book.rowCount(), 3);

@@ -65,26 +65,28 @@ void SpreadsheetExport::run()
     if (!result.ok())
         QFile::remove(path);
     if (result.code == XlsxExportResult::Written) {
-        if (!result.cutRows.isEmpty())
-            m_context.desktop.messageBox(result.message, Desktop::Exclamation, QString());
-        openWorkbook(path);
+        openWorkbook(path, result.cutRows.isEmpty() ? QString() : result.message);
     } else if (result.code != XlsxExportResult::Cancelled) {
         m_context.desktop.messageBox(result.message, Desktop::Critical, QString());
     }
 }
 
-// Handing a workbook to no program shows nothing, so the user learns where it is instead.
-void SpreadsheetExport::openWorkbook(const QString &path)
+// The user learns where the workbook is in every case; the window keeps its caption, which
+// names the recording clicked last.
+void SpreadsheetExport::openWorkbook(const QString &path, const QString &cutRows)
 {
     const QString shown = QDir::toNativeSeparators(path);
-    if (m_context.desktop.defaultProgramFor(kWorkbookType).isEmpty())
-        m_context.desktop.messageBox(m_context.texts.added(AddedText::WorkbookNoProgram).arg(shown),
-            Desktop::Information, QString());
-    else if (!m_context.desktop.openWithDefaultProgram(path))
-        m_context.desktop.messageBox(m_context.texts.added(AddedText::WorkbookNotOpened).arg(shown),
-            Desktop::Exclamation, QString());
-    else
-        m_window.setWindowTitle(m_context.texts.added(AddedText::WorkbookOpened).arg(shown));
+    AddedText text = AddedText::WorkbookOpened;
+    int icon = cutRows.isEmpty() ? Desktop::Information : Desktop::Exclamation;
+    if (m_context.desktop.defaultProgramFor(kWorkbookType).isEmpty()) {
+        text = AddedText::WorkbookNoProgram;
+    } else if (!m_context.desktop.openWithDefaultProgram(path)) {
+        text = AddedText::WorkbookNotOpened;
+        icon = Desktop::Exclamation;
+    }
+    const QString prompt = m_context.texts.added(text).arg(shown);
+    m_context.desktop.messageBox(
+        cutRows.isEmpty() ? prompt : prompt + QStringLiteral("\n\n") + cutRows, icon, QString());
 }
 
 bool SpreadsheetExport::hasRecords() const

@@ -28,7 +28,8 @@ public:
 
 private:
     bool hasRecords() const;
-    void openWorkbook(const QString &path);
+    /// Opens the workbook and says where it is, followed by cutRows when not empty.
+    void openWorkbook(const QString &path, const QString &cutRows);
     XlsxExportResult writeGrid(const QString &path);
     bool reportProgress(XlsxExport::Stage stage, qint64 rowsWritten);
     void setBusy(bool busy);
