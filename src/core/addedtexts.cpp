@@ -41,6 +41,10 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
         "Type mismatch: the record count \"%1\" is not a number" },
     { "正在保存为 WAV 文件,请稍候 ...", "正在儲存為 WAV 檔,請稍候 ...",
         "Saving the recordings as WAV files, please wait ..." },
+    { "正在搜索或导出,暂时不能保存为 WAV 文件。请等它结束或停止它,然后再试一次。",
+        "正在搜尋或匯出,暫時不能儲存為 WAV 檔。請等它結束或停止它,然後再試一次。",
+        "Save as WAV cannot start while a search or an export is running. Wait until it ends, "
+        "or stop it, and then try again." },
     { "新密码没能保存到设置中。", "新密碼沒能儲存到設定中。",
         "The new password could not be saved in the settings." },
     { "新密码无法加密,因此没有保存。", "新密碼無法加密,因此沒有儲存。",

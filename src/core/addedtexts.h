@@ -30,6 +30,7 @@ enum class AddedText {
     DefaultProgramFailed, // %1 the recording
     CountNotANumber, // %1 the count box's text
     WavExportRunning, // the progress panel's caption while Save as WAV runs
+    WavExportWaitsForList, // Save as WAV chosen while a search or an export runs
     PasswordNotSaved,
     PasswordNotHashed,
     ChannelNotSaved,

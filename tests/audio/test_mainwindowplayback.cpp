@@ -1,5 +1,6 @@
 #include "audio/playerchoice.h"
 #include "audio/ui/embeddedplayer.h"
+#include "core/addedtexts.h"
 #include "core/loginstate.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
@@ -137,6 +138,12 @@ void TestMainWindowPlayback::saveAsWavHoldsTheWindowUntilStopped()
     emit form.recordGrid->saveAsWavChosen();
     QVERIFY(form.isListBusy());
     QVERIFY(form.progressPanel->isVisible());
+    // A second Save as WAV while the first runs starts nothing and says why.
+    emit form.recordGrid->saveAsWavChosen();
+    QCOMPARE(m_desktop.countOf("pickFolder"), 1);
+    QCOMPARE(m_desktop.callsTo("messageBox").value(0).arguments.value(0),
+        AddedTextIn(kEnglishBase, AddedText::WavExportWaitsForList));
+    m_desktop.clearCalls();
     form.close();
     QVERIFY(form.isVisible());
     form.stopButton->click();

@@ -1,5 +1,7 @@
 #include "audio/playerchoice.h"
+#include "core/addedtexts.h"
 #include "core/loginstate.h"
+#include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
 #include "desktop/fakedesktop.h"
 #include "desktop/ui/twips.h"
@@ -50,6 +52,8 @@ private slots:
     void layoutFollowsTheFrameOnceKnown();
     void minimizeAndRestoreKeepTheLayout();
     void dispatchDoesNothingWhileASearchRuns();
+    void saveAsWavDuringASearchSaysWhy_data();
+    void saveAsWavDuringASearchSaysWhy();
     void dispatchOpensTheAboutBoxModal();
     void closeIsRefusedWhileASearchRuns();
     void closingClosesEveryOtherWindow();
@@ -334,6 +338,38 @@ void TestMainWindow::dispatchDoesNothingWhileASearchRuns()
     form.stopSearch();
     QTRY_VERIFY(!form.runningSearch());
 }
+
+void TestMainWindow::saveAsWavDuringASearchSaysWhy_data()
+{
+    QTest::addColumn<int>("languageBase");
+    QTest::newRow("Simplified Chinese") << int(kSimplifiedChineseBase);
+    QTest::newRow("Traditional Chinese") << int(kTraditionalChineseBase);
+    QTest::newRow("English") << int(kEnglishBase);
+}
+
+// The popup's "Save as WAV" during a search starts nothing and says why, once.
+void TestMainWindow::saveAsWavDuringASearchSaysWhy()
+{
+    QFETCH(int, languageBase);
+    const ClientContext texts = context(LanguageBlock(languageBase));
+    HeldSearchWindow form(texts, m_login, m_player);
+    form.show();
+    form.gridModel().insertRowText(0, QStringLiteral("01\tu\t\t\t\t\t\t\t\t/r/01.TS2"));
+    form.recordCountField->setText(QStringLiteral("1"));
+    StartSearch(texts, form, m_login);
+    m_desktop.clearCalls();
+    emit form.recordGrid->saveAsWavChosen();
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo(QStringLiteral("messageBox"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.first().arguments.mid(0, 3),
+        QStringList({ AddedTextIn(languageBase, AddedText::WavExportWaitsForList),
+            QString::number(Desktop::Information), SettingsStore::kProgramTitle }));
+    QCOMPARE(m_desktop.countOf(QStringLiteral("pickFolder")), 0);
+    QVERIFY(form.runningSearch());
+    form.stopSearch();
+    QTRY_VERIFY(!form.runningSearch());
+}
+
 void TestMainWindow::dispatchOpensTheAboutBoxModal()
 {
     MainWindow form(context(), m_login, m_player);

@@ -3,6 +3,8 @@
 #include "audio/playerchoice.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
+#include "core/settingsstore.h"
+#include "desktop/desktop.h"
 #include "index/indexsettings.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
@@ -93,6 +95,11 @@ void MainWindow::onRecordDoubleClicked(int row)
 
 void MainWindow::onSaveAsWavChosen()
 {
-    if (!isListBusy())
+    if (!isListBusy()) {
         m_playback->saveAsWav();
+        return;
+    }
+    // The menu stays open to a busy list, so the choice must not vanish without a word.
+    m_context.desktop.messageBox(m_context.texts.added(AddedText::WavExportWaitsForList),
+        Desktop::Information, SettingsStore::kProgramTitle);
 }
