@@ -3,14 +3,17 @@
 #include <QString>
 
 /// How one conversion or copy step ended: a code for the caller to branch on, and what failed
-/// and why, told in English for the tool and in the user's language for the window.
+/// and why: in English with the system's or the library's reason for the tool, and in plain
+/// words in the user's language for the window.
 struct ConvertResult {
     enum Code {
         Ok,
         SourceMissing, // the source path names nothing
         SourceNotFile, // a folder, device, pipe or socket
-        SourceUnreadable, // access refused or a read error
+        SourceUnreadable, // a read error
+        SourceNotPermitted, // the user may not read it
         DestinationNotWritable, // cannot be created or opened for writing
+        DestinationNotPermitted, // the user may not create or replace it
         DestinationIsSource, // writing would destroy the recording being read
         DiskFull, // no space or quota left while writing
         WriteFailed, // any other write or close error
@@ -23,12 +26,13 @@ struct ConvertResult {
     Code code = Ok;
     QString subject; // the file the failed step worked on (the mode, for InvalidMode)
     QString reason; // the system's or the sound library's description
-    QString message; // the failure in English
+    QString message; // the failure in English, with the reason
 
     bool ok() const { return code == Ok; }
     static ConvertResult success() { return {}; }
     static ConvertResult failure(Code code, const QString &subject, const QString &reason = {});
 
-    /// The failure in the language block given (1000, 2000, 3000); "" when it succeeded.
+    /// The failure in plain words in the language block given (1000, 2000, 3000), without the
+    /// system's or the library's reason; "" when it succeeded.
     QString textIn(int languageBase) const;
 };

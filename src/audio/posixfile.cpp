@@ -36,6 +36,7 @@ ConvertResult PosixFile::openForReading(const QString &path)
     if (m_fd < 0) {
         const int error = errno;
         const auto code = (error == ENOENT || error == ENOTDIR) ? ConvertResult::SourceMissing
+            : (error == EACCES || error == EPERM)               ? ConvertResult::SourceNotPermitted
                                                                 : ConvertResult::SourceUnreadable;
         return ConvertResult::failure(code, PathText::DisplayText(path), SystemErrorText(error));
     }
@@ -65,9 +66,13 @@ ConvertResult PosixFile::fromOutput(const OutputResult &result) const
     case OutputResult::Ok:
         return ConvertResult::success();
     case OutputResult::NotRegularFile:
-    case OutputResult::CannotCreate:
-        return ConvertResult::failure(
-            ConvertResult::DestinationNotWritable, shownPath, result.reason);
+    case OutputResult::CannotCreate: {
+        const bool refused
+            = result.error == EACCES || result.error == EPERM || result.error == EROFS;
+        return ConvertResult::failure(refused ? ConvertResult::DestinationNotPermitted
+                                              : ConvertResult::DestinationNotWritable,
+            shownPath, result.reason);
+    }
     case OutputResult::DiskFull:
         return ConvertResult::failure(ConvertResult::DiskFull, shownPath, result.reason);
     case OutputResult::WriteFailed:

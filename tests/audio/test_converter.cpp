@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -96,6 +97,8 @@ private slots:
     void sourceAsDestination_data();
     void sourceAsDestination();
     void unreadableSource();
+    void failuresAreToldInPlainWords_data();
+    void failuresAreToldInPlainWords();
     void invalidMode();
     void copyReplacesDestination();
 
@@ -306,6 +309,8 @@ void TestConverter::badDestination()
         { path("missing/out.wav"), ConvertResult::DestinationNotWritable },
         { path("folder.wav"), ConvertResult::DestinationNotWritable },
         { QStringLiteral("/dev/full"), ConvertResult::DestinationNotWritable }, // never replaced
+        // Refused to root as well: the kernel's own file system takes no new files.
+        { QStringLiteral("/sys/melkrado-out.wav"), ConvertResult::DestinationNotPermitted },
     };
     for (const auto &[destination, code] : cases) {
         const ConvertResult result = operation(path("call.TS2"), destination);
@@ -342,9 +347,42 @@ void TestConverter::unreadableSource()
     QVERIFY(QFile::setPermissions(path("call.TS2"), QFileDevice::WriteOwner));
     for (const Operation operation : { Operation(toWav), Operation(inMemory) }) {
         const ConvertResult result = operation(path("call.TS2"), path("out"));
-        QCOMPARE(result.code, ConvertResult::SourceUnreadable);
+        QCOMPARE(result.code, ConvertResult::SourceNotPermitted);
         QVERIFY(!QFile::exists(path("out")));
     }
+}
+
+void TestConverter::failuresAreToldInPlainWords_data()
+{
+    QTest::addColumn<int>("languageBase");
+    QTest::newRow("Simplified Chinese") << 1000;
+    QTest::newRow("Traditional Chinese") << 2000;
+    QTest::newRow("English") << 3000;
+}
+
+// The window tells every failure in a sentence of the user's language that names the file; the
+// system's or the library's words go to the tool only.
+void TestConverter::failuresAreToldInPlainWords()
+{
+    QFETCH(int, languageBase);
+    const QString subject = QStringLiteral("/out/a %2.wav");
+    const QString reason = QStringLiteral("sf_open: Error in WAV file header");
+    QSet<QString> texts;
+    for (int code = ConvertResult::Ok + 1; code <= ConvertResult::Stopped; ++code) {
+        const ConvertResult result
+            = ConvertResult::failure(ConvertResult::Code(code), subject, reason);
+        const QString text = result.textIn(languageBase);
+        QVERIFY2(text.contains(subject), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("sf_")), qPrintable(text));
+        QVERIFY2(!text.contains(QLatin1String("Error in")), qPrintable(text));
+        texts.insert(text);
+        QVERIFY(result.message.contains(subject));
+    }
+    QCOMPARE(texts.size(), int(ConvertResult::Stopped)); // one sentence for each failure
+    QCOMPARE(ConvertResult::success().textIn(languageBase), QString());
+    const ConvertResult unreadable
+        = ConvertResult::failure(ConvertResult::SourceUnreadable, subject, reason);
+    QCOMPARE(unreadable.message, QStringLiteral("Cannot read \"%1\": %2").arg(subject, reason));
 }
 
 void TestConverter::invalidMode()

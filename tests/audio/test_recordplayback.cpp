@@ -302,22 +302,22 @@ void TestRecordPlayback::clickFailure_data()
     QTest::addColumn<QString>("blocker"); // made a folder holding a file, so it cannot go
     QTest::addColumn<QString>("cause"); // a text the message must hold
     QTest::addColumn<int>("languageBase");
-    QTest::addColumn<QString>("told"); // how the failure starts in that language
+    QTest::addColumn<QString>("told"); // how the failure is told in that language
     QTest::newRow("work file cannot be deleted")
         << "Ts.lam"
-        << "Ts.lam" << int(kEnglishBase) << "Cannot delete \"";
+        << "Ts.lam" << int(kEnglishBase) << "The work file \"";
     QTest::newRow("old WAV cannot be deleted")
         << "Test.wav"
-        << "Test.wav" << int(kEnglishBase) << "Cannot delete \"";
+        << "Test.wav" << int(kEnglishBase) << "The work file \"";
     QTest::newRow("program folder gone: the conversion fails")
         << ""
-        << "Test.wav" << int(kEnglishBase) << "Cannot write \"";
+        << "Test.wav" << int(kEnglishBase) << "could not be created.";
     QTest::newRow("old WAV cannot be deleted, Simplified Chinese")
         << "Test.wav"
-        << "Test.wav" << int(kSimplifiedChineseBase) << "无法删除“";
+        << "Test.wav" << int(kSimplifiedChineseBase) << "无法删除工作文件“";
     QTest::newRow("program folder gone, Traditional Chinese")
         << ""
-        << "Test.wav" << int(kTraditionalChineseBase) << "無法寫入「";
+        << "Test.wav" << int(kTraditionalChineseBase) << "無法建立「";
 }
 
 // A failure ends the click with its description; the record is not tried again by a second
@@ -340,7 +340,9 @@ void TestRecordPlayback::clickFailure()
     QCOMPARE(m_desktop.countOf("messageBox"), 1);
     const FakeDesktop::Call box = m_desktop.callsTo("messageBox").first();
     QVERIFY2(box.arguments.at(0).contains(cause), qPrintable(box.arguments.at(0)));
-    QVERIFY2(box.arguments.at(0).startsWith(told), qPrintable(box.arguments.at(0)));
+    QVERIFY2(box.arguments.at(0).contains(told), qPrintable(box.arguments.at(0)));
+    // In the user's words: the system's text is left to the tool.
+    QVERIFY2(!box.arguments.at(0).contains(QLatin1String(": ")), qPrintable(box.arguments.at(0)));
     QCOMPARE(box.arguments.at(1), QString::number(Desktop::Information));
     QCOMPARE(box.arguments.at(2), QString());
     QCOMPARE(m_host->log.last(), QStringLiteral("pointer"));

@@ -301,25 +301,25 @@ void TestWavExport::report_data()
 {
     QTest::addColumn<int>("languageBase");
     QTest::addColumn<QStringList>("texts");
-    QTest::addColumn<QString>("failure"); // the failed row's reason, the system's part as given
+    QTest::addColumn<QString>("failure"); // the failed row's reason, in plain words
     QTest::newRow("English") << 3000
                              << QStringList { "Saved 1 of the 7 selected recordings",
                                     "not found (1)", "Could not be saved (1)",
                                     "same WAV name; not overwritten (1)", "stopped (1)",
                                     "already in the folder", "case-sensitive); skipped (1)" }
-                             << "Cannot write \"/out/r2.wav\": No space left on device";
+                             << "\"/out/r2.wav\" could not be written: the disk is full.";
     QTest::newRow("Simplified Chinese")
         << 1000
         << QStringList { "选中的 7 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
                "保存失败(1 个)", "同名的 WAV 文件,没有覆盖(1 个)", "保存已停止,没有保存(1 个)",
                "区分大小写" }
-        << "无法写入“/out/r2.wav”:No space left on device";
+        << "磁盘已满,无法写入“/out/r2.wav”。";
     QTest::newRow("Traditional Chinese")
         << 2000
         << QStringList { "選取的 7 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
                "同名的 WAV 檔,沒有覆寫(1 個)", "儲存已停止,沒有儲存(1 個)", "目的資料夾",
                "區分大小寫" }
-        << "無法寫入「/out/r2.wav」:No space left on device";
+        << "磁碟已滿,無法寫入「/out/r2.wav」。";
 }
 
 void TestWavExport::report()
@@ -343,6 +343,8 @@ void TestWavExport::report()
         QVERIFY2(report.contains(text, Qt::CaseInsensitive), qPrintable(report));
     QVERIFY(report.contains("/calls/r1.TS2"));
     QVERIFY2(report.contains(QStringLiteral("/calls/r2.TS2: ") + failure), qPrintable(report));
+    // The system's words are the tool's, never the window's.
+    QVERIFY2(!report.contains(QStringLiteral("No space left")), qPrintable(report));
     QVERIFY(report.contains("/calls/r5.TS2: /out/r0.wav"));
     QVERIFY(!report.contains("/calls/r0.TS2"));
 }

@@ -112,8 +112,10 @@ void TestDiskFull::wavExportIntoFullFolder()
         qPrintable(outcomes.last().failure.message));
     QVERIFY(!WavExportSucceeded(outcomes));
     const QString report = WavExportReport(outcomes, 3000);
+    // The report tells the failure in plain words; the system's are the tool's.
     QVERIFY2(report.startsWith(QStringLiteral("Saved 0 of the 2")) && report.contains(first)
-            && report.contains(second) && report.contains(disk.reason()),
+            && report.contains(second) && report.contains(QStringLiteral("could not be written"))
+            && !report.contains(disk.reason()),
         qPrintable(report));
     QCOMPARE(ReadFile(target + u'/' + kOldWav), earlier);
     QCOMPARE(EntriesOf(target), entries);

@@ -199,12 +199,11 @@ void TestVanishing::goneBetweenSearchAndClick()
     playback.click(path, true);
     QCOMPARE(playback.fileToPlay() == path, fault != Fault::Unreadable);
     if (fault == Fault::Unreadable) {
-        // A file that is there but cannot be read is reported with the system's reason.
+        // A file that is there but cannot be read is reported in plain words.
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 1);
         const QString message
             = m_desktop.callsTo(QStringLiteral("messageBox")).first().arguments.first();
-        QVERIFY2(message.contains(path) && message.contains(QString::fromLocal8Bit(strerror(EIO))),
-            qPrintable(message));
+        QCOMPARE(message, QStringLiteral("\"%1\" could not be read.").arg(path));
         QCOMPARE(playback.fileToPlay(), RecordPlayback::kMissingFileMarker);
     } else {
         QCOMPARE(m_desktop.countOf(QStringLiteral("messageBox")), 0);
