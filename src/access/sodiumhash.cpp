@@ -6,6 +6,8 @@ static_assert(SodiumHash::kSaltBytes == crypto_pwhash_SALTBYTES, "Argon2id salt 
 static_assert(SodiumHash::kMinOpsLimit >= crypto_pwhash_OPSLIMIT_MIN, "ops lower bound");
 static_assert(SodiumHash::kMinMemLimitBytes >= crypto_pwhash_MEMLIMIT_MIN, "memory lower bound");
 static_assert(SodiumHash::kMinHashBytes >= crypto_pwhash_BYTES_MIN, "hash size lower bound");
+static_assert(SodiumHash::kMinDigestBytes >= crypto_generichash_BYTES_MIN, "digest lower bound");
+static_assert(SodiumHash::kMaxDigestBytes <= crypto_generichash_BYTES_MAX, "digest upper bound");
 
 namespace SodiumHash {
 
@@ -73,6 +75,16 @@ HashResult Argon2idHash(const QByteArray &password, const QByteArray &salt, quin
     result.code = HashResult::Ok;
     result.hash = hash;
     return result;
+}
+
+QByteArray Blake2bDigest(const QByteArray &data, int bytes)
+{
+    if (!Ready() || bytes < kMinDigestBytes || bytes > kMaxDigestBytes)
+        return {};
+    QByteArray digest(bytes, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char *>(digest.data()), size_t(bytes),
+        reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()), nullptr, 0);
+    return digest;
 }
 
 bool ConstantTimeEqual(const QByteArray &left, const QByteArray &right)

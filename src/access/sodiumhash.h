@@ -4,7 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
-/// The one door to libsodium: Argon2id hashing, random bytes and constant-time comparison.
+/// The one door to libsodium: Argon2id hashing, BLAKE2b, random bytes and constant-time
+/// comparison.
 /// Nothing else in the program includes the library's header.
 namespace SodiumHash {
 
@@ -38,6 +39,14 @@ QByteArray RandomBytes(int count);
 /// Argon2id (version 1.3) of `password` with `salt`; refuses parameters outside the bounds above.
 HashResult Argon2idHash(const QByteArray &password, const QByteArray &salt, quint64 opsLimit,
     quint64 memLimitBytes, int hashBytes);
+
+/// Bytes that BLAKE2b gives at least and at most.
+constexpr int kMinDigestBytes = 16;
+constexpr int kMaxDigestBytes = 64;
+
+/// BLAKE2b of data, `bytes` long (within the bounds above; empty outside them or if the library
+/// cannot start): a fast hash for secrets that are random already, such as session tokens.
+QByteArray Blake2bDigest(const QByteArray &data, int bytes = 32);
 
 /// Equality of two byte strings in time that depends only on their length.
 bool ConstantTimeEqual(const QByteArray &left, const QByteArray &right);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// One account of the service: an administrator sees every channel and manages the accounts; a
+/// listener sees only the channels granted to it.
+struct Account {
+    qint64 id = 0;
+    QString name;
+    bool administrator = false;
+    QStringList channels; // a listener's granted channels, in ascending order
+
+    /// The role as the tool prints it: "administrator" or "listener".
+    QString role() const;
+};
+
+/// Why name cannot name an account (1 to 64 letters, digits and ".", "_", "-", "@", not
+/// starting with "-"), or "" when it can.
+QString AccountNameProblem(const QString &name);
+
+/// Why a text cannot be a granted channel (a channel number as recordings carry it, such as
+/// "01", at most 16 characters), or "" when it can.
+QString ChannelProblem(const QString &channel);
+
+/// Whether the account may see the recordings of a channel: an administrator every channel, a
+/// listener only those granted to it, matched exactly as a search matches a channel.
+bool MaySeeChannel(const Account &account, const QString &channel);
