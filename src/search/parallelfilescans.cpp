@@ -50,8 +50,9 @@ void ParallelFileScans::submit(
         QByteArray folder;
         std::unique_ptr<FolderFiles> files;
         Outcome outcome;
+        bool cut = false;
     };
-    auto job = std::make_shared<Job>(Job { folder, std::move(files), std::move(outcome) });
+    auto job = std::make_shared<Job>(Job { folder, std::move(files), std::move(outcome), false });
     m_work.submit(
         [this, job] {
             if (!job->files)
@@ -61,7 +62,17 @@ void ParallelFileScans::submit(
             job->outcome.rows.reserveBytes(RowBytesAtMost(job->folder, *job->files));
             BatchSink sink(job->outcome, m_stopped);
             scanner.scan(job->folder, *job->files, sink);
+            job->cut = sink.cut();
             job->files.reset(); // closes a listing's folder
         },
-        [this, job] { m_deliver(job->outcome); });
+        [this, job] { deliver(job->outcome, job->cut); });
+}
+
+// A later folder's rows without the rest of an earlier one's would leave a hole in the list.
+void ParallelFileScans::deliver(Outcome &outcome, bool cut)
+{
+    if (m_cut)
+        return;
+    m_cut = cut;
+    m_deliver(outcome);
 }

@@ -21,7 +21,8 @@ int ScanThreadCount();
 /// reader goes on reading them), and hands each folder's outcome back on the submitting thread
 /// in the order the folders were given, so the rows come out exactly as a scan on one thread
 /// finds them. A bounded number of folders is in flight; the submitting thread helps with the
-/// scans while it waits.
+/// scans while it waits. A stop keeps a beginning of that order: once a folder's scan was cut
+/// short, nothing of the folders after it is delivered, though some may have been scanned.
 class ParallelFileScans {
 public:
     /// One folder's outcome: its rows in found order, their totals, and the error that ended
@@ -41,9 +42,12 @@ public:
     void finish() { m_work.finish(); }
 
 private:
+    void deliver(Outcome &outcome, bool cut);
+
     const SearchCriteria &m_criteria;
     const LanguageBlock m_language;
     Deliver m_deliver;
     const std::atomic<bool> &m_stopped;
+    bool m_cut = false; // a delivered folder's scan was cut short by the stop
     OrderedWork m_work; // last: its workers stop before the members they use go
 };

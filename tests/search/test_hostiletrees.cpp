@@ -2,9 +2,11 @@
 
 #include "search/callrecord.h"
 #include "search/folderlisting.h"
+#include "search/searchbatch.h"
 #include "search/searchrunner.h"
 #include "search/searchwalk.h"
 #include "search/searchwalksink.h"
+#include "search/walksource.h"
 #include "search/wildcard.h"
 
 #include <QProcess>
@@ -111,6 +113,7 @@ private slots:
     void unusableLinksAreSkipped();
     void depthIsNoLimit();
     void listingFailureIsReported();
+    void listingFailureComesAfterEarlierFolders();
     void virtualFileSystemsAreNotEntered();
     void lowOpenFilesLimitListsEverything();
 
@@ -217,6 +220,56 @@ void TestHostileTrees::listingFailureIsReported()
     QVERIFY(!listed);
     QCOMPARE(exhausted.status(), FolderListing::Status::Failed);
     QCOMPARE(exhausted.error(), EMFILE);
+}
+
+// What a search's source hands over, in order: each batch's rows or listing failures.
+class OrderFeed : public SearchFeed {
+public:
+    void folderStarted(const QByteArray &folder) override
+    {
+        if (onFolder)
+            onFolder(folder);
+    }
+    void batchFound(SearchBatch &batch) override
+    {
+        if (!batch.rows.isEmpty())
+            events.append(QStringLiteral("rows %1").arg(batch.rows.size()));
+        for (const QString &error : batch.walkErrors)
+            events.append(error.section(u' ', 0, 2)); // without the reason
+    }
+
+    QStringList events;
+    std::function<void(const QByteArray &folder)> onFolder;
+};
+
+void TestHostileTrees::listingFailureComesAfterEarlierFolders()
+{
+    // "a" takes its scan a while; "b", listed meanwhile, fails. Its failure is told after the
+    // rows of "a", as a walk on one thread would tell it.
+    const QByteArray r = root() + '/';
+    for (const QByteArray folder : { "a", "b", "c" })
+        QVERIFY(MakeFolder(r + folder));
+    for (int i = 0; i < 3000; ++i) {
+        const QByteArray time = "2008112809" + QByteArray::number(1000 + i / 60 * 100 + i % 60);
+        QVERIFY(MakeFile(r + "a/" + RecordingName("01", time), 8000));
+    }
+    QVERIFY(MakeFile(r + "c/" + kTs2Name, 8000));
+    DescriptorExhaustion exhaustion;
+    OrderFeed feed;
+    feed.onFolder = [&](const QByteArray &folder) {
+        if (folder == r + "b/")
+            exhaustion.start();
+        else if (folder == r + "c/")
+            exhaustion.release();
+    };
+    SearchRequest request;
+    request.path = m_dir->path();
+    request.criteria = OpenCriteria();
+    std::atomic<bool> stop { false };
+    WalkSource(request).run(feed, stop);
+    exhaustion.release();
+    const QStringList expected = { "rows 3000", "Cannot list " + m_dir->path() + "/b/:", "rows 1" };
+    QCOMPARE(feed.events, expected);
 }
 
 void TestHostileTrees::virtualFileSystemsAreNotEntered()

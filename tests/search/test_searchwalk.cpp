@@ -1,7 +1,9 @@
 #include "searchfixture.h"
 
 #include "search/callrecord.h"
+#include "search/folderfiles.h"
 #include "search/folderlisting.h"
+#include "search/parallelfilescans.h"
 #include "search/searchrunner.h"
 #include "search/searchwalk.h"
 #include "search/searchwalksink.h"
@@ -10,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +71,29 @@ public:
     std::function<void()> beforeEntry;
 };
 
+// Recording files of one folder, each 8000 bytes; the test hears of every size read.
+class HeardFiles : public FolderFiles {
+public:
+    HeardFiles(int count, std::function<void(int index)> sizeRead)
+        : m_sizeRead(std::move(sizeRead))
+    {
+        for (int i = 0; i < count; ++i)
+            m_names.append(RecordingName(QByteArray::number(i % 10), "20081128093015"));
+    }
+    int count() const override { return int(m_names.size()); }
+    QByteArrayView name(int index) const override { return m_names.at(index); }
+    SizeRead size(int index, qint64 *size, int *) const override
+    {
+        m_sizeRead(index);
+        *size = 8000;
+        return SizeRead::Read;
+    }
+
+private:
+    QByteArrayList m_names;
+    std::function<void(int)> m_sizeRead;
+};
+
 QByteArrayList Records(const QByteArrayList &events)
 {
     QByteArrayList records;
@@ -101,6 +128,7 @@ private slots:
     void threadedScansListWhatOneThreadLists();
     void threadedSearchStops();
     void stopStartsNoFurtherDrive();
+    void stoppedScansKeepAPrefixOfTheWalk();
     void totalsTexts_data();
     void totalsTexts();
     void totalsAreSummedExactly();
@@ -476,6 +504,42 @@ void TestSearchWalk::stopStartsNoFurtherDrive()
     const SearchResult result = RunSearch(request, observer);
     QCOMPARE(result.foldersWalked, 2);
     QCOMPARE(result.rows.size(), 0);
+}
+
+void TestSearchWalk::stoppedScansKeepAPrefixOfTheWalk()
+{
+    // "a" is scanned on one worker while "b", after it in the walk, ends on the other; the stop
+    // comes in the middle of "a". Rows of "b" without the rest of "a" would leave a hole.
+    std::mutex mutex;
+    std::condition_variable bScanned;
+    bool bDone = false;
+    std::atomic<bool> stop { false };
+    std::vector<QByteArray> delivered;
+    const SearchCriteria criteria = OpenCriteria();
+    {
+        ParallelFileScans scans(
+            criteria, kEnglishBase, 2, stop, [&](ParallelFileScans::Outcome &outcome) {
+                for (qsizetype i = 0; i < outcome.rows.size(); ++i)
+                    delivered.push_back(outcome.rows.rawPath(i).toByteArray());
+            });
+        scans.submit("/a/", std::make_unique<HeardFiles>(3, [&](int index) {
+            if (index != 0)
+                return;
+            std::unique_lock<std::mutex> lock(mutex);
+            bScanned.wait(lock, [&] { return bDone; });
+            stop = true;
+        }));
+        scans.submit("/b/", std::make_unique<HeardFiles>(2, [&](int index) {
+            if (index != 1)
+                return;
+            std::lock_guard<std::mutex> lock(mutex);
+            bDone = true;
+            bScanned.notify_all();
+        }));
+        scans.finish();
+    }
+    QCOMPARE(int(delivered.size()), 1);
+    QVERIFY(delivered.front().startsWith("/a/"));
 }
 
 void TestSearchWalk::totalsTexts_data()
