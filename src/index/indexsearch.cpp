@@ -8,7 +8,6 @@
 #include "index/searchprefilter.h"
 #include "index/statementvalues.h"
 #include "search/parallelfilescans.h"
-#include "search/resultfeed.h"
 #include "search/searchbatch.h"
 #include "search/searchpath.h"
 #include "search/searchwalk.h"
@@ -259,13 +258,4 @@ IndexResult FeedIndexSearch(IndexDatabase &db, const SearchRequest &request, Sea
         return db.commit();
     db.rollback();
     return outcome;
-}
-
-IndexResult RunIndexSearch(IndexDatabase &db, const SearchRequest &request,
-    const SearchObserver &observer, SearchResult *result)
-{
-    *result = SearchResult();
-    std::atomic<bool> stop { false };
-    ResultFeed feed(*result, observer, stop);
-    return FeedIndexSearch(db, request, feed, stop);
 }

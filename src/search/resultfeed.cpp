@@ -34,17 +34,3 @@ void AddBatchToResult(SearchResult &result, SearchBatch &batch, const SearchObse
             observer.folderRefused(folder);
     }
 }
-
-void ResultFeed::folderStarted(const QByteArray &)
-{
-    ++m_result.foldersWalked;
-    if (m_observer.progress)
-        m_observer.progress(m_result.foldersWalked, m_result.totals.recordCount);
-    if (m_observer.stopRequested && m_observer.stopRequested())
-        m_stop.store(true, std::memory_order_relaxed);
-}
-
-void ResultFeed::batchFound(SearchBatch &batch)
-{
-    AddBatchToResult(m_result, batch, m_observer);
-}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "search/walksource.h"
+#include "search/searchjob.h"
 
 #include <QString>
 
@@ -8,6 +8,7 @@
 
 class FoundRows;
 class SearchRun;
+struct SearchRequest;
 
 /// What a search run drives on the main window: the record grid, the progress panel, the running
 /// count, the totals and the pointer. The main window implements it; tests use a recording fake.
@@ -41,9 +42,7 @@ public:
     virtual SearchRun *runningSearch() const = 0;
     /// The window takes the run that has started and owns it until the run ends (then null).
     virtual void setRunningSearch(SearchRun *run) = 0;
-    /// Where the run's rows come from: a walk, unless the window's settings say otherwise.
-    virtual std::unique_ptr<SearchSource> makeSource(const SearchRequest &request)
-    {
-        return std::make_unique<WalkSource>(request);
-    }
+    /// Starts the run's search (see StartSearch): a walk, unless the window's settings say
+    /// otherwise.
+    virtual std::unique_ptr<SearchJob> startSearch(const SearchRequest &request) = 0;
 };

@@ -15,9 +15,14 @@ public:
 
     void folderStarted(const QByteArray &folder) override
     {
-        std::lock_guard<std::mutex> lock(m_job.m_mutex);
-        m_job.m_pending.folder = folder;
-        ++m_job.m_pending.foldersStarted;
+        qint64 started = 0;
+        {
+            std::lock_guard<std::mutex> lock(m_job.m_mutex);
+            m_job.m_pending.folder = folder;
+            started = ++m_job.m_pending.foldersStarted;
+        }
+        if (m_job.m_atFolder && m_job.m_atFolder(started, m_rowsFound))
+            m_job.stop();
     }
 
     void folderChecked(const QByteArray &folder) override
@@ -30,16 +35,19 @@ public:
     {
         if (batch.isEmpty())
             return;
+        m_rowsFound = (batch.restart ? 0 : m_rowsFound) + qint32(batch.rows.size());
         std::lock_guard<std::mutex> lock(m_job.m_mutex);
         m_job.m_pending.batches.push_back(std::move(batch));
     }
 
 private:
     SearchJob &m_job;
+    qint32 m_rowsFound = 0;
 };
 
-SearchJob::SearchJob(std::unique_ptr<SearchSource> source)
+SearchJob::SearchJob(std::unique_ptr<SearchSource> source, FolderHook atFolder)
     : m_source(std::move(source))
+    , m_atFolder(std::move(atFolder))
     , m_runner(1, 2, LowerWorkerPriority) // two: the one piece is never waited for at submit
 {
 }

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -27,7 +28,12 @@ public:
         bool finished = false; // the source is done and every batch has been taken
     };
 
-    explicit SearchJob(std::unique_ptr<SearchSource> source);
+    /// Asked on the search's own thread at the start of every folder visit, with the folders
+    /// begun and the rows handed over so far; true stops the search there, as stop() would.
+    using FolderHook = std::function<bool(qint64 foldersStarted, qint32 rowsFound)>;
+
+    /// A search starts through StartSearch, which picks the source; a test may give its own.
+    explicit SearchJob(std::unique_ptr<SearchSource> source, FolderHook atFolder = {});
     /// Stops the search and waits for its threads.
     ~SearchJob();
     SearchJob(const SearchJob &) = delete;
@@ -49,6 +55,7 @@ private:
     void run();
 
     std::unique_ptr<SearchSource> m_source;
+    FolderHook m_atFolder;
     std::atomic<bool> m_stop { false };
     std::mutex m_mutex;
     std::condition_variable m_sourceEnded;

@@ -9,9 +9,8 @@
 #include <QStringList>
 
 #include <functional>
-#include <memory>
 
-class SearchSource;
+class SearchJob;
 
 /// One search without a window: where to look, which files, which records.
 struct SearchRequest {
@@ -22,9 +21,10 @@ struct SearchRequest {
     LanguageBlock language = kEnglishBase; // of the rows' texts and the failure descriptions
 };
 
-/// What a search reports while it runs; every member may be left empty.
+/// What a search reports while it runs; every member may be left empty. WaitForSearch tells it
+/// all on the waiting thread.
 struct SearchObserver {
-    /// At the start of every folder visit: folders begun so far, records found so far.
+    /// Every interval of the wait: folders begun so far, records found so far.
     std::function<void(qint64 folders, qint32 records)> progress;
     /// A file that could not be scanned, with the description the window would show.
     std::function<void(const QString &description)> scanFailed;
@@ -32,14 +32,14 @@ struct SearchObserver {
     std::function<void(const QString &description)> walkFailed;
     /// A folder that could not be read for want of permission; the window keeps silent.
     std::function<void(const QString &description)> folderRefused;
-    /// Asked at the start of every folder; true ends the search, keeping the rows found.
+    /// Asked every interval of the wait; true ends the search, keeping the rows found.
     std::function<bool()> stopRequested;
     /// A message for the user that is about the search, not a recording (an index not used).
     std::function<void(const QString &text)> notice;
 };
 
-/// The rows in grid order (newest first) and the totals, exactly as the query form's search
-/// leaves them in the main window.
+/// The rows in grid order (the reverse of the order the walk, or the index in the walk's order,
+/// finds them) and the totals, exactly as the query form's search leaves them in the main window.
 struct SearchResult {
     FoundRows rows;
     SearchTotals totals;
@@ -52,15 +52,8 @@ struct SearchResult {
     bool incomplete() const { return walkFailures + scanFailures + foldersRefused > 0; }
 };
 
-/// Runs a search on the calling thread (its scans on workers) to its end or until
-/// stopRequested says so; a window or a long listing uses SearchJob instead.
-SearchResult RunSearch(const SearchRequest &request, const SearchObserver &observer = {});
-
-/// Runs the search as a SearchJob and waits for it: progress and stopRequested are asked every
-/// intervalMs on the calling thread, scan errors are reported in their place among the rows.
-SearchResult RunSearchJob(
-    const SearchRequest &request, const SearchObserver &observer, int intervalMs = 100);
-
-/// The same for the rows of any source.
-SearchResult RunSearchJob(
-    std::unique_ptr<SearchSource> source, const SearchObserver &observer, int intervalMs = 100);
+/// Waits for a started search (see StartSearch) to end, gathering its whole result: progress and
+/// stopRequested are asked every intervalMs, failures and notices are told in their place among
+/// the rows, all on the calling thread.
+SearchResult WaitForSearch(
+    SearchJob &job, const SearchObserver &observer = {}, int intervalMs = 100);

@@ -11,6 +11,7 @@
 #include "desktop/fakedesktop.h"
 #include "search/searchrunner.h"
 
+#include "../support/searchtoend.h"
 #include "../support/testcontext.h"
 #include <QTemporaryDir>
 
@@ -120,7 +121,7 @@ void TestExtremes::hundredThousandFilesInOneFolder()
     SearchRequest request;
     request.path = folder;
     request.criteria = EveryRecord();
-    const SearchResult result = RunSearch(request);
+    const SearchResult result = SearchToEnd(request);
     QCOMPARE(result.totals.recordCount, kManyFiles);
     QCOMPARE(result.rows.size(), qsizetype(kManyFiles));
     // 33,334 of them weigh 8,000 bytes twice: one second of TS2 each.
@@ -144,7 +145,7 @@ void TestExtremes::longPathThroughSearchClickAndExport()
     SearchRequest request;
     request.path = m_dir->filePath(QStringLiteral("deep"));
     request.criteria = EveryRecord();
-    const SearchResult result = RunSearch(request);
+    const SearchResult result = SearchToEnd(request);
     QCOMPARE(result.rows.size(), 1);
     QCOMPARE(QFile::decodeName(result.rows.rawPath(0).toByteArray()), recording);
 

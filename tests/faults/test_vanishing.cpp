@@ -15,6 +15,7 @@
 #include "search/searchwalk.h"
 #include "search/searchwalksink.h"
 
+#include "../support/searchtoend.h"
 #include "../support/testcontext.h"
 #include <QTemporaryDir>
 
@@ -179,7 +180,7 @@ QString TestVanishing::searchOne()
     SearchRequest request;
     request.path = m_recordings;
     request.criteria = EveryRecord();
-    const SearchResult result = RunSearch(request);
+    const SearchResult result = SearchToEnd(request);
     return result.rows.size() == 1 ? QFile::decodeName(result.rows.rawPath(0).toByteArray())
                                    : QString();
 }
@@ -322,7 +323,7 @@ void TestVanishing::folderVanishesDuringSearch()
         if (folders == 2)
             QDir(m_recordings + QStringLiteral("/b")).removeRecursively();
     };
-    const SearchResult result = RunSearch(request, observer);
+    const SearchResult result = SearchToEnd(request, observer);
     QCOMPARE(result.totals.recordCount, 6);
     QCOMPARE(result.rows.size(), 6);
     for (qsizetype i = 0; i < result.rows.size(); ++i)
@@ -341,7 +342,7 @@ void TestVanishing::searchRootVanishes()
         if (folders == 1)
             QDir(m_recordings).removeRecursively();
     };
-    const SearchResult result = RunSearch(request, observer);
+    const SearchResult result = SearchToEnd(request, observer);
     QCOMPARE(result.totals.recordCount, 0);
     QCOMPARE(result.rows.size(), 0);
 }

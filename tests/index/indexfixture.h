@@ -8,6 +8,8 @@
 #include "pgcluster.h"
 #include "search/searchrunner.h"
 
+#include "../support/searchtoend.h"
+
 #include <QDateTime>
 #include <QProcess>
 #include <QtTest>
@@ -99,11 +101,12 @@ inline void CompareWithWalk(
         requests = Requests(path);
     for (const SearchRequest &request : requests) {
         ReportedFailures walkFailures;
-        const SearchResult walked = RunSearch(request, walkFailures.observer());
-        SearchResult indexed;
+        const SearchResult walked = SearchToEnd(request, walkFailures.observer());
         ReportedFailures indexFailures;
-        const IndexResult result = RunIndexSearch(db, request, indexFailures.observer(), &indexed);
-        QVERIFY2(result.ok(), qPrintable(result.message));
+        QStringList notices;
+        const SearchResult indexed
+            = IndexedToEnd(db.location(), request, &notices, indexFailures.observer());
+        QVERIFY2(notices.isEmpty(), qPrintable(notices.join(u'\n')));
         QCOMPARE(indexFailures.texts, walkFailures.texts);
         QCOMPARE(indexed.rows.size(), walked.rows.size());
         for (qsizetype i = 0; i < walked.rows.size(); ++i)

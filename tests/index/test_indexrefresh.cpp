@@ -379,15 +379,15 @@ private slots:
         QStringList walkFailures;
         SearchObserver observer;
         observer.walkFailed = [&walkFailures](const QString &text) { walkFailures.append(text); };
-        const SearchResult walked = RunSearch(request, observer);
+        const SearchResult walked = SearchToEnd(request, observer);
         QCOMPARE(walkFailures.size(), 1);
         QVERIFY2(walkFailures.first().startsWith(QStringLiteral("Cannot list ")),
             qPrintable(walkFailures.first()));
         const QStringList walkMessages = walkFailures;
         walkFailures.clear();
-        SearchResult indexed;
-        const IndexResult result = RunIndexSearch(*db, request, observer, &indexed);
-        QVERIFY2(result.ok(), qPrintable(result.message));
+        QStringList notices;
+        const SearchResult indexed = IndexedToEnd(db->location(), request, &notices, observer);
+        QVERIFY2(notices.isEmpty(), qPrintable(notices.join(u'\n')));
         QCOMPARE(walkFailures, walkMessages);
         QCOMPARE(indexed.walkFailures, walked.walkFailures);
         QCOMPARE(indexed.rows.size(), walked.rows.size());
@@ -434,7 +434,7 @@ private slots:
         SearchRequest request;
         request.path = QFile::decodeName(root);
         request.criteria = Criteria();
-        const SearchResult before = RunSearch(request);
+        const SearchResult before = SearchToEnd(request);
         QTest::qSleep(20);
         QVERIFY(RemoveTree(root + "/w2"));
         QVERIFY(MakeFile(root + "/w9/d9/" + RecordingName("30", "201001011200000000"), 2000));
@@ -445,8 +445,9 @@ private slots:
         RefreshSummary summary;
         QVERIFY(IndexRefresh(*db, stopping).run({ root }, &summary).ok());
         QCOMPARE(folders, 100);
-        SearchResult indexed;
-        QVERIFY(RunIndexSearch(*db, request, {}, &indexed).ok());
+        QStringList notices;
+        const SearchResult indexed = IndexedToEnd(db->location(), request, &notices);
+        QVERIFY(notices.isEmpty());
         QCOMPARE(indexed.rows.size(), before.rows.size());
         QCOMPARE(indexed.totals.totalWeightedSize, before.totals.totalWeightedSize);
         Refresh(*db, root);
@@ -489,7 +490,7 @@ private slots:
         QVERIFY(MakeFile(
             root + "/A/" + RecordingName("02", "200811280930000000", "TS4"), tooLargeForTs4));
         ReportedFailures walkFailures;
-        RunSearch(Requests(QFile::decodeName(root)).first(), walkFailures.observer());
+        SearchToEnd(Requests(QFile::decodeName(root)).first(), walkFailures.observer());
         QCOMPARE(walkFailures.texts.size(), 1);
         auto db = m_backends.emptyIndex(backend, folder.path());
         Refresh(*db, root);

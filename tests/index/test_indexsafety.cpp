@@ -3,7 +3,7 @@
 
 #include "index/driverlibrary.h"
 #include "index/folderrecordings.h"
-#include "index/indexedsearch.h"
+#include "index/indexsource.h"
 #include "index/postgresqlhandle.h"
 #include "index/postgresqlindexrows.h"
 #include "index/postgresqlrecordingwriter.h"
@@ -196,16 +196,19 @@ private slots:
         auto db = m_backends.emptyIndex(backend, folder.path());
         Refresh(*db, indexed);
         SearchRequest request = Requests(QFile::decodeName(other)).first();
-        SearchResult result;
-        QCOMPARE(RunIndexSearch(*db, request, {}, &result).code, IndexResult::NotIndexed);
-        const SearchResult walked = RunSearch(request);
+        QStringList notIndexed;
+        IndexedToEnd(db->location(), request, &notIndexed);
+        QCOMPARE(notIndexed.size(), 1); // the other tree is not in the index: the search walks
+        const SearchResult walked = SearchToEnd(request);
         for (const bool refresh : { false, true }) {
-            QString notice;
+            QStringList notices;
             IndexUse use;
             use.location = db->location();
             use.refresh = refresh;
-            const SearchResult found = RunIndexedSearch(request, {}, use, &notice);
-            QCOMPARE(notice.isEmpty(), refresh);
+            SearchObserver noting;
+            noting.notice = [&notices](const QString &text) { notices.append(text); };
+            const SearchResult found = SearchToEnd(request, noting, use);
+            QCOMPARE(notices.isEmpty(), refresh);
             QCOMPARE(found.totals.recordCount, walked.totals.recordCount);
             QCOMPARE(found.totals.totalWeightedSize, walked.totals.totalWeightedSize);
         }

@@ -6,6 +6,7 @@
 #include "search/searchsource.h"
 
 #include "../support/inorder.h"
+#include "../support/searchtoend.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -82,11 +83,12 @@ public:
     {
         counted += batch.totals.recordCount;
         rows.append(std::move(batch.rows));
-        if (!rows.isEmpty())
+        if (stopAtFirstRows && !rows.isEmpty())
             stop = true;
     }
 
     std::atomic<bool> stop { false };
+    bool stopAtFirstRows = true;
     FoundRows rows;
     qint64 counted = 0;
 };
@@ -164,7 +166,7 @@ private slots:
     }
 
     // A search through the index stopped at its first batch keeps what it hands over: rows in
-    // the walk's order (a folder cut short by the stop may leave a gap), with their totals.
+    // the walk's order, a beginning of them with no gap, with their totals.
     void stopKeepsRowsInListingOrder()
     {
         QFETCH(QString, backend);
@@ -177,7 +179,7 @@ private slots:
         SearchRequest request;
         request.path = QFile::decodeName(root);
         request.criteria = Criteria();
-        const QList<QByteArray> everything = FoundPaths(RunSearch(request).rows);
+        const QList<QByteArray> everything = FoundPaths(SearchToEnd(request).rows);
         QCOMPARE(everything.size(), 6000);
 
         StopAfterFirstRows feed;
@@ -187,8 +189,7 @@ private slots:
         QVERIFY(!kept.isEmpty());
         QVERIFY(kept.size() < everything.size());
         QCOMPARE(counted, qint64(kept.size()));
-        QCOMPARE(kept.first(), everything.first());
-        QVERIFY(IsInOrderWithin(kept, everything));
+        QCOMPARE(kept, everything.mid(0, kept.size()));
     }
 
     // Recordings that cannot be read make the search fail as damaged; it never ends as if the
@@ -211,10 +212,11 @@ private slots:
         SearchRequest request;
         request.path = QFile::decodeName(root);
         request.criteria = Criteria();
-        SearchResult indexed;
-        const IndexResult result = RunIndexSearch(db, request, {}, &indexed);
+        StopAfterFirstRows feed;
+        feed.stopAtFirstRows = false;
+        const IndexResult result = FeedIndexSearch(db, request, feed, feed.stop);
         QCOMPARE(result.code, IndexResult::Damaged);
-        QVERIFY(indexed.rows.size() > 0); // the folders read before the damaged page
+        QVERIFY(feed.rows.size() > 0); // the folders read before the damaged page
 
         IndexUse use;
         use.location = location;
@@ -222,11 +224,10 @@ private slots:
         QStringList notices;
         SearchObserver observer;
         observer.notice = [&notices](const QString &text) { notices.append(text); };
-        const SearchResult found
-            = RunSearchJob(std::make_unique<IndexSource>(request, use), observer);
+        const SearchResult found = SearchToEnd(request, observer, use);
         QCOMPARE(notices.size(), 1);
         QVERIFY2(notices.first().contains("malformed"), qPrintable(notices.first()));
-        const SearchResult walked = RunSearch(request);
+        const SearchResult walked = SearchToEnd(request);
         QCOMPARE(found.rows.size(), walked.rows.size());
         QCOMPARE(found.totals.totalWeightedSize, walked.totals.totalWeightedSize);
     }

@@ -25,10 +25,10 @@ bool MatchesWalk(const IndexLocation &location, const QString &path)
     if (!db.open().ok())
         return false;
     for (const SearchRequest &request : { Requests(path).first(), Requests(path).last() }) {
-        const SearchResult walked = RunSearch(request);
-        SearchResult indexed;
-        if (!RunIndexSearch(db, request, {}, &indexed).ok()
-            || indexed.rows.size() != walked.rows.size()
+        const SearchResult walked = SearchToEnd(request);
+        QStringList notices;
+        const SearchResult indexed = IndexedToEnd(location, request, &notices);
+        if (!notices.isEmpty() || indexed.rows.size() != walked.rows.size()
             || indexed.totals.totalWeightedSize != walked.totals.totalWeightedSize
             || indexed.foldersWalked != walked.foldersWalked)
             return false;

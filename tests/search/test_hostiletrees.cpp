@@ -9,6 +9,8 @@
 #include "search/walksource.h"
 #include "search/wildcard.h"
 
+#include "../support/searchtoend.h"
+
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -177,7 +179,7 @@ void TestHostileTrees::depthIsNoLimit()
     SearchRequest request;
     request.path = m_dir->path();
     request.criteria = OpenCriteria();
-    const SearchResult result = RunSearch(request);
+    const SearchResult result = SearchToEnd(request);
     RemoveDeepChain(root());
     QCOMPARE(result.rows.size(), withRecording.size());
     QCOMPARE(result.walkFailures, 0);

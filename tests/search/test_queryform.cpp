@@ -12,6 +12,7 @@
 #include "search/ui/queryform.h"
 #include "search/ui/searchrun.h"
 
+#include "../support/searchtoend.h"
 #include "../support/testcontext.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -91,9 +92,9 @@ public:
     }
     SearchRun *runningSearch() const override { return running; }
     void setRunningSearch(SearchRun *run) override { running = run; }
-    std::unique_ptr<SearchSource> makeSource(const SearchRequest &request) override
+    std::unique_ptr<SearchJob> startSearch(const SearchRequest &request) override
     {
-        return source ? std::move(source) : SearchHost::makeSource(request);
+        return source ? StartScriptedSearch(std::move(source)) : StartSearch(request);
     }
 
     QStringList rowTexts() const
@@ -639,7 +640,7 @@ void TestQueryForm::exampleSearchFillsTheGrid()
     SearchRequest request;
     request.path = root();
     request.criteria = criteria;
-    const SearchResult same = RunSearch(request);
+    const SearchResult same = SearchToEnd(request);
     QStringList cliRows;
     for (qsizetype i = 0; i < same.rows.size(); ++i)
         cliRows.append(same.rows.rowText(i));

@@ -8,6 +8,7 @@
 #include "search/workerpriority.h"
 
 #include "../support/inorder.h"
+#include "../support/searchtoend.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -129,12 +130,11 @@ void TestSearchJob::jobListsWhatTheWalkLists()
     QStringList walkErrors;
     SearchObserver observer;
     observer.scanFailed = [&](const QString &description) { walkErrors.append(description); };
-    const SearchResult walked = RunSearch(request, observer);
+    const SearchResult walked = SearchToEnd(request, observer);
 
-    SearchJob job(std::make_unique<WalkSource>(request));
-    job.start();
+    const std::unique_ptr<SearchJob> job = StartSearch(request);
     QStringList errors;
-    const QStringList rows = DrainFoundOrder(job, &errors);
+    const QStringList rows = DrainFoundOrder(*job, &errors);
     QCOMPARE(rows, FoundOrder(walked.rows));
     QCOMPARE(rows.size(), 600);
     QCOMPARE(errors, walkErrors);
@@ -164,17 +164,15 @@ void TestSearchJob::stoppedWalkKeepsItsRowsInListingOrder()
     SearchRequest request;
     request.path = m_dir->path();
     request.criteria = OpenCriteria();
-    const QStringList everything = FoundOrder(RunSearch(request).rows);
+    const QStringList everything = FoundOrder(SearchToEnd(request).rows);
 
-    SearchJob job(std::make_unique<WalkSource>(request));
-    job.start();
+    const std::unique_ptr<SearchJob> job = StartSearch(request);
     QStringList errors;
-    const QStringList rows = DrainFoundOrder(job, &errors, [&job] { job.stop(); });
-    // The first batch taken was kept; a folder cut short by the stop may leave a gap.
+    const QStringList rows = DrainFoundOrder(*job, &errors, [&job] { job->stop(); });
+    // The first batch taken was kept, and the rows are a beginning of the walk's, with no gap.
     QVERIFY(!rows.isEmpty());
     QVERIFY(rows.size() <= everything.size());
-    QVERIFY(IsInOrderWithin(rows, everything));
-    QCOMPARE(rows.first(), everything.first());
+    QCOMPARE(rows, everything.mid(0, rows.size()));
     QVERIFY(errors.isEmpty());
 }
 

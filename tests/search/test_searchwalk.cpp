@@ -9,6 +9,8 @@
 #include "search/searchwalksink.h"
 #include "search/wildcard.h"
 
+#include "../support/searchtoend.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -150,7 +152,7 @@ void TestSearchWalk::exampleTreeInGridOrderWithTotals()
     SearchRequest request;
     request.path = m_dir->path();
     request.criteria = OpenCriteria();
-    const SearchResult result = RunSearch(request);
+    const SearchResult result = SearchToEnd(request);
 
     QCOMPARE(result.rows.size(), 2);
     const QString base = m_dir->path() + u'/';
@@ -331,7 +333,7 @@ void TestSearchWalk::namesThatAreNotUtf8()
     SearchRequest request;
     request.path = m_dir->path();
     request.criteria = OpenCriteria();
-    const SearchResult result = RunSearch(request);
+    const SearchResult result = SearchToEnd(request);
     QCOMPARE(result.rows.size(), 1);
     QCOMPARE(result.rows.rawPath(0).toByteArray(), folder + '/' + name);
     QVERIFY(result.rows.rowBytes(0).toByteArray().endsWith(folder + '/' + name));
@@ -352,7 +354,7 @@ void TestSearchWalk::hundredThousandFilesInOneFolder()
     SearchRequest request;
     request.path = m_dir->path();
     request.criteria = OpenCriteria();
-    const SearchResult result = RunSearch(request);
+    const SearchResult result = SearchToEnd(request);
     QCOMPARE(result.rows.size(), kFiles);
     QCOMPARE(result.totals.recordCount, kFiles);
     // Found in name order, so the grid shows them in the reverse of it.
@@ -450,7 +452,7 @@ void TestSearchWalk::threadedScansListWhatOneThreadLists()
     QStringList errors;
     SearchObserver observer;
     observer.scanFailed = [&](const QString &description) { errors.append(description); };
-    const SearchResult result = RunSearch(request, observer);
+    const SearchResult result = SearchToEnd(request, observer);
 
     QStringList gridOrder;
     for (qsizetype i = 0; i < result.rows.size(); ++i)
@@ -468,7 +470,7 @@ void TestSearchWalk::threadedSearchStops()
     SearchRequest request;
     request.path = m_dir->path();
     request.criteria = OpenCriteria();
-    const SearchResult everything = RunSearch(request);
+    const SearchResult everything = SearchToEnd(request);
     SearchObserver observer;
     qint32 foundAtStop = -1;
     observer.progress = [&](qint64, qint32 records) {
@@ -476,7 +478,7 @@ void TestSearchWalk::threadedSearchStops()
             foundAtStop = records;
     };
     observer.stopRequested = [&] { return foundAtStop >= 0; };
-    const SearchResult result = RunSearch(request, observer);
+    const SearchResult result = SearchToEnd(request, observer);
     // Every row handed over before the stop is kept, at its place in the listing.
     QVERIFY(foundAtStop >= 30);
     QVERIFY(result.rows.size() >= foundAtStop);
@@ -501,7 +503,7 @@ void TestSearchWalk::stopStartsNoFurtherDrive()
     qint64 folders = 0;
     observer.progress = [&](qint64 walked, qint32) { folders = walked; };
     observer.stopRequested = [&] { return folders >= 2; };
-    const SearchResult result = RunSearch(request, observer);
+    const SearchResult result = SearchToEnd(request, observer);
     QCOMPARE(result.foldersWalked, 2);
     QCOMPARE(result.rows.size(), 0);
 }

@@ -12,6 +12,7 @@
 #include "search/ui/queryform.h"
 #include "shell/ui/mainwindow.h"
 
+#include "../support/searchtoend.h"
 #include "../support/testcontext.h"
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -96,9 +97,9 @@ public:
 class HeldSearchWindow : public MainWindow {
 public:
     using MainWindow::MainWindow;
-    std::unique_ptr<SearchSource> makeSource(const SearchRequest &) override
+    std::unique_ptr<SearchJob> startSearch(const SearchRequest &) override
     {
-        return std::make_unique<HeldSource>();
+        return StartScriptedSearch(std::make_unique<HeldSource>());
     }
 };
 

@@ -9,6 +9,7 @@
 #include "search/ui/searchrun.h"
 #include "shell/ui/mainwindow.h"
 
+#include "../support/searchtoend.h"
 #include "../support/testcontext.h"
 #include <QGroupBox>
 #include <QLabel>
@@ -57,9 +58,9 @@ public:
     using MainWindow::MainWindow;
     int rows = 0;
     bool holds = false;
-    std::unique_ptr<SearchSource> makeSource(const SearchRequest &) override
+    std::unique_ptr<SearchJob> startSearch(const SearchRequest &) override
     {
-        return std::make_unique<ScriptedSource>(rows, holds);
+        return StartScriptedSearch(std::make_unique<ScriptedSource>(rows, holds));
     }
 };
 

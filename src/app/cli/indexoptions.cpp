@@ -42,14 +42,9 @@ IndexOptionsParse TakeIndexOptions(QStringList *arguments)
     return parse;
 }
 
-SearchResult RunSearchAsAsked(const SearchRequest &request, const SearchObserver &observer,
-    const IndexOptionsParse &index, const char *command)
+std::function<void(const QString &text)> ToolNotice(const char *command)
 {
-    if (!index.useIndex)
-        return RunSearchJob(request, observer);
-    QString notice;
-    SearchResult result = RunIndexedSearch(request, observer, index.use, &notice);
-    if (!notice.isEmpty())
-        std::fprintf(stderr, "melkrado %s: %s\n", command, notice.toLocal8Bit().constData());
-    return result;
+    return [command](const QString &text) {
+        std::fprintf(stderr, "melkrado %s: %s\n", command, text.toLocal8Bit().constData());
+    };
 }

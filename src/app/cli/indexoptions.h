@@ -1,8 +1,11 @@
 #pragma once
 
-#include "index/indexedsearch.h"
+#include "index/indexsource.h"
 
 #include <QStringList>
+
+#include <functional>
+#include <optional>
 
 /// "--index", "--database FILE|postgresql://...", "--refresh" and "--no-refresh", taken out of
 /// a search's arguments. An SQLite index is refreshed unless --no-refresh says otherwise; a
@@ -11,11 +14,15 @@ struct IndexOptionsParse {
     bool useIndex = false;
     IndexUse use;
     QString error; // one line when the options are wrong
+
+    /// The index a search is to use, or none for a walk.
+    std::optional<IndexUse> asked() const
+    {
+        return useIndex ? std::optional<IndexUse>(use) : std::nullopt;
+    }
 };
 
 IndexOptionsParse TakeIndexOptions(QStringList *arguments);
 
-/// Runs the search as the options say: through the index, or by walking; a fallback to the walk
-/// is told on standard error.
-SearchResult RunSearchAsAsked(const SearchRequest &request, const SearchObserver &observer,
-    const IndexOptionsParse &index, const char *command);
+/// Tells a search's notices (a fallback to the walk) on standard error, as command does.
+std::function<void(const QString &text)> ToolNotice(const char *command);

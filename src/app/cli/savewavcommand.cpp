@@ -12,6 +12,7 @@
 #include "audio/wavexportjob.h"
 #include "core/appfolder.h"
 #include "core/pathtext.h"
+#include "index/searchstart.h"
 #include "search/searchpath.h"
 
 #include <QThread>
@@ -131,8 +132,9 @@ int RunSaveWavCommand(const QStringList &arguments)
         std::fprintf(stderr, "melkrado save-wav: %s\n", binding.message.toLocal8Bit().constData());
         return binding.exitStatus();
     }
+    observer.notice = ToolNotice("save-wav");
     const SearchResult found
-        = RunSearchAsAsked(MakeSearchRequest(search), observer, options.index, "save-wav");
+        = WaitForSearch(*StartSearch(MakeSearchRequest(search), options.index.asked()), observer);
     QStringList recordings;
     // From the bottom row of the list up, as the window handles a selection of every row.
     for (qsizetype row = found.rows.size() - 1; row >= 0; --row)

@@ -6,6 +6,7 @@
 #include "xlsxcommand.h"
 
 #include "core/orderedwork.h"
+#include "index/searchstart.h"
 #include "records/recordcells.h"
 
 #include <QElapsedTimer>
@@ -155,7 +156,8 @@ int RunSearchCommand(const QStringList &arguments)
     };
     observer.walkFailed = observer.scanFailed;
     observer.folderRefused = observer.scanFailed;
-    const SearchResult result = RunSearchAsAsked(request, observer, index, "search");
+    observer.notice = ToolNotice("search");
+    const SearchResult result = WaitForSearch(*StartSearch(request, index.asked()), observer);
     progress.update(result.foldersWalked, result.totals.recordCount, true);
     progress.breakLine();
     // Rows of a search that left recordings or folders out are still given, with status 1.

@@ -7,8 +7,8 @@
 #include "search/querychoices.h"
 #include "search/searchhost.h"
 #include "search/searchpath.h"
+#include "search/searchrunner.h"
 #include "search/ui/queryform.h"
-#include "search/walksource.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -90,15 +90,14 @@ void SearchRun::start(const ClientContext &context, QueryForm &form, SearchHost 
     if (request.path.isEmpty())
         request.driveRoots = context.desktop.driveRoots();
     form.hide();
-    host.setRunningSearch(new SearchRun(context, host, host.makeSource(request)));
+    host.setRunningSearch(new SearchRun(context, host, host.startSearch(request)));
     form.unload();
 }
 
-SearchRun::SearchRun(
-    const ClientContext &context, SearchHost &host, std::unique_ptr<SearchSource> source)
+SearchRun::SearchRun(const ClientContext &context, SearchHost &host, std::unique_ptr<SearchJob> job)
     : m_context(context)
     , m_host(host)
-    , m_job(std::move(source))
+    , m_job(std::move(job))
     , m_searchingText(QLatin1Char(' ') + m_context.texts.catalogue(kSearching) + QLatin1Char(' '))
     , m_rowsPerTick(kRowsPerTick)
 {
@@ -111,7 +110,6 @@ SearchRun::SearchRun(
     m_host.setSearchPointer(true);
     connect(&m_poll, &QTimer::timeout, this, &SearchRun::takeNews);
     m_poll.start(kPollIntervalMs);
-    m_job.start();
 }
 
 SearchRun::~SearchRun() = default;
@@ -122,7 +120,7 @@ void SearchRun::takeNews()
     if (m_taking)
         return;
     m_taking = true;
-    SearchJob::News news = m_job.take();
+    SearchJob::News news = m_job->take();
     if (!news.folder.isEmpty())
         m_host.setProgressFolderLine(m_searchingText + QFile::decodeName(news.folder));
     for (SearchBatch &batch : news.batches)

@@ -17,7 +17,7 @@ class SearchHost;
 struct SearchRequest;
 
 /// One search on the main window, started by the query form's search button: the form's choices
-/// go to a SearchJob, the form goes away, and the rows reach the top of the grid in slices
+/// start a search job, the form goes away, and the rows reach the top of the grid in slices
 /// bounded in size and in the time they take, at most one per timer tick, so the window stays
 /// live however fast they are found. The host keeps the run while it goes; its stop controls call
 /// stop().
@@ -35,13 +35,13 @@ public:
     void stop()
     {
         m_stopAsked = m_stopAsked || !m_jobFinished; // a stop after the end leaves the list whole
-        m_job.stop();
+        m_job->stop();
     }
     /// Totals of the run so far (the window's total fields get them at the end).
     const SearchTotals &totals() const { return m_totals; }
 
 private:
-    SearchRun(const ClientContext &context, SearchHost &host, std::unique_ptr<SearchSource> source);
+    SearchRun(const ClientContext &context, SearchHost &host, std::unique_ptr<SearchJob> job);
 
     void takeNews();
     void insertPending();
@@ -55,7 +55,7 @@ private:
 
     ClientContext m_context;
     SearchHost &m_host;
-    SearchJob m_job;
+    std::unique_ptr<SearchJob> m_job;
     QTimer m_poll;
     SearchTotals m_totals;
     QString m_searchingText;

@@ -99,7 +99,7 @@ public:
     SearchRun *runningSearch() const override { return m_runningSearch; }
     void setRunningSearch(SearchRun *run) override { m_runningSearch = run; }
     /// Through the archive index when the settings form says so.
-    std::unique_ptr<SearchSource> makeSource(const SearchRequest &request) override;
+    std::unique_ptr<SearchJob> startSearch(const SearchRequest &request) override;
 
     RecordGridModel &gridModel();
 

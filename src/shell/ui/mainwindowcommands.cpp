@@ -6,6 +6,7 @@
 #include "core/settingsstore.h"
 #include "desktop/desktop.h"
 #include "index/indexsettings.h"
+#include "index/searchstart.h"
 #include "records/ui/recordgridview.h"
 #include "records/ui/spreadsheetexport.h"
 #include "search/ui/queryform.h"
@@ -30,14 +31,14 @@ void MainWindow::openQueryForm()
     query.exec();
 }
 
-std::unique_ptr<SearchSource> MainWindow::makeSource(const SearchRequest &request)
+std::unique_ptr<SearchJob> MainWindow::startSearch(const SearchRequest &request)
 {
     const IndexSettings settings(m_context.settings);
     if (!settings.searchesThroughIndex())
-        return SearchHost::makeSource(request);
+        return StartSearch(request);
     IndexUse use = settings.use();
     use.fallbackText = m_context.texts.added(AddedText::IndexNotUsed);
-    return std::make_unique<IndexSource>(request, use);
+    return StartSearch(request, use);
 }
 
 void MainWindow::openLoginOrLogout()
