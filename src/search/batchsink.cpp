@@ -1,17 +1,9 @@
 #include "search/batchsink.h"
 
-#include "search/callrecord.h"
-
 BatchSink::BatchSink(SearchBatch &batch, const std::atomic<bool> &stop)
     : m_batch(batch)
     , m_stop(stop)
 {
-}
-
-void BatchSink::recordFound(const CallRecord &record, const QByteArray &rawPath)
-{
-    m_batch.totals.add(record.WeightedSize);
-    m_batch.rows.append(record, rawPath);
 }
 
 void BatchSink::rowFound(

@@ -18,7 +18,6 @@ public:
         m_cut = m_cut || m_stop.load(std::memory_order_relaxed);
         return !m_cut;
     }
-    void recordFound(const CallRecord &record, const QByteArray &rawPath) override;
     void rowFound(qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
         QByteArrayView name) override;
     void scanFailed(const QString &description) override { m_batch.errors.append(description); }

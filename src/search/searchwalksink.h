@@ -6,10 +6,9 @@
 #include <QByteArrayView>
 #include <QString>
 
-struct CallRecord;
-
-/// What a search walk reports to the one who runs it, and where it asks whether to go on.
-/// The window yields to its event loop in the two questions; the command line only counts.
+/// What a search walk reports to the one who runs it, and where it asks whether to go on. A
+/// search job's walk asks on its own thread and a folder's scan on a worker; neither waits for
+/// the window, which only takes the batches they make.
 class SearchWalkSink {
 public:
     virtual ~SearchWalkSink() = default;
@@ -18,12 +17,11 @@ public:
     virtual bool folderStarted(const QByteArray &folder) = 0;
     /// Asked before every directory entry of a file scan; false ends the scan there.
     virtual bool continueScan() = 0;
-    /// A record whose name, size and conditions passed; rawPath is its full path as bytes.
-    virtual void recordFound(const CallRecord &record, const QByteArray &rawPath) = 0;
-    /// The same, given by what the row store keeps of the record: a scan calls this one. By
-    /// default the record is built from these and handed to recordFound().
-    virtual void rowFound(qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
-        QByteArrayView name);
+    /// A record whose name, size and conditions passed, given by what the row store keeps of
+    /// it: its full path is folder followed by name, as bytes.
+    virtual void rowFound(
+        qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder, QByteArrayView name)
+        = 0;
     /// A file could not be turned into a record; the scan goes on with the folder's next file.
     virtual void scanFailed(const QString &description) = 0;
     /// A folder could not be listed for a reason other than being gone or refused; its visit

@@ -31,7 +31,6 @@ public:
         return !stopped();
     }
     bool continueScan() override { return !stopped(); }
-    void recordFound(const CallRecord &, const QByteArray &) override { }
     void rowFound(qint32, LanguageBlock, QByteArrayView, QByteArrayView) override { }
     void scanFailed(const QString &) override { }
     void walkFailed(const QString &description) override

@@ -105,9 +105,9 @@ public:
             act();
         return true;
     }
-    void recordFound(const CallRecord &, const QByteArray &rawPath) override
+    void rowFound(qint32, LanguageBlock, QByteArrayView folder, QByteArrayView name) override
     {
-        found.append(QFile::decodeName(rawPath));
+        found.append(QFile::decodeName(folder.toByteArray() + name.toByteArray()));
     }
     void scanFailed(const QString &description) override { failures.append(description); }
 

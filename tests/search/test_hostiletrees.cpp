@@ -49,9 +49,9 @@ public:
         return true;
     }
     bool continueScan() override { return true; }
-    void recordFound(const CallRecord &, const QByteArray &rawPath) override
+    void rowFound(qint32, LanguageBlock, QByteArrayView folder, QByteArrayView name) override
     {
-        records.append(rawPath);
+        records.append(folder.toByteArray() + name.toByteArray());
     }
     void scanFailed(const QString &description) override { scanErrors.append(description); }
     void walkFailed(const QString &description) override { walkErrors.append(description); }

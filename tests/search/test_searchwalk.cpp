@@ -36,6 +36,19 @@ SearchCriteria OpenCriteria()
     return MakeCriteria(input);
 }
 
+// The record a found row stands for, as the grid shows it.
+CallRecord RecordOfRow(
+    qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder, QByteArrayView name)
+{
+    const QString nameText = QFile::decodeName(name.toByteArray());
+    // The weighted size fitted when the row was found, so the file size divides it exactly.
+    const qint64 size = weightedSize / SizeWeight(QStringView(nameText).right(3));
+    CallRecord record;
+    FillCallRecord(
+        record, QFile::decodeName(folder.toByteArray()), nameText, size, textLanguage, nullptr);
+    return record;
+}
+
 // Logs what the walk reports, in order; hooks let a test act at the walk's questions.
 class LoggingSink : public SearchWalkSink {
 public:
@@ -50,10 +63,12 @@ public:
             beforeEntry();
         return !stopped;
     }
-    void recordFound(const CallRecord &record, const QByteArray &rawPath) override
+    void rowFound(qint32 weightedSize, LanguageBlock textLanguage, QByteArrayView folder,
+        QByteArrayView name) override
     {
+        const QByteArray rawPath = folder.toByteArray() + name.toByteArray();
         events.append("record " + rawPath);
-        rows.append(RowText(record));
+        rows.append(RowText(RecordOfRow(weightedSize, textLanguage, folder, name)));
         if (stopAfterRecords > 0 && rows.size() == stopAfterRecords)
             stopped = true;
     }
