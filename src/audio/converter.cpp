@@ -126,6 +126,12 @@ qint64 DecodedSampleCount(qint64 recordingBytes, int mode)
     return bits == 0 ? 0 : recordingBytes * 8 / bits;
 }
 
+bool IsEmptyOrDamagedRecording(qint64 recordingBytes, int mode)
+{
+    constexpr qint64 kSamplesPerSecond = 8000;
+    return DecodedSampleCount(recordingBytes, mode) < kSamplesPerSecond;
+}
+
 ConvertResult DecodeRecording(const QString &recording, int mode, G726Packing packing,
     SampleFormat format, const DecodedBlockSink &sink, const std::atomic<bool> *stop)
 {

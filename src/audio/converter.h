@@ -33,6 +33,10 @@ using DecodedBlockSink = std::function<bool(const DecodedBlock &block)>;
 /// other mode.
 qint64 DecodedSampleCount(qint64 recordingBytes, int mode);
 
+/// Whether a recording of this many bytes in mode 1 (TS2) or 2 (TS4) holds less than a second
+/// of sound: playback and Save as WAV tell it as empty or damaged.
+bool IsEmptyOrDamagedRecording(qint64 recordingBytes, int mode);
+
 /// Decodes a headerless G.726 recording (mode 1 or 2) and hands it to `sink` in blocks of a
 /// fixed size, so memory stays flat for any length of call. `stop`, when given, is read between
 /// blocks; a stop or a sink's false ends it with the code Stopped.

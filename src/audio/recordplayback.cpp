@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kNonentityOffset = 272;
 constexpr int kCaptionOffset = 101;
-constexpr qint64 kSamplesPerSecond = 8000;
 
 bool IsExistingFile(const QString &path)
 {
@@ -92,7 +91,7 @@ ConvertResult RecordPlayback::prepare(const QString &path)
         result = convertForPlayback(path, mode);
         if (!result.ok())
             return result;
-        if (DecodedSampleCount(size, mode) < kSamplesPerSecond)
+        if (IsEmptyOrDamagedRecording(size, mode))
             m_emptyOrDamaged = path;
     }
     if (m_player.type == PlayerChoice::Embedded && m_host.isPlayerPlaying())

@@ -2,6 +2,7 @@
 
 #include "converter.h"
 #include "core/pathtext.h"
+#include "core/trimspaces.h"
 #include "playbacksettings.h"
 #include "recordingdecode.h"
 #include "wavexportjob.h"
@@ -17,28 +18,49 @@ QString FileNameOf(const QString &path)
 
 } // namespace
 
+namespace {
+
+// What becomes of a recording whose output name a file holds already: a copy leaves it alone;
+// a conversion writes over it only where the user allowed it, and never over a recording the
+// search lists or a file that came during the export.
+WavExportOutcome::Status StatusOverExisting(
+    const QString &output, int mode, const WavExportExisting &existing)
+{
+    if (mode == 0 || existing.keep.contains(output))
+        return WavExportOutcome::AlreadyPresent;
+    return existing.replace.contains(output) ? WavExportOutcome::Converted
+                                             : WavExportOutcome::NameTaken;
+}
+
+} // namespace
+
 WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &folder,
-    const RecordingConverter &convert, bool nameTaken)
+    const RecordingConverter &convert, bool nameTaken, const WavExportExisting &existing)
 {
     WavExportOutcome outcome;
     outcome.recording = recording;
-    if (!PathText::IsRegularFile(recording)) {
+    qint64 size = 0;
+    if (!PathText::IsRegularFile(recording, &size)) {
         outcome.status = WavExportOutcome::Missing;
         return outcome;
     }
     outcome.output = WavExportTarget(recording, folder);
     if (outcome.output.isEmpty())
         return outcome;
+    const int mode = RecordingDecodeMode(recording);
+    // As playback tells it: a WAV of no sound would only stand in the way of a good one.
+    if (mode != 0 && IsEmptyOrDamagedRecording(size, mode)) {
+        outcome.status = WavExportOutcome::EmptyOrDamaged;
+        return outcome;
+    }
     if (nameTaken) {
         outcome.status = WavExportOutcome::NameTaken;
         return outcome;
     }
-    const int mode = RecordingDecodeMode(recording);
-    // A file under the output name bears a recording's name, so a search lists it as a
-    // recording: a copy leaves it alone, and a conversion never replaces it.
     if (PathText::IsRegularFile(outcome.output)) {
-        outcome.status = mode == 0 ? WavExportOutcome::AlreadyPresent : WavExportOutcome::NameTaken;
-        return outcome;
+        outcome.status = StatusOverExisting(outcome.output, mode, existing);
+        if (outcome.status != WavExportOutcome::Converted)
+            return outcome;
     }
     const ConvertResult result = mode == 0 ? CopyFileUnchanged(recording, outcome.output)
                                            : convert(recording, mode, outcome.output);
@@ -47,6 +69,26 @@ WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &f
                                   : WavExportOutcome::Converted;
     outcome.failure = result;
     return outcome;
+}
+
+QStringList WavExportFilesInTheWay(const QStringList &recordings, const QString &folder)
+{
+    QStringList files;
+    QSet<QString> seen;
+    for (const QString &recording : recordings) {
+        const QString trimmed = TrimSpaces(recording);
+        const int mode = RecordingDecodeMode(trimmed);
+        qint64 size = 0;
+        // Only a recording that will be converted writes over what is there.
+        if (mode == 0 || !PathText::IsRegularFile(trimmed, &size)
+            || IsEmptyOrDamagedRecording(size, mode))
+            continue;
+        const QString output = WavExportTarget(trimmed, folder);
+        if (!seen.contains(output) && PathText::IsRegularFile(output))
+            files.append(output);
+        seen.insert(output);
+    }
+    return files;
 }
 
 QString WavExportFolder(const QString &picked)

@@ -4,6 +4,7 @@
 #include "g726codec.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,7 @@ struct WavExportOutcome {
         Skipped, // any other type is not exported
         Missing, // the recording file no longer exists
         Failed, // the conversion or the copy failed; failure says why
+        EmptyOrDamaged, // a TS2 or TS4 recording of less than a second: no WAV is written
         NameTaken, // the output name holds a recording already, or an earlier one of this export
         Stopped // the export was stopped before this recording was begun
     };
@@ -34,8 +36,17 @@ struct WavExportOutcome {
     /// about.
     bool notSaved() const
     {
-        return status == Missing || status == Failed || status == NameTaken || status == Stopped;
+        return status == Missing || status == Failed || status == EmptyOrDamaged
+            || status == NameTaken || status == Stopped;
     }
+};
+
+/// The files that stood under conversions' output names before an export began and are not
+/// recordings of the list: those in `replace` are written over, those in `keep` are left and
+/// told as already present. Any other file under an output name is never written over.
+struct WavExportExisting {
+    QSet<QString> replace;
+    QSet<QString> keep;
 };
 
 /// Turns a TS2 (mode 1) or TS4 (mode 2) recording into a WAV file.
@@ -54,16 +65,22 @@ QString WavExportTarget(const QString &recording, const QString &folder);
 /// under a work name of its own, so conversions side by side never share one.
 RecordingConverter PackingConverter(G726Packing packing);
 
-/// Exports one recording (spaces around it already removed) into folder (ending in "/"), never
-/// over a file that is there; nameTaken says that an earlier recording of this export was saved
-/// under its output name.
+/// Exports one recording (spaces around it already removed) into folder (ending in "/"), over a
+/// file that is there only when `existing` lets it; nameTaken says that an earlier recording of
+/// this export was saved under its output name.
 WavExportOutcome ExportRecordingAsWav(const QString &recording, const QString &folder,
-    const RecordingConverter &convert, bool nameTaken);
+    const RecordingConverter &convert, bool nameTaken, const WavExportExisting &existing = {});
+
+/// The files that stand under the output names of the TS2 and TS4 recordings in folder (ending
+/// in "/") before an export, each once, in the order of the recordings: what a conversion would
+/// write over. Copies never replace a file, so their names are not among them.
+QStringList WavExportFilesInTheWay(const QStringList &recordings, const QString &folder);
 
 /// Exports the recordings in the order given into folder (ending in "/"). A missing recording
 /// or a failed conversion or copy is recorded and the export goes on with the next one. A
 /// conversion whose output name an earlier one of this export was saved as, or a file in the
 /// folder holds already, is not written (NameTaken): nothing a search lists is overwritten.
+/// A TS2 or TS4 recording of less than a second gives no WAV (EmptyOrDamaged).
 QList<WavExportOutcome> ExportRecordingsAsWav(
     const QStringList &recordings, const QString &folder, const RecordingConverter &convert);
 

@@ -59,10 +59,11 @@ private:
 } // namespace
 
 WavExportJob::WavExportJob(const QStringList &recordings, const QString &folder,
-    const RecordingConverter &convert, int workers)
+    const RecordingConverter &convert, int workers, const WavExportExisting &existing)
     : m_recordings(Trimmed(recordings))
     , m_folder(folder)
     , m_convert(convert)
+    , m_existing(existing)
     , m_workers(workers)
     , m_runner(1, 2) // two: the one piece is never waited for when it is submitted
 {
@@ -126,7 +127,8 @@ WavExportOutcome WavExportJob::exportRow(int row, Group &group, size_t turn)
             std::lock_guard<std::mutex> lock(m_mutex);
             m_lastBegun = outcome.recording;
         }
-        outcome = ExportRecordingAsWav(outcome.recording, m_folder, m_convert, group.nameTaken);
+        outcome = ExportRecordingAsWav(
+            outcome.recording, m_folder, m_convert, group.nameTaken, m_existing);
         group.nameTaken = group.nameTaken || outcome.saved();
     }
     {

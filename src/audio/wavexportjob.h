@@ -29,8 +29,9 @@ public:
         bool finished = false; // every row has ended and every outcome has been taken
     };
 
+    /// `existing` says which files under output names the export may write over.
     WavExportJob(const QStringList &recordings, const QString &folder,
-        const RecordingConverter &convert, int workers);
+        const RecordingConverter &convert, int workers, const WavExportExisting &existing = {});
     /// Stops the export and waits for its threads.
     ~WavExportJob();
     WavExportJob(const WavExportJob &) = delete;
@@ -62,6 +63,7 @@ private:
     const QStringList m_recordings; // spaces around each already removed
     const QString m_folder;
     const RecordingConverter m_convert;
+    const WavExportExisting m_existing;
     const int m_workers;
     std::atomic<bool> m_stop { false };
 

@@ -45,6 +45,12 @@ constexpr std::array<LanguageTexts, size_t(AddedText::Count)> kTexts = { {
         "正在搜尋或匯出,暫時不能儲存為 WAV 檔。請等它結束或停止它,然後再試一次。",
         "Save as WAV cannot start while a search or an export is running. Wait until it ends, "
         "or stop it, and then try again." },
+    { "目标文件夹中已有与要保存的 WAV 文件同名的文件(%1 个)。要覆盖这些文件吗?\n"
+      "选择“否”会保留它们,只保存其他录音。",
+        "目的資料夾中已有與要儲存的 WAV 檔同名的檔案(%1 個)。要覆寫這些檔案嗎?\n"
+        "選擇「否」會保留它們,只儲存其他錄音。",
+        "Files with the names of WAV files to be saved are already in the folder (%1). Replace "
+        "them?\nNo keeps them and saves the other recordings." },
     { "新密码没能保存到设置中。", "新密碼沒能儲存到設定中。",
         "The new password could not be saved in the settings." },
     { "新密码无法加密,因此没有保存。", "新密碼無法加密,因此沒有儲存。",

@@ -31,6 +31,7 @@ enum class AddedText {
     CountNotANumber, // %1 the count box's text
     WavExportRunning, // the progress panel's caption while Save as WAV runs
     WavExportWaitsForList, // Save as WAV chosen while a search or an export runs
+    WavExportReplaceFiles, // %1 how many files in the target folder would be written over
     PasswordNotSaved,
     PasswordNotHashed,
     ChannelNotSaved,

@@ -2,6 +2,7 @@
 #include "audio/recordplayback.h"
 #include "audio/ui/embeddedplayer.h"
 #include "audio/ui/mainwindowplayback.h"
+#include "audiotestsupport.h"
 #include "core/addedtexts.h"
 #include "core/settingsstore.h"
 #include "core/stringcatalogue.h"
@@ -52,6 +53,8 @@ private slots:
     void saveDoesNothing();
     void saveWithCountNotANumber();
     void saveRunsWithProgressUntilStopped();
+    void saveAsksOnceBeforeReplacingFiles_data();
+    void saveAsksOnceBeforeReplacingFiles();
 
 private:
     void buildWindow(LanguageBlock language);
@@ -435,6 +438,60 @@ void TestPlaybackWindow::saveRunsWithProgressUntilStopped()
             && report.contains(QStringLiteral("stopped (%1)").arg(paths.size() - saved)),
         qPrintable(report));
     QCOMPARE(QDir(m_folder).entryList(QDir::Hidden | QDir::Files), QStringList());
+}
+
+void TestPlaybackWindow::saveAsksOnceBeforeReplacingFiles_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("languageBase");
+    QTest::newRow("yes, English") << int(Desktop::Yes) << int(kEnglishBase);
+    QTest::newRow("no, Simplified Chinese") << int(Desktop::No) << int(kSimplifiedChineseBase);
+    QTest::newRow("yes, Traditional Chinese") << int(Desktop::Yes) << int(kTraditionalChineseBase);
+}
+
+// Files that stood in the folder before the save are written over only when the user says so,
+// asked once with their count; a WAV recording the list holds is never written over, and a
+// file of no sound is never written.
+void TestPlaybackWindow::saveAsksOnceBeforeReplacingFiles()
+{
+    QFETCH(int, answer);
+    QFETCH(int, languageBase);
+    buildWindow(LanguageBlock(languageBase));
+    const QStringList stems = { "03-8001-A-0755-2-8001-20081128093001",
+        "03-8001-A-0755-2-8001-20081128093002", "03-8001-A-0755-2-8001-20081128093003" };
+    QStringList rows;
+    for (const QString &stem : stems) {
+        rows.append(recording(stem + ".TS2"));
+        QVERIFY(PlaybackFixtures::writeRecording(rows.last(), 2));
+        QVERIFY(AudioTestSupport::writeFile(out(stem + ".wav"), "earlier " + stem.toUtf8()));
+    }
+    rows.append(out(stems.at(2) + ".wav")); // a WAV recording of the list, in the target folder
+    const QString empty = recording("03-8001-A-0755-2-8001-20081128093004.TS2");
+    QVERIFY(AudioTestSupport::writeFile(empty, QByteArray(100, 'x')));
+    rows.append(empty);
+    fillGrid(rows);
+    selectBlock(4, 0);
+    m_desktop.queueFolderPick(out());
+    m_desktop.queueMessageBoxAnswer(answer);
+    m_playback->saveAsWav();
+    QVERIFY(waitForExportEnd());
+
+    const QList<FakeDesktop::Call> boxes = m_desktop.callsTo("messageBox");
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.first().arguments,
+        QStringList({ AddedTextIn(languageBase, AddedText::WavExportReplaceFiles).arg(2),
+            QString::number(Desktop::Exclamation), SettingsStore::kProgramTitle,
+            QString::number(Desktop::YesNo) }));
+    for (int i : { 0, 1 }) {
+        const QString wav = out(stems.at(i) + ".wav");
+        QCOMPARE(PlaybackFixtures::wavSamples(wav), answer == Desktop::Yes ? 2 * 8000 : -1);
+    }
+    QCOMPARE(AudioTestSupport::readFile(out(stems.at(2) + ".wav")), "earlier " + stems.at(2));
+    QVERIFY(!QFile::exists(out("03-8001-A-0755-2-8001-20081128093004.wav")));
+    const QString report = boxes.last().arguments.at(0);
+    QVERIFY2(report.contains(rows.at(2) + ": " + out(stems.at(2) + ".wav")), qPrintable(report));
+    QVERIFY2(report.contains(empty), qPrintable(report));
+    QCOMPARE(report.contains(rows.at(0)), answer == Desktop::No);
 }
 
 QTEST_MAIN(TestPlaybackWindow)

@@ -58,6 +58,7 @@ private slots:
     void oddRecordingNames();
     void usageErrors_data();
     void usageErrors();
+    void emptyRecordingGivesNoWav();
 
 private:
     QString tree(const QString &name = QString()) const { return m_dir->filePath("tree/" + name); }
@@ -92,7 +93,8 @@ void TestSaveWavCommand::savesEveryListedRecording()
     QCOMPARE(run.lines.at(2), "saved\t" + out(kWav) + "\t" + tree(kWav));
     QCOMPARE(run.lines.at(3), "skipped\t" + tree(kMp3));
     QCOMPARE(run.lines.at(4),
-        "saved 2, already present 0, skipped 1, missing 0, failed 1, name taken 0");
+        "saved 2, already present 0, skipped 1, missing 0, failed 1, name taken 0, empty or "
+        "damaged 0");
     QCOMPARE(PlaybackFixtures::wavSamples(ts2Output), 2 * 8000);
     QCOMPARE(AudioTestSupport::readFile(out(kWav)), AudioTestSupport::readFile(tree(kWav)));
 
@@ -103,7 +105,8 @@ void TestSaveWavCommand::savesEveryListedRecording()
     QCOMPARE(again.lines.at(0), "taken\t" + ts2Output + "\t" + tree(kTs2));
     QCOMPARE(again.lines.at(2), "present\t" + out(kWav) + "\t" + tree(kWav));
     QCOMPARE(again.lines.last(),
-        "saved 1, already present 1, skipped 1, missing 0, failed 0, name taken 1");
+        "saved 1, already present 1, skipped 1, missing 0, failed 0, name taken 1, empty or "
+        "damaged 0");
 }
 
 void TestSaveWavCommand::searchOptionsNarrowTheList()
@@ -112,7 +115,8 @@ void TestSaveWavCommand::searchOptionsNarrowTheList()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.lines,
         QStringList({ "saved\t" + out(kWav) + "\t" + tree(kWav),
-            "saved 1, already present 0, skipped 0, missing 0, failed 0, name taken 0" }));
+            "saved 1, already present 0, skipped 0, missing 0, failed 0, name taken 0, empty or "
+            "damaged 0" }));
     QCOMPARE(QDir(out()).entryList(QDir::Files), QStringList { kWav });
 }
 
@@ -159,7 +163,8 @@ void TestSaveWavCommand::laterSameNameIsTaken()
     for (auto it = savedAs.begin(); it != savedAs.end(); ++it)
         QCOMPARE(PlaybackFixtures::wavSamples(it.key()), seconds.value(it.value()) * 8000);
     QCOMPARE(run.lines.last(),
-        "saved 2, already present 0, skipped 0, missing 0, failed 0, name taken 2");
+        "saved 2, already present 0, skipped 0, missing 0, failed 0, name taken 2, empty or "
+        "damaged 0");
     QCOMPARE(QDir(out()).entryList(QDir::Files).size(), 2);
 }
 
@@ -188,7 +193,8 @@ void TestSaveWavCommand::recordingOfTheSameNameIsKept()
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.lines,
         QStringList({ "taken\t" + kept + "\t" + tree(kTs2),
-            "saved 0, already present 0, skipped 0, missing 0, failed 0, name taken 1" }));
+            "saved 0, already present 0, skipped 0, missing 0, failed 0, name taken 1, empty or "
+            "damaged 0" }));
     QCOMPARE(AudioTestSupport::readFile(kept), before);
 }
 
@@ -206,7 +212,8 @@ void TestSaveWavCommand::folderNameThatIsNotUtf8()
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.lines.value(0).startsWith("saved\t"), qPrintable(run.lines.value(0)));
     QCOMPARE(run.lines.last(),
-        "saved 1, already present 0, skipped 0, missing 0, failed 0, name taken 0");
+        "saved 1, already present 0, skipped 0, missing 0, failed 0, name taken 0, empty or "
+        "damaged 0");
     QCOMPARE(
         PlaybackFixtures::wavSamples(out("03-8001-A-0755-2-8001-20081128093015.wav")), 2 * 8000);
 }
@@ -248,6 +255,19 @@ void TestSaveWavCommand::oddRecordingNames()
     QCOMPARE(run.lines.value(0), "saved\t" + out(printed + ".wav") + "\t" + tree(printed + ".TS2"));
     QVERIFY(wavWritten);
     QCOMPARE(PlaybackFixtures::wavSamples(out("plain.wav")), 2 * 8000);
+}
+
+// A TS2 of less than a second of sound gives no WAV: the line says empty and the run fails.
+void TestSaveWavCommand::emptyRecordingGivesNoWav()
+{
+    QVERIFY(AudioTestSupport::writeFile(tree(kTs2), QByteArray(100, 'x')));
+    const Run run = runSaveWav({ out(), "--path", tree(), "--type", "*.TS2" });
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.lines,
+        QStringList({ "empty\t" + tree(kTs2),
+            "saved 0, already present 0, skipped 0, missing 0, failed 0, name taken 0, empty or "
+            "damaged 1" }));
+    QCOMPARE(QDir(out()).entryList(QDir::Files), QStringList());
 }
 
 void TestSaveWavCommand::usageErrors_data()

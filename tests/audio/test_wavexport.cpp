@@ -1,5 +1,6 @@
 #include "audio/recordingdecode.h"
 #include "audio/wavexport.h"
+#include "audio/wavexportjob.h"
 #include "audiotestsupport.h"
 #include "playbackfixtures.h"
 
@@ -37,6 +38,11 @@ private slots:
     void report_data();
     void report();
     void reportListsAtMostTenPerGroup();
+    void emptyOrDamagedGivesNoWav_data();
+    void emptyOrDamagedGivesNoWav();
+    void fileInTheWayFollowsTheAnswer_data();
+    void fileInTheWayFollowsTheAnswer();
+    void filesInTheWayAreThoseAConversionWritesOver();
 
 private:
     QString m_folder; // the program folder, ending in "/"
@@ -173,8 +179,9 @@ void TestWavExport::converterGetsModeByType()
         return ConvertResult::failure(ConvertResult::DiskFull, wav, QStringLiteral("disk full"));
     };
     QVERIFY(QDir().mkpath(source(QString())));
+    // A second of sound each, so neither is told as empty.
     for (const char *name : { "x.TS2", "y.TS4" })
-        QVERIFY(AudioTestSupport::writeFile(source(name), "data"));
+        QVERIFY(AudioTestSupport::writeFile(source(name), QByteArray(4000, 'd')));
     const auto outcomes
         = ExportRecordingsAsWav({ source("y.TS4"), source("x.TS2") }, targetFolder(), convert);
     QCOMPARE(calls, QStringList({ "y.TS4 2 y.wav", "x.TS2 1 x.wav" }));
@@ -303,22 +310,23 @@ void TestWavExport::report_data()
     QTest::addColumn<QStringList>("texts");
     QTest::addColumn<QString>("failure"); // the failed row's reason, in plain words
     QTest::newRow("English") << 3000
-                             << QStringList { "Saved 1 of the 7 selected recordings",
+                             << QStringList { "Saved 1 of the 8 selected recordings",
                                     "not found (1)", "Could not be saved (1)",
+                                    "Empty or damaged (less than a second of sound)",
                                     "same WAV name; not overwritten (1)", "stopped (1)",
                                     "already in the folder", "case-sensitive); skipped (1)" }
                              << "\"/out/r2.wav\" could not be written: the disk is full.";
     QTest::newRow("Simplified Chinese")
         << 1000
-        << QStringList { "选中的 7 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
-               "保存失败(1 个)", "同名的 WAV 文件,没有覆盖(1 个)", "保存已停止,没有保存(1 个)",
-               "区分大小写" }
+        << QStringList { "选中的 8 个录音中,有 1 个已保存为 WAV 文件。", "找不到录音文件(1 个)",
+               "录音为空或已损坏(不到一秒),没有保存为 WAV 文件(1 个)", "保存失败(1 个)",
+               "同名的 WAV 文件,没有覆盖(1 个)", "保存已停止,没有保存(1 个)", "区分大小写" }
         << "磁盘已满,无法写入“/out/r2.wav”。";
     QTest::newRow("Traditional Chinese")
         << 2000
-        << QStringList { "選取的 7 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
-               "同名的 WAV 檔,沒有覆寫(1 個)", "儲存已停止,沒有儲存(1 個)", "目的資料夾",
-               "區分大小寫" }
+        << QStringList { "選取的 8 個錄音中,有 1 個已儲存為 WAV 檔。", "儲存失敗(1 個)",
+               "錄音為空或已損毀(不到一秒),沒有儲存為 WAV 檔(1 個)", "同名的 WAV 檔,沒有覆寫(1 個)",
+               "儲存已停止,沒有儲存(1 個)", "目的資料夾", "區分大小寫" }
         << "磁碟已滿,無法寫入「/out/r2.wav」。";
 }
 
@@ -329,7 +337,7 @@ void TestWavExport::report()
     QFETCH(QString, failure);
     const Status statuses[] = { WavExportOutcome::Converted, WavExportOutcome::Missing,
         WavExportOutcome::Failed, WavExportOutcome::AlreadyPresent, WavExportOutcome::Skipped,
-        WavExportOutcome::NameTaken, WavExportOutcome::Stopped };
+        WavExportOutcome::NameTaken, WavExportOutcome::Stopped, WavExportOutcome::EmptyOrDamaged };
     QList<WavExportOutcome> outcomes(std::size(statuses));
     for (int i = 0; i < outcomes.size(); ++i) {
         outcomes[i].status = statuses[i];
@@ -361,6 +369,97 @@ void TestWavExport::reportListsAtMostTenPerGroup()
     QVERIFY(report.contains("/calls/r09.TS2"));
     QVERIFY(!report.contains("/calls/r10.TS2"));
     QVERIFY2(report.contains("... and 2 more"), qPrintable(report));
+}
+
+void TestWavExport::emptyOrDamagedGivesNoWav_data()
+{
+    QTest::addColumn<QString>("type");
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<Status>("status");
+    QTest::newRow("empty TS2") << "TS2" << 0 << WavExportOutcome::EmptyOrDamaged;
+    QTest::newRow("TS2 short of a second") << "TS2" << 3999 << WavExportOutcome::EmptyOrDamaged;
+    QTest::newRow("TS2 of a second") << "TS2" << 4000 << WavExportOutcome::Converted;
+    QTest::newRow("TS4 short of a second") << "TS4" << 1999 << WavExportOutcome::EmptyOrDamaged;
+    QTest::newRow("TS4 of a second") << "TS4" << 2000 << WavExportOutcome::Converted;
+}
+
+// A recording that playback tells as empty or damaged leaves no WAV of no sound behind.
+void TestWavExport::emptyOrDamagedGivesNoWav()
+{
+    QFETCH(QString, type);
+    QFETCH(int, bytes);
+    QFETCH(Status, status);
+    const QString recording = source("03-8001-A-0755-2-8001-20081128093015." + type);
+    QVERIFY(QDir().mkpath(source(QString())));
+    QVERIFY(AudioTestSupport::writeFile(recording, QByteArray(bytes, '\x5a')));
+    const QList<WavExportOutcome> outcomes = ExportRecordingsAsWav(
+        { recording }, targetFolder(), PackingConverter(G726Packing::Rfc3551));
+    QCOMPARE(outcomes.first().status, status);
+    const QString wav = target("03-8001-A-0755-2-8001-20081128093015.wav");
+    QCOMPARE(QFile::exists(wav), status == WavExportOutcome::Converted);
+    QCOMPARE(WavExportSucceeded(outcomes), status == WavExportOutcome::Converted);
+}
+
+void TestWavExport::fileInTheWayFollowsTheAnswer_data()
+{
+    QTest::addColumn<int>("answer"); // 0 none asked (a recording of the list), 1 yes, 2 no
+    QTest::addColumn<Status>("status");
+    QTest::newRow("a recording of the list") << 0 << WavExportOutcome::NameTaken;
+    QTest::newRow("replaced") << 1 << WavExportOutcome::Converted;
+    QTest::newRow("kept") << 2 << WavExportOutcome::AlreadyPresent;
+}
+
+// A file under the output name is written over only when the user allowed it; the rows after
+// the one saved under that name stay protected as before.
+void TestWavExport::fileInTheWayFollowsTheAnswer()
+{
+    QFETCH(int, answer);
+    QFETCH(Status, status);
+    const QString first = source("03-8001-A-0755-2-8001-20081128093015.TS2");
+    const QString second = source("s/03-8001-A-0755-2-8001-20081128093015.TS2");
+    QVERIFY(PlaybackFixtures::writeRecording(first, 2));
+    QVERIFY(PlaybackFixtures::writeRecording(second, 3));
+    const QString wav = target("03-8001-A-0755-2-8001-20081128093015.wav");
+    QVERIFY(AudioTestSupport::writeFile(wav, "there before"));
+    WavExportExisting existing;
+    if (answer == 1)
+        existing.replace.insert(wav);
+    if (answer == 2)
+        existing.keep.insert(wav);
+    WavExportJob job(
+        { first, second }, targetFolder(), PackingConverter(G726Packing::Rfc3551), 2, existing);
+    const QList<WavExportOutcome> outcomes = job.runToEnd();
+    QCOMPARE(outcomes.at(0).status, status);
+    QCOMPARE(outcomes.at(1).status,
+        answer == 2 ? WavExportOutcome::AlreadyPresent : WavExportOutcome::NameTaken);
+    if (answer == 1)
+        QCOMPARE(PlaybackFixtures::wavSamples(wav), 2 * 8000);
+    else
+        QCOMPARE(AudioTestSupport::readFile(wav), QByteArray("there before"));
+}
+
+// Only a conversion that will run writes over a file: copies, missing and empty recordings, and
+// a folder under the name are left out, and a name shared by rows is named once.
+void TestWavExport::filesInTheWayAreThoseAConversionWritesOver()
+{
+    const QStringList stems
+        = { "03-8001-A-0755-2-8001-20081128093011", "03-8001-A-0755-2-8001-20081128093012",
+              "03-8001-A-0755-2-8001-20081128093013", "03-8001-A-0755-2-8001-20081128093014",
+              "03-8001-A-0755-2-8001-20081128093015", "03-8001-A-0755-2-8001-20081128093016" };
+    for (const QString &stem : stems)
+        QVERIFY(AudioTestSupport::writeFile(target(stem + ".wav"), "there before"));
+    QVERIFY(PlaybackFixtures::writeRecording(source(stems[0] + ".TS2"), 1));
+    QVERIFY(PlaybackFixtures::writeRecording(source(stems[1] + ".wav"), 1));
+    QVERIFY(AudioTestSupport::writeFile(source(stems[2] + ".TS2"), "abc"));
+    QVERIFY(PlaybackFixtures::writeRecording(source(stems[4] + ".TS4"), 1));
+    QVERIFY(PlaybackFixtures::writeRecording(source(stems[5] + ".TS2"), 1));
+    QVERIFY(QFile::remove(target(stems[5] + ".wav")));
+    QVERIFY(QDir().mkpath(target(stems[5] + ".wav")));
+    const QStringList recordings = { source(stems[0] + ".TS2"), source(stems[1] + ".wav"),
+        source(stems[2] + ".TS2"), source(stems[3] + ".TS2"), "  " + source(stems[4] + ".TS4"),
+        source(stems[5] + ".TS2"), source(stems[0] + ".TS2") };
+    QCOMPARE(WavExportFilesInTheWay(recordings, targetFolder()),
+        QStringList({ target(stems[0] + ".wav"), target(stems[4] + ".wav") }));
 }
 
 QTEST_APPLESS_MAIN(TestWavExport)

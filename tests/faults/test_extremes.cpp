@@ -170,7 +170,7 @@ void TestExtremes::exportBeyondThePathLimit()
 {
     const QString recording
         = m_dir->filePath(QStringLiteral("01-100-A-0755-1-200-20240101120000.TS2"));
-    QVERIFY(WriteFile(recording, NoiseBytes(1600, 8)));
+    QVERIFY(WriteFile(recording, NoiseBytes(4000, 8))); // a second of sound
     // The folder itself fits, but no file name of a recording fits in it.
     const QString target = FolderOfLength(m_dir->filePath(QStringLiteral("out")), 4080);
     QVERIFY(QDir().mkpath(target));

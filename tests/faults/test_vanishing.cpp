@@ -293,8 +293,9 @@ void TestVanishing::goneDuringSaveAsWav()
         QCOMPARE(QFileInfo(outcomes[i].output).size(), 58 + 16000 * 2);
     }
     const WavExportOutcome &lost = outcomes[2];
+    // The unreadable stand-in shows a size of 0, so it is told as empty or damaged before a read.
     QCOMPARE(lost.status,
-        fault == Fault::Unreadable ? WavExportOutcome::Failed : WavExportOutcome::Missing);
+        fault == Fault::Unreadable ? WavExportOutcome::EmptyOrDamaged : WavExportOutcome::Missing);
     QVERIFY(!QFileInfo::exists(WavExportTarget(recordings[2], target)));
     QCOMPARE(EntriesOf(target).size(), 4); // no half-made or temporary file beside them
     QVERIFY(!WavExportSucceeded(outcomes));

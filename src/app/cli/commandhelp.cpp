@@ -89,9 +89,10 @@ QString SaveWavHelp()
                "\"Save as WAV\"\ndoes: TS2 and TS4 recordings are converted, recordings whose "
                "name ends in \"wav\" are\ncopied unless DIR holds that name already, any other "
                "type is skipped.\nA converted recording is never written over a file DIR holds "
-               "already, nor over the WAV\nof an earlier recording of the same run (taken).\n"
-               "Prints one line per recording (saved, present, skipped, "
-               "missing, failed or taken),\nthen the tally.\n\n")
+               "already, nor over the WAV\nof an earlier recording of the same run (taken). A "
+               "TS2 or TS4 recording of less\nthan a second of sound gives no WAV (empty).\n"
+               "Prints one line per recording (saved, present, skipped, missing, failed, taken "
+               "or\nempty), then the tally.\n\n")
         + kPackingHelp + kIndexUseHelp + SearchOptionsHelp() + u'\n' + kExitHelp;
 }
 

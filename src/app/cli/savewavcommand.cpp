@@ -86,6 +86,8 @@ void PrintOutcome(const WavExportOutcome &outcome)
     case WavExportOutcome::Failed:
         return Print(
             stdout, { QStringLiteral("failed"), outcome.recording, outcome.failure.message });
+    case WavExportOutcome::EmptyOrDamaged:
+        return Print(stdout, { QStringLiteral("empty"), outcome.recording });
     case WavExportOutcome::NameTaken:
         return Print(stdout, { QStringLiteral("taken"), outcome.output, outcome.recording });
     case WavExportOutcome::Stopped:
@@ -99,11 +101,12 @@ void PrintTally(const QList<WavExportOutcome> &outcomes)
     for (const WavExportOutcome &outcome : outcomes)
         ++counts[outcome.status];
     std::fprintf(stdout,
-        "saved %d, already present %d, skipped %d, missing %d, failed %d, name taken %d\n",
+        "saved %d, already present %d, skipped %d, missing %d, failed %d, name taken %d, "
+        "empty or damaged %d\n",
         counts[WavExportOutcome::Converted] + counts[WavExportOutcome::Copied],
         counts[WavExportOutcome::AlreadyPresent], counts[WavExportOutcome::Skipped],
         counts[WavExportOutcome::Missing], counts[WavExportOutcome::Failed],
-        counts[WavExportOutcome::NameTaken]);
+        counts[WavExportOutcome::NameTaken], counts[WavExportOutcome::EmptyOrDamaged]);
 }
 
 } // namespace

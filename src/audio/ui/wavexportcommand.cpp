@@ -5,13 +5,17 @@
 #include "audio/ui/wavexportrun.h"
 #include "audio/wavexport.h"
 #include "core/settingsstore.h"
+#include "core/trimspaces.h"
 #include "desktop/clientcontext.h"
+#include "desktop/desktop.h"
 #include "records/recordgridmodel.h"
 #include "records/ui/recordgridview.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QLineEdit>
+#include <QSet>
 
 #include <algorithm>
 
@@ -29,7 +33,52 @@ QStringList SelectedRecordingsBottomUp(const RecordGridView &grid)
     return recordings;
 }
 
+QString FileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
+
+// The files among `files` (all in one folder) that a row of the list names, by file name: a
+// recording the search lists is never written over. Rows are matched by name first, so a long
+// list costs no look at the disk but for the few rows that may be one of the files.
+QSet<QString> ListedFileNames(const QStringList &files, const RecordGridModel &model)
+{
+    QHash<QString, QString> canonicalByName;
+    for (const QString &file : files)
+        canonicalByName.insert(FileNameOf(file), QFileInfo(file).canonicalFilePath());
+    QSet<QString> listed;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        const QString path = TrimSpaces(model.recordPath(row));
+        const auto found = canonicalByName.constFind(FileNameOf(path));
+        if (found != canonicalByName.cend() && QFileInfo(path).canonicalFilePath() == *found)
+            listed.insert(found.key());
+    }
+    return listed;
+}
+
+// Asks once whether the files that stood in the folder before the export, and that the list
+// does not name, are written over; the list's recordings are never.
+WavExportExisting AskAboutFilesInTheWay(const ClientContext &context, const RecordGridModel &model,
+    const QStringList &recordings, const QString &folder)
+{
+    const QStringList inTheWay = WavExportFilesInTheWay(recordings, folder);
+    const QSet<QString> listed = ListedFileNames(inTheWay, model);
+    QSet<QString> others;
+    for (const QString &file : inTheWay) {
+        if (!listed.contains(FileNameOf(file)))
+            others.insert(file);
+    }
+    WavExportExisting existing;
+    if (others.isEmpty())
+        return existing;
+    const int answer = context.desktop.messageBox(
+        context.texts.added(AddedText::WavExportReplaceFiles).arg(others.size()),
+        Desktop::Exclamation, SettingsStore::kProgramTitle, Desktop::YesNo);
+    (answer == Desktop::Yes ? existing.replace : existing.keep) = others;
+    return existing;
+}
+
+} // namespace
 
 WavExportRun *SaveSelectedRecordsAsWav(const ClientContext &context,
     const PlaybackWindowControls &controls, QString *lastFolder, QObject *parent)
@@ -52,7 +101,10 @@ WavExportRun *SaveSelectedRecordsAsWav(const ClientContext &context,
     if (picked.isEmpty())
         return nullptr;
     *lastFolder = picked;
-    return new WavExportRun(context, controls, SelectedRecordingsBottomUp(*controls.grid),
-        WavExportFolder(picked), PackingConverter(PlaybackSettings(context.settings).packing()),
-        parent);
+    const QStringList recordings = SelectedRecordingsBottomUp(*controls.grid);
+    const QString folder = WavExportFolder(picked);
+    const WavExportExisting existing
+        = AskAboutFilesInTheWay(context, *controls.grid->gridModel(), recordings, folder);
+    return new WavExportRun(context, controls, recordings, folder,
+        PackingConverter(PlaybackSettings(context.settings).packing()), existing, parent);
 }

@@ -18,11 +18,11 @@ constexpr int kSearchCaptionOffset = 422;
 
 WavExportRun::WavExportRun(const ClientContext &context, const PlaybackWindowControls &controls,
     const QStringList &recordings, const QString &folder, const RecordingConverter &convert,
-    QObject *parent)
+    const WavExportExisting &existing, QObject *parent)
     : QObject(parent)
     , m_context(context)
     , m_controls(controls)
-    , m_job(recordings, folder, convert, QThread::idealThreadCount())
+    , m_job(recordings, folder, convert, QThread::idealThreadCount(), existing)
 {
     m_controls.progressCaption->setText(m_context.texts.added(AddedText::WavExportRunning));
     m_controls.progressCount->setText(QStringLiteral("0/%1").arg(m_job.rowCount()));

@@ -17,7 +17,7 @@ class WavExportRun : public QObject {
 public:
     WavExportRun(const ClientContext &context, const PlaybackWindowControls &controls,
         const QStringList &recordings, const QString &folder, const RecordingConverter &convert,
-        QObject *parent = nullptr);
+        const WavExportExisting &existing, QObject *parent = nullptr);
     /// Stops the export and waits for the recordings under way.
     ~WavExportRun() override;
 
