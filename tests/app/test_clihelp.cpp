@@ -48,7 +48,8 @@ void TestCliHelp::helpIsAnAnswer_data()
     const QByteArrayList stopSignals
         = { "130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP" };
     const QByteArrayList program
-        = QByteArrayList { "search", "convert", "save-wav" } + kSearchOptions + stopSignals;
+        = QByteArrayList { "search", "convert", "save-wav", "  user ", "  audit " } + kSearchOptions
+        + stopSignals;
     const QByteArrayList search = QByteArrayList { "melkrado search", "--xlsx", "--print0", "\\xHH",
         "connect_timeout=", "statement_timeout" }
         + kSearchOptions + stopSignals;
@@ -70,6 +71,14 @@ void TestCliHelp::helpIsAnAnswer_data()
     QTest::newRow("save-wav --help") << QStringList { "save-wav", "--help" } << saveWav;
     QTest::newRow("help save-wav") << QStringList { "help", "save-wav" } << saveWav;
     QTest::newRow("index --help") << QStringList { "index", "--help" } << index;
+    const QByteArrayList user = QByteArrayList { "melkrado user add", "passwd", "remove", "list",
+        "--admin", "--channels", "--database", "standard input" }
+        + stopSignals;
+    QTest::newRow("user --help") << QStringList { "user", "--help" } << user;
+    QTest::newRow("help user") << QStringList { "help", "user" } << user;
+    const QByteArrayList audit
+        = QByteArrayList { "melkrado audit", "--since", "--user", "\\xHH" } + stopSignals;
+    QTest::newRow("audit --help") << QStringList { "audit", "--help" } << audit;
 }
 
 void TestCliHelp::helpIsAnAnswer()

@@ -14,6 +14,17 @@ struct Run {
     QByteArray err;
 };
 
+// Waits for a started run to end, at most two minutes, and keeps what it printed.
+inline Run Finished(QProcess &process)
+{
+    Run run;
+    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 // Runs the tool with arguments in folder (the test's own when empty); as the unprivileged user
 // "nobody" with home when home is given, for whom permissions hold.
 inline Run Melkrado(
@@ -31,12 +42,19 @@ inline Run Melkrado(
                 QStringLiteral(MELKRADO_BINARY) }
                 + arguments);
     }
-    Run run;
-    if (process.waitForFinished(120000) && process.exitStatus() == QProcess::NormalExit)
-        run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return Finished(process);
+}
+
+// Runs the tool with input on its standard input, in environment.
+inline Run MelkradoWithInput(const QStringList &arguments, const QByteArray &input,
+    const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(MELKRADO_BINARY), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    return Finished(process);
 }
 
 } // namespace ToolRun

@@ -51,6 +51,9 @@ QString ProgramHelp()
                "  convert   turn one TS2 or TS4 recording into a WAV file\n"
                "  save-wav  save every listed recording as a WAV file into a folder\n"
                "  index     build or refresh the archive index of folders\n"
+               "  user      add, change, remove or list the browser-listening service's "
+               "accounts\n"
+               "  audit     print the browser-listening service's audit trail\n"
                "  help      this text; \"melkrado help COMMAND\" or \"COMMAND --help\" gives "
                "a command's options\n\n")
         + SearchOptionsHelp() + u'\n' + kEscapeHelp + kExitHelp;
@@ -128,6 +131,51 @@ QString IndexHelp()
         + kExitHelpLine
         + QStringLiteral("; a refresh cut\n             short changes nothing; a signal ends any "
                          "wait for the database at once\n");
+}
+
+QString UserHelp()
+{
+    return QStringLiteral(
+               "usage: melkrado user add NAME [--admin] [--channels 01,02,...] [--database ...]\n"
+               "       melkrado user passwd NAME [--database ...]\n"
+               "       melkrado user remove NAME [--database ...]\n"
+               "       melkrado user list [--database ...]\n\n"
+               "Keeps the accounts of the browser-listening service in the archive index's "
+               "database\n(made there when it has none yet). There is no built-in account: "
+               "the first\nadministrator is made with \"melkrado user add NAME --admin\".\n\n"
+               "  add NAME        add an account; a listener hears only the channels granted "
+               "to it\n"
+               "  passwd NAME     give the account a new password and end all its sessions\n"
+               "  remove NAME     remove the account and end its sessions; its audit rows "
+               "stay\n"
+               "  list            print each account: name, role, channels, TAB-separated\n"
+               "  --admin         an administrator: sees every channel, reads the audit trail\n"
+               "  --channels 01,02,...\n"
+               "                  the channels a listener may hear, as recordings name them\n"
+               "  --database ...  the index (see \"melkrado search --help\")\n\n"
+               "The password is one line on standard input, never an argument; from a "
+               "terminal it is\nasked twice and not shown. An empty password is refused. "
+               "Only an Argon2id hash of it\nis kept. A name has 1 to 64 letters, digits and "
+               ". _ - @. Each change is written to\nthe audit trail.\n\n")
+        + kExitHelp;
+}
+
+QString AuditHelp()
+{
+    return QStringLiteral(
+               "usage: melkrado audit [--since YYYY-MM-DD[THH:MM[:SS]]] [--user NAME] "
+               "[--database ...]\n\n"
+               "Prints the browser-listening service's audit trail, oldest first, one row of "
+               "TAB-separated\nfields each: local time (ISO 8601, with its offset), account, peer "
+               "address, action,\nrecording id, detail. "
+               "The actions: login, login-failed, logout, search, play, download,\n"
+               "export, account-added, password-changed, account-removed. The trail holds no "
+               "password\nand no session token.\n\n"
+               "  --since TIME    only the rows from that local time on\n"
+               "  --user NAME     only the rows of that account (of a failed login: the name "
+               "tried)\n"
+               "  --database ...  the index (see \"melkrado search --help\"), only read\n\n")
+        + kEscapeHelp + kExitHelp;
 }
 
 QString VersionText()

@@ -13,6 +13,8 @@ QString SearchHelp();
 QString ConvertHelp();
 QString SaveWavHelp();
 QString IndexHelp();
+QString UserHelp();
+QString AuditHelp();
 
 /// The program's name and version, for "--version".
 QString VersionText();

@@ -16,3 +16,8 @@ int RunSaveWavCommand(const QStringList &arguments);
 /// [--watch SECONDS] [--progress]: builds or refreshes the archive index of those folders and
 /// prints one summary line per refresh; --watch refreshes every SECONDS until a signal.
 int RunIndexCommand(const QStringList &arguments);
+/// melkrado user add|passwd|remove NAME [--admin] [--channels 01,02,...] | user list, with
+/// --database as index takes it: the accounts of the browser-listening service.
+int RunUserCommand(const QStringList &arguments);
+/// melkrado audit [--since TIME] [--user NAME] [--database ...]: the service's audit trail.
+int RunAuditCommand(const QStringList &arguments);

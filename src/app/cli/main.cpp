@@ -21,6 +21,8 @@ const Command kCommands[] = {
     { "convert", RunConvertCommand, ConvertHelp },
     { "save-wav", RunSaveWavCommand, SaveWavHelp },
     { "index", RunIndexCommand, IndexHelp },
+    { "user", RunUserCommand, UserHelp },
+    { "audit", RunAuditCommand, AuditHelp },
 };
 
 const Command *FindCommand(const QString &name)

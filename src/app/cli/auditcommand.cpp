@@ -1,0 +1,79 @@
+#include "commands.h"
+
+#include "serve/audittrail.h"
+#include "serviceoptions.h"
+#include "standardoutput.h"
+
+#include <QDateTime>
+
+#include <cstdio>
+
+namespace {
+
+const char kCommand[] = "audit";
+
+// A local time in one of the forms the help names.
+std::optional<qint64> ParseSince(const QString &text)
+{
+    QDateTime time;
+    if (text.size() == 10)
+        time = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).startOfDay();
+    else if (text.size() == 16)
+        time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+    else if (text.size() == 19)
+        time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    return time.isValid() ? std::optional<qint64>(time.toMSecsSinceEpoch()) : std::nullopt;
+}
+
+QString ParseFilter(QStringList arguments, AuditFilter *filter, IndexLocation *location)
+{
+    std::optional<QString> database;
+    std::optional<QString> since;
+    QString error = TakeOptionValue(&arguments, QStringLiteral("--database"), &database);
+    if (error.isEmpty())
+        error = TakeOptionValue(&arguments, QStringLiteral("--since"), &since);
+    if (error.isEmpty())
+        error = TakeOptionValue(&arguments, QStringLiteral("--user"), &filter->account);
+    if (error.isEmpty())
+        error = UnknownOption(arguments);
+    if (error.isEmpty() && !arguments.isEmpty())
+        error = QStringLiteral("unexpected argument '%1'").arg(arguments.first());
+    if (error.isEmpty() && since) {
+        filter->sinceMs = ParseSince(*since);
+        if (!filter->sinceMs)
+            error = QStringLiteral("--since wants YYYY-MM-DD, YYYY-MM-DDTHH:MM or"
+                                   " YYYY-MM-DDTHH:MM:SS, not '%1'")
+                        .arg(*since);
+    }
+    const IndexLocationParse parsed = ParseIndexLocation(database.value_or(QString()));
+    *location = parsed.location;
+    return error.isEmpty() ? parsed.error : error;
+}
+
+void PrintEntry(const AuditEntry &entry)
+{
+    // Local time with its offset, so that a row read elsewhere names the same moment.
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(entry.timeMs);
+    const QString time = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
+    const QString recording = entry.recordingId ? QString::number(*entry.recordingId) : QString();
+    PrintFields({ time, entry.account, entry.peer, entry.action, recording, entry.detail });
+}
+
+} // namespace
+
+int RunAuditCommand(const QStringList &arguments)
+{
+    AuditFilter filter;
+    IndexLocation location;
+    const QString error = ParseFilter(arguments, &filter, &location);
+    if (!error.isEmpty())
+        return ServiceCommandError(kCommand, error, 2);
+    const ServiceDatabase opened = OpenServiceStore(location, false);
+    if (!opened.error.isEmpty())
+        return ServiceCommandError(kCommand, opened.error, 1);
+    const ServiceResult result
+        = opened.tablesPresent ? AuditTrail(*opened.db).read(filter, PrintEntry) : ServiceResult();
+    if (!result.ok())
+        return ServiceCommandError(kCommand, result.message, 1);
+    return CheckedStandardOutput(kCommand, 0);
+}
