@@ -4,10 +4,8 @@
 #include "search/searchbatch.h"
 #include "search/searchjob.h"
 #include "search/searchrunner.h"
-#include "search/walksource.h"
 #include "search/workerpriority.h"
 
-#include "../support/inorder.h"
 #include "../support/searchtoend.h"
 
 #include <QTemporaryDir>
@@ -16,6 +14,7 @@
 #include <sched.h>
 
 #include <chrono>
+#include <stdexcept>
 #include <thread>
 
 using namespace SearchFixture;
@@ -61,6 +60,18 @@ public:
     }
 };
 
+// Hands one batch, then fails as a source out of memory would.
+class ThrowingSource : public SearchSource {
+public:
+    void run(SearchFeed &feed, const std::atomic<bool> &) override
+    {
+        feed.folderStarted("/rec/");
+        SearchBatch first = BatchOf({ RecordingName("01", "20081128093015") });
+        feed.batchFound(first);
+        throw std::runtime_error("no room for the rows");
+    }
+};
+
 // Drains a job, calling onBatch after each batch taken, until it has finished.
 QStringList DrainFoundOrder(
     SearchJob &job, QStringList *errors, const std::function<void()> &onBatch = {})
@@ -98,6 +109,7 @@ private slots:
     void init();
     void jobListsWhatTheWalkLists();
     void stopKeepsEveryRowFound();
+    void failingSourceEndsTheSearchWithItsReason();
     void stoppedWalkKeepsItsRowsInListingOrder();
     void workersRunAsBatchWork();
 
@@ -150,6 +162,17 @@ void TestSearchJob::stopKeepsEveryRowFound()
     QVERIFY(rows.at(0).contains(RecordingName("01", "20081128093015")));
     QVERIFY(rows.at(1).contains(RecordingName("02", "20081128093015")));
     QCOMPARE(errors, QStringList { QStringLiteral("a scan ended") });
+}
+
+void TestSearchJob::failingSourceEndsTheSearchWithItsReason()
+{
+    const std::unique_ptr<SearchJob> job = StartScriptedSearch(std::make_unique<ThrowingSource>());
+    QStringList notices;
+    SearchObserver observer;
+    observer.notice = [&notices](const QString &text) { notices.append(text); };
+    const SearchResult result = WaitForSearch(*job, observer, 5);
+    QCOMPARE(result.rows.size(), 1);
+    QCOMPARE(notices, QStringList { QStringLiteral("no room for the rows") });
 }
 
 void TestSearchJob::stoppedWalkKeepsItsRowsInListingOrder()
