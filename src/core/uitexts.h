@@ -21,6 +21,11 @@ public:
 
     QString added(AddedText text) const { return AddedTextIn(m_language, text); }
 
+    /// The program's title: the main window's caption, and the name every other title bar adds.
+    QString programTitle() const { return catalogue(kProgramTitleOffset); }
+
+    static constexpr int kProgramTitleOffset = 101;
+
 private:
     LanguageBlock m_language;
 };

@@ -6,9 +6,6 @@
 
 class QWidget;
 
-/// The program's name, in the title of every window that has no caption of its own.
-inline const QString kProgramName = QStringLiteral("Melkrado");
-
 /// Everything a window needs from the desktop that a test can neither watch nor let block:
 /// message boxes, pickers, starting programs, the clock, the locale, drive roots and pointers.
 /// The program makes one QtDesktop at start-up and hands it to the windows; tests hand them a

@@ -130,9 +130,10 @@ void TestAccessForms::verifyInformation(int index, const QString &text) const
 
 void TestAccessForms::loginFormLooksAsDesigned()
 {
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Melkrado Record System Client"));
     LoginForm form(context(), m_login, LoginPurpose::AdminLogin);
     QVERIFY(!(form.windowFlags() & Qt::FramelessWindowHint));
-    QCOMPARE(form.windowTitle(), QStringLiteral("Melkrado"));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Melkrado Record System Client"));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("outline")));
     QVERIFY(form.findChild<QWidget *>(QStringLiteral("passwordFrame")));
     QCOMPARE(

@@ -30,9 +30,10 @@ void TestQtDesktop::messageBoxIconTitleAndAnswer_data()
     QTest::addColumn<int>("answer");
     QTest::newRow("information, empty caption")
         << 64 << "" << int(Desktop::OkOnly) << int(QMessageBox::Ok) << int(QMessageBox::Information)
-        << "Melkrado" << int(Desktop::Ok);
+        << "Melkrado Record System Client" << int(Desktop::Ok);
     QTest::newRow("critical") << 16 << "" << int(Desktop::OkOnly) << int(QMessageBox::Ok)
-                              << int(QMessageBox::Critical) << "Melkrado" << int(Desktop::Ok);
+                              << int(QMessageBox::Critical) << "Melkrado Record System Client"
+                              << int(Desktop::Ok);
     QTest::newRow("exclamation, Yes/No answered No")
         << 48 << "Vi_Rovaru" << int(Desktop::YesNo) << int(QMessageBox::No)
         << int(QMessageBox::Warning) << "Vi_Rovaru" << int(Desktop::No);
@@ -47,6 +48,8 @@ void TestQtDesktop::messageBoxIconTitleAndAnswer_data()
 
 void TestQtDesktop::messageBoxIconTitleAndAnswer()
 {
+    // A box without a caption of its own is titled with the program's title, as start gives it.
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Melkrado Record System Client"));
     QFETCH(int, icon);
     QFETCH(QString, caption);
     QFETCH(int, buttons);

@@ -21,7 +21,8 @@
 #include <vector>
 
 // Every dialog has a title bar that says whose it is: its caption, to which the desktop adds the
-// program's display name ("Settings — Melkrado"), the name the client's start gives.
+// program's display name ("Settings — Melkrado Record System Client"), the main window's caption
+// in the language the client's start chose; the main window's own title gets nothing added.
 class TestDialogTitles : public QObject {
     Q_OBJECT
 
@@ -49,24 +50,28 @@ void TestDialogTitles::startGivesTheProgramsName()
     QGuiApplication::setApplicationDisplayName(QString());
     StartupWindow splash(m_desktop, m_login, m_dir.filePath(QStringLiteral("client.lock")));
     QVERIFY(splash.load(m_dir.path()));
-    QCOMPARE(QGuiApplication::applicationDisplayName(), QStringLiteral("Melkrado"));
+    QCOMPARE(QGuiApplication::applicationDisplayName(),
+        CatalogueTextIn(splash.context()->texts.language(), UiTexts::kProgramTitleOffset));
 }
 
 void TestDialogTitles::everyDialogHasItsCaptionInATitleBar_data()
 {
     QTest::addColumn<int>("language");
     // The query, settings, password change, designated channel and About captions, and the
-    // login form, which has no caption of its own.
+    // login form, which has no caption of its own and shows the program's title.
     QTest::addColumn<QStringList>("titles");
     QTest::newRow("Simplified Chinese")
         << int(kSimplifiedChineseBase)
-        << QStringList { "综合查询", "设置", "修改密码", "设置指定通道", "关于", "Melkrado" };
+        << QStringList { "综合查询", "设置", "修改密码", "设置指定通道", "关于",
+               "Melkrado项目组电话录音系统客户查听端" };
     QTest::newRow("Traditional Chinese")
         << int(kTraditionalChineseBase)
-        << QStringList { "綜合查詢", "設定", "修改密碼", "設定指定通道", "關於", "Melkrado" };
+        << QStringList { "綜合查詢", "設定", "修改密碼", "設定指定通道", "關於",
+               "Melkrado專案組電話錄音系統客戶查聽端" };
     QTest::newRow("English") << int(kEnglishBase)
                              << QStringList { "GeneralEnquiry", "Settings", "ModifyPassword",
-                                    "Setting designated channel", "About", "Melkrado" };
+                                    "Setting designated channel", "About",
+                                    "Melkrado Record System Client" };
 }
 
 void TestDialogTitles::everyDialogHasItsCaptionInATitleBar()
@@ -75,6 +80,7 @@ void TestDialogTitles::everyDialogHasItsCaptionInATitleBar()
     QFETCH(QStringList, titles);
     const ClientContext context
         = TestContext(m_desktop, m_dir.path() + u'/', LanguageBlock(language));
+    QGuiApplication::setApplicationDisplayName(context.texts.programTitle());
     MainWindow mainWindow(context, m_login, m_player);
     std::vector<std::unique_ptr<QWidget>> dialogs;
     dialogs.push_back(std::make_unique<QueryForm>(context, mainWindow, m_login, &mainWindow));

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMessageBox>
@@ -154,6 +155,8 @@ void TestTranslation::oneLanguagePerInterface()
     m_player = PlayerChoice();
     m_folder = m_dir.path() + u'/';
     const ClientContext context = TestContext(m_desktop, m_folder, LanguageBlock(languageBase));
+    // The title every other window's title bar adds, as the client's start gives it.
+    QGuiApplication::setApplicationDisplayName(context.texts.programTitle());
     QtTranslations translations;
     QVERIFY(translations.install(languageBase));
 

@@ -10,6 +10,7 @@
 
 #include <QFrame>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,7 +31,7 @@ LoginForm::LoginForm(
 {
     setObjectName(QStringLiteral("loginForm"));
     // A title bar says whose form asks for the password, and lets it be moved.
-    setWindowTitle(kProgramName);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
     setModal(true);
     createControls();
     load();

@@ -77,7 +77,7 @@ int QtDesktop::messageBox(const QString &prompt, int icon, const QString &captio
 {
     QMessageBox box(MessageIcon(icon), caption, prompt, MessageButtons(buttons), OwnerWindow());
     // A box without a caption of its own says whose it is.
-    box.setWindowTitle(caption.isEmpty() ? kProgramName : caption);
+    box.setWindowTitle(caption.isEmpty() ? QGuiApplication::applicationDisplayName() : caption);
     WidenForTitle(box);
     if (buttons == OkCancel)
         box.setEscapeButton(QMessageBox::Cancel);

@@ -28,7 +28,6 @@
 #include <exception>
 
 namespace {
-constexpr int kTitleOffset = 101;
 constexpr int kSettingsOffset = 107;
 constexpr int kRecordCountOffset = 170;
 constexpr int kTotalDurationOffset = 171;
@@ -110,7 +109,7 @@ void MainWindow::load()
 {
     FontPass(this, fontPassExceptions());
     m_login.adminLoggedIn = false;
-    setWindowTitle(m_context.texts.catalogue(kTitleOffset));
+    setWindowTitle(m_context.texts.programTitle());
     WindowMemory(m_context.settings).restoreColumnWidths(*recordGrid);
     // The emptying has no database to fail on: it resets the model to one blank row.
     recordGrid->resetGrid();

@@ -67,12 +67,13 @@ void StartupWindow::buildControls()
 
 bool StartupWindow::load(const QString &programFolder)
 {
-    // The desktop adds it to every window's title, so each dialog's title bar says whose it is.
-    QGuiApplication::setApplicationDisplayName(kProgramName);
     const SettingsStore settings(ResolveAppFolder(programFolder));
     const LanguageChoice language = LoadLanguage(settings, m_desktop);
     m_context.emplace(ClientContext {
         UiTexts(language.language), language.languageSetting, settings, m_desktop });
+    // The desktop adds it to every other window's title, so each dialog's title bar says whose
+    // it is; the main window's caption is the title itself and gets nothing added.
+    QGuiApplication::setApplicationDisplayName(m_context->texts.programTitle());
     // Missing translations leave Qt's texts in English; the program still starts.
     m_qtTranslations.install(language.language);
     UseSystemMessagesIn(language.language);
