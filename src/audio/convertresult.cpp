@@ -30,6 +30,8 @@ constexpr std::array<LanguageTexts, kCodes> kPlainTexts = { {
         "The work file \"%1\" could not be deleted." },
     { "声音程序库“%1”没有安装或无法加载。", "聲音程式庫「%1」沒有安裝或無法載入。",
         "The sound library \"%1\" is not installed or could not be loaded." },
+    { "“%1”的转换意外失败。", "「%1」的轉換意外失敗。",
+        "The conversion of \"%1\" failed unexpectedly." },
     { "“%1”的转换已停止。", "「%1」的轉換已停止。", "The conversion of \"%1\" was stopped." },
 } };
 
@@ -48,6 +50,7 @@ constexpr std::array<const char *, kCodes> kToolTexts = { {
     "Unknown conversion mode %1",
     "Cannot delete \"%1\": %2",
     "Cannot load \"%1\": %2",
+    "Conversion of \"%1\" failed: %2",
     "Conversion of \"%1\" stopped",
 } };
 

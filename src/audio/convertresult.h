@@ -20,6 +20,7 @@ struct ConvertResult {
         InvalidMode, // a mode other than 1 (TS2) or 2 (TS4)
         WorkFileNotDeleted, // the work file could not be removed afterwards
         LibraryUnavailable, // a sound library cannot be loaded (the subject names it)
+        Unexpected, // the conversion threw, out of memory for one
         Stopped // asked to stop before the end
     };
 

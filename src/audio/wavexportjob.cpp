@@ -18,6 +18,26 @@ QStringList Trimmed(const QStringList &recordings)
     return trimmed;
 }
 
+// One row's export; a conversion that throws (out of memory, say) fails its row alone, so that
+// the rows after it are still saved and the report tells it.
+WavExportOutcome ExportRowCaught(const QString &recording, const QString &folder,
+    const RecordingConverter &convert, bool nameTaken, const WavExportExisting &existing)
+{
+    QString reason;
+    try {
+        return ExportRecordingAsWav(recording, folder, convert, nameTaken, existing);
+    } catch (const std::exception &error) {
+        reason = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+        reason = QStringLiteral("unknown exception");
+    }
+    WavExportOutcome outcome;
+    outcome.recording = recording;
+    outcome.status = WavExportOutcome::Failed;
+    outcome.failure = ConvertResult::failure(ConvertResult::Unexpected, recording, reason);
+    return outcome;
+}
+
 } // namespace
 
 // Rows that give one WAV name: each waits for its turn, so they end in row order and a later
@@ -127,8 +147,8 @@ WavExportOutcome WavExportJob::exportRow(int row, Group &group, size_t turn)
             std::lock_guard<std::mutex> lock(m_mutex);
             m_lastBegun = outcome.recording;
         }
-        outcome = ExportRecordingAsWav(
-            outcome.recording, m_folder, m_convert, group.nameTaken, m_existing);
+        outcome
+            = ExportRowCaught(outcome.recording, m_folder, m_convert, group.nameTaken, m_existing);
         group.nameTaken = group.nameTaken || outcome.saved();
     }
     {

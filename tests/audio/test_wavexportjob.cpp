@@ -111,7 +111,8 @@ void TestWavExportJob::workersGiveTheOrderedOutcomes_data()
     QTest::newRow("four workers") << 4;
 }
 
-// Distinct names, a shared name whose first conversion fails, a missing and a skipped row:
+// Distinct names, a shared name whose first conversion fails, a missing and a skipped row, and a
+// conversion that throws:
 // whatever the number of workers, every row ends as a run in row order ends it.
 void TestWavExportJob::workersGiveTheOrderedOutcomes()
 {
@@ -121,8 +122,9 @@ void TestWavExportJob::workersGiveTheOrderedOutcomes()
     const QString shared = QStringLiteral("03-8001-A-0755.TS2-%1-8001-20081128093015.TS2");
     const QStringList rows = { distinct[0], source("fails/" + shared.arg(1)), source("gone.TS2"),
         distinct[1], source("notes.txt"), source(shared.arg(2)), distinct[2],
-        source("b/" + shared.arg(2)), distinct[3], distinct[4], distinct[5] };
-    for (const QString &row : { rows[1], rows[5], rows[7] })
+        source("b/" + shared.arg(2)), distinct[3],
+        source("throws/05-9001-A-0756-2-8001-20081128093015.TS2"), distinct[4], distinct[5] };
+    for (const QString &row : { rows[1], rows[5], rows[7], rows[9] })
         QVERIFY(PlaybackFixtures::writeRecording(row, 1));
     QVERIFY(AudioTestSupport::writeFile(rows[4], "text"));
     ConcurrencyWatch watch;
@@ -131,6 +133,10 @@ void TestWavExportJob::workersGiveTheOrderedOutcomes()
         = [&watch, &real](const QString &recording, int mode, const QString &wav) {
               watch.enter();
               std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              if (recording.contains(QLatin1String("/throws/"))) {
+                  watch.leave();
+                  throw std::bad_alloc();
+              }
               const ConvertResult result = recording.contains(QLatin1String("/fails/"))
                   ? ConvertResult::failure(ConvertResult::DiskFull, QStringLiteral("full"))
                   : real(recording, mode, wav);
@@ -144,13 +150,14 @@ void TestWavExportJob::workersGiveTheOrderedOutcomes()
     const Status converted = WavExportOutcome::Converted;
     const QList<Status> expected = { converted, WavExportOutcome::Failed, WavExportOutcome::Missing,
         converted, WavExportOutcome::Skipped, converted, converted, WavExportOutcome::NameTaken,
-        converted, converted, converted };
+        converted, WavExportOutcome::Failed, converted, converted };
     QCOMPARE(outcomes.size(), expected.size());
     for (int i = 0; i < outcomes.size(); ++i) {
         QCOMPARE(outcomes.at(i).recording, rows.at(i));
         QCOMPARE(outcomes.at(i).status, expected.at(i));
     }
     QCOMPARE(outcomes.at(5).output, target("03-8001-A-0755.wav"));
+    QCOMPARE(outcomes.at(9).failure.code, ConvertResult::Unexpected);
     QCOMPARE(EntriesOf(targetFolder()).size(), 7);
     QCOMPARE(PlaybackFixtures::wavSamples(target("03-8001-A-0755.wav")), 8000);
     QCOMPARE(EntriesOf(workFolder()), QStringList());
