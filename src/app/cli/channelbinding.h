@@ -9,13 +9,20 @@ struct [[nodiscard]] ChannelBinding {
     enum Code {
         Bound, // the run goes on
         OtherChannelAsked, // --channel names another channel than the designated one: a usage error
-        PasswordWrong // --admin without the administrator password: a failure
+        PasswordWrong, // --admin without the administrator password: a failure
+        Stopped // a signal ended the reading of the password
     };
     Code code = Bound;
     QString message;
+    int stopSignal = 0; // when Stopped
 
     bool ok() const { return code == Bound; }
-    int exitStatus() const { return code == Bound ? 0 : code == OtherChannelAsked ? 2 : 1; }
+    int exitStatus() const
+    {
+        if (code == Stopped)
+            return 128 + stopSignal;
+        return code == Bound ? 0 : code == OtherChannelAsked ? 2 : 1;
+    }
 };
 
 /// The designated channel binds the command line as it binds the query form: while the per-user

@@ -110,14 +110,14 @@ PasswordInput Prompted(const QString &prompt)
 
 } // namespace
 
-PasswordInput ReadPassword(const QString &account, bool confirm)
+PasswordInput ReadPassword(const QString &prompt, bool confirm)
 {
     if (!::isatty(STDIN_FILENO)) {
         QByteArray line;
         const bool fitted = ReadLine(&line);
         return Decode(line, fitted);
     }
-    PasswordInput first = Prompted(QStringLiteral("password for %1: ").arg(account));
+    PasswordInput first = Prompted(prompt);
     if (!confirm || first.stopSignal != 0 || !first.error.isEmpty())
         return first;
     const PasswordInput again = Prompted(QStringLiteral("the same again: "));

@@ -10,9 +10,9 @@ struct PasswordInput {
     int stopSignal = 0; // SIGINT, SIGTERM or SIGHUP that ended the reading
 };
 
-/// Reads the password of account; prompts on standard error only when standard input is a
+/// Reads a password, prompting with prompt on standard error only when standard input is a
 /// terminal, whose echo is restored whatever happens. Refuses an empty line, a line longer than
 /// kLongestPassword bytes and text that is not UTF-8.
-PasswordInput ReadPassword(const QString &account, bool confirm);
+PasswordInput ReadPassword(const QString &prompt, bool confirm);
 
 inline constexpr int kLongestPassword = 1024;

@@ -129,7 +129,7 @@ int Write(const UserRequest &request)
 {
     PasswordInput input;
     if (request.action != QLatin1String("remove")) {
-        input = ReadPassword(request.account.name, true);
+        input = ReadPassword(QStringLiteral("password for %1: ").arg(request.account.name), true);
         if (input.stopSignal != 0)
             return 128 + input.stopSignal;
         if (!input.error.isEmpty())
