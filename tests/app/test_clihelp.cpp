@@ -48,8 +48,8 @@ void TestCliHelp::helpIsAnAnswer_data()
     const QByteArrayList stopSignals
         = { "130, 143 or 129 when stopped by SIGINT, SIGTERM or SIGHUP" };
     const QByteArrayList program
-        = QByteArrayList { "search", "convert", "save-wav", "  user ", "  audit " } + kSearchOptions
-        + stopSignals;
+        = QByteArrayList { "search", "convert", "save-wav", "  user ", "  audit ", "  serve " }
+        + kSearchOptions + stopSignals;
     const QByteArrayList search = QByteArrayList { "melkrado search", "--xlsx", "--print0", "\\xHH",
         "connect_timeout=", "statement_timeout" }
         + kSearchOptions + stopSignals;
@@ -79,6 +79,10 @@ void TestCliHelp::helpIsAnAnswer_data()
     const QByteArrayList audit
         = QByteArrayList { "melkrado audit", "--since", "--user", "\\xHH" } + stopSignals;
     QTest::newRow("audit --help") << QStringList { "audit", "--help" } << audit;
+    const QByteArrayList serve = QByteArrayList { "melkrado serve", "--listen", "ROOT",
+        "--database", "--insecure", "--tls-cert", "--tls-key", "loopback" }
+        + stopSignals;
+    QTest::newRow("serve --help") << QStringList { "serve", "--help" } << serve;
 }
 
 void TestCliHelp::helpIsAnAnswer()

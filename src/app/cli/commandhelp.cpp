@@ -54,6 +54,7 @@ QString ProgramHelp()
                "  user      add, change, remove or list the browser-listening service's "
                "accounts\n"
                "  audit     print the browser-listening service's audit trail\n"
+               "  serve     answer browsers: the browser-listening service's HTTP API\n"
                "  help      this text; \"melkrado help COMMAND\" or \"COMMAND --help\" gives "
                "a command's options\n\n")
         + SearchOptionsHelp() + u'\n' + kEscapeHelp + kExitHelp;
@@ -176,6 +177,30 @@ QString AuditHelp()
                "tried)\n"
                "  --database ...  the index (see \"melkrado search --help\"), only read\n\n")
         + kEscapeHelp + kExitHelp;
+}
+
+QString ServeHelp()
+{
+    return QStringLiteral(
+               "usage: melkrado serve --listen ADDR:PORT --path ROOT [--path ROOT ...]\n"
+               "                      [--database FILE|postgresql://...] [--insecure]\n"
+               "                      [--tls-cert FILE --tls-key FILE]\n\n"
+               "Serves the browser-listening service's JSON API (see docs/api.md) over HTTP/1.1 "
+               "until\nSIGINT, SIGTERM or SIGHUP, which end it within a second. Accounts, "
+               "sessions and the\naudit trail are those of \"melkrado user\"; searches look "
+               "only under the roots, through\nthe index. Without TLS it listens only on a "
+               "loopback address.\n\n"
+               "  --listen ADDR:PORT  the address and port (0: a free one, told on standard "
+               "error);\n"
+               "                      an IPv6 address in brackets\n"
+               "  --path ROOT         a folder searches look in; give one or more\n"
+               "  --database ...      the index (see \"melkrado search --help\")\n"
+               "  --tls-cert FILE     the certificate (PEM) to serve HTTPS with, with --tls-key\n"
+               "  --tls-key FILE      its private key (PEM)\n"
+               "  --insecure          without TLS, listen on an address other than loopback "
+               "all the\n"
+               "                      same (said on standard error at every start)\n\n")
+        + kExitHelp;
 }
 
 QString VersionText()

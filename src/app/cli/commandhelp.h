@@ -15,6 +15,7 @@ QString SaveWavHelp();
 QString IndexHelp();
 QString UserHelp();
 QString AuditHelp();
+QString ServeHelp();
 
 /// The program's name and version, for "--version".
 QString VersionText();

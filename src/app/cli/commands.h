@@ -21,3 +21,6 @@ int RunIndexCommand(const QStringList &arguments);
 int RunUserCommand(const QStringList &arguments);
 /// melkrado audit [--since TIME] [--user NAME] [--database ...]: the service's audit trail.
 int RunAuditCommand(const QStringList &arguments);
+/// melkrado serve --listen ADDR:PORT --path ROOT [--path ROOT ...] [--database ...] [--insecure]
+/// [--tls-cert FILE --tls-key FILE]: the browser-listening service, until a stop signal.
+int RunServeCommand(const QStringList &arguments);

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "stopsignals.h"
 
 #include "index/indexdatabase.h"
 #include "index/indexlocation.h"
@@ -23,23 +24,6 @@ struct IndexOptions {
     int watchSeconds = 60; // how often a watch refreshes what it cannot follow
     int lockWaitSeconds = 60; // for another indexer's writer lock
 };
-
-// Set by the signal handler alone; a signal handler can reach nothing else.
-volatile std::sig_atomic_t g_stopSignal = 0;
-
-void RememberStopSignal(int signal)
-{
-    g_stopSignal = signal;
-}
-
-void CatchStopSignals()
-{
-    struct sigaction action { };
-    action.sa_handler = RememberStopSignal;
-    sigemptyset(&action.sa_mask);
-    for (int signal : { SIGINT, SIGTERM, SIGHUP })
-        sigaction(signal, &action, nullptr);
-}
 
 QString TakeValue(const QStringList &arguments, int *i, QString *value)
 {
@@ -110,7 +94,7 @@ IndexWaits IndexerWaits(const IndexOptions &options)
 {
     IndexWaits waits;
     waits.lockWaitMs = options.lockWaitSeconds * 1000;
-    waits.stopRequested = [] { return g_stopSignal != 0; };
+    waits.stopRequested = [] { return StopSignal() != 0; };
     return waits;
 }
 
@@ -123,7 +107,7 @@ int RefreshOnce(IndexDatabase &db, const IndexOptions &options)
 {
     RefreshOptions refreshOptions;
     refreshOptions.full = options.full;
-    refreshOptions.stopRequested = [] { return g_stopSignal != 0; };
+    refreshOptions.stopRequested = [] { return StopSignal() != 0; };
     if (options.progress) {
         refreshOptions.progress = [](qint64 folders, qint64 recordings) {
             std::fprintf(stderr, "\rfolders: %lld, recordings added: %lld",
@@ -140,11 +124,11 @@ int RefreshOnce(IndexDatabase &db, const IndexOptions &options)
     if (!summary.damageReport.isEmpty())
         PrintError(summary.damageReport);
     if (!result.ok()) {
-        if (g_stopSignal == 0)
+        if (StopSignal() == 0)
             PrintError(result.message);
         return 1;
     }
-    if (g_stopSignal == 0)
+    if (StopSignal() == 0)
         std::printf("%s\n", summary.line().toUtf8().constData());
     std::fflush(stdout);
     return 0;
@@ -152,7 +136,7 @@ int RefreshOnce(IndexDatabase &db, const IndexOptions &options)
 
 int StoppedStatus()
 {
-    return g_stopSignal == SIGINT ? 130 : 128 + g_stopSignal;
+    return StopSignal() == SIGINT ? 130 : 128 + StopSignal();
 }
 
 // Follows the changes until a signal; only a failure to open the index at the start ends it.
@@ -168,7 +152,7 @@ int Watch(const IndexLocation &location, const IndexOptions &options)
     watch.full = options.full;
     watch.upgrade = options.upgrade;
     watch.pollSeconds = options.watchSeconds;
-    watch.stopRequested = [] { return g_stopSignal != 0; };
+    watch.stopRequested = [] { return StopSignal() != 0; };
     watch.waits = IndexerWaits(options);
     watch.tell = [](const QString &line) { PrintError(line); };
     watch.refreshed = [](const RefreshSummary &summary) {
@@ -177,7 +161,7 @@ int Watch(const IndexLocation &location, const IndexOptions &options)
     };
     IndexWatcher watcher(location, watch);
     const IndexResult opened = watcher.open();
-    if (!opened.ok() && g_stopSignal == 0) {
+    if (!opened.ok() && StopSignal() == 0) {
         PrintError(opened.message);
         return 1;
     }
@@ -208,12 +192,12 @@ int RunIndexCommand(const QStringList &arguments)
         = db.open(options.upgrade ? IndexDatabase::Access::Upgrade : IndexDatabase::Access::Index);
     if (!db.damageReport().isEmpty())
         PrintError(db.damageReport());
-    if (g_stopSignal != 0)
+    if (StopSignal() != 0)
         return StoppedStatus();
     if (!opened.ok()) {
         PrintError(opened.message);
         return 1;
     }
     const int status = RefreshOnce(db, options);
-    return g_stopSignal != 0 ? StoppedStatus() : status;
+    return StopSignal() != 0 ? StoppedStatus() : status;
 }

@@ -23,6 +23,7 @@ const Command kCommands[] = {
     { "index", RunIndexCommand, IndexHelp },
     { "user", RunUserCommand, UserHelp },
     { "audit", RunAuditCommand, AuditHelp },
+    { "serve", RunServeCommand, ServeHelp },
 };
 
 const Command *FindCommand(const QString &name)

@@ -1,0 +1,123 @@
+#include "serve/browserservice.h"
+
+#include "index/indexdatabase.h"
+#include "serve/searchroute.h"
+#include "serve/serviceanswer.h"
+#include "serve/serviceschema.h"
+#include "serve/sessionroute.h"
+
+namespace {
+
+// Headers past this are refused; the HTTP library bounds each line on its own.
+constexpr qsizetype kMostHeaderBytes = 16 * 1024;
+
+struct Route {
+    const char *method;
+    const char *path;
+    HttpResponse (*answer)(BrowserService &, const HttpRequest &);
+};
+
+const Route kRoutes[] = {
+    { "POST", "/api/login", LogInRoute },
+    { "POST", "/api/logout", LogOutRoute },
+    { "GET", "/api/me", WhoAmIRoute },
+    { "GET", "/api/search", SearchRoute },
+};
+
+bool ChangesState(const QByteArray &method)
+{
+    return method != "GET" && method != "HEAD" && method != "OPTIONS";
+}
+
+} // namespace
+
+BrowserService::BrowserService(const BrowserServiceSetup &setup)
+    : m_setup(setup)
+{
+}
+
+BrowserService::~BrowserService()
+{
+    // The connection ends on the thread that opened it.
+    m_store.run([this] {
+        m_login.reset();
+        m_db.reset();
+    });
+}
+
+ServiceResult BrowserService::open()
+{
+    ServiceResult result;
+    m_store.run([this, &result] {
+        m_db = std::make_unique<IndexDatabase>(m_setup.database);
+        bool present = false;
+        result = OpenServiceDatabase(*m_db, true, &present);
+        if (result.ok())
+            m_login = std::make_unique<ServiceLogin>(*m_db);
+    });
+    return result;
+}
+
+void BrowserService::withLogin(const std::function<void(ServiceLogin &)> &job)
+{
+    m_store.run([this, &job] { job(*m_login); });
+}
+
+std::optional<SessionIdentity> BrowserService::identify(
+    const HttpRequest &request, ServiceResult *error)
+{
+    std::optional<SessionIdentity> identity;
+    const QString token = SessionTokenOf(request);
+    if (token.isEmpty())
+        return identity;
+    withLogin([&](ServiceLogin &login) { *error = login.identify(token, &identity); });
+    return identity;
+}
+
+HttpResponse BrowserService::refusal(int status)
+{
+    HttpResponse response = ErrorAnswer(status,
+        status == 413       ? QStringLiteral("the request's body is too large")
+            : status == 404 ? QStringLiteral("no such resource")
+            : status >= 500 ? QStringLiteral("the service failed to answer")
+                            : QStringLiteral("the request is not well formed"));
+    AddSecurityHeaders(&response);
+    return response;
+}
+
+HttpResponse BrowserService::answer(const HttpRequest &request)
+{
+    HttpResponse response = route(request);
+    AddSecurityHeaders(&response);
+    return response;
+}
+
+HttpResponse BrowserService::route(const HttpRequest &request)
+{
+    if (request.headerBytes > kMostHeaderBytes)
+        return ErrorAnswer(431, QStringLiteral("the request's headers are too large"));
+    if (ChangesState(request.method) && !originAllowed(request))
+        return ErrorAnswer(403, QStringLiteral("the request does not come from this service"));
+    bool pathKnown = false;
+    for (const Route &route : kRoutes) {
+        if (request.path != route.path)
+            continue;
+        pathKnown = true;
+        if (request.method == route.method)
+            return route.answer(*this, request);
+    }
+    if (pathKnown)
+        return ErrorAnswer(405, QStringLiteral("the resource does not take that method"));
+    return ErrorAnswer(404, QStringLiteral("no such resource"));
+}
+
+bool BrowserService::originAllowed(const HttpRequest &request) const
+{
+    const QString origin = QString::fromLatin1(request.header("origin"));
+    if (origin.isEmpty())
+        return false;
+    if (m_setup.origins.contains(origin))
+        return true;
+    const QString scheme = m_setup.secure ? QStringLiteral("https://") : QStringLiteral("http://");
+    return m_setup.originFromHost && origin == scheme + QString::fromLatin1(request.header("host"));
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "index/indexlocation.h"
+#include "index/indexsource.h"
+#include "search/searchrunner.h"
+#include "serve/httpexchange.h"
+#include "serve/servicelogin.h"
+#include "serve/storethread.h"
+
+#include <QList>
+#include <QPair>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// Turns a query's criteria into the search of folder; returns why it cannot, or "".
+using SearchRequestMaker = std::function<QString(
+    const QList<QPair<QString, QString>> &criteria, const QString &folder, SearchRequest *)>;
+
+/// What the service is set up with.
+struct BrowserServiceSetup {
+    IndexLocation database; // accounts, sessions and audit trail (the archive index's)
+    QStringList roots; // the only folders a search looks in, canonical
+    std::optional<IndexUse> index; // searched through the index, else by a walk
+    SearchRequestMaker makeSearchRequest;
+    QStringList origins; // the origins a state-changing request may come from
+    bool originFromHost = false; // also scheme://Host, for a service on every address
+    bool secure = false; // served over TLS
+};
+
+/// The browser-listening service: routes each request to its resource and answers it, with the
+/// store on a thread of its own. Called from the HTTP server's threads at once.
+class BrowserService {
+public:
+    explicit BrowserService(const BrowserServiceSetup &setup);
+    ~BrowserService();
+
+    /// Opens the store for writing (sessions are written); call once before answering.
+    [[nodiscard]] ServiceResult open();
+    HttpResponse answer(const HttpRequest &request);
+    /// The answer to a request refused before any route.
+    static HttpResponse refusal(int status);
+
+    const BrowserServiceSetup &setup() const { return m_setup; }
+    /// Runs job with the login and store on the store's thread, returning when it has run.
+    void withLogin(const std::function<void(ServiceLogin &)> &job);
+    /// The live session of the request's cookie, or nothing; error holds a store failure.
+    std::optional<SessionIdentity> identify(const HttpRequest &request, ServiceResult *error);
+
+private:
+    HttpResponse route(const HttpRequest &request);
+    bool originAllowed(const HttpRequest &request) const;
+
+    BrowserServiceSetup m_setup;
+    std::unique_ptr<IndexDatabase> m_db;
+    std::unique_ptr<ServiceLogin> m_login;
+    StoreThread m_store; // last: it ends first, before what its jobs use
+};

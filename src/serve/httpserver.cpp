@@ -1,0 +1,114 @@
+#include "serve/httpserver.h"
+
+#include <httplib.h>
+
+#include <exception>
+
+struct HttpServer::Library {
+    std::unique_ptr<httplib::Server> server;
+    Handler handler;
+    Refusal refusal;
+};
+
+namespace {
+
+HttpRequest ToRequest(const httplib::Request &request)
+{
+    HttpRequest out;
+    out.method = QByteArray::fromStdString(request.method);
+    out.path = QByteArray::fromStdString(request.path);
+    for (const auto &[name, value] : request.params)
+        out.query.append({ QString::fromStdString(name), QString::fromStdString(value) });
+    for (const auto &[name, value] : request.headers) {
+        out.headers.append(
+            { QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value) });
+        out.headerBytes += qsizetype(name.size() + value.size());
+    }
+    out.body = QByteArray::fromStdString(request.body);
+    out.peer = QString::fromStdString(request.remote_addr);
+    return out;
+}
+
+void WriteResponse(const HttpResponse &answer, httplib::Response &response)
+{
+    response.status = answer.status;
+    for (const auto &[name, value] : answer.headers)
+        response.set_header(name.toStdString(), value.toStdString());
+    response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+}
+
+} // namespace
+
+HttpServer::HttpServer(
+    Handler handler, Refusal refusal, const HttpServerLimits &limits, const HttpTls &tls)
+    : m_library(std::make_unique<Library>())
+{
+    m_library->handler = std::move(handler);
+    m_library->refusal = std::move(refusal);
+    httplib::Server *server = nullptr;
+    if (tls.enabled()) {
+        server = new httplib::SSLServer(
+            tls.certificateFile.toLocal8Bit().constData(), tls.keyFile.toLocal8Bit().constData());
+    } else {
+        server = new httplib::Server;
+    }
+    m_library->server.reset(server);
+    const int threads = limits.threads;
+    server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    server->set_payload_max_length(size_t(limits.bodyBytes));
+    server->set_keep_alive_max_count(size_t(limits.keepAliveRequests));
+    server->set_keep_alive_timeout(limits.idleSeconds);
+    server->set_read_timeout(limits.idleSeconds, 0);
+    server->set_write_timeout(limits.idleSeconds, 0);
+    Library *library = m_library.get();
+    const auto answer = [library](const httplib::Request &request, httplib::Response &response) {
+        WriteResponse(library->handler(ToRequest(request)), response);
+    };
+    for (const char *pattern : { ".*" }) {
+        server->Get(pattern, answer);
+        server->Post(pattern, answer);
+        server->Put(pattern, answer);
+        server->Patch(pattern, answer);
+        server->Delete(pattern, answer);
+        server->Options(pattern, answer);
+    }
+    // The library's own refusals (413, 400, 404 of an unknown method) get the service's form.
+    server->set_error_handler([library](const httplib::Request &, httplib::Response &response) {
+        if (response.body.empty())
+            WriteResponse(library->refusal(response.status), response);
+    });
+    server->set_exception_handler(
+        [library](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
+            WriteResponse(library->refusal(500), response);
+        });
+}
+
+HttpServer::~HttpServer() = default;
+
+QString HttpServer::problem() const
+{
+    return m_library->server->is_valid()
+        ? QString()
+        : QStringLiteral("the TLS certificate or key cannot be read");
+}
+
+bool HttpServer::bind(const QString &host, int port, QString *error)
+{
+    httplib::Server &server = *m_library->server;
+    const std::string address = host.toStdString();
+    m_port = port == 0 ? server.bind_to_any_port(address) : port;
+    if ((port == 0 && m_port > 0) || (port != 0 && server.bind_to_port(address, port)))
+        return true;
+    *error = QStringLiteral("cannot listen on %1 port %2").arg(host).arg(port);
+    return false;
+}
+
+void HttpServer::serve()
+{
+    m_library->server->listen_after_bind();
+}
+
+void HttpServer::stop()
+{
+    m_library->server->stop();
+}

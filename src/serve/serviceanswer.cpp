@@ -1,0 +1,73 @@
+#include "serve/serviceanswer.h"
+
+#include "serve/account.h"
+#include "serve/serviceresult.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cstdio>
+
+HttpResponse JsonAnswer(int status, const QJsonObject &body)
+{
+    HttpResponse response;
+    response.status = status;
+    response.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    return response;
+}
+
+HttpResponse ErrorAnswer(int status, const QString &message)
+{
+    return JsonAnswer(status, QJsonObject { { QStringLiteral("error"), message } });
+}
+
+void AddSecurityHeaders(HttpResponse *response)
+{
+    response->addHeader("Content-Security-Policy",
+        "default-src 'self'; script-src 'self'; object-src 'none'; base-uri 'none'; "
+        "frame-ancestors 'none'");
+    response->addHeader("X-Content-Type-Options", "nosniff");
+    response->addHeader("X-Frame-Options", "DENY");
+    response->addHeader("Cache-Control", "no-store");
+    response->addHeader("Referrer-Policy", "no-referrer");
+}
+
+QByteArray SessionCookie(const QString &token, bool secure)
+{
+    QByteArray cookie = QByteArray(kSessionCookie) + '=' + token.toLatin1()
+        + "; Path=/; HttpOnly; SameSite=Strict";
+    if (token.isEmpty())
+        cookie += "; Max-Age=0";
+    if (secure)
+        cookie += "; Secure";
+    return cookie;
+}
+
+QString SessionTokenOf(const HttpRequest &request)
+{
+    const QByteArray prefix = QByteArray(kSessionCookie) + '=';
+    for (const auto &header : request.headers) {
+        if (header.first != "cookie")
+            continue;
+        for (const QByteArray &part : header.second.split(';')) {
+            const QByteArray cookie = part.trimmed();
+            if (cookie.startsWith(prefix))
+                return QString::fromLatin1(cookie.mid(prefix.size()));
+        }
+    }
+    return {};
+}
+
+HttpResponse StoreFailureAnswer(const ServiceResult &result)
+{
+    std::fprintf(stderr, "melkrado serve: %s\n", result.message.toLocal8Bit().constData());
+    return ErrorAnswer(result.code == ServiceResult::Busy ? 503 : 500,
+        QStringLiteral("the service's store cannot be used now"));
+}
+
+QJsonObject AccountJson(const Account &account)
+{
+    return QJsonObject { { QStringLiteral("name"), account.name },
+        { QStringLiteral("role"), account.role() },
+        { QStringLiteral("channels"), QJsonArray::fromStringList(account.channels) } };
+}

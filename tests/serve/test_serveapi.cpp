@@ -1,0 +1,383 @@
+// The browser-listening service as a browser meets it: a real "melkrado serve" on a free
+// loopback port, driven over HTTP.
+#include "../index/indexfixture.h"
+#include "../index/toolrun.h"
+
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkCookieJar>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+
+namespace {
+
+const QByteArray kAdaPassword = "ada's long password";
+const QByteArray kLeePassword = "lee's long password";
+
+struct Answer {
+    int status = 0;
+    QJsonObject body;
+    QList<QNetworkReply::RawHeaderPair> headers;
+    QByteArray header(const QByteArray &name) const
+    {
+        for (const auto &pair : headers) {
+            if (pair.first.compare(name, Qt::CaseInsensitive) == 0)
+                return pair.second;
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+class TestServeApi : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void loginIsRefusedWithoutTelling_data();
+    void loginIsRefusedWithoutTelling();
+    void loginSetsTheSessionCookie();
+    void logoutEndsTheSession();
+    void stateChangesNeedTheServiceOrigin_data();
+    void stateChangesNeedTheServiceOrigin();
+    void oversizedRequestsAreRefused_data();
+    void oversizedRequestsAreRefused();
+    void everyAnswerCarriesTheSecurityHeaders();
+    void searchListsWhatTheToolLists();
+    void searchIsPagedAndSorted();
+    void listenerSeesOnlyGrantedChannels();
+    void searchNeedsASession();
+    void actionsAreInTheAuditTrail();
+    void stopSignalEndsTheService();
+
+private:
+    void startService();
+    Answer request(const QByteArray &method, const QString &path, const QByteArray &body = {},
+        const QByteArray &origin = "self");
+    Answer logIn(const QByteArray &name, const QByteArray &password);
+    QStringList auditActions();
+
+    QTemporaryDir m_folder;
+    QString m_tree;
+    QString m_database;
+    QProcess m_service;
+    QString m_origin;
+    QNetworkAccessManager *m_network = nullptr;
+};
+
+void TestServeApi::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    m_tree = m_folder.filePath(QStringLiteral("tree"));
+    m_database = m_folder.filePath(QStringLiteral("index.sqlite"));
+    QVERIFY(QDir().mkpath(m_tree));
+    QVERIFY(IndexFixture::MakeBaseTree(QFile::encodeName(m_tree)));
+    const QStringList at = { QStringLiteral("--database"), m_database };
+    QCOMPARE(ToolRun::Melkrado(QStringList { "index", "--path", m_tree } + at).exitCode, 0);
+    QCOMPARE(ToolRun::MelkradoWithInput(
+                 QStringList { "user", "add", "ada", "--admin" } + at, kAdaPassword + '\n')
+                 .exitCode,
+        0);
+    QCOMPARE(ToolRun::MelkradoWithInput(
+                 QStringList { "user", "add", "lee", "--channels", "02" } + at, kLeePassword + '\n')
+                 .exitCode,
+        0);
+    startService();
+}
+
+void TestServeApi::startService()
+{
+    m_service.start(QStringLiteral(MELKRADO_BINARY),
+        { "serve", "--listen", "127.0.0.1:0", "--path", m_tree, "--database", m_database });
+    m_service.setReadChannel(QProcess::StandardError);
+    QVERIFY(m_service.waitForStarted());
+    QByteArray said;
+    while (!said.contains('\n') && m_service.waitForReadyRead(30000))
+        said += m_service.readAllStandardError();
+    const int at = said.indexOf("http://");
+    QVERIFY2(at >= 0, said.constData());
+    m_origin = QString::fromLatin1(said.mid(at).trimmed());
+}
+
+void TestServeApi::cleanupTestCase()
+{
+    if (m_service.state() != QProcess::NotRunning) {
+        m_service.terminate();
+        m_service.waitForFinished(5000);
+    }
+}
+
+void TestServeApi::init()
+{
+    delete m_network; // each case starts without cookies
+    m_network = new QNetworkAccessManager(this);
+}
+
+Answer TestServeApi::request(
+    const QByteArray &method, const QString &path, const QByteArray &body, const QByteArray &origin)
+{
+    QNetworkRequest request(QUrl(m_origin + path));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+    if (!origin.isEmpty())
+        request.setRawHeader("Origin", origin == "self" ? m_origin.toLatin1() : origin);
+    QNetworkReply *reply = m_network->sendCustomRequest(request, method, body);
+    QEventLoop loop;
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.body = QJsonDocument::fromJson(reply->readAll()).object();
+    answer.headers = reply->rawHeaderPairs();
+    reply->deleteLater();
+    return answer;
+}
+
+Answer TestServeApi::logIn(const QByteArray &name, const QByteArray &password)
+{
+    const QJsonObject body { { "name", QString::fromUtf8(name) },
+        { "password", QString::fromUtf8(password) } };
+    return request("POST", "/api/login", QJsonDocument(body).toJson());
+}
+
+QStringList TestServeApi::auditActions()
+{
+    const ToolRun::Run run = ToolRun::Melkrado({ "audit", "--database", m_database });
+    QStringList actions;
+    for (const QByteArray &line : run.out.split('\n')) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() >= 4)
+            actions += QString::fromUtf8(fields[1] + ' ' + fields[2] + ' ' + fields[3]);
+    }
+    return actions;
+}
+
+void TestServeApi::loginIsRefusedWithoutTelling_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QByteArray>("password");
+    QTest::newRow("wrong password") << QByteArray("ada") << QByteArray("not it");
+    QTest::newRow("unknown name") << QByteArray("nobody") << kAdaPassword;
+}
+
+void TestServeApi::loginIsRefusedWithoutTelling()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, password);
+    const Answer answer = logIn(name, password);
+    QCOMPARE(answer.status, 401);
+    QCOMPARE(
+        answer.body.value("error").toString(), QStringLiteral("the name or the password is wrong"));
+    QVERIFY(answer.header("Set-Cookie").isEmpty());
+    QCOMPARE(request("GET", "/api/me").status, 401);
+}
+
+void TestServeApi::loginSetsTheSessionCookie()
+{
+    const Answer answer = logIn("lee", kLeePassword);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.body.value("name").toString(), QStringLiteral("lee"));
+    QCOMPARE(answer.body.value("role").toString(), QStringLiteral("listener"));
+    QCOMPARE(answer.body.value("channels").toArray(), QJsonArray { "02" });
+    const QByteArray cookie = answer.header("Set-Cookie");
+    QVERIFY(cookie.startsWith("melkrado_session="));
+    QVERIFY(cookie.size() > int(strlen("melkrado_session=")) + 32); // at least 128 bits
+    for (const char *attribute : { "; HttpOnly", "; SameSite=Strict", "; Path=/" })
+        QVERIFY2(cookie.contains(attribute), attribute);
+    QVERIFY(!cookie.contains("Secure")); // plain HTTP on loopback
+    const Answer me = request("GET", "/api/me");
+    QCOMPARE(me.status, 200);
+    QCOMPARE(me.body.value("name").toString(), QStringLiteral("lee"));
+}
+
+void TestServeApi::logoutEndsTheSession()
+{
+    QCOMPARE(logIn("ada", kAdaPassword).status, 200);
+    const QList<QNetworkCookie> cookies = m_network->cookieJar()->cookiesForUrl(QUrl(m_origin));
+    QCOMPARE(cookies.size(), 1);
+    QCOMPARE(request("POST", "/api/logout").status, 200);
+    QCOMPARE(request("GET", "/api/me").status, 401);
+    // The old token is ended in the store, not only forgotten by the browser.
+    m_network->cookieJar()->setCookiesFromUrl(cookies, QUrl(m_origin));
+    const Answer me = request("GET", "/api/me");
+    QCOMPARE(me.status, 401);
+    QVERIFY(!me.body.value("error").toString().isEmpty());
+}
+
+void TestServeApi::stateChangesNeedTheServiceOrigin_data()
+{
+    QTest::addColumn<QByteArray>("origin");
+    QTest::newRow("none") << QByteArray();
+    QTest::newRow("another site") << QByteArray("http://example.test");
+    QTest::newRow("another port") << QByteArray("http://127.0.0.1:1");
+    QTest::newRow("null") << QByteArray("null");
+}
+
+void TestServeApi::stateChangesNeedTheServiceOrigin()
+{
+    QFETCH(QByteArray, origin);
+    const QJsonObject body { { "name", "ada" }, { "password", QString::fromUtf8(kAdaPassword) } };
+    const Answer answer = request("POST", "/api/login", QJsonDocument(body).toJson(), origin);
+    QCOMPARE(answer.status, 403);
+    QVERIFY(!answer.body.value("error").toString().isEmpty());
+    QVERIFY(answer.header("Set-Cookie").isEmpty());
+}
+
+void TestServeApi::oversizedRequestsAreRefused_data()
+{
+    QTest::addColumn<QByteArray>("raw");
+    QTest::addColumn<int>("status");
+    const QByteArray head = "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    QTest::newRow("body") << head + "Content-Length: 1000000\r\n\r\n" + QByteArray(1000000, 'x')
+                          << 413;
+    QByteArray manyHeaders = "GET /api/me HTTP/1.1\r\nHost: 127.0.0.1\r\n";
+    for (int i = 0; i < 40; ++i)
+        manyHeaders += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(1000, 'y') + "\r\n";
+    QTest::newRow("headers") << manyHeaders + "\r\n" << 431;
+    QTest::newRow("not http") << QByteArray("NONSENSE\r\n\r\n") << 400;
+}
+
+void TestServeApi::oversizedRequestsAreRefused()
+{
+    QFETCH(QByteArray, raw);
+    QFETCH(int, status);
+    QTcpSocket socket;
+    const QUrl url(m_origin);
+    socket.connectToHost(url.host(), quint16(url.port()));
+    QVERIFY(socket.waitForConnected(10000));
+    socket.write(raw);
+    QByteArray answer;
+    while (!answer.contains("}") && socket.waitForReadyRead(10000))
+        answer += socket.readAll();
+    QVERIFY2(answer.startsWith("HTTP/1.1 " + QByteArray::number(status)), answer.left(200));
+    QVERIFY(answer.contains("\r\n\r\n{\"error\":\""));
+    QVERIFY(answer.contains("X-Content-Type-Options: nosniff"));
+}
+
+void TestServeApi::everyAnswerCarriesTheSecurityHeaders()
+{
+    for (const char *path : { "/api/me", "/api/nothing", "/" }) {
+        const Answer answer = request("GET", QString::fromLatin1(path));
+        QVERIFY(answer.status == 401 || answer.status == 404);
+        QCOMPARE(answer.header("X-Content-Type-Options"), QByteArray("nosniff"));
+        const QByteArray policy = answer.header("Content-Security-Policy");
+        QVERIFY(policy.contains("frame-ancestors 'none'"));
+        QVERIFY(policy.contains("script-src 'self'"));
+        QVERIFY(!policy.contains("unsafe-inline"));
+        QVERIFY(answer.header("Content-Type").startsWith("application/json"));
+    }
+    QCOMPARE(request("PUT", "/api/me").status, 405);
+}
+
+void TestServeApi::searchListsWhatTheToolLists()
+{
+    QCOMPARE(logIn("ada", kAdaPassword).status, 200);
+    const Answer answer = request("GET", "/api/search?limit=1000");
+    QCOMPARE(answer.status, 200);
+    const ToolRun::Run run = ToolRun::Melkrado(
+        { "search", "--index", "--no-refresh", "--database", m_database, "--path", m_tree });
+    QCOMPARE(run.exitCode, 0);
+    QList<QByteArray> lines = run.out.trimmed().split('\n');
+    const QList<QByteArray> totals = lines.takeLast().split('\t');
+    const QJsonArray rows = answer.body.value("rows").toArray();
+    QCOMPARE(rows.size(), lines.size());
+    QVERIFY(rows.size() >= 4);
+    for (int i = 0; i < rows.size(); ++i) {
+        const QList<QByteArray> cells = lines[i].split('\t');
+        const QJsonObject row = rows[i].toObject();
+        QCOMPARE(row.value("channel").toString().toUtf8(), cells[0]);
+        QCOMPARE(row.value("callTime").toString().toUtf8(), cells[2]);
+        QCOMPARE(row.value("duration").toString().toUtf8(), cells[3]);
+        QCOMPARE(row.value("recordFile").toString().toUtf8(), cells[9]);
+    }
+    const QJsonObject sums = answer.body.value("totals").toObject();
+    QCOMPARE(QByteArray::number(sums.value("count").toInt()), totals[0]);
+    QCOMPARE(sums.value("duration").toString().toUtf8(), totals[1]);
+    QCOMPARE(sums.value("size").toString().toUtf8(), totals[2]);
+}
+
+void TestServeApi::searchIsPagedAndSorted()
+{
+    QCOMPARE(logIn("ada", kAdaPassword).status, 200);
+    const QJsonArray all
+        = request("GET", "/api/search?sort=callTime&descending=1").body.value("rows").toArray();
+    QVERIFY(all.size() >= 4);
+    for (int i = 1; i < all.size(); ++i) {
+        QVERIFY(all[i - 1].toObject().value("callTime").toString()
+            >= all[i].toObject().value("callTime").toString());
+    }
+    const Answer page = request("GET", "/api/search?sort=callTime&descending=1&offset=1&limit=2");
+    QCOMPARE(page.status, 200);
+    QCOMPARE(page.body.value("rows").toArray(), (QJsonArray { all[1], all[2] }));
+    QCOMPARE(page.body.value("totals").toObject().value("count").toInt(), all.size());
+    for (const char *wrong :
+        { "offset=-1", "limit=x", "sort=nothing", "colour=red", "from=yesterday" }) {
+        const Answer refused = request("GET", QStringLiteral("/api/search?") + wrong);
+        QCOMPARE(refused.status, 400);
+        QVERIFY(!refused.body.value("error").toString().isEmpty());
+    }
+}
+
+void TestServeApi::listenerSeesOnlyGrantedChannels()
+{
+    QCOMPARE(logIn("lee", kLeePassword).status, 200);
+    for (const QString query : { "", "?channel=03", "?channel=02" }) {
+        const Answer answer = request("GET", "/api/search" + query);
+        QCOMPARE(answer.status, 200);
+        const QJsonArray rows = answer.body.value("rows").toArray();
+        for (const QJsonValue &row : rows)
+            QCOMPARE(row.toObject().value("channel").toString(), QStringLiteral("02"));
+        QCOMPARE(answer.body.value("totals").toObject().value("count").toInt(), rows.size());
+        QCOMPARE(rows.size(), query.endsWith(QLatin1String("03")) ? 0 : 1);
+    }
+}
+
+void TestServeApi::searchNeedsASession()
+{
+    const Answer answer = request("GET", "/api/search");
+    QCOMPARE(answer.status, 401);
+    QVERIFY(answer.body.value("rows").isUndefined());
+}
+
+void TestServeApi::actionsAreInTheAuditTrail()
+{
+    const int before = int(auditActions().size());
+    QCOMPARE(logIn("lee", "wrong").status, 401);
+    QCOMPARE(logIn("lee", kLeePassword).status, 200);
+    QCOMPARE(request("GET", "/api/search?channel=02").status, 200);
+    QCOMPARE(request("POST", "/api/logout").status, 200);
+    const QStringList rows = auditActions().mid(before);
+    QCOMPARE(rows,
+        (QStringList { "lee 127.0.0.1 login-failed", "lee 127.0.0.1 login", "lee 127.0.0.1 search",
+            "lee 127.0.0.1 logout" }));
+    const ToolRun::Run run = ToolRun::Melkrado({ "audit", "--database", m_database });
+    QVERIFY(run.out.contains("channel=02"));
+    QVERIFY(run.out.contains("count=1"));
+    QVERIFY(!run.out.contains(kLeePassword));
+}
+
+void TestServeApi::stopSignalEndsTheService()
+{
+    for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
+        if (m_service.state() == QProcess::NotRunning)
+            startService();
+        ::kill(pid_t(m_service.processId()), signal);
+        QVERIFY(m_service.waitForFinished(10000));
+        QCOMPARE(m_service.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_service.exitCode(), 128 + signal);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestServeApi)
+#include "test_serveapi.moc"
