@@ -44,7 +44,7 @@ public:
 private:
     void deliver(Outcome &outcome, bool cut);
 
-    const SearchCriteria &m_criteria;
+    const SearchCriteria m_criteria; // a copy: a caller may pass a temporary
     const LanguageBlock m_language;
     Deliver m_deliver;
     const std::atomic<bool> &m_stopped;
