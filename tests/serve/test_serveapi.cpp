@@ -12,6 +12,8 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QProcess>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -61,9 +63,15 @@ private slots:
     void searchNeedsASession();
     void actionsAreInTheAuditTrail();
     void stopSignalEndsTheService();
+    void usageErrors_data();
+    void usageErrors();
+    void insecureIsSaidAtStart();
+    void tlsServesWithASecureCookie();
 
 private:
     void startService();
+    // Starts "melkrado serve" with arguments; what it said until it listened, or until it ended.
+    QByteArray started(QProcess &service, const QStringList &arguments);
     Answer request(const QByteArray &method, const QString &path, const QByteArray &body = {},
         const QByteArray &origin = "self");
     Answer logIn(const QByteArray &name, const QByteArray &password);
@@ -97,15 +105,21 @@ void TestServeApi::initTestCase()
     startService();
 }
 
+QByteArray TestServeApi::started(QProcess &service, const QStringList &arguments)
+{
+    service.setReadChannel(QProcess::StandardError);
+    service.start(QStringLiteral(MELKRADO_BINARY),
+        QStringList { "serve", "--path", m_tree, "--database", m_database } + arguments);
+    [&] { QVERIFY(service.waitForStarted()); }();
+    QByteArray said;
+    while (!said.contains("listening on") && service.waitForReadyRead(30000))
+        said += service.readAllStandardError();
+    return said + service.readAllStandardError();
+}
+
 void TestServeApi::startService()
 {
-    m_service.start(QStringLiteral(MELKRADO_BINARY),
-        { "serve", "--listen", "127.0.0.1:0", "--path", m_tree, "--database", m_database });
-    m_service.setReadChannel(QProcess::StandardError);
-    QVERIFY(m_service.waitForStarted());
-    QByteArray said;
-    while (!said.contains('\n') && m_service.waitForReadyRead(30000))
-        said += m_service.readAllStandardError();
+    const QByteArray said = started(m_service, { "--listen", "127.0.0.1:0" });
     const int at = said.indexOf("http://");
     QVERIFY2(at >= 0, said.constData());
     m_origin = QString::fromLatin1(said.mid(at).trimmed());
@@ -377,6 +391,82 @@ void TestServeApi::stopSignalEndsTheService()
         QCOMPARE(m_service.exitStatus(), QProcess::NormalExit);
         QCOMPARE(m_service.exitCode(), 128 + signal);
     }
+}
+
+void TestServeApi::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("no listen") << QStringList {} << 2 << QByteArray("--listen ADDR:PORT is needed");
+    QTest::newRow("no port") << QStringList { "--listen", "127.0.0.1" } << 2
+                             << QByteArray("--listen wants ADDR:PORT");
+    QTest::newRow("port too large") << QStringList { "--listen", "127.0.0.1:70000" } << 2
+                                    << QByteArray("--listen wants ADDR:PORT");
+    QTest::newRow("every address without TLS")
+        << QStringList { "--listen", "0.0.0.0:0" } << 2 << QByteArray("only on a loopback address");
+    QTest::newRow("certificate without key") << QStringList { "--listen", "127.0.0.1:0",
+        "--tls-cert", "x.pem" } << 2 << QByteArray("--tls-cert and --tls-key go together");
+    QTest::newRow("unreadable certificate") << QStringList { "--listen", "127.0.0.1:0",
+        "--tls-cert", "/nonexistent/cert.pem", "--tls-key",
+        "/nonexistent/key.pem" } << 1 << QByteArray("the TLS certificate or key cannot be read");
+    QTest::newRow("path not a folder") << QStringList { "--listen", "127.0.0.1:0", "--path",
+        "/nonexistent/tree" } << 2 << QByteArray("is not a folder");
+    QTest::newRow("unknown option") << QStringList { "--listen", "127.0.0.1:0", "--colour" } << 2
+                                    << QByteArray("unknown option '--colour'");
+}
+
+void TestServeApi::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, message);
+    QProcess service;
+    const QByteArray said = started(service, arguments);
+    service.waitForFinished(10000); // false when it has ended already
+    QCOMPARE(service.state(), QProcess::NotRunning);
+    QCOMPARE(service.exitCode(), status);
+    QVERIFY2(said.contains(message), said.constData());
+}
+
+void TestServeApi::insecureIsSaidAtStart()
+{
+    QProcess service;
+    const QByteArray said = started(service, { "--listen", "127.0.0.1:0", "--insecure" });
+    QVERIFY2(said.contains("--insecure: serving without TLS"), said.constData());
+    service.terminate();
+    QVERIFY(service.waitForFinished(10000));
+}
+
+void TestServeApi::tlsServesWithASecureCookie()
+{
+    const QString key = m_folder.filePath(QStringLiteral("key.pem"));
+    const QString certificate = m_folder.filePath(QStringLiteral("cert.pem"));
+    QProcess openssl;
+    openssl.start(QStringLiteral("openssl"),
+        { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
+            "-keyout", key, "-out", certificate });
+    QVERIFY(openssl.waitForFinished(60000));
+    QCOMPARE(openssl.exitCode(), 0);
+    QProcess service;
+    const QByteArray said = started(
+        service, { "--listen", "127.0.0.1:0", "--tls-cert", certificate, "--tls-key", key });
+    const int at = said.indexOf("https://");
+    QVERIFY2(at >= 0, said.constData());
+    const QString plainOrigin = m_origin;
+    m_origin = QString::fromLatin1(said.mid(at).trimmed());
+    QFile pem(certificate);
+    QVERIFY(pem.open(QIODevice::ReadOnly));
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setCaCertificates(QSslCertificate::fromData(pem.readAll()));
+    QSslConfiguration::setDefaultConfiguration(tls);
+    const Answer answer = logIn("ada", kAdaPassword);
+    m_origin = plainOrigin;
+    QCOMPARE(answer.status, 200);
+    QVERIFY(answer.header("Set-Cookie").endsWith("; Secure"));
+    QCOMPARE(answer.header("X-Content-Type-Options"), QByteArray("nosniff"));
+    service.terminate();
+    QVERIFY(service.waitForFinished(10000));
 }
 
 QTEST_GUILESS_MAIN(TestServeApi)
