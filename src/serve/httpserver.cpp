@@ -55,6 +55,9 @@ HttpServer::HttpServer(
     m_library->server.reset(server);
     const int threads = limits.threads;
     server->new_task_queue = [threads] { return new httplib::ThreadPool(size_t(threads)); };
+    // The library writes head and body apart: without this, Nagle's rule and the client's
+    // delayed acknowledgement hold every answer some 40 ms.
+    server->set_tcp_nodelay(true);
     server->set_payload_max_length(size_t(limits.bodyBytes));
     server->set_keep_alive_max_count(size_t(limits.keepAliveRequests));
     server->set_keep_alive_timeout(limits.idleSeconds);

@@ -9,7 +9,7 @@
 
 /// How much the server takes and keeps open; what is past a bound is refused.
 struct HttpServerLimits {
-    int threads = 8; // requests answered at once; a keep-alive connection holds a thread
+    int threads = 32; // connections served at once: an idle keep-alive one holds a thread too
     qsizetype bodyBytes = 64 * 1024;
     int keepAliveRequests = 100;
     int idleSeconds = 5; // a connection without a request, or a request read this slowly, ends

@@ -41,8 +41,15 @@ struct Answer {
 
 } // namespace
 
+// Every case runs on both backends of the index: one program run per backend.
 class TestServeApi : public QObject {
     Q_OBJECT
+
+public:
+    explicit TestServeApi(const QString &backend)
+        : m_backend(backend)
+    {
+    }
 
 private slots:
     void initTestCase();
@@ -77,6 +84,8 @@ private:
     Answer logIn(const QByteArray &name, const QByteArray &password);
     QStringList auditActions();
 
+    QString m_backend;
+    IndexFixture::Backends m_backends;
     QTemporaryDir m_folder;
     QString m_tree;
     QString m_database;
@@ -90,6 +99,11 @@ void TestServeApi::initTestCase()
     QVERIFY(m_folder.isValid());
     m_tree = m_folder.filePath(QStringLiteral("tree"));
     m_database = m_folder.filePath(QStringLiteral("index.sqlite"));
+    if (m_backend == QLatin1String("postgresql")) {
+        m_backends.startPostgreSql();
+        m_database = m_backends.postgresAddress();
+        QVERIFY(m_backends.emptyIndex(m_backend, m_folder.path()) != nullptr);
+    }
     QVERIFY(QDir().mkpath(m_tree));
     QVERIFY(IndexFixture::MakeBaseTree(QFile::encodeName(m_tree)));
     const QStringList at = { QStringLiteral("--database"), m_database };
@@ -469,5 +483,14 @@ void TestServeApi::tlsServesWithASecureCookie()
     QVERIFY(service.waitForFinished(10000));
 }
 
-QTEST_GUILESS_MAIN(TestServeApi)
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int status = 0;
+    for (const char *backend : IndexFixture::kBackends) {
+        TestServeApi test(QString::fromLatin1(backend));
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
 #include "test_serveapi.moc"
