@@ -28,6 +28,7 @@ struct BrowserServiceSetup {
     QStringList origins; // the origins a state-changing request may come from
     bool originFromHost = false; // also scheme://Host, for a service on every address
     bool secure = false; // served over TLS
+    std::function<bool()> stopping; // true once the service is to end; searches then stop
 };
 
 /// The browser-listening service: routes each request to its resource and answers it, with the

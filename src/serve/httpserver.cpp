@@ -62,7 +62,7 @@ HttpServer::HttpServer(
     server->set_keep_alive_max_count(size_t(limits.keepAliveRequests));
     server->set_keep_alive_timeout(limits.idleSeconds);
     server->set_read_timeout(limits.idleSeconds, 0);
-    server->set_write_timeout(limits.idleSeconds, 0);
+    server->set_write_timeout(limits.writeSeconds, 0);
     Library *library = m_library.get();
     const auto answer = [library](const httplib::Request &request, httplib::Response &response) {
         WriteResponse(library->handler(ToRequest(request)), response);

@@ -12,7 +12,10 @@ struct HttpServerLimits {
     int threads = 32; // connections served at once: an idle keep-alive one holds a thread too
     qsizetype bodyBytes = 64 * 1024;
     int keepAliveRequests = 100;
-    int idleSeconds = 5; // a connection without a request, or a request read this slowly, ends
+    // A connection this long without a request, or a request read this slowly, ends; a stop
+    // waits for them, so it bounds the time a stop takes.
+    int idleSeconds = 1;
+    int writeSeconds = 5; // an answer the client does not take this long is dropped
 };
 
 /// Certificate and key files for TLS; both empty serves plain HTTP.

@@ -132,7 +132,12 @@ HttpResponse SearchRoute(BrowserService &service, const HttpRequest &request)
             error = service.setup().makeSearchRequest(criteria, root, &search);
         if (!error.isEmpty())
             return ErrorAnswer(400, error);
-        const SearchResult found = WaitForSearch(*StartSearch(search, service.setup().index));
+        SearchObserver observer;
+        observer.stopRequested = service.setup().stopping;
+        const SearchResult found
+            = WaitForSearch(*StartSearch(search, service.setup().index), observer);
+        if (observer.stopRequested && observer.stopRequested())
+            return ErrorAnswer(503, QStringLiteral("the service is stopping"));
         incomplete = incomplete || found.incomplete();
         AddVisibleRows(found, identity->account, &visible);
     }

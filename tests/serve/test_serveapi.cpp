@@ -74,6 +74,8 @@ private slots:
     void usageErrors();
     void insecureIsSaidAtStart();
     void tlsServesWithASecureCookie();
+    // Last: it holds back every later login from this address.
+    void failedLoginsAreHeldBack();
 
 private:
     void startService();
@@ -481,6 +483,27 @@ void TestServeApi::tlsServesWithASecureCookie()
     QCOMPARE(answer.header("X-Content-Type-Options"), QByteArray("nosniff"));
     service.terminate();
     QVERIFY(service.waitForFinished(10000));
+}
+
+void TestServeApi::failedLoginsAreHeldBack()
+{
+    if (m_service.state() == QProcess::NotRunning)
+        startService();
+    // Each failure past the third holds the next login back a second or more, so a refusal
+    // comes whatever the pace of the attempts.
+    Answer answer;
+    for (int attempt = 0; attempt < 8 && answer.status != 429; ++attempt) {
+        answer = logIn("zed", "guess");
+        QVERIFY(answer.status == 401 || answer.status == 429);
+    }
+    QCOMPARE(answer.status, 429);
+    QVERIFY(answer.header("Retry-After").toInt() >= 1);
+    QVERIFY(!answer.body.value("error").toString().isEmpty());
+    QVERIFY(answer.header("Set-Cookie").isEmpty());
+    // Held back, the right password is refused too, without being tried.
+    const Answer right = logIn("ada", kAdaPassword);
+    QCOMPARE(right.status, 429);
+    QVERIFY(auditActions().contains(QStringLiteral("zed 127.0.0.1 login-failed")));
 }
 
 int main(int argc, char *argv[])

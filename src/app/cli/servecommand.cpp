@@ -144,6 +144,7 @@ BrowserServiceSetup MakeSetup(const ServeOptions &options, const IndexLocation &
     setup.index = use;
     setup.makeSearchRequest = MakeServiceSearch;
     setup.secure = options.tls.enabled();
+    setup.stopping = [] { return StopSignal() != 0; };
     const QString scheme = setup.secure ? QStringLiteral("https://") : QStringLiteral("http://");
     const QString portText = u':' + QString::number(port);
     setup.origins = { scheme + OriginHost(options.host) + portText };
@@ -154,7 +155,8 @@ BrowserServiceSetup MakeSetup(const ServeOptions &options, const IndexLocation &
     return setup;
 }
 
-// Serves on the pool until a stop signal, which ends it within a tenth of a second.
+// Serves on the pool until a stop signal; the pool ends once its connections end, which the
+// server's idle bound keeps within a second.
 void ServeUntilStopped(HttpServer &server)
 {
     std::atomic<bool> served { false };
@@ -163,7 +165,7 @@ void ServeUntilStopped(HttpServer &server)
         served = true;
     });
     while (StopSignal() == 0 && !served)
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     // A stop asked before the server ran has nothing to end, so it is asked until it ends.
     while (!served) {
         server.stop();
