@@ -63,14 +63,20 @@ void BrowserService::withLogin(const std::function<void(ServiceLogin &)> &job)
     m_store.run([this, &job] { job(*m_login); });
 }
 
-std::optional<SessionIdentity> BrowserService::identify(
-    const HttpRequest &request, ServiceResult *error)
+std::optional<SessionIdentity> BrowserService::signedIn(
+    const HttpRequest &request, HttpResponse *refusal)
 {
     std::optional<SessionIdentity> identity;
+    ServiceResult result;
     const QString token = SessionTokenOf(request);
-    if (token.isEmpty())
-        return identity;
-    withLogin([&](ServiceLogin &login) { *error = login.identify(token, &identity); });
+    if (!token.isEmpty())
+        withLogin([&](ServiceLogin &login) { result = login.identify(token, &identity); });
+    if (!result.ok()) {
+        *refusal = StoreFailureAnswer(result);
+        identity.reset();
+    } else if (!identity) {
+        *refusal = ErrorAnswer(401, QStringLiteral("no session: log in first"));
+    }
     return identity;
 }
 

@@ -47,8 +47,9 @@ public:
     const BrowserServiceSetup &setup() const { return m_setup; }
     /// Runs job with the login and store on the store's thread, returning when it has run.
     void withLogin(const std::function<void(ServiceLogin &)> &job);
-    /// The live session of the request's cookie, or nothing; error holds a store failure.
-    std::optional<SessionIdentity> identify(const HttpRequest &request, ServiceResult *error);
+    /// The live session of the request's cookie; without one, nothing, and refusal holds the
+    /// answer to give instead (401, or the store's failure).
+    std::optional<SessionIdentity> signedIn(const HttpRequest &request, HttpResponse *refusal);
 
 private:
     HttpResponse route(const HttpRequest &request);

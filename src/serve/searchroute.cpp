@@ -115,12 +115,10 @@ QJsonObject TotalsJson(const SearchTotals &totals)
 
 HttpResponse SearchRoute(BrowserService &service, const HttpRequest &request)
 {
-    ServiceResult result;
-    const std::optional<SessionIdentity> identity = service.identify(request, &result);
-    if (!result.ok())
-        return StoreFailureAnswer(result);
+    HttpResponse refusal;
+    const std::optional<SessionIdentity> identity = service.signedIn(request, &refusal);
     if (!identity)
-        return ErrorAnswer(401, QStringLiteral("no session: log in first"));
+        return refusal;
     QList<QPair<QString, QString>> criteria = request.query;
     Paging paging;
     QString error = TakePaging(&criteria, &paging);
@@ -141,6 +139,7 @@ HttpResponse SearchRoute(BrowserService &service, const HttpRequest &request)
         incomplete = incomplete || found.incomplete();
         AddVisibleRows(found, identity->account, &visible);
     }
+    ServiceResult result;
     service.withLogin([&](ServiceLogin &login) {
         result = login.audit().append(AuditAction::Search, identity->account.name, request.peer,
             SearchAuditDetail(search.criteria, visible.totals.recordCount));

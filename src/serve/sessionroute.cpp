@@ -74,11 +74,9 @@ HttpResponse LogOutRoute(BrowserService &service, const HttpRequest &request)
 
 HttpResponse WhoAmIRoute(BrowserService &service, const HttpRequest &request)
 {
-    ServiceResult result;
-    const std::optional<SessionIdentity> identity = service.identify(request, &result);
-    if (!result.ok())
-        return StoreFailureAnswer(result);
+    HttpResponse refusal;
+    const std::optional<SessionIdentity> identity = service.signedIn(request, &refusal);
     if (!identity)
-        return ErrorAnswer(401, QStringLiteral("no session: log in first"));
+        return refusal;
     return JsonAnswer(200, AccountJson(identity->account));
 }
