@@ -11,15 +11,6 @@
 
 namespace {
 
-QString FileNameOf(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
-} // namespace
-
-namespace {
-
 // What becomes of a recording whose output name a file holds already: a copy leaves it alone;
 // a conversion writes over it only where the user allowed it, and never over a recording the
 // search lists or a file that came during the export.
@@ -98,7 +89,7 @@ QString WavExportFolder(const QString &picked)
 
 QString WavExportTarget(const QString &recording, const QString &folder)
 {
-    const QString name = FileNameOf(recording);
+    const QString name = PathText::FileNameOf(recording);
     if (recording.endsWith(QLatin1String("wav"), Qt::CaseSensitive))
         return folder + name;
     const int mode = RecordingDecodeMode(recording);

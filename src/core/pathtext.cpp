@@ -97,4 +97,9 @@ bool IsRegularFile(const QString &text, qint64 *size)
     return true;
 }
 
+QString FileNameOf(const QString &path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
 } // namespace PathText

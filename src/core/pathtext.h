@@ -16,5 +16,7 @@ QByteArray ToBytes(const QString &text);
 QString DisplayText(const QString &text);
 /// Whether the path text names a regular file (links followed); *size gets its size.
 bool IsRegularFile(const QString &text, qint64 *size = nullptr);
+/// The last component of a "/"-separated path: the whole text when it has no "/".
+QString FileNameOf(const QString &path);
 
 } // namespace PathText

@@ -4,6 +4,7 @@
 #include "audio/ui/playbackwindowcontrols.h"
 #include "audio/ui/wavexportrun.h"
 #include "audio/wavexport.h"
+#include "core/pathtext.h"
 #include "core/settingsstore.h"
 #include "core/trimspaces.h"
 #include "desktop/clientcontext.h"
@@ -33,11 +34,6 @@ QStringList SelectedRecordingsBottomUp(const RecordGridView &grid)
     return recordings;
 }
 
-QString FileNameOf(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 // The files among `files` (all in one folder) that a row of the list names, by file name: a
 // recording the search lists is never written over. Rows are matched by name first, so a long
 // list costs no look at the disk but for the few rows that may be one of the files.
@@ -45,11 +41,11 @@ QSet<QString> ListedFileNames(const QStringList &files, const RecordGridModel &m
 {
     QHash<QString, QString> canonicalByName;
     for (const QString &file : files)
-        canonicalByName.insert(FileNameOf(file), QFileInfo(file).canonicalFilePath());
+        canonicalByName.insert(PathText::FileNameOf(file), QFileInfo(file).canonicalFilePath());
     QSet<QString> listed;
     for (int row = 0; row < model.rowCount(); ++row) {
         const QString path = TrimSpaces(model.recordPath(row));
-        const auto found = canonicalByName.constFind(FileNameOf(path));
+        const auto found = canonicalByName.constFind(PathText::FileNameOf(path));
         if (found != canonicalByName.cend() && QFileInfo(path).canonicalFilePath() == *found)
             listed.insert(found.key());
     }
@@ -65,7 +61,7 @@ WavExportExisting AskAboutFilesInTheWay(const ClientContext &context, const Reco
     const QSet<QString> listed = ListedFileNames(inTheWay, model);
     QSet<QString> others;
     for (const QString &file : inTheWay) {
-        if (!listed.contains(FileNameOf(file)))
+        if (!listed.contains(PathText::FileNameOf(file)))
             others.insert(file);
     }
     WavExportExisting existing;
