@@ -52,6 +52,20 @@ QStringList FocusChainFrom(QWidget *first)
     return names;
 }
 
+// Shows the window with one grid row, of the recording at path, current and focused.
+bool ShowHoldingOneRow(MainWindow &window, const QString &path)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    RecordGridModel &model = window.gridModel();
+    model.insertRowText(0, QStringLiteral("12\t6025\t\t\t\t\t\t\t\t") + path);
+    model.removeRow(1);
+    window.recordGrid->setFocus();
+    window.recordGrid->setCurrentIndex(model.index(0, 0));
+    return true;
+}
+
 } // namespace
 
 class TestKeyboardAccess : public QObject {
@@ -260,13 +274,7 @@ void TestKeyboardAccess::spacePlaysTheSelectedRecording()
     wav.write(QByteArray(44, '\0'));
     wav.close();
     MainWindow window(context(), m_login, m_player);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    RecordGridModel &model = window.gridModel();
-    model.insertRowText(0, QStringLiteral("12\t6025\t\t\t\t\t\t\t\t") + path);
-    model.removeRow(1);
-    window.recordGrid->setFocus();
-    window.recordGrid->setCurrentIndex(model.index(0, 0));
+    QVERIFY(ShowHoldingOneRow(window, path));
     QTest::keyClick(window.recordGrid, Qt::Key_Space);
     QCOMPARE(m_desktop.callsTo("openWithDefaultProgram").value(0).arguments, QStringList({ path }));
 }
@@ -277,13 +285,7 @@ void TestKeyboardAccess::spacePausesAndResumesThePlayer()
     const QString path = m_dir.filePath(QStringLiteral("calls/12-6025-B-8812-1-6025-x.wav"));
     QVERIFY(PlaybackFixtures::writeRecording(path, 20));
     MainWindow window(context(), m_login, m_player);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    RecordGridModel &model = window.gridModel();
-    model.insertRowText(0, QStringLiteral("12\t6025\t\t\t\t\t\t\t\t") + path);
-    model.removeRow(1);
-    window.recordGrid->setFocus();
-    window.recordGrid->setCurrentIndex(model.index(0, 0));
+    QVERIFY(ShowHoldingOneRow(window, path));
     auto *player = qobject_cast<EmbeddedPlayer *>(window.MediaPlayer1);
     QVERIFY(player);
     QMediaPlayer *media = player->mediaPlayer();
