@@ -1,45 +1,17 @@
 // The browser-listening service as a browser meets it: a real "melkrado serve" on a free
 // loopback port, driven over HTTP.
-#include "../index/indexfixture.h"
-#include "../index/toolrun.h"
+#include "runningservice.h"
 
-#include <QEventLoop>
 #include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkCookieJar>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QProcess>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QtTest>
 
 #include <csignal>
 
-namespace {
-
-const QByteArray kAdaPassword = "ada's long password";
-const QByteArray kLeePassword = "lee's long password";
-
-struct Answer {
-    int status = 0;
-    QJsonObject body;
-    QList<QNetworkReply::RawHeaderPair> headers;
-    QByteArray header(const QByteArray &name) const
-    {
-        for (const auto &pair : headers) {
-            if (pair.first.compare(name, Qt::CaseInsensitive) == 0)
-                return pair.second;
-        }
-        return {};
-    }
-};
-
-} // namespace
+using RunningService::Answer;
+using RunningService::kAdaPassword;
+using RunningService::kLeePassword;
 
 // Every case runs on both backends of the index: one program run per backend.
 class TestServeApi : public QObject {
@@ -47,14 +19,13 @@ class TestServeApi : public QObject {
 
 public:
     explicit TestServeApi(const QString &backend)
-        : m_backend(backend)
+        : m_service(backend)
     {
     }
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
+    void initTestCase() { m_service.setUp(); }
+    void init() { m_service.forgetCookies(); }
     void loginIsRefusedWithoutTelling_data();
     void loginIsRefusedWithoutTelling();
     void loginSetsTheSessionCookie();
@@ -78,120 +49,18 @@ private slots:
     void failedLoginsAreHeldBack();
 
 private:
-    void startService();
-    // Starts "melkrado serve" with arguments; what it said until it listened, or until it ended.
-    QByteArray started(QProcess &service, const QStringList &arguments);
     Answer request(const QByteArray &method, const QString &path, const QByteArray &body = {},
-        const QByteArray &origin = "self");
-    Answer logIn(const QByteArray &name, const QByteArray &password);
-    QStringList auditActions();
+        const QByteArray &origin = "self")
+    {
+        return m_service.request(method, path, body, origin);
+    }
+    Answer logIn(const QByteArray &name, const QByteArray &password)
+    {
+        return m_service.logIn(name, password);
+    }
 
-    QString m_backend;
-    IndexFixture::Backends m_backends;
-    QTemporaryDir m_folder;
-    QString m_tree;
-    QString m_database;
-    QProcess m_service;
-    QString m_origin;
-    QNetworkAccessManager *m_network = nullptr;
+    RunningService::Service m_service;
 };
-
-void TestServeApi::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    m_tree = m_folder.filePath(QStringLiteral("tree"));
-    m_database = m_folder.filePath(QStringLiteral("index.sqlite"));
-    if (m_backend == QLatin1String("postgresql")) {
-        m_backends.startPostgreSql();
-        m_database = m_backends.postgresAddress();
-        QVERIFY(m_backends.emptyIndex(m_backend, m_folder.path()) != nullptr);
-    }
-    QVERIFY(QDir().mkpath(m_tree));
-    QVERIFY(IndexFixture::MakeBaseTree(QFile::encodeName(m_tree)));
-    const QStringList at = { QStringLiteral("--database"), m_database };
-    QCOMPARE(ToolRun::Melkrado(QStringList { "index", "--path", m_tree } + at).exitCode, 0);
-    QCOMPARE(ToolRun::MelkradoWithInput(
-                 QStringList { "user", "add", "ada", "--admin" } + at, kAdaPassword + '\n')
-                 .exitCode,
-        0);
-    QCOMPARE(ToolRun::MelkradoWithInput(
-                 QStringList { "user", "add", "lee", "--channels", "02" } + at, kLeePassword + '\n')
-                 .exitCode,
-        0);
-    startService();
-}
-
-QByteArray TestServeApi::started(QProcess &service, const QStringList &arguments)
-{
-    service.setReadChannel(QProcess::StandardError);
-    service.start(QStringLiteral(MELKRADO_BINARY),
-        QStringList { "serve", "--path", m_tree, "--database", m_database } + arguments);
-    [&] { QVERIFY(service.waitForStarted()); }();
-    QByteArray said;
-    while (!said.contains("listening on") && service.waitForReadyRead(30000))
-        said += service.readAllStandardError();
-    return said + service.readAllStandardError();
-}
-
-void TestServeApi::startService()
-{
-    const QByteArray said = started(m_service, { "--listen", "127.0.0.1:0" });
-    const int at = said.indexOf("http://");
-    QVERIFY2(at >= 0, said.constData());
-    m_origin = QString::fromLatin1(said.mid(at).trimmed());
-}
-
-void TestServeApi::cleanupTestCase()
-{
-    if (m_service.state() != QProcess::NotRunning) {
-        m_service.terminate();
-        m_service.waitForFinished(5000);
-    }
-}
-
-void TestServeApi::init()
-{
-    delete m_network; // each case starts without cookies
-    m_network = new QNetworkAccessManager(this);
-}
-
-Answer TestServeApi::request(
-    const QByteArray &method, const QString &path, const QByteArray &body, const QByteArray &origin)
-{
-    QNetworkRequest request(QUrl(m_origin + path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    if (!origin.isEmpty())
-        request.setRawHeader("Origin", origin == "self" ? m_origin.toLatin1() : origin);
-    QNetworkReply *reply = m_network->sendCustomRequest(request, method, body);
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    Answer answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.body = QJsonDocument::fromJson(reply->readAll()).object();
-    answer.headers = reply->rawHeaderPairs();
-    reply->deleteLater();
-    return answer;
-}
-
-Answer TestServeApi::logIn(const QByteArray &name, const QByteArray &password)
-{
-    const QJsonObject body { { "name", QString::fromUtf8(name) },
-        { "password", QString::fromUtf8(password) } };
-    return request("POST", "/api/login", QJsonDocument(body).toJson());
-}
-
-QStringList TestServeApi::auditActions()
-{
-    const ToolRun::Run run = ToolRun::Melkrado({ "audit", "--database", m_database });
-    QStringList actions;
-    for (const QByteArray &line : run.out.split('\n')) {
-        const QList<QByteArray> fields = line.split('\t');
-        if (fields.size() >= 4)
-            actions += QString::fromUtf8(fields[1] + ' ' + fields[2] + ' ' + fields[3]);
-    }
-    return actions;
-}
 
 void TestServeApi::loginIsRefusedWithoutTelling_data()
 {
@@ -234,12 +103,13 @@ void TestServeApi::loginSetsTheSessionCookie()
 void TestServeApi::logoutEndsTheSession()
 {
     QCOMPARE(logIn("ada", kAdaPassword).status, 200);
-    const QList<QNetworkCookie> cookies = m_network->cookieJar()->cookiesForUrl(QUrl(m_origin));
+    const QList<QNetworkCookie> cookies
+        = m_service.cookies()->cookiesForUrl(QUrl(m_service.origin()));
     QCOMPARE(cookies.size(), 1);
     QCOMPARE(request("POST", "/api/logout").status, 200);
     QCOMPARE(request("GET", "/api/me").status, 401);
     // The old token is ended in the store, not only forgotten by the browser.
-    m_network->cookieJar()->setCookiesFromUrl(cookies, QUrl(m_origin));
+    m_service.cookies()->setCookiesFromUrl(cookies, QUrl(m_service.origin()));
     const Answer me = request("GET", "/api/me");
     QCOMPARE(me.status, 401);
     QVERIFY(!me.body.value("error").toString().isEmpty());
@@ -283,7 +153,7 @@ void TestServeApi::oversizedRequestsAreRefused()
     QFETCH(QByteArray, raw);
     QFETCH(int, status);
     QTcpSocket socket;
-    const QUrl url(m_origin);
+    const QUrl url(m_service.origin());
     socket.connectToHost(url.host(), quint16(url.port()));
     QVERIFY(socket.waitForConnected(10000));
     socket.write(raw);
@@ -315,8 +185,8 @@ void TestServeApi::searchListsWhatTheToolLists()
     QCOMPARE(logIn("ada", kAdaPassword).status, 200);
     const Answer answer = request("GET", "/api/search?limit=1000");
     QCOMPARE(answer.status, 200);
-    const ToolRun::Run run = ToolRun::Melkrado(
-        { "search", "--index", "--no-refresh", "--database", m_database, "--path", m_tree });
+    const ToolRun::Run run = ToolRun::Melkrado({ "search", "--index", "--no-refresh", "--database",
+        m_service.database(), "--path", m_service.tree() });
     QCOMPARE(run.exitCode, 0);
     QList<QByteArray> lines = run.out.trimmed().split('\n');
     const QList<QByteArray> totals = lines.takeLast().split('\t');
@@ -382,16 +252,16 @@ void TestServeApi::searchNeedsASession()
 
 void TestServeApi::actionsAreInTheAuditTrail()
 {
-    const int before = int(auditActions().size());
+    const int before = int(m_service.auditActions().size());
     QCOMPARE(logIn("lee", "wrong").status, 401);
     QCOMPARE(logIn("lee", kLeePassword).status, 200);
     QCOMPARE(request("GET", "/api/search?channel=02").status, 200);
     QCOMPARE(request("POST", "/api/logout").status, 200);
-    const QStringList rows = auditActions().mid(before);
+    const QStringList rows = m_service.auditActions().mid(before);
     QCOMPARE(rows,
         (QStringList { "lee 127.0.0.1 login-failed", "lee 127.0.0.1 login", "lee 127.0.0.1 search",
             "lee 127.0.0.1 logout" }));
-    const ToolRun::Run run = ToolRun::Melkrado({ "audit", "--database", m_database });
+    const ToolRun::Run run = m_service.tool({ "audit" });
     QVERIFY(run.out.contains("channel=02"));
     QVERIFY(run.out.contains("count=1"));
     QVERIFY(!run.out.contains(kLeePassword));
@@ -400,12 +270,13 @@ void TestServeApi::actionsAreInTheAuditTrail()
 void TestServeApi::stopSignalEndsTheService()
 {
     for (int signal : { SIGTERM, SIGINT, SIGHUP }) {
-        if (m_service.state() == QProcess::NotRunning)
-            startService();
-        ::kill(pid_t(m_service.processId()), signal);
-        QVERIFY(m_service.waitForFinished(10000));
-        QCOMPARE(m_service.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(m_service.exitCode(), 128 + signal);
+        if (!m_service.running())
+            m_service.start();
+        QProcess &service = m_service.process();
+        ::kill(pid_t(service.processId()), signal);
+        QVERIFY(service.waitForFinished(10000));
+        QCOMPARE(service.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(service.exitCode(), 128 + signal);
     }
 }
 
@@ -438,7 +309,7 @@ void TestServeApi::usageErrors()
     QFETCH(int, status);
     QFETCH(QByteArray, message);
     QProcess service;
-    const QByteArray said = started(service, arguments);
+    const QByteArray said = m_service.started(service, arguments);
     service.waitForFinished(10000); // false when it has ended already
     QCOMPARE(service.state(), QProcess::NotRunning);
     QCOMPARE(service.exitCode(), status);
@@ -448,7 +319,7 @@ void TestServeApi::usageErrors()
 void TestServeApi::insecureIsSaidAtStart()
 {
     QProcess service;
-    const QByteArray said = started(service, { "--listen", "127.0.0.1:0", "--insecure" });
+    const QByteArray said = m_service.started(service, { "--listen", "127.0.0.1:0", "--insecure" });
     QVERIFY2(said.contains("--insecure: serving without TLS"), said.constData());
     service.terminate();
     QVERIFY(service.waitForFinished(10000));
@@ -456,8 +327,8 @@ void TestServeApi::insecureIsSaidAtStart()
 
 void TestServeApi::tlsServesWithASecureCookie()
 {
-    const QString key = m_folder.filePath(QStringLiteral("key.pem"));
-    const QString certificate = m_folder.filePath(QStringLiteral("cert.pem"));
+    const QString key = m_service.filePath(QStringLiteral("key.pem"));
+    const QString certificate = m_service.filePath(QStringLiteral("cert.pem"));
     QProcess openssl;
     openssl.start(QStringLiteral("openssl"),
         { "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1",
@@ -465,19 +336,19 @@ void TestServeApi::tlsServesWithASecureCookie()
     QVERIFY(openssl.waitForFinished(60000));
     QCOMPARE(openssl.exitCode(), 0);
     QProcess service;
-    const QByteArray said = started(
+    const QByteArray said = m_service.started(
         service, { "--listen", "127.0.0.1:0", "--tls-cert", certificate, "--tls-key", key });
     const int at = said.indexOf("https://");
     QVERIFY2(at >= 0, said.constData());
-    const QString plainOrigin = m_origin;
-    m_origin = QString::fromLatin1(said.mid(at).trimmed());
+    const QString plainOrigin = m_service.origin();
+    m_service.setOrigin(QString::fromLatin1(said.mid(at).trimmed()));
     QFile pem(certificate);
     QVERIFY(pem.open(QIODevice::ReadOnly));
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setCaCertificates(QSslCertificate::fromData(pem.readAll()));
     QSslConfiguration::setDefaultConfiguration(tls);
     const Answer answer = logIn("ada", kAdaPassword);
-    m_origin = plainOrigin;
+    m_service.setOrigin(plainOrigin);
     QCOMPARE(answer.status, 200);
     QVERIFY(answer.header("Set-Cookie").endsWith("; Secure"));
     QCOMPARE(answer.header("X-Content-Type-Options"), QByteArray("nosniff"));
@@ -487,8 +358,8 @@ void TestServeApi::tlsServesWithASecureCookie()
 
 void TestServeApi::failedLoginsAreHeldBack()
 {
-    if (m_service.state() == QProcess::NotRunning)
-        startService();
+    if (!m_service.running())
+        m_service.start();
     // Each failure past the third holds the next login back a second or more, so a refusal
     // comes whatever the pace of the attempts.
     Answer answer;
@@ -503,7 +374,7 @@ void TestServeApi::failedLoginsAreHeldBack()
     // Held back, the right password is refused too, without being tried.
     const Answer right = logIn("ada", kAdaPassword);
     QCOMPARE(right.status, 429);
-    QVERIFY(auditActions().contains(QStringLiteral("zed 127.0.0.1 login-failed")));
+    QVERIFY(m_service.auditActions().contains(QStringLiteral("zed 127.0.0.1 login-failed")));
 }
 
 int main(int argc, char *argv[])
