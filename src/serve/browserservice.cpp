@@ -1,6 +1,7 @@
 #include "serve/browserservice.h"
 
 #include "index/indexdatabase.h"
+#include "serve/recordingroute.h"
 #include "serve/searchroute.h"
 #include "serve/serviceanswer.h"
 #include "serve/serviceschema.h"
@@ -22,7 +23,23 @@ const Route kRoutes[] = {
     { "POST", "/api/logout", LogOutRoute },
     { "GET", "/api/me", WhoAmIRoute },
     { "GET", "/api/search", SearchRoute },
+    { "GET", "/api/recordings/*", RecordingRoute },
+    { "GET", "/api/recordings/*/waveform", WaveformRoute },
 };
+
+// Whether the path has the pattern's parts, "*" standing for any one non-empty part.
+bool PathMatches(const char *pattern, const QByteArray &path)
+{
+    const QList<QByteArray> want = QByteArray(pattern).split('/');
+    const QList<QByteArray> parts = path.split('/');
+    if (want.size() != parts.size())
+        return false;
+    for (qsizetype i = 0; i < want.size(); ++i) {
+        if (want[i] == "*" ? parts[i].isEmpty() : want[i] != parts[i])
+            return false;
+    }
+    return true;
+}
 
 bool ChangesState(const QByteArray &method)
 {
@@ -61,6 +78,11 @@ ServiceResult BrowserService::open()
 void BrowserService::withLogin(const std::function<void(ServiceLogin &)> &job)
 {
     m_store.run([this, &job] { job(*m_login); });
+}
+
+void BrowserService::withDatabase(const std::function<void(IndexDatabase &)> &job)
+{
+    m_store.run([this, &job] { job(*m_db); });
 }
 
 std::optional<SessionIdentity> BrowserService::signedIn(
@@ -106,7 +128,7 @@ HttpResponse BrowserService::route(const HttpRequest &request)
         return ErrorAnswer(403, QStringLiteral("the request does not come from this service"));
     bool pathKnown = false;
     for (const Route &route : kRoutes) {
-        if (request.path != route.path)
+        if (!PathMatches(route.path, request.path))
             continue;
         pathKnown = true;
         if (request.method == route.method)

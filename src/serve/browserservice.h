@@ -1,5 +1,6 @@
 #pragma once
 
+#include "audio/g726codec.h"
 #include "index/indexlocation.h"
 #include "index/indexsource.h"
 #include "search/searchrunner.h"
@@ -28,6 +29,7 @@ struct BrowserServiceSetup {
     QStringList origins; // the origins a state-changing request may come from
     bool originFromHost = false; // also scheme://Host, for a service on every address
     bool secure = false; // served over TLS
+    G726Packing packing = G726Packing::Rfc3551; // of the recordings' G.726 code words
     std::function<bool()> stopping; // true once the service is to end; searches then stop
 };
 
@@ -47,6 +49,8 @@ public:
     const BrowserServiceSetup &setup() const { return m_setup; }
     /// Runs job with the login and store on the store's thread, returning when it has run.
     void withLogin(const std::function<void(ServiceLogin &)> &job);
+    /// Runs job with the store's connection to the archive index on the store's thread.
+    void withDatabase(const std::function<void(IndexDatabase &)> &job);
     /// The live session of the request's cookie; without one, nothing, and refusal holds the
     /// answer to give instead (401, or the store's failure).
     std::optional<SessionIdentity> signedIn(const HttpRequest &request, HttpResponse *refusal);

@@ -18,3 +18,9 @@ QString HttpRequest::queryValue(const QString &name) const
     }
     return value;
 }
+
+QString HttpRequest::pathPart(int index) const
+{
+    const QList<QByteArray> parts = path.split('/');
+    return index < parts.size() ? QString::fromUtf8(parts[index]) : QString();
+}

@@ -19,6 +19,9 @@ struct HttpRequest {
     QByteArray header(const char *name) const;
     /// The last value of the query parameter name, or empty.
     QString queryValue(const QString &name) const;
+    /// The path's part at index between "/" (0 is the empty part before the first "/"), as
+    /// text, or empty.
+    QString pathPart(int index) const;
 };
 
 /// One answer of the service.

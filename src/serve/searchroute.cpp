@@ -7,6 +7,7 @@
 #include "search/recordrow.h"
 #include "serve/audittrail.h"
 #include "serve/browserservice.h"
+#include "serve/recordingids.h"
 #include "serve/serviceanswer.h"
 
 #include <QJsonArray>
@@ -77,6 +78,8 @@ void AddVisibleRows(const SearchResult &result, const Account &account, VisibleR
     }
 }
 
+} // namespace
+
 QJsonObject RowJson(QByteArrayView row)
 {
     QJsonObject cells;
@@ -85,7 +88,10 @@ QJsonObject RowJson(QByteArrayView row)
     return cells;
 }
 
-QJsonArray PageJson(const VisibleRows &visible, const Paging &paging)
+namespace {
+
+ServiceResult PageJson(
+    BrowserService &service, const VisibleRows &visible, const Paging &paging, QJsonArray *page)
 {
     const int count = visible.rows.size();
     GridRowStore::Order order;
@@ -96,11 +102,11 @@ QJsonArray PageJson(const VisibleRows &visible, const Paging &paging)
             noCase ? GridRowSort::Comparison::TextNoCase : GridRowSort::Comparison::Generic,
             paging.descending);
     }
-    QJsonArray page;
+    std::vector<QByteArrayView> rows;
     const int end = int(std::min<qint64>(count, qint64(paging.offset) + paging.limit));
     for (int i = paging.offset; i < end; ++i)
-        page.append(RowJson(visible.rows.row(order.empty() ? i : order[size_t(i)])));
-    return page;
+        rows.push_back(visible.rows.row(order.empty() ? i : order[size_t(i)]));
+    return PageRowsJson(service, rows, page);
 }
 
 QJsonObject TotalsJson(const SearchTotals &totals)
@@ -144,10 +150,13 @@ HttpResponse SearchRoute(BrowserService &service, const HttpRequest &request)
         result = login.audit().append(AuditAction::Search, identity->account.name, request.peer,
             SearchAuditDetail(search.criteria, visible.totals.recordCount));
     });
+    QJsonArray page;
+    if (result.ok())
+        result = PageJson(service, visible, paging, &page);
     if (!result.ok())
         return StoreFailureAnswer(result);
     return JsonAnswer(200,
-        QJsonObject { { QStringLiteral("rows"), PageJson(visible, paging) },
+        QJsonObject { { QStringLiteral("rows"), page },
             { QStringLiteral("totals"), TotalsJson(visible.totals) },
             { QStringLiteral("complete"), !incomplete } });
 }

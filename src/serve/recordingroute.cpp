@@ -1,0 +1,137 @@
+#include "serve/recordingroute.h"
+
+#include "audio/converter.h"
+#include "audio/recordingdecode.h"
+#include "audio/wavepeaks.h"
+#include "core/pathtext.h"
+#include "serve/browserservice.h"
+#include "serve/searchroute.h"
+#include "serve/servedrecording.h"
+#include "serve/serviceanswer.h"
+
+#include <QJsonArray>
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// The id is the path's third part: "/api/recordings/{id}".
+constexpr int kIdPart = 3;
+constexpr int kDefaultPoints = 1000;
+constexpr int kMostPoints = 20000;
+constexpr int kSampleRate = 8000;
+
+// The query's only parameter, when it is the one the route takes; else the error of the other.
+QString OnlyParameter(const HttpRequest &request, const QString &name)
+{
+    for (const auto &parameter : request.query) {
+        if (parameter.first != name)
+            return QStringLiteral("no parameter '%1'").arg(parameter.first);
+    }
+    return {};
+}
+
+// The language of ?lang= as a search takes it; nothing for another value.
+std::optional<LanguageBlock> LanguageOf(const HttpRequest &request)
+{
+    const QString lang = request.queryValue(QStringLiteral("lang"));
+    if (lang.isEmpty() || lang == QLatin1String("en"))
+        return kEnglishBase;
+    if (lang == QLatin1String("zh-CN"))
+        return kSimplifiedChineseBase;
+    if (lang == QLatin1String("zh-TW"))
+        return kTraditionalChineseBase;
+    return std::nullopt;
+}
+
+// The session's recording of the request's id; nothing with *refusal set.
+std::optional<ServedRecording> Served(BrowserService &service, const HttpRequest &request,
+    LanguageBlock language, HttpResponse *refusal)
+{
+    const std::optional<SessionIdentity> identity = service.signedIn(request, refusal);
+    if (!identity)
+        return std::nullopt;
+    return OpenServedRecording(
+        service, identity->account, request.pathPart(kIdPart), language, refusal);
+}
+
+// Peaks as -1..1, to four places: finer than any drawing shows.
+QJsonArray Normalised(const QVector<WavePeak> &peaks, bool maximum)
+{
+    QJsonArray values;
+    for (const WavePeak &peak : peaks) {
+        const double sample = (maximum ? peak.maximum : peak.minimum) / 32768.0;
+        values.append(std::round(sample * 10000) / 10000);
+    }
+    return values;
+}
+
+HttpResponse DecodeFailure(const ConvertResult &result)
+{
+    std::fprintf(stderr, "melkrado serve: %s\n", result.message.toLocal8Bit().constData());
+    if (result.code == ConvertResult::LibraryUnavailable
+        || result.code == ConvertResult::Unexpected)
+        return ErrorAnswer(500, QStringLiteral("the service cannot decode recordings now"));
+    return ErrorAnswer(422, QStringLiteral("the recording cannot be decoded"));
+}
+
+HttpResponse WaveformOf(const BrowserService &service, const ServedRecording &recording, int points)
+{
+    const int mode = RecordingDecodeMode(PathText::FromBytes(recording.path));
+    const qint64 bytes = recording.file.size();
+    if (mode == 0)
+        return ErrorAnswer(422, QStringLiteral("only TS2 and TS4 recordings have a waveform"));
+    if (IsEmptyOrDamagedRecording(bytes, mode))
+        return ErrorAnswer(422, QStringLiteral("the recording is empty or damaged"));
+    QVector<WavePeak> peaks;
+    // The descriptor's own path: the decoder reads the very file that was checked.
+    const ConvertResult result = RecordingPeaks(
+        recording.file.descriptorPath(), mode, service.setup().packing, points, &peaks);
+    if (!result.ok())
+        return DecodeFailure(result);
+    return JsonAnswer(200,
+        QJsonObject {
+            { QStringLiteral("duration"), double(DecodedSampleCount(bytes, mode)) / kSampleRate },
+            { QStringLiteral("sampleRate"), kSampleRate },
+            { QStringLiteral("points"), int(peaks.size()) },
+            { QStringLiteral("min"), Normalised(peaks, false) },
+            { QStringLiteral("max"), Normalised(peaks, true) } });
+}
+
+} // namespace
+
+HttpResponse RecordingRoute(BrowserService &service, const HttpRequest &request)
+{
+    const QString error = OnlyParameter(request, QStringLiteral("lang"));
+    const std::optional<LanguageBlock> language = LanguageOf(request);
+    if (!error.isEmpty() || !language)
+        return ErrorAnswer(
+            400, error.isEmpty() ? QStringLiteral("lang wants en, zh-CN or zh-TW") : error);
+    HttpResponse refusal;
+    const std::optional<ServedRecording> recording = Served(service, request, *language, &refusal);
+    if (!recording)
+        return refusal;
+    QJsonObject body = RowJson(recording->row);
+    body.insert(QStringLiteral("id"), recording->id.text());
+    body.insert(QStringLiteral("bytes"), double(recording->file.size()));
+    return JsonAnswer(200, body);
+}
+
+HttpResponse WaveformRoute(BrowserService &service, const HttpRequest &request)
+{
+    QString error = OnlyParameter(request, QStringLiteral("points"));
+    const QString pointsText = request.queryValue(QStringLiteral("points"));
+    bool ok = true;
+    const int points = pointsText.isEmpty() ? kDefaultPoints : pointsText.toInt(&ok);
+    if (error.isEmpty() && (!ok || points < 1 || points > kMostPoints))
+        error = QStringLiteral("points wants 1 to %1, not '%2'").arg(kMostPoints).arg(pointsText);
+    if (!error.isEmpty())
+        return ErrorAnswer(400, error);
+    HttpResponse refusal;
+    const std::optional<ServedRecording> recording
+        = Served(service, request, kEnglishBase, &refusal);
+    if (!recording)
+        return refusal;
+    return WaveformOf(service, *recording, points);
+}
