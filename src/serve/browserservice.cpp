@@ -72,7 +72,12 @@ ServiceResult BrowserService::open()
         if (result.ok())
             m_login = std::make_unique<ServiceLogin>(*m_db);
     });
-    return result;
+    if (!result.ok())
+        return result;
+    m_audioCache = std::make_unique<AudioCache>(m_setup.audioCache);
+    const QString cacheError = m_audioCache->open();
+    return cacheError.isEmpty() ? result
+                                : ServiceResult::failure(ServiceResult::Failed, cacheError);
 }
 
 void BrowserService::withLogin(const std::function<void(ServiceLogin &)> &job)

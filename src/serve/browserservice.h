@@ -4,6 +4,7 @@
 #include "index/indexlocation.h"
 #include "index/indexsource.h"
 #include "search/searchrunner.h"
+#include "serve/audiocache.h"
 #include "serve/httpexchange.h"
 #include "serve/servicelogin.h"
 #include "serve/storethread.h"
@@ -30,6 +31,7 @@ struct BrowserServiceSetup {
     bool originFromHost = false; // also scheme://Host, for a service on every address
     bool secure = false; // served over TLS
     G726Packing packing = G726Packing::Rfc3551; // of the recordings' G.726 code words
+    AudioCacheSetup audioCache; // where recordings converted for listening are kept
     std::function<bool()> stopping; // true once the service is to end; searches then stop
 };
 
@@ -40,13 +42,15 @@ public:
     explicit BrowserService(const BrowserServiceSetup &setup);
     ~BrowserService();
 
-    /// Opens the store for writing (sessions are written); call once before answering.
+    /// Opens the store for writing (sessions are written) and the audio cache; call once before
+    /// answering.
     [[nodiscard]] ServiceResult open();
     HttpResponse answer(const HttpRequest &request);
     /// The answer to a request refused before any route.
     static HttpResponse refusal(int status);
 
     const BrowserServiceSetup &setup() const { return m_setup; }
+    AudioCache &audioCache() { return *m_audioCache; }
     /// Runs job with the login and store on the store's thread, returning when it has run.
     void withLogin(const std::function<void(ServiceLogin &)> &job);
     /// Runs job with the store's connection to the archive index on the store's thread.
@@ -62,5 +66,6 @@ private:
     BrowserServiceSetup m_setup;
     std::unique_ptr<IndexDatabase> m_db;
     std::unique_ptr<ServiceLogin> m_login;
+    std::unique_ptr<AudioCache> m_audioCache;
     StoreThread m_store; // last: it ends first, before what its jobs use
 };

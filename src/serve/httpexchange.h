@@ -5,6 +5,8 @@
 #include <QPair>
 #include <QString>
 
+#include <functional>
+
 /// One request as the service's routes see it, independent of the HTTP library.
 struct HttpRequest {
     QByteArray method;
@@ -24,11 +26,23 @@ struct HttpRequest {
     QString pathPart(int index) const;
 };
 
+/// Takes the next bytes of a streamed body; false when they cannot be sent (the client left).
+using HttpBodyWriter = std::function<bool(const char *data, qint64 size)>;
+/// Hands on some of the body's bytes from offset, at most length of them but at least one,
+/// through write, waiting for them when they are still being made; false ends the answer
+/// unfinished (the connection is then closed, as its length was promised).
+using HttpBodyProvider
+    = std::function<bool(qint64 offset, qint64 length, const HttpBodyWriter &write)>;
+
 /// One answer of the service.
 struct HttpResponse {
     int status = 200;
     QByteArray contentType = "application/json";
     QByteArray body;
+    // When set, the body instead: streamedLength bytes, sent as the provider hands them on, so
+    // a large answer is never held in memory whole.
+    HttpBodyProvider streamed;
+    qint64 streamedLength = 0;
     QList<QPair<QByteArray, QByteArray>> headers;
 
     void addHeader(const QByteArray &name, const QByteArray &value)

@@ -12,7 +12,15 @@ struct HttpServer::Library {
 
 namespace {
 
-HttpRequest ToRequest(const httplib::Request &request)
+// The library of this version answers Range headers itself, without checking them against the
+// body's length, for every answer; the service answers ranges on its own, so the library's
+// reading of them is dropped. The request is the library's own, not a constant one.
+void DropLibraryRanges(const httplib::Request &request)
+{
+    const_cast<httplib::Request &>(request).ranges.clear();
+}
+
+HttpRequest ToRequest(const httplib::Request &request, bool withRange = true)
 {
     HttpRequest out;
     out.method = QByteArray::fromStdString(request.method);
@@ -20,8 +28,10 @@ HttpRequest ToRequest(const httplib::Request &request)
     for (const auto &[name, value] : request.params)
         out.query.append({ QString::fromStdString(name), QString::fromStdString(value) });
     for (const auto &[name, value] : request.headers) {
-        out.headers.append(
-            { QByteArray::fromStdString(name).toLower(), QByteArray::fromStdString(value) });
+        const QByteArray lowerName = QByteArray::fromStdString(name).toLower();
+        if (!withRange && lowerName == "range")
+            continue;
+        out.headers.append({ lowerName, QByteArray::fromStdString(value) });
         out.headerBytes += qsizetype(name.size() + value.size());
     }
     out.body = QByteArray::fromStdString(request.body);
@@ -34,7 +44,24 @@ void WriteResponse(const HttpResponse &answer, httplib::Response &response)
     response.status = answer.status;
     for (const auto &[name, value] : answer.headers)
         response.set_header(name.toStdString(), value.toStdString());
-    response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+    if (!answer.streamed || answer.streamedLength == 0) {
+        response.set_content(answer.body.toStdString(), answer.contentType.toStdString());
+        return;
+    }
+    response.set_content_provider(size_t(answer.streamedLength), answer.contentType.toStdString(),
+        [provider = answer.streamed](size_t offset, size_t length, httplib::DataSink &sink) {
+            return provider(qint64(offset), qint64(length),
+                [&sink](const char *data, qint64 size) { return sink.write(data, size_t(size)); });
+        });
+}
+
+// Whether the library refused a request for a Range header it cannot read, before reading any
+// body: the service's own refusals always have a body, and its streamed answers are never
+// refusals.
+bool UnreadableRange(const httplib::Request &request, const httplib::Response &response)
+{
+    return response.status == 416 && response.body.empty() && request.has_header("Range")
+        && (request.method == "GET" || request.method == "HEAD");
 }
 
 } // namespace
@@ -65,6 +92,7 @@ HttpServer::HttpServer(
     server->set_write_timeout(limits.writeSeconds, 0);
     Library *library = m_library.get();
     const auto answer = [library](const httplib::Request &request, httplib::Response &response) {
+        DropLibraryRanges(request);
         WriteResponse(library->handler(ToRequest(request)), response);
     };
     for (const char *pattern : { ".*" }) {
@@ -76,10 +104,16 @@ HttpServer::HttpServer(
         server->Options(pattern, answer);
     }
     // The library's own refusals (413, 400, 404 of an unknown method) get the service's form.
-    server->set_error_handler([library](const httplib::Request &, httplib::Response &response) {
-        if (response.body.empty())
-            WriteResponse(library->refusal(response.status), response);
-    });
+    // A Range header that cannot be read is ignored, as a range that is not well formed may be.
+    server->set_error_handler(
+        [library](const httplib::Request &request, httplib::Response &response) {
+            if (UnreadableRange(request, response)) {
+                DropLibraryRanges(request);
+                WriteResponse(library->handler(ToRequest(request, false)), response);
+            } else if (response.body.empty()) {
+                WriteResponse(library->refusal(response.status), response);
+            }
+        });
     server->set_exception_handler(
         [library](const httplib::Request &, httplib::Response &response, std::exception_ptr) {
             WriteResponse(library->refusal(500), response);

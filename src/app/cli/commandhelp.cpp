@@ -184,7 +184,8 @@ QString ServeHelp()
     return QStringLiteral(
                "usage: melkrado serve --listen ADDR:PORT --path ROOT [--path ROOT ...]\n"
                "                      [--database FILE|postgresql://...] [--insecure]\n"
-               "                      [--tls-cert FILE --tls-key FILE]\n\n"
+               "                      [--tls-cert FILE --tls-key FILE]\n"
+               "                      [--cache DIR] [--cache-size MB]\n\n"
                "Serves the browser-listening service's JSON API (see docs/api.md) over HTTP/1.1 "
                "until\nSIGINT, SIGTERM or SIGHUP, which end it within a second. Accounts, "
                "sessions and the\naudit trail are those of \"melkrado user\"; searches look "
@@ -199,7 +200,16 @@ QString ServeHelp()
                "  --tls-key FILE      its private key (PEM)\n"
                "  --insecure          without TLS, listen on an address other than loopback "
                "all the\n"
-               "                      same (said on standard error at every start)\n\n")
+               "                      same (said on standard error at every start)\n"
+               "  --cache DIR         the folder recordings converted for listening are kept "
+               "in (made\n"
+               "                      for this user only): $CACHE_DIRECTORY under systemd, "
+               "else\n"
+               "                      $XDG_CACHE_HOME/melkrado/audio or "
+               "~/.cache/melkrado/audio\n"
+               "  --cache-size MB     the most they weigh (default 512); the least recently "
+               "heard go\n"
+               "                      first\n\n")
         + kExitHelp;
 }
 

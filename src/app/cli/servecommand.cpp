@@ -26,7 +26,31 @@ struct ServeOptions {
     QStringList roots;
     bool insecure = false;
     HttpTls tls;
+    AudioCacheSetup audioCache;
 };
+
+constexpr qint64 kMegabyte = 1024 * 1024;
+constexpr int kMostCacheMegabytes = 1024 * 1024;
+
+// "--cache DIR" and "--cache-size MB" into the audio cache's setup.
+QString TakeCacheOptions(QStringList *arguments, AudioCacheSetup *cache)
+{
+    std::optional<QString> folder, size;
+    QString error = TakeOptionValue(arguments, QStringLiteral("--cache"), &folder);
+    if (error.isEmpty())
+        error = TakeOptionValue(arguments, QStringLiteral("--cache-size"), &size);
+    cache->folder = folder.value_or(DefaultAudioCacheFolder());
+    bool ok = true;
+    const int megabytes = size ? size->toInt(&ok) : int(cache->mostBytes / kMegabyte);
+    if (error.isEmpty() && (!ok || megabytes < 1 || megabytes > kMostCacheMegabytes))
+        error = QStringLiteral("--cache-size wants megabytes from 1 to %1, not '%2'")
+                    .arg(kMostCacheMegabytes)
+                    .arg(size.value_or(QString()));
+    if (error.isEmpty() && cache->folder.isEmpty())
+        error = QStringLiteral("--cache needs a folder");
+    cache->mostBytes = megabytes * kMegabyte;
+    return error;
+}
 
 // "ADDR:PORT", the address of IPv6 in brackets.
 QString ParseListen(const QString &text, ServeOptions *options)
@@ -80,6 +104,8 @@ QString ParseServeOptions(QStringList arguments, ServeOptions *options)
         if (error.isEmpty())
             error = TakeOptionValue(&arguments, QLatin1String(name), value);
     }
+    if (error.isEmpty())
+        error = TakeCacheOptions(&arguments, &options->audioCache);
     if (error.isEmpty())
         error = TakeRoots(&arguments, &options->roots);
     if (error.isEmpty())
@@ -144,6 +170,7 @@ BrowserServiceSetup MakeSetup(const ServeOptions &options, const IndexLocation &
     setup.index = use;
     setup.makeSearchRequest = MakeServiceSearch;
     setup.secure = options.tls.enabled();
+    setup.audioCache = options.audioCache;
     setup.stopping = [] { return StopSignal() != 0; };
     const QString scheme = setup.secure ? QStringLiteral("https://") : QStringLiteral("http://");
     const QString portText = u':' + QString::number(port);

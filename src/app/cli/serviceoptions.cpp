@@ -3,6 +3,8 @@
 #include "search/printedfield.h"
 #include "serve/serviceschema.h"
 
+#include <QDir>
+
 #include <cstdio>
 
 QString TakeOptionValue(QStringList *arguments, const QString &name, std::optional<QString> *value)
@@ -27,6 +29,18 @@ QString TakeOptionValue(QStringList *arguments, const QString &name, std::option
 bool TakeFlag(QStringList *arguments, const QString &name)
 {
     return arguments->removeAll(name) > 0;
+}
+
+QString DefaultAudioCacheFolder()
+{
+    const QString given = qEnvironmentVariable("CACHE_DIRECTORY").section(u':', 0, 0);
+    if (!given.isEmpty())
+        return given;
+    QString base = qEnvironmentVariable("XDG_CACHE_HOME");
+    // A relative base is to be ignored.
+    if (!QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QStringLiteral("/.cache");
+    return base + QStringLiteral("/melkrado/audio");
 }
 
 QString UnknownOption(const QStringList &arguments)

@@ -14,6 +14,11 @@ QString TakeOptionValue(QStringList *arguments, const QString &name, std::option
 /// Whether "--NAME" was among the arguments; every one is taken out.
 bool TakeFlag(QStringList *arguments, const QString &name);
 
+/// The audio cache's folder when --cache does not name one: the one systemd gives the service
+/// ($CACHE_DIRECTORY, the first of them), else $XDG_CACHE_HOME/melkrado/audio, else
+/// ~/.cache/melkrado/audio.
+QString DefaultAudioCacheFolder();
+
 /// The first argument that looks like an option, for the error of an unknown one.
 QString UnknownOption(const QStringList &arguments);
 
