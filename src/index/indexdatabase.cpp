@@ -10,8 +10,16 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
+
+// A process's locks on a file are the process's, whatever thread took them: one per process.
+std::mutex &SqliteOpening()
+{
+    static std::mutex opening;
+    return opening;
+}
 
 // Any number will do as long as every indexer of every client uses the same one.
 constexpr qint64 kWriterLockKey = 0x6d656c6b726164;
@@ -133,6 +141,9 @@ IndexResult IndexDatabase::openConnection()
 {
     if (isPostgreSql())
         return openPostgreSql();
+    // A check that reads the file closes its descriptor, which would end the locks of another
+    // thread's connection opened meanwhile; so a check and its open are made one at a time.
+    std::unique_lock<std::mutex> opening(SqliteOpening());
     const IndexResult checked = checkFile();
     if (!checked.ok())
         return checked;
@@ -140,7 +151,9 @@ IndexResult IndexDatabase::openConnection()
     db.setDatabaseName(m_location.filePath);
     if (m_access == Access::Read)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    if (!db.open()) {
+    const bool opened = db.open();
+    opening.unlock();
+    if (!opened) {
         return IndexResult::described(IndexResult::CannotOpen, AddedText::IndexNotOpened,
             { m_location.description(), db.lastError().text() });
     }

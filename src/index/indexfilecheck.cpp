@@ -5,12 +5,14 @@
 #include <QDateTime>
 #include <QFile>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -79,6 +81,49 @@ IndexResult CheckMark(const QString &path, int fd)
                                               : Refused(AddedText::IndexNotOurs, path);
 }
 
+// Whether a descriptor of this process other than except reads the file of info.
+bool ProcessHoldsOpen(const struct stat &info, int except)
+{
+    const int folder = ::open("/proc/self/fd", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *entries = folder < 0 ? nullptr : ::fdopendir(folder);
+    if (!entries) {
+        if (folder >= 0)
+            ::close(folder);
+        return false;
+    }
+    bool held = false;
+    while (const dirent *entry = ::readdir(entries)) {
+        const int number = std::atoi(entry->d_name);
+        struct stat other;
+        if (entry->d_name[0] == '.' || number == except || number == folder
+            || ::fstatat(folder, entry->d_name, &other, 0) != 0)
+            continue;
+        if (other.st_dev == info.st_dev && other.st_ino == info.st_ino) {
+            held = true;
+            break;
+        }
+    }
+    ::closedir(entries);
+    return held;
+}
+
+// Reads the mark of the file that pathFd names through a descriptor of its own, unless this
+// process holds the file open already: it was looked at when first opened, and closing a second
+// descriptor would end the locks of the connection that reads it.
+IndexResult CheckMarkOnce(const QString &path, int pathFd, const struct stat &info)
+{
+    if (ProcessHoldsOpen(info, pathFd))
+        return {};
+    const QByteArray reopen = "/proc/self/fd/" + QByteArray::number(pathFd);
+    const int fd = ::open(reopen.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return IndexResult::described(
+            IndexResult::CannotOpen, AddedText::IndexNotOpened, { path, qt_error_string(errno) });
+    const IndexResult result = CheckMark(path, fd);
+    ::close(fd);
+    return result;
+}
+
 // 0 or the system's error number.
 int CreateFile(const QByteArray &name)
 {
@@ -133,13 +178,12 @@ IndexResult CheckIndexFile(const QString &path, bool create, IndexFileState *sta
     if (!journals.ok())
         return journals;
     const QByteArray name = QFile::encodeName(path);
-    // Opened without following a link and without waiting on a pipe; every check is made on
-    // what was opened.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Looked at without following a link and without opening the file for reading: closing a
+    // descriptor that reads a file ends every lock this process holds on it, so only a path
+    // descriptor, which holds none, is kept while the checks are made on what it names.
+    const int fd = ::open(name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         const int error = errno;
-        if (error == ELOOP)
-            return Refused(AddedText::IndexIsLink, path);
         if ((error == ENOENT || error == ENOTDIR) && create) {
             const int made = CreateFile(name);
             *state = IndexFileState::New;
@@ -155,14 +199,19 @@ IndexResult CheckIndexFile(const QString &path, bool create, IndexFileState *sta
             IndexResult::CannotOpen, AddedText::IndexNotOpened, { path, qt_error_string(error) });
     }
     struct stat info;
-    IndexResult result = ::fstat(fd, &info) == 0
-        ? CheckOwnership(path, info)
-        : IndexResult::described(
+    IndexResult result;
+    if (::fstat(fd, &info) != 0) {
+        result = IndexResult::described(
             IndexResult::CannotOpen, AddedText::IndexNotOpened, { path, qt_error_string(errno) });
+    } else if (S_ISLNK(info.st_mode)) {
+        result = Refused(AddedText::IndexIsLink, path);
+    } else {
+        result = CheckOwnership(path, info);
+    }
     if (result.ok() && info.st_size == 0)
         *state = IndexFileState::New;
     else if (result.ok())
-        result = CheckMark(path, fd);
+        result = CheckMarkOnce(path, fd, info);
     if (result.ok() && info.st_size != 0)
         *state = IndexFileState::Marked;
     ::close(fd);

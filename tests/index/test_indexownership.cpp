@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -143,6 +144,7 @@ private slots:
     void readOnlyHomeIsTold();
     void damagedIndexIsMovedAsideByTheIndexerOnly();
     void readerChangesNoByte();
+    void openingAgainKeepsTheProcesssLocks();
     void versionNotReadIsLeftAlone_data() { backendColumn(); }
     void versionNotReadIsLeftAlone();
     void unmarkedServerDatabaseIsRefused();
@@ -392,6 +394,43 @@ void IndexOwnershipTest::readerChangesNoByte()
     QCOMPARE(unbuilt.exitCode, 0);
     QVERIFY2(unbuilt.err.contains("has not been built yet"), unbuilt.err);
     QVERIFY(!QFile::exists(absent));
+}
+
+// Whether another holder of a lock, this process's own included, holds one that a write lock on
+// SQLite's shared range of file would meet: a reader's shared lock.
+bool SharedRangeIsLocked(int fd)
+{
+    struct flock lock { };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000002; // SQLite's shared byte range, past its pending and reserved bytes
+    lock.l_len = 510;
+    return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
+// A process's locks on a file end when any descriptor of that file is closed, so a second
+// connection of a service or a window must not close one that its check opened: the first
+// connection would lose its lock, and another process could then remove a log still in use.
+void IndexOwnershipTest::openingAgainKeepsTheProcesssLocks()
+{
+    QTemporaryDir folder;
+    const QString tree = TreeFolder(folder);
+    QVERIFY(MakeFolder(QFile::encodeName(tree)) && MakeBaseTree(QFile::encodeName(tree)));
+    auto first = m_backends.emptyIndex(QStringLiteral("sqlite"), folder.path());
+    Refresh(*first, QFile::encodeName(tree));
+    QSqlQuery reading = first->query();
+    QVERIFY(reading.exec(QStringLiteral("SELECT COUNT(*) FROM recordings")) && reading.next());
+    const QString file = folder.path() + QStringLiteral("/index.sqlite");
+    const int probe = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(probe >= 0);
+    QVERIFY(SharedRangeIsLocked(probe));
+    for (const IndexDatabase::Access access :
+        { IndexDatabase::Access::Read, IndexDatabase::Access::Write }) {
+        IndexDatabase second(first->location());
+        QVERIFY(second.open(access).ok());
+        QVERIFY(SharedRangeIsLocked(probe));
+    }
+    ::close(probe);
 }
 
 // An index of a layout this program does not know is refused by every search and by the
