@@ -2,9 +2,11 @@
 
 #include "core/orderedwork.h"
 #include "index/indexdatabase.h"
+#include "index/indexedfolder.h"
 #include "index/indexschema.h"
 #include "index/storedfolders.h"
 #include "index/storedrecordings.h"
+#include "search/searchpath.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -287,4 +289,13 @@ void IndexRefresh::store(
         m_failure = result;
     if (m_options.progress)
         m_options.progress(++m_foldersVisited, summary.added);
+}
+
+IndexResult RefreshSearchedTree(
+    IndexDatabase &db, const QString &path, const RefreshOptions &options, RefreshSummary *summary)
+{
+    const QByteArray folder = WalkStartFolder(path);
+    IndexedFolder found;
+    const QByteArray root = FindIndexedFolder(db, folder, &found).ok() ? found.rootPath : folder;
+    return IndexRefresh(db, options).run({ root }, summary);
 }

@@ -88,3 +88,8 @@ private:
     qint64 m_foldersVisited = 0;
     bool m_stopped = false;
 };
+
+/// Refreshes the indexed tree that holds the searched folder path, or indexes the folder as a
+/// new tree, as a search through the index does before it reads.
+IndexResult RefreshSearchedTree(
+    IndexDatabase &db, const QString &path, const RefreshOptions &options, RefreshSummary *summary);

@@ -1,23 +1,14 @@
 #include "index/indexsource.h"
 
+#include "index/indexconnections.h"
 #include "index/indexdatabase.h"
-#include "index/indexedfolder.h"
 #include "index/indexrefresh.h"
 #include "index/indexsearch.h"
 #include "search/searchbatch.h"
 #include "search/searchpath.h"
 #include "search/walksource.h"
 
-#include <QSqlQuery>
-
 namespace {
-
-// The root of the indexed tree that holds folder, or folder itself when none does.
-QByteArray TreeRoot(IndexDatabase &db, const QByteArray &folder)
-{
-    IndexedFolder found;
-    return FindIndexedFolder(db, folder, &found).ok() ? found.rootPath : folder;
-}
 
 IndexResult Refresh(
     IndexDatabase &db, const QString &path, SearchFeed &feed, const std::atomic<bool> &stop)
@@ -26,7 +17,14 @@ IndexResult Refresh(
     options.folderStarted = [&feed](const QByteArray &folder) { feed.folderChecked(folder); };
     options.stopRequested = [&stop] { return stop.load(std::memory_order_relaxed); };
     RefreshSummary summary;
-    return IndexRefresh(db, options).run({ TreeRoot(db, WalkStartFolder(path)) }, &summary);
+    return RefreshSearchedTree(db, path, options, &summary);
+}
+
+// Damage found while reading is told with how to mend it.
+IndexResult Mended(IndexDatabase &db, const IndexResult &outcome)
+{
+    return outcome.code == IndexResult::Damaged && !outcome.text ? db.rebuild(outcome.message)
+                                                                 : outcome;
 }
 
 // Passes everything on and remembers whether rows went.
@@ -88,6 +86,8 @@ IndexResult IndexSource::search(SearchFeed &feed, const std::atomic<bool> &stop)
     if (m_request.path.isEmpty()) {
         return IndexResult::described(IndexResult::NotIndexed, AddedText::IndexOneFolder, {});
     }
+    if (m_use.shared)
+        return searchShared(feed, stop);
     IndexDatabase db(m_use.location);
     IndexWaits waits;
     waits.stopRequested = [&stop] { return stop.load(std::memory_order_relaxed); };
@@ -100,7 +100,18 @@ IndexResult IndexSource::search(SearchFeed &feed, const std::atomic<bool> &stop)
         Notify(feed, db.damageReportIn(m_request.language));
     if (outcome.ok() && !stop.load(std::memory_order_relaxed))
         outcome = FeedIndexSearch(db, m_request, feed, stop);
-    // Damage found while reading is told with how to mend it.
-    return outcome.code == IndexResult::Damaged && !outcome.text ? db.rebuild(outcome.message)
-                                                                 : outcome;
+    return Mended(db, outcome);
+}
+
+IndexResult IndexSource::searchShared(SearchFeed &feed, const std::atomic<bool> &stop)
+{
+    IndexConnections &shared = *m_use.shared;
+    IndexResult outcome;
+    if (m_use.refresh)
+        outcome = shared.refresh(m_request.path, stop);
+    if (!outcome.ok() || stop.load(std::memory_order_relaxed))
+        return outcome;
+    return shared.read(
+        [&](IndexDatabase &db) { return Mended(db, FeedIndexSearch(db, m_request, feed, stop)); },
+        stop);
 }

@@ -7,6 +7,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class IndexConnections;
+
 /// How a search uses the archive index.
 struct IndexUse {
     IndexLocation location;
@@ -17,6 +21,9 @@ struct IndexUse {
     QString unusable;
     /// The notice of a search that walks instead; %1 is the reason.
     QString fallbackText = QStringLiteral("%1\nThe search walks the folders instead.");
+    /// Long-lived connections to location shared by many searches at once (a service's), with
+    /// its refreshes coordinated; without them a search opens connections of its own.
+    std::shared_ptr<IndexConnections> shared;
 };
 
 /// Rows from the archive index: refreshes the indexed tree that holds the searched folder (or
@@ -31,6 +38,7 @@ public:
 
 private:
     IndexResult search(SearchFeed &feed, const std::atomic<bool> &stop);
+    IndexResult searchShared(SearchFeed &feed, const std::atomic<bool> &stop);
 
     SearchRequest m_request;
     IndexUse m_use;

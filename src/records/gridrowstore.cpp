@@ -5,7 +5,9 @@
 
 namespace {
 
-// Rows share blocks of this size; a longer row gets a block of its own.
+// Rows share blocks that double from the first size to a huge page (a small list costs no
+// huge page, a large one soon gets them); a longer row gets a block of its own.
+constexpr size_t kFirstBlockBytes = 64 * 1024;
 constexpr size_t kBlockBytes = GridMemory::kHugePageBytes;
 
 } // namespace
@@ -75,7 +77,8 @@ GridRowStore::RowRef GridRowStore::store(QByteArrayView bytes)
 char *GridRowStore::reserveBytes(size_t bytes)
 {
     if (m_blocks.empty() || m_blockUsed + bytes > m_blockSize) {
-        m_blockSize = std::max(kBlockBytes, bytes);
+        const size_t next = m_blocks.empty() ? kFirstBlockBytes : 2 * m_blockSize;
+        m_blockSize = std::max(std::min(next, kBlockBytes), bytes);
         m_blocks.emplace_back(static_cast<char *>(GridMemory::Allocate(m_blockSize)));
         m_blockUsed = 0;
     }
