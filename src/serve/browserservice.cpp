@@ -1,6 +1,8 @@
 #include "serve/browserservice.h"
 
+#include "index/indexconnections.h"
 #include "index/indexdatabase.h"
+#include "serve/exportroute.h"
 #include "serve/recordingroute.h"
 #include "serve/searchroute.h"
 #include "serve/serviceanswer.h"
@@ -25,6 +27,7 @@ const Route kRoutes[] = {
     { "GET", "/api/search", SearchRoute },
     { "GET", "/api/recordings/*", RecordingRoute },
     { "GET", "/api/recordings/*/waveform", WaveformRoute },
+    { "GET", "/api/export", ExportRoute },
 };
 
 // Whether the path has the pattern's parts, "*" standing for any one non-empty part.
@@ -51,6 +54,10 @@ bool ChangesState(const QByteArray &method)
 BrowserService::BrowserService(const BrowserServiceSetup &setup)
     : m_setup(setup)
 {
+    // Every search reads through the same few connections, opened once.
+    if (m_setup.index && !m_setup.index->shared)
+        m_setup.index->shared
+            = std::make_shared<IndexConnections>(m_setup.index->location, m_setup.index->refresh);
 }
 
 BrowserService::~BrowserService()

@@ -6,6 +6,7 @@
 #include "search/searchrunner.h"
 #include "serve/audiocache.h"
 #include "serve/httpexchange.h"
+#include "serve/searchcache.h"
 #include "serve/servicelogin.h"
 #include "serve/storethread.h"
 
@@ -49,8 +50,11 @@ public:
     /// The answer to a request refused before any route.
     static HttpResponse refusal(int status);
 
+    /// The setup, its index use with the service's long-lived connections.
     const BrowserServiceSetup &setup() const { return m_setup; }
     AudioCache &audioCache() { return *m_audioCache; }
+    /// The sessions' last searches, for their further pages.
+    SearchCache &searchCache() { return m_searchCache; }
     /// Runs job with the login and store on the store's thread, returning when it has run.
     void withLogin(const std::function<void(ServiceLogin &)> &job);
     /// Runs job with the store's connection to the archive index on the store's thread.
@@ -64,6 +68,7 @@ private:
     bool originAllowed(const HttpRequest &request) const;
 
     BrowserServiceSetup m_setup;
+    SearchCache m_searchCache;
     std::unique_ptr<IndexDatabase> m_db;
     std::unique_ptr<ServiceLogin> m_login;
     std::unique_ptr<AudioCache> m_audioCache;
