@@ -2,6 +2,9 @@
 
 #include "index/indexrefresh.h"
 
+#include <QSqlQuery>
+#include <QVariant>
+
 namespace {
 
 constexpr auto kStopPoll = std::chrono::milliseconds(50);
@@ -82,4 +85,24 @@ IndexResult IndexConnections::runRefresh(const QString &path, const std::atomic<
             return outcome;
         },
         stop);
+}
+
+std::uint64_t IndexConnections::changeMark()
+{
+    if (m_writer)
+        return m_generation.load();
+    std::uint64_t newest = 0;
+    const std::atomic<bool> stop { false }; // a reader's statements are bounded
+    const IndexResult outcome = read(
+        [&newest](IndexDatabase &db) {
+            QSqlQuery q = db.query();
+            if (!q.exec(QStringLiteral("SELECT MAX(id) FROM recordings")) || !q.next())
+                return IndexResult::failure(
+                    IndexResult::Failed, QStringLiteral("SELECT recordings"));
+            newest = q.value(0).toULongLong();
+            return IndexResult();
+        },
+        stop);
+    // Unreadable, it is taken as changed: nothing read before is answered again.
+    return outcome.ok() ? newest : m_generation.fetch_add(1) + (std::uint64_t(1) << 63);
 }

@@ -31,8 +31,11 @@ public:
     /// unless it was refreshed less than the interval ago; refused when the connections do not
     /// refresh.
     IndexResult refresh(const QString &path, const std::atomic<bool> &stop);
-    /// Counts the refreshes that changed the index: what was read before is stale once it grows.
-    std::uint64_t generation() const { return m_generation.load(); }
+    /// A mark that moves on when the index changes, so what was read under an older mark is
+    /// stale: for an index the searches refresh, the count of refreshes that changed it; for one
+    /// only read, the newest recording's id, which grows with every recording an indexer adds
+    /// or lists again (a size that grew in place leaves it as it is).
+    std::uint64_t changeMark();
 
 private:
     using Clock = std::chrono::steady_clock;

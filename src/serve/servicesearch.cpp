@@ -31,7 +31,7 @@ QString CacheKey(QList<QPair<QString, QString>> criteria, const Account &account
 }
 
 // Brings the index up to date as the search would, so that a cached search made before a
-// change is seen to be stale; the generation of the index after it.
+// change is seen to be stale; the index's change mark after it.
 std::uint64_t FreshGeneration(BrowserService &service)
 {
     const std::optional<IndexUse> &use = service.setup().index;
@@ -42,7 +42,7 @@ std::uint64_t FreshGeneration(BrowserService &service)
         for (const QString &root : service.setup().roots)
             use->shared->refresh(root, stop);
     }
-    return use->shared->generation();
+    return use->shared->changeMark();
 }
 
 bool Search(BrowserService &service, const SessionIdentity &identity,
