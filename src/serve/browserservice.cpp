@@ -2,6 +2,7 @@
 
 #include "index/indexconnections.h"
 #include "index/indexdatabase.h"
+#include "serve/audioroute.h"
 #include "serve/exportroute.h"
 #include "serve/recordingroute.h"
 #include "serve/searchroute.h"
@@ -28,6 +29,8 @@ const Route kRoutes[] = {
     { "GET", "/api/recordings/*", RecordingRoute },
     { "GET", "/api/recordings/*/waveform", WaveformRoute },
     { "GET", "/api/export", ExportRoute },
+    { "GET", "/api/recordings/*/audio", AudioRoute },
+    { "HEAD", "/api/recordings/*/audio", AudioRoute },
 };
 
 // Whether the path has the pattern's parts, "*" standing for any one non-empty part.

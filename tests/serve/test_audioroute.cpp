@@ -1,148 +1,173 @@
-// A recording heard from a browser: the Range header's reading, the audio cache's WAV files and
-// their bound.
+// A recording heard from a browser: a real "melkrado serve" answers its audio as a WAV of 16-bit
+// samples, whole or by byte ranges, from its cache folder, and writes who heard what.
+#include "runningservice.h"
+
 #include "audio/converter.h"
-#include "audio/pcmwaveheader.h"
-#include "serve/audiocache.h"
 #include "serve/byterange.h"
 
 #include <QRandomGenerator>
-#include <QTemporaryDir>
-#include <QtTest>
+#include <QTcpSocket>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <thread>
+using RunningService::Answer;
+using RunningService::kAdaPassword;
+using RunningService::kLeePassword;
 
 namespace {
 
-QByteArray ReadAll(const QString &path)
+const QByteArray kLoud = "A/" + IndexFixture::RecordingName("02", "200812011000000000");
+const QByteArray kDamaged = "A/" + IndexFixture::RecordingName("02", "200812021000000000");
+const QByteArray kGone = "A/" + IndexFixture::RecordingName("02", "200812031000000000");
+// Channel 03 and 12: of no channel granted to lee, and each some 1.9 MB as a WAV.
+const QByteArray kLargeTs2 = IndexFixture::kTs2Name;
+const QByteArray kLargeTs4 = "A/deep/" + IndexFixture::kTs4Name;
+constexpr qint64 kLoudBytes = 160'000;
+constexpr qint64 kLoudWaveBytes = 44 + kLoudBytes * 2 * 2;
+constexpr qint64 kCacheBound = 2 * 1024 * 1024;
+
+bool MakeNoise(const QString &path, qint64 size)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool WriteAll(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Code words of no signal in particular, the same for a seed.
-QByteArray Noise(qsizetype size, quint32 seed)
-{
-    QRandomGenerator random(seed);
     QByteArray bytes(size, '\0');
+    QRandomGenerator random(31);
     for (char &byte : bytes)
         byte = char(random.bounded(256));
-    return bytes;
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == size;
 }
 
-// Every byte of a WAV as readers get it, the wait for a conversion included.
-QByteArray WaveBytes(const WaveFill &fill, qint64 offset = 0, qint64 length = -1)
+quint32 LittleEndianAt(const QByteArray &bytes, int at, int size)
 {
-    QByteArray bytes;
-    const qint64 end = length < 0 ? fill.length() : offset + length;
-    while (offset + bytes.size() < end) {
-        const bool read = fill.read(
-            offset + bytes.size(), end - offset - bytes.size(),
-            [&](const char *data, qint64 size) {
-                bytes.append(data, size);
-                return true;
-            },
-            10000);
-        if (!read)
-            break;
-    }
-    return bytes;
+    quint32 value = 0;
+    for (int i = size - 1; i >= 0; --i)
+        value = value << 8 | quint8(bytes.at(at + i));
+    return value;
 }
 
-// The names in folder, sorted.
-QStringList Names(const QString &folder)
-{
-    QStringList names = QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    names.sort();
-    return names;
-}
-
-qint64 Inode(const QString &path)
-{
-    struct stat info { };
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? qint64(info.st_ino) : -1;
-}
-
-// A recording open for reading, closed at the end of the case.
-class OpenRecording {
-public:
-    explicit OpenRecording(const QString &path, int mode = kModeTs2)
-        : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC))
-    {
-        m_source.path = QFile::encodeName(path);
-        m_source.descriptor = m_fd;
-        m_source.mode = mode;
-    }
-    ~OpenRecording()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    const WaveSource &source() const { return m_source; }
-
-private:
-    int m_fd;
-    WaveSource m_source;
+struct CacheFile {
+    QString name;
+    qint64 bytes = 0;
+    qint64 inode = 0;
 };
 
 } // namespace
 
+// Every case runs on both backends of the index: one program run per backend.
 class TestAudioRoute : public QObject {
     Q_OBJECT
 
+public:
+    explicit TestAudioRoute(const QString &backend)
+        : m_service(backend)
+    {
+    }
+
 private slots:
-    void init();
+    void initTestCase();
+    void init() { m_service.forgetCookies(); }
     void rangeHeaderIsRead_data();
     void rangeHeaderIsRead();
-    void cachedWaveIsTheConvertersWave_data();
-    void cachedWaveIsTheConvertersWave();
-    void partsAreSlicesOfTheWhole();
-    void aRecordingIsConvertedOnce();
-    void aChangedRecordingIsConvertedAfresh();
-    void theBoundRemovesOnlyTheCachesLeastRecentFiles();
-    void theFolderIsTheUsersOwn();
-    void aStoppedConversionLeavesNothing();
+    void wholeWaveIsTheConvertersWave();
+    void rangesAreSlicesOfTheWhole_data();
+    void rangesAreSlicesOfTheWhole();
+    void headTellsTheLengthOnly();
+    void listenerIsRefusedAnotherChannel();
+    void damagedRecordingIs422();
+    void removedRecordingIsNoLongerThere();
+    void aSecondRequestIsAnsweredFromTheCache();
+    void theCacheStaysUnderItsBound();
+    void playsAndDownloadsAreAudited();
+    void audioNeedsASession();
 
 private:
-    QString recording(const QString &name, qint64 bytes, quint32 seed = 1);
-    std::unique_ptr<AudioCache> openCache(qint64 mostBytes = 512LL * 1024 * 1024);
+    QString treePath(const QByteArray &relative) const
+    {
+        return m_service.tree() + u'/' + QString::fromUtf8(relative);
+    }
+    // The id the search gives the recording at the tree's relative path, as ada.
+    QString idOf(const QByteArray &relative);
+    QString audioPath(const QByteArray &relative)
+    {
+        return "/api/recordings/" + idOf(relative) + "/audio";
+    }
+    Answer audio(const QString &path, const QByteArray &range = {})
+    {
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!range.isEmpty())
+            headers.append({ "Range", range });
+        return m_service.request("GET", path, {}, "self", headers);
+    }
+    // The service's WAV files in its cache folder, by name.
+    QHash<QString, CacheFile> cacheFiles() const;
+    // What the service answers to a request written as it is, with the session's cookie.
+    QByteArray rawAnswer(const QByteArray &method, const QString &path);
 
-    std::unique_ptr<QTemporaryDir> m_folder;
+    RunningService::Service m_service;
     QString m_cache;
+    QStringList m_arguments;
 };
 
-void TestAudioRoute::init()
+void TestAudioRoute::initTestCase()
 {
-    m_folder = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_folder->isValid());
-    m_cache = m_folder->filePath(QStringLiteral("cache/audio"));
+    m_cache = m_service.filePath(QStringLiteral("cache"));
+    QVERIFY(QDir().mkpath(m_cache));
+    QVERIFY(QFile::setPermissions(m_cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    QFile foreign(m_cache + QStringLiteral("/keep.me"));
+    QVERIFY(foreign.open(QIODevice::WriteOnly) && foreign.write("not the cache's") > 0);
+    foreign.close();
+    m_arguments = QStringList { "--cache", m_cache, "--cache-size", "2" };
+    m_service.setUp(m_arguments);
+    QVERIFY(MakeNoise(treePath(kLoud), kLoudBytes));
+    QVERIFY(MakeNoise(treePath(kGone), 16000));
+    QVERIFY(IndexFixture::MakeFile(QFile::encodeName(treePath(kDamaged)), 100));
+    // Indexed with the service stopped, so that no other process writes the index meanwhile.
+    m_service.stop();
+    QCOMPARE(m_service.tool({ "index", "--path", m_service.tree() }).exitCode, 0);
+    m_service.start(m_arguments);
 }
 
-QString TestAudioRoute::recording(const QString &name, qint64 bytes, quint32 seed)
+QString TestAudioRoute::idOf(const QByteArray &relative)
 {
-    const QString path = m_folder->filePath(name);
-    [&] { QVERIFY(WriteAll(path, Noise(bytes, seed))); }();
-    return path;
+    if (m_service.logIn("ada", kAdaPassword).status != 200)
+        return {};
+    const Answer answer = m_service.request("GET", "/api/search?limit=1000");
+    for (const QJsonValue &row : answer.body.value("rows").toArray()) {
+        if (row.toObject().value("recordFile").toString() == treePath(relative))
+            return row.toObject().value("id").toString();
+    }
+    return {};
 }
 
-std::unique_ptr<AudioCache> TestAudioRoute::openCache(qint64 mostBytes)
+QHash<QString, CacheFile> TestAudioRoute::cacheFiles() const
 {
-    auto cache = std::make_unique<AudioCache>(AudioCacheSetup { m_cache, mostBytes, 2 });
-    const QString error = cache->open();
-    [&] { QVERIFY2(error.isEmpty(), qPrintable(error)); }();
-    return cache;
+    QHash<QString, CacheFile> files;
+    for (const QFileInfo &file : QDir(m_cache).entryInfoList(QDir::Files | QDir::Hidden)) {
+        struct stat info { };
+        if (file.fileName() != QLatin1String("keep.me")
+            && ::lstat(QFile::encodeName(file.filePath()).constData(), &info) == 0)
+            files.insert(
+                file.fileName(), { file.fileName(), qint64(info.st_size), qint64(info.st_ino) });
+    }
+    return files;
 }
 
+QByteArray TestAudioRoute::rawAnswer(const QByteArray &method, const QString &path)
+{
+    const QUrl origin(m_service.origin());
+    QByteArray cookie;
+    for (const QNetworkCookie &each : m_service.cookies()->cookiesForUrl(origin))
+        cookie = each.name() + '=' + each.value();
+    QTcpSocket socket;
+    socket.connectToHost(origin.host(), quint16(origin.port()));
+    if (!socket.waitForConnected(10000))
+        return {};
+    socket.write(method + ' ' + path.toUtf8() + " HTTP/1.1\r\nHost: " + origin.host().toUtf8()
+        + "\r\nCookie: " + cookie + "\r\nConnection: close\r\n\r\n");
+    QByteArray answer;
+    while (socket.state() == QAbstractSocket::ConnectedState && socket.waitForReadyRead(10000))
+        answer += socket.readAll();
+    return answer + socket.readAll();
+}
 void TestAudioRoute::rangeHeaderIsRead_data()
 {
     QTest::addColumn<QByteArray>("header");
@@ -188,177 +213,213 @@ void TestAudioRoute::rangeHeaderIsRead()
     QCOMPARE(range.length, count);
 }
 
-void TestAudioRoute::cachedWaveIsTheConvertersWave_data()
+void TestAudioRoute::wholeWaveIsTheConvertersWave()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<G726Packing>("packing");
-    QTest::newRow("TS2") << "a.TS2" << kModeTs2 << G726Packing::Rfc3551;
-    QTest::newRow("TS2 AAL2") << "a.TS2" << kModeTs2 << G726Packing::Aal2;
-    QTest::newRow("TS4") << "a.TS4" << kModeTs4 << G726Packing::Rfc3551;
-}
-
-void TestAudioRoute::cachedWaveIsTheConvertersWave()
-{
-    QFETCH(QString, name);
-    QFETCH(int, mode);
-    QFETCH(G726Packing, packing);
-    // Longer than one block of the converter, not a whole number of them.
-    const QString path = recording(name, 100'001);
-    const QString converted = m_folder->filePath(QStringLiteral("converted.wav"));
-    QVERIFY(ConvertRecordingToWav(path, mode, converted, packing, nullptr, SampleFormat::Linear16)
-                .ok());
-    const QByteArray expected = ReadAll(converted);
-    const std::unique_ptr<AudioCache> cache = openCache();
-    OpenRecording open(path, mode);
-    WaveSource source = open.source();
-    source.packing = packing;
-    QString error;
-    const std::shared_ptr<WaveFill> wave = cache->wave(source, &error);
-    QVERIFY2(wave, qPrintable(error));
-    QCOMPARE(wave->length(), PcmWaveBytes(DecodedSampleCount(100'001, mode)));
-    QCOMPARE(wave->length(), expected.size());
-    const QByteArray bytes = WaveBytes(*wave);
-    QCOMPARE(bytes.left(kPcmWaveHeaderBytes), expected.left(kPcmWaveHeaderBytes));
-    QVERIFY(bytes == expected);
-}
-
-void TestAudioRoute::partsAreSlicesOfTheWhole()
-{
-    const QString path = recording(QStringLiteral("b.TS2"), 300'000, 7);
-    const std::unique_ptr<AudioCache> cache = openCache();
-    OpenRecording open(path);
-    QString error;
-    const std::shared_ptr<WaveFill> wave = cache->wave(open.source(), &error);
-    QVERIFY2(wave, qPrintable(error));
-    // Asked while the conversion may still be under way, then of the finished one.
-    const QByteArray end = WaveBytes(*wave, wave->length() - 1000, 1000);
-    const QByteArray whole = WaveBytes(*wave);
-    QCOMPARE(whole.size(), wave->length());
-    QCOMPARE(end, whole.right(1000));
-    QCOMPARE(WaveBytes(*wave, 12345, 70000), whole.mid(12345, 70000));
-    QCOMPARE(WaveBytes(*wave, 0, 1), whole.left(1));
-}
-
-void TestAudioRoute::aRecordingIsConvertedOnce()
-{
-    const QString path = recording(QStringLiteral("c.TS2"), 400'000);
-    const std::unique_ptr<AudioCache> cache = openCache();
-    OpenRecording open(path);
-    QString error;
-    const std::shared_ptr<WaveFill> first = cache->wave(open.source(), &error);
-    const std::shared_ptr<WaveFill> second = cache->wave(open.source(), &error);
-    QVERIFY(first);
-    // Asked again before it is done, the one conversion is shared; after, its file is read.
-    const QByteArray whole = WaveBytes(*first);
-    QVERIFY(second == first || WaveBytes(*second) == whole);
-    QTRY_COMPARE(Names(m_cache).size(), 1);
-    const QString entry = m_cache + u'/' + Names(m_cache).first();
-    QVERIFY(entry.endsWith(QLatin1String(".wav")));
-    const qint64 inode = Inode(entry);
-    const std::shared_ptr<WaveFill> later = cache->wave(open.source(), &error);
-    QVERIFY(later);
-    QCOMPARE(later->length(), first->length());
-    QCOMPARE(WaveBytes(*later), whole);
-    QCOMPARE(Names(m_cache), QStringList { QFileInfo(entry).fileName() });
-    QCOMPARE(Inode(entry), inode);
-    QCOMPARE(QFileInfo(entry).permissions()
-            & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
-        QFile::Permissions());
-}
-
-void TestAudioRoute::aChangedRecordingIsConvertedAfresh()
-{
-    const QString path = recording(QStringLiteral("d.TS2"), 50'000, 1);
-    const std::unique_ptr<AudioCache> cache = openCache();
-    QString error;
-    QByteArray before;
-    {
-        OpenRecording open(path);
-        before = WaveBytes(*cache->wave(open.source(), &error));
-    }
-    QTRY_COMPARE(Names(m_cache).size(), 1);
-    // Other code words of the same size, written later.
-    QVERIFY(WriteAll(path, Noise(50'000, 2)));
-    struct timespec later[2] = { { 0, UTIME_OMIT }, { 2'000'000'000, 0 } };
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), later, 0), 0);
-    OpenRecording open(path);
-    const QByteArray after = WaveBytes(*cache->wave(open.source(), &error));
-    QCOMPARE(after.size(), before.size());
-    QVERIFY(after != before);
-    const QString converted = m_folder->filePath(QStringLiteral("converted.wav"));
+    const QString path = audioPath(kLoud);
+    QCOMPARE(m_service.logIn("lee", kLeePassword).status, 200);
+    const Answer answer = audio(path);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.header("Content-Type"), QByteArray("audio/wav"));
+    QCOMPARE(answer.header("Accept-Ranges"), QByteArray("bytes"));
+    QCOMPARE(answer.header("Content-Length").toLongLong(), kLoudWaveBytes);
+    QCOMPARE(answer.bytes.size(), kLoudWaveBytes);
+    const QByteArray &wave = answer.bytes;
+    QCOMPARE(wave.left(4), QByteArray("RIFF"));
+    QCOMPARE(wave.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(LittleEndianAt(wave, 20, 2), 1u); // PCM
+    QCOMPARE(LittleEndianAt(wave, 22, 2), 1u); // mono
+    QCOMPARE(LittleEndianAt(wave, 24, 4), 8000u);
+    QCOMPARE(LittleEndianAt(wave, 34, 2), 16u);
+    QCOMPARE(wave.mid(36, 4), QByteArray("data"));
+    QCOMPARE(qint64(LittleEndianAt(wave, 40, 4)), DecodedSampleCount(kLoudBytes, kModeTs2) * 2);
+    const QString converted = m_service.filePath(QStringLiteral("loud.wav"));
     QVERIFY(ConvertRecordingToWav(
-        path, kModeTs2, converted, G726Packing::Rfc3551, nullptr, SampleFormat::Linear16)
+        treePath(kLoud), kModeTs2, converted, G726Packing::Rfc3551, nullptr, SampleFormat::Linear16)
                 .ok());
-    QVERIFY(after == ReadAll(converted));
-    QTRY_COMPARE(Names(m_cache).size(), 2);
+    QFile file(converted);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(wave == file.readAll());
 }
 
-void TestAudioRoute::theBoundRemovesOnlyTheCachesLeastRecentFiles()
+void TestAudioRoute::rangesAreSlicesOfTheWhole_data()
 {
-    QVERIFY(QDir().mkpath(m_cache));
-    QVERIFY(QFile::setPermissions(m_cache, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
-    const QByteArray foreign(900'000, 'f');
-    QVERIFY(WriteAll(m_cache + QStringLiteral("/notes.wav"), foreign));
-    // A link named as the cache names its files, to a file outside: neither is removed.
-    const QString outside = recording(QStringLiteral("outside.wav"), 10);
-    const QString link = m_cache + QStringLiteral("/audio-0123456789abcdef0123456789abcdef.wav");
-    QVERIFY(QFile::link(outside, link));
-    // Each WAV weighs some 800 kB: two fit under the bound, three do not.
-    const std::unique_ptr<AudioCache> cache = openCache(2 * 1024 * 1024);
-    QString error;
-    QStringList entries;
-    for (const char *name : { "e1.TS2", "e2.TS2", "e3.TS2" }) {
-        OpenRecording open(recording(QString::fromLatin1(name), 200'000));
-        QVERIFY(WaveBytes(*cache->wave(open.source(), &error)).size() > 800'000);
-        QTRY_VERIFY(Names(m_cache).size() == qMin(entries.size() + 3, 4));
-        const QStringList names = Names(m_cache);
-        for (const QString &entry : names) {
-            if (!entries.contains(entry) && entry.startsWith(QLatin1String("audio-"))
-                && m_cache + u'/' + entry != link)
-                entries += entry;
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<qint64>("first");
+    QTest::addColumn<qint64>("count");
+    const qint64 all = kLoudWaveBytes;
+    QTest::newRow("first byte") << QByteArray("bytes=0-0") << 206 << 0LL << 1LL;
+    QTest::newRow("middle") << QByteArray("bytes=1000-1999") << 206 << 1000LL << 1000LL;
+    QTest::newRow("suffix") << QByteArray("bytes=-500") << 206 << all - 500 << 500LL;
+    QTest::newRow("open end") << QByteArray("bytes=600000-") << 206 << 600000LL << all - 600000;
+    QTest::newRow("last past the end")
+        << QByteArray("bytes=640000-700000") << 206 << 640000LL << all - 640000;
+    QTest::newRow("past the end") << "bytes=" + QByteArray::number(all) + '-' << 416 << 0LL << 0LL;
+    QTest::newRow("not well formed") << QByteArray("bytes=abc") << 200 << 0LL << all;
+    QTest::newRow("backwards") << QByteArray("bytes=9-2") << 200 << 0LL << all;
+    QTest::newRow("two ranges") << QByteArray("bytes=0-1,5-6") << 200 << 0LL << all;
+}
+
+void TestAudioRoute::rangesAreSlicesOfTheWhole()
+{
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(qint64, first);
+    QFETCH(qint64, count);
+    const QString path = audioPath(kLoud);
+    QCOMPARE(m_service.logIn("lee", kLeePassword).status, 200);
+    const QByteArray whole = audio(path).bytes;
+    QCOMPARE(whole.size(), kLoudWaveBytes);
+    const Answer answer = audio(path, range);
+    QCOMPARE(answer.status, status);
+    QCOMPARE(answer.header("Accept-Ranges"), QByteArray("bytes"));
+    if (status == 416) {
+        QCOMPARE(answer.header("Content-Range"), "bytes */" + QByteArray::number(kLoudWaveBytes));
+        QVERIFY(!answer.body.value("error").toString().isEmpty());
+        return;
+    }
+    QCOMPARE(answer.header("Content-Length").toLongLong(), count);
+    QVERIFY(answer.bytes == whole.mid(first, count));
+    const QByteArray contentRange = status == 206 ? "bytes " + QByteArray::number(first) + '-'
+            + QByteArray::number(first + count - 1) + '/' + QByteArray::number(kLoudWaveBytes)
+                                                  : QByteArray();
+    QCOMPARE(answer.header("Content-Range"), contentRange);
+}
+
+void TestAudioRoute::headTellsTheLengthOnly()
+{
+    const QString path = audioPath(kLoud);
+    QCOMPARE(m_service.logIn("lee", kLeePassword).status, 200);
+    const QByteArray answer = rawAnswer("HEAD", path);
+    QVERIFY2(answer.startsWith("HTTP/1.1 200"), answer.constData());
+    QVERIFY(answer.contains("\r\nContent-Length: " + QByteArray::number(kLoudWaveBytes) + "\r\n"));
+    QVERIFY(answer.contains("\r\nContent-Type: audio/wav\r\n"));
+    QVERIFY(answer.endsWith("\r\n\r\n"));
+}
+
+void TestAudioRoute::listenerIsRefusedAnotherChannel()
+{
+    const QString own = audioPath(kLoud);
+    const QString other = audioPath(kLargeTs2);
+    QVERIFY(!other.contains("//"));
+    QCOMPARE(m_service.logIn("lee", kLeePassword).status, 200);
+    QCOMPARE(rawAnswer("HEAD", own).left(12), QByteArray("HTTP/1.1 200"));
+    const Answer answer = audio(other);
+    QCOMPARE(answer.status, 404);
+    QCOMPARE(answer.body.value("error").toString(), QStringLiteral("no such recording"));
+    QVERIFY(answer.header("Content-Type").startsWith("application/json"));
+}
+
+void TestAudioRoute::damagedRecordingIs422()
+{
+    const QString path = audioPath(kDamaged);
+    const QHash<QString, CacheFile> before = cacheFiles();
+    for (const QByteArray &range : { QByteArray(), QByteArray("bytes=0-") }) {
+        const Answer answer = audio(path, range);
+        QCOMPARE(answer.status, 422);
+        QCOMPARE(answer.body.value("error").toString(),
+            QStringLiteral("the recording is empty or damaged"));
+    }
+    QCOMPARE(cacheFiles().keys(), before.keys());
+}
+
+void TestAudioRoute::removedRecordingIsNoLongerThere()
+{
+    const QString path = audioPath(kGone);
+    QVERIFY(QFile::remove(treePath(kGone)));
+    const Answer answer = audio(path);
+    QCOMPARE(answer.status, 404);
+    QCOMPARE(
+        answer.body.value("error").toString(), QStringLiteral("the recording is no longer there"));
+}
+
+void TestAudioRoute::aSecondRequestIsAnsweredFromTheCache()
+{
+    const QString path = audioPath(kLoud);
+    const QByteArray whole = audio(path).bytes;
+    QCOMPARE(whole.size(), kLoudWaveBytes);
+    // The one WAV of that length is the loud recording's.
+    const auto loudFile = [this] {
+        for (const CacheFile &file : cacheFiles()) {
+            if (file.bytes == kLoudWaveBytes && file.name.startsWith(QLatin1String("audio-")))
+                return file;
         }
-        QThread::msleep(20); // so that each is used at a time of its own
-    }
-    QCOMPARE(entries.size(), 3);
-    const QStringList left = Names(m_cache);
-    QVERIFY(!left.contains(entries[0])); // the least recently used
-    QVERIFY(left.contains(entries[1]));
-    QVERIFY(left.contains(entries[2]));
-    QCOMPARE(ReadAll(m_cache + QStringLiteral("/notes.wav")), foreign);
-    QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(ReadAll(outside).size(), 10);
+        return CacheFile();
+    };
+    QTRY_VERIFY(!loudFile().name.isEmpty());
+    const CacheFile first = loudFile();
+    const int count = cacheFiles().size();
+    QVERIFY(audio(path).bytes == whole);
+    QVERIFY(audio(path, "bytes=100-").bytes == whole.mid(100));
+    const CacheFile again = loudFile();
+    QCOMPARE(again.name, first.name);
+    QCOMPARE(again.inode, first.inode); // not converted again: the same file
+    QCOMPARE(cacheFiles().size(), count);
 }
 
-void TestAudioRoute::theFolderIsTheUsersOwn()
+void TestAudioRoute::theCacheStaysUnderItsBound()
 {
-    openCache();
-    struct stat info { };
-    QCOMPARE(::stat(QFile::encodeName(m_cache).constData(), &info), 0);
-    QCOMPARE(info.st_mode & 0777, 0700u);
-    const QString shared = m_folder->filePath(QStringLiteral("shared"));
-    QVERIFY(QDir().mkpath(shared));
-    QVERIFY(QFile::setPermissions(shared,
-        QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::WriteOther
-            | QFile::ExeOther));
-    AudioCache cache(AudioCacheSetup { shared, 1024 * 1024, 1 });
-    QVERIFY(cache.open().contains(QLatin1String("no one else may write")));
-}
-
-void TestAudioRoute::aStoppedConversionLeavesNothing()
-{
-    // Some seconds of conversion: the cache ends long before it is done.
-    const QString path = recording(QStringLiteral("long.TS2"), 40'000'000);
-    {
-        const std::unique_ptr<AudioCache> cache = openCache();
-        OpenRecording open(path);
-        QString error;
-        const std::shared_ptr<WaveFill> wave = cache->wave(open.source(), &error);
-        QVERIFY(wave);
-        QVERIFY(WaveBytes(*wave, 0, 1000).size() == 1000);
+    for (const QByteArray &large : { kLargeTs2, kLargeTs4 }) {
+        const Answer answer = audio(audioPath(large));
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.bytes.size() > kCacheBound / 2);
+        // The conversion is in place once the answer has come whole.
+        QTRY_VERIFY([&] {
+            for (const CacheFile &file : cacheFiles()) {
+                if (file.bytes == answer.bytes.size())
+                    return true;
+            }
+            return false;
+        }());
+        qint64 total = 0;
+        for (const CacheFile &file : cacheFiles())
+            total += file.bytes;
+        QTRY_VERIFY(total <= kCacheBound);
     }
-    QCOMPARE(Names(m_cache), QStringList());
+    QFile foreign(m_cache + QStringLiteral("/keep.me"));
+    QVERIFY(foreign.open(QIODevice::ReadOnly));
+    QCOMPARE(foreign.readAll(), QByteArray("not the cache's"));
 }
 
-QTEST_APPLESS_MAIN(TestAudioRoute)
+void TestAudioRoute::playsAndDownloadsAreAudited()
+{
+    const QString path = audioPath(kLoud);
+    QCOMPARE(m_service.logIn("lee", kLeePassword).status, 200);
+    const QString id = path.section(u'/', 3, 3);
+    const int before = int(m_service.auditActions().size());
+    QCOMPARE(audio(path).status, 200);
+    QCOMPARE(audio(path, "bytes=0-").status, 206);
+    QCOMPARE(audio(path, "bytes=1000-").status, 206);
+    QVERIFY(rawAnswer("HEAD", path).startsWith("HTTP/1.1 200"));
+    const Answer download = audio(path + "?download=1");
+    QCOMPARE(download.status, 200);
+    const QByteArray name = IndexFixture::RecordingName("02", "200812011000000000");
+    QCOMPARE(download.header("Content-Disposition"),
+        "attachment; filename=\"" + name.left(name.size() - 3) + "wav\"; filename*=UTF-8''"
+            + name.left(name.size() - 3) + "wav");
+    QCOMPARE(audio(path + "?colour=red").status, 400);
+    QCOMPARE(m_service.auditActions().mid(before),
+        (QStringList { "lee 127.0.0.1 play", "lee 127.0.0.1 play", "lee 127.0.0.1 download" }));
+    QVERIFY(m_service.tool({ "audit" }).out.contains("id=" + id.toUtf8()));
+}
+
+void TestAudioRoute::audioNeedsASession()
+{
+    const QString path = audioPath(kLoud);
+    m_service.forgetCookies();
+    const Answer answer = audio(path);
+    QCOMPARE(answer.status, 401);
+    QVERIFY(answer.header("Content-Type").startsWith("application/json"));
+}
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    int status = 0;
+    for (const char *backend : IndexFixture::kBackends) {
+        TestAudioRoute test(QString::fromLatin1(backend));
+        status |= QTest::qExec(&test, argc, argv);
+    }
+    return status;
+}
 #include "test_audioroute.moc"
