@@ -184,16 +184,17 @@ void TestAudioCache::partsAreSlicesOfTheWhole()
 
 void TestAudioCache::aRecordingIsConvertedOnce()
 {
-    const QString path = recording(QStringLiteral("c.TS2"), 400'000);
+    // Some tenths of a second of conversion: the second ask comes long before it is done.
+    const QString path = recording(QStringLiteral("c.TS2"), 4'000'000);
     const std::unique_ptr<AudioCache> cache = openCache();
     OpenRecording open(path);
     QString error;
     const std::shared_ptr<WaveFill> first = cache->wave(open.source(), &error);
     const std::shared_ptr<WaveFill> second = cache->wave(open.source(), &error);
     QVERIFY(first);
-    // Asked again before it is done, the one conversion is shared; after, its file is read.
+    QCOMPARE(second.get(), first.get());
     const QByteArray whole = WaveBytes(*first);
-    QVERIFY(second == first || WaveBytes(*second) == whole);
+    QCOMPARE(whole.size(), first->length());
     QTRY_COMPARE(Names(m_cache).size(), 1);
     const QString entry = m_cache + u'/' + Names(m_cache).first();
     QVERIFY(entry.endsWith(QLatin1String(".wav")));
