@@ -40,6 +40,20 @@ QString ChannelProblem(const QString &channel)
     return {};
 }
 
+QString GrantedChannels(const QStringList &given, QStringList *channels)
+{
+    channels->clear();
+    for (const QString &channel : given) {
+        const QString problem = ChannelProblem(channel);
+        if (!problem.isEmpty())
+            return problem;
+        if (!channels->contains(channel))
+            channels->append(channel);
+    }
+    channels->sort();
+    return {};
+}
+
 bool MaySeeChannel(const Account &account, const QString &channel)
 {
     if (account.administrator)

@@ -23,6 +23,10 @@ QString AccountNameProblem(const QString &name);
 /// "01", at most 16 characters), or "" when it can.
 QString ChannelProblem(const QString &channel);
 
+/// The channels to grant from those given: each checked, without repeats, in ascending order as
+/// the store lists them; returns why one cannot be granted, or "".
+QString GrantedChannels(const QStringList &given, QStringList *channels);
+
 /// Whether the account may see the recordings of a channel: an administrator every channel, a
 /// listener only those granted to it, matched exactly as a search matches a channel.
 bool MaySeeChannel(const Account &account, const QString &channel);

@@ -128,13 +128,34 @@ ServiceResult AccountStore::setPassword(const QString &name, const QString &pass
     return result.ok() ? write.commit() : result;
 }
 
-ServiceResult AccountStore::remove(const QString &name)
+ServiceResult AccountStore::keepAnAdministrator(const Account &leaving)
+{
+    if (!leaving.administrator)
+        return {};
+    // Locked on PostgreSQL, so that two removals at once cannot each leave the other as the last.
+    QSqlQuery q = m_db.query();
+    ServiceResult result = RunStatement(m_db, &q, QStringLiteral("count the administrators"),
+        QStringLiteral("SELECT id FROM accounts WHERE administrator = 1")
+            + (m_db.isPostgreSql() ? QStringLiteral(" FOR UPDATE") : QString()));
+    int administrators = 0;
+    while (result.ok() && q.next())
+        ++administrators;
+    if (result.ok() && administrators <= 1)
+        result = ServiceResult::failure(ServiceResult::LastAdministrator,
+            QStringLiteral("'%1' is the only administrator; add another one first")
+                .arg(leaving.name));
+    return result;
+}
+
+ServiceResult AccountStore::remove(const QString &name, LastAdministrator last)
 {
     ServiceWrite write(m_db);
     std::optional<Account> account;
     ServiceResult result = write.begun().ok() ? find(name, &account) : write.begun();
     if (result.ok() && !account)
         result = NoAccount(name);
+    if (result.ok() && last == LastAdministrator::Stays)
+        result = keepAnAdministrator(*account);
     const QStringList statements = {
         QStringLiteral("DELETE FROM sessions WHERE account_id = ?"),
         QStringLiteral("DELETE FROM account_channels WHERE account_id = ?"),

@@ -10,6 +10,10 @@
 
 class IndexDatabase;
 
+/// Whether a removal may take the last administrator: the tool on the service's own machine may
+/// (it can always add one), an administrator over the service may not.
+enum class LastAdministrator { MayGo, Stays };
+
 /// The service's accounts in the index database (tables accounts and account_channels, made by
 /// PrepareServiceTables). Passwords are kept only as Argon2id records; there is no built-in
 /// account. Used on the thread that opened db.
@@ -23,8 +27,10 @@ public:
     /// Replaces the password and ends every session of the account.
     [[nodiscard]] ServiceResult setPassword(const QString &name, const QString &password);
     /// Removes the account, its channels, its sessions and its failed logins; its rows in the
-    /// audit trail stay.
-    [[nodiscard]] ServiceResult remove(const QString &name);
+    /// audit trail stay. With LastAdministrator::Stays it refuses to remove the only
+    /// administrator.
+    [[nodiscard]] ServiceResult remove(
+        const QString &name, LastAdministrator last = LastAdministrator::MayGo);
     /// Every account, by name.
     [[nodiscard]] ServiceResult list(QList<Account> *accounts);
     [[nodiscard]] ServiceResult find(const QString &name, std::optional<Account> *account);
@@ -39,6 +45,7 @@ private:
         const QString &condition, const QVariant &value, std::optional<Account> *account);
     ServiceResult readChannels(Account *account);
     ServiceResult insert(const Account &account, const QString &record);
+    ServiceResult keepAnAdministrator(const Account &leaving);
 
     IndexDatabase &m_db;
     ServiceClock m_clock;

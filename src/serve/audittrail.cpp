@@ -4,6 +4,7 @@
 #include "search/searchcriteria.h"
 #include "serve/servicequery.h"
 
+#include <QDateTime>
 #include <QSqlQuery>
 
 namespace {
@@ -78,6 +79,18 @@ ServiceResult AuditTrail::append(AuditAction action, const QString &account, con
 ServiceResult AuditTrail::read(
     const AuditFilter &filter, const std::function<void(const AuditEntry &)> &row)
 {
+    return select(filter, QStringLiteral(" ORDER BY id"), row);
+}
+
+ServiceResult AuditTrail::readNewest(
+    const AuditFilter &filter, int count, const std::function<void(const AuditEntry &)> &row)
+{
+    return select(filter, QStringLiteral(" ORDER BY id DESC LIMIT %1").arg(count), row);
+}
+
+ServiceResult AuditTrail::select(const AuditFilter &filter, const QString &order,
+    const std::function<void(const AuditEntry &)> &row)
+{
     QString statement = QStringLiteral("SELECT time_ms, account, peer, action, recording_id,"
                                        " detail FROM audit_trail WHERE 1 = 1");
     QVariantList values;
@@ -90,8 +103,8 @@ ServiceResult AuditTrail::read(
         values.append(*filter.account);
     }
     QSqlQuery q = m_db.query();
-    const ServiceResult result = RunStatement(m_db, &q, QStringLiteral("read the audit trail"),
-        statement + QStringLiteral(" ORDER BY id"), values);
+    const ServiceResult result
+        = RunStatement(m_db, &q, QStringLiteral("read the audit trail"), statement + order, values);
     while (result.ok() && q.next()) {
         AuditEntry entry { q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
             q.value(3).toString(), std::nullopt, q.value(5).toString() };
@@ -100,6 +113,27 @@ ServiceResult AuditTrail::read(
         row(entry);
     }
     return result;
+}
+
+std::optional<qint64> ParseAuditTime(const QString &given)
+{
+    QString text = given;
+    if (text.size() > 10 && text.at(10) == u' ')
+        text[10] = u'T';
+    QDateTime time;
+    if (text.size() == 10)
+        time = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).startOfDay();
+    else if (text.size() == 16)
+        time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd'T'HH:mm"));
+    else if (text.size() == 19)
+        time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+    return time.isValid() ? std::optional<qint64>(time.toMSecsSinceEpoch()) : std::nullopt;
+}
+
+QString AuditTimeText(qint64 timeMs)
+{
+    const QDateTime local = QDateTime::fromMSecsSinceEpoch(timeMs);
+    return local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
 }
 
 QString SearchAuditDetail(const SearchCriteria &criteria, qint64 count)

@@ -56,11 +56,25 @@ public:
     /// Hands each row that filter lets through to row, oldest first.
     [[nodiscard]] ServiceResult read(
         const AuditFilter &filter, const std::function<void(const AuditEntry &)> &row);
+    /// The same for only the newest count rows, newest first.
+    [[nodiscard]] ServiceResult readNewest(
+        const AuditFilter &filter, int count, const std::function<void(const AuditEntry &)> &row);
 
 private:
+    ServiceResult select(const AuditFilter &filter, const QString &order,
+        const std::function<void(const AuditEntry &)> &row);
+
     IndexDatabase &m_db;
     ServiceClock m_clock;
 };
+
+/// A local time as the trail is read from: YYYY-MM-DD, YYYY-MM-DDTHH:MM or YYYY-MM-DDTHH:MM:SS
+/// (a space may stand for the T), in milliseconds since 1970; nothing for any other text.
+std::optional<qint64> ParseAuditTime(const QString &text);
+
+/// A row's time as the trail is printed: local time in ISO 8601 with its offset, so that a row
+/// read elsewhere names the same moment ("2027-01-04T22:30:43+08:00").
+QString AuditTimeText(qint64 timeMs);
 
 /// The detail of a search's row: each condition given, then the count of recordings listed,
 /// e.g. "channel=02 number=5512 from=2027-01-04 00:00:00 count=12".

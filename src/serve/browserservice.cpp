@@ -3,12 +3,17 @@
 #include "index/indexconnections.h"
 #include "index/indexdatabase.h"
 #include "serve/audioroute.h"
+#include "serve/auditroute.h"
 #include "serve/exportroute.h"
 #include "serve/recordingroute.h"
 #include "serve/searchroute.h"
 #include "serve/serviceanswer.h"
 #include "serve/serviceschema.h"
 #include "serve/sessionroute.h"
+#include "serve/userroutes.h"
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -31,6 +36,11 @@ const Route kRoutes[] = {
     { "GET", "/api/export", ExportRoute },
     { "GET", "/api/recordings/*/audio", AudioRoute },
     { "HEAD", "/api/recordings/*/audio", AudioRoute },
+    { "GET", "/api/users", ListUsersRoute },
+    { "POST", "/api/users", AddUserRoute },
+    { "POST", "/api/users/*/password", SetPasswordRoute },
+    { "DELETE", "/api/users/*", RemoveUserRoute },
+    { "GET", "/api/audit", AuditRoute },
 };
 
 // Whether the path has the pattern's parts, "*" standing for any one non-empty part.
@@ -45,6 +55,16 @@ bool PathMatches(const char *pattern, const QByteArray &path)
             return false;
     }
     return true;
+}
+
+// Expired sessions are ended this often (or each idle timeout, when shorter), and at the start.
+constexpr std::chrono::milliseconds kLongestSweepPeriod = std::chrono::minutes(5);
+
+std::chrono::milliseconds SweepPeriod(const SessionLimits &limits)
+{
+    const qint64 shortest = std::min(limits.idleMs, limits.lifetimeMs);
+    return std::clamp(
+        std::chrono::milliseconds(shortest), std::chrono::milliseconds(1000), kLongestSweepPeriod);
 }
 
 bool ChangesState(const QByteArray &method)
@@ -65,6 +85,7 @@ BrowserService::BrowserService(const BrowserServiceSetup &setup)
 
 BrowserService::~BrowserService()
 {
+    m_store.repeat({}, {});
     // The connection ends on the thread that opened it.
     m_store.run([this] {
         m_login.reset();
@@ -80,14 +101,24 @@ ServiceResult BrowserService::open()
         bool present = false;
         result = OpenServiceDatabase(*m_db, true, &present);
         if (result.ok())
-            m_login = std::make_unique<ServiceLogin>(*m_db);
+            m_login = std::make_unique<ServiceLogin>(*m_db, SystemClock(), m_setup.sessions);
     });
     if (!result.ok())
         return result;
+    m_store.run([this] { endExpiredSessions(); });
+    m_store.repeat(SweepPeriod(m_setup.sessions), [this] { endExpiredSessions(); });
     m_audioCache = std::make_unique<AudioCache>(m_setup.audioCache);
     const QString cacheError = m_audioCache->open();
     return cacheError.isEmpty() ? result
                                 : ServiceResult::failure(ServiceResult::Failed, cacheError);
+}
+
+// On the store's thread; a failure is only told, as the next sweep tries again.
+void BrowserService::endExpiredSessions()
+{
+    const ServiceResult result = m_login->sessions().endExpired();
+    if (!result.ok())
+        std::fprintf(stderr, "melkrado serve: %s\n", result.message.toLocal8Bit().constData());
 }
 
 void BrowserService::withLogin(const std::function<void(ServiceLogin &)> &job)

@@ -33,6 +33,7 @@ struct BrowserServiceSetup {
     bool secure = false; // served over TLS
     G726Packing packing = G726Packing::Rfc3551; // of the recordings' G.726 code words
     AudioCacheSetup audioCache; // where recordings converted for listening are kept
+    SessionLimits sessions; // how long a session lasts without a request, and at most
     std::function<bool()> stopping; // true once the service is to end; searches then stop
 };
 
@@ -65,6 +66,7 @@ public:
 
 private:
     HttpResponse route(const HttpRequest &request);
+    void endExpiredSessions();
     bool originAllowed(const HttpRequest &request) const;
 
     BrowserServiceSetup m_setup;

@@ -43,6 +43,17 @@ QByteArray SessionCookie(const QString &token, bool secure)
     return cookie;
 }
 
+std::optional<QJsonObject> RequestObject(const HttpRequest &request)
+{
+    if (request.body.isEmpty())
+        return QJsonObject();
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
 QString SessionTokenOf(const HttpRequest &request)
 {
     const QByteArray prefix = QByteArray(kSessionCookie) + '=';

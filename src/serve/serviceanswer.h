@@ -4,6 +4,8 @@
 
 #include <QJsonObject>
 
+#include <optional>
+
 /// The name of the session cookie.
 inline constexpr char kSessionCookie[] = "melkrado_session";
 
@@ -15,6 +17,8 @@ HttpResponse ErrorAnswer(int status, const QString &message);
 void AddSecurityHeaders(HttpResponse *response);
 /// The session cookie for token (empty: the cookie that removes it), Secure under TLS.
 QByteArray SessionCookie(const QString &token, bool secure);
+/// The request's body as a JSON object ({} for no body), or nothing for anything else.
+std::optional<QJsonObject> RequestObject(const HttpRequest &request);
 /// The session token the request's Cookie header carries, or "".
 QString SessionTokenOf(const HttpRequest &request);
 struct ServiceResult;

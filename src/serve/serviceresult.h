@@ -12,6 +12,7 @@ struct ServiceResult {
         Invalid, // a name, channel or password that the store does not take
         Exists, // an account of that name is there already
         NotFound, // no account of that name
+        LastAdministrator, // the change would leave the accounts without an administrator
         Refused, // not our database, or service tables of a layout this program does not read
         Busy, // another writer held the database longer than we wait
         Failed // the database could not be reached or a statement failed

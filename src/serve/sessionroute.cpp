@@ -3,22 +3,9 @@
 #include "serve/browserservice.h"
 #include "serve/serviceanswer.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
-
-// The body as a JSON object, or nothing for anything else.
-std::optional<QJsonObject> BodyObject(const HttpRequest &request)
-{
-    if (request.body.isEmpty())
-        return QJsonObject();
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(request.body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
-}
 
 HttpResponse LoggedIn(const LoginOutcome &outcome, bool secure)
 {
@@ -31,7 +18,7 @@ HttpResponse LoggedIn(const LoginOutcome &outcome, bool secure)
 
 HttpResponse LogInRoute(BrowserService &service, const HttpRequest &request)
 {
-    const std::optional<QJsonObject> body = BodyObject(request);
+    const std::optional<QJsonObject> body = RequestObject(request);
     const QJsonValue name = body ? body->value(QStringLiteral("name")) : QJsonValue();
     const QJsonValue password = body ? body->value(QStringLiteral("password")) : QJsonValue();
     if (!name.isString() || !password.isString())
@@ -55,7 +42,7 @@ HttpResponse LogInRoute(BrowserService &service, const HttpRequest &request)
 
 HttpResponse LogOutRoute(BrowserService &service, const HttpRequest &request)
 {
-    const std::optional<QJsonObject> body = BodyObject(request);
+    const std::optional<QJsonObject> body = RequestObject(request);
     if (!body)
         return ErrorAnswer(400, QStringLiteral("a logout takes a JSON object or nothing"));
     const bool everywhere = body->value(QStringLiteral("everywhere")).toBool();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -18,13 +19,23 @@ public:
 
     /// Runs job on the store's thread and returns when it has run.
     void run(const std::function<void()> &job);
+    /// Runs job on the store's thread every period from now on, between the other jobs; an empty
+    /// job stops the repeats.
+    void repeat(std::chrono::milliseconds period, std::function<void()> job);
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     void loop();
+    // The next job to run, waiting for one; empty once the thread is ending.
+    std::function<void()> nextJob();
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::function<void()>> m_jobs;
     bool m_ending = false;
+    std::function<void()> m_repeated;
+    std::chrono::milliseconds m_period { 0 };
+    Clock::time_point m_due;
     std::thread m_thread;
 };

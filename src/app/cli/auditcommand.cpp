@@ -4,26 +4,11 @@
 #include "serviceoptions.h"
 #include "standardoutput.h"
 
-#include <QDateTime>
-
 #include <cstdio>
 
 namespace {
 
 const char kCommand[] = "audit";
-
-// A local time in one of the forms the help names.
-std::optional<qint64> ParseSince(const QString &text)
-{
-    QDateTime time;
-    if (text.size() == 10)
-        time = QDate::fromString(text, QStringLiteral("yyyy-MM-dd")).startOfDay();
-    else if (text.size() == 16)
-        time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd'T'HH:mm"));
-    else if (text.size() == 19)
-        time = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
-    return time.isValid() ? std::optional<qint64>(time.toMSecsSinceEpoch()) : std::nullopt;
-}
 
 QString ParseFilter(QStringList arguments, AuditFilter *filter, IndexLocation *location)
 {
@@ -39,7 +24,7 @@ QString ParseFilter(QStringList arguments, AuditFilter *filter, IndexLocation *l
     if (error.isEmpty() && !arguments.isEmpty())
         error = QStringLiteral("unexpected argument '%1'").arg(arguments.first());
     if (error.isEmpty() && since) {
-        filter->sinceMs = ParseSince(*since);
+        filter->sinceMs = ParseAuditTime(*since);
         if (!filter->sinceMs)
             error = QStringLiteral("--since wants YYYY-MM-DD, YYYY-MM-DDTHH:MM or"
                                    " YYYY-MM-DDTHH:MM:SS, not '%1'")
@@ -52,11 +37,9 @@ QString ParseFilter(QStringList arguments, AuditFilter *filter, IndexLocation *l
 
 void PrintEntry(const AuditEntry &entry)
 {
-    // Local time with its offset, so that a row read elsewhere names the same moment.
-    const QDateTime local = QDateTime::fromMSecsSinceEpoch(entry.timeMs);
-    const QString time = local.toOffsetFromUtc(local.offsetFromUtc()).toString(Qt::ISODate);
     const QString recording = entry.recordingId ? QString::number(*entry.recordingId) : QString();
-    PrintFields({ time, entry.account, entry.peer, entry.action, recording, entry.detail });
+    PrintFields({ AuditTimeText(entry.timeMs), entry.account, entry.peer, entry.action, recording,
+        entry.detail });
 }
 
 } // namespace

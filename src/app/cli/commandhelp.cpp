@@ -185,7 +185,8 @@ QString ServeHelp()
                "usage: melkrado serve --listen ADDR:PORT --path ROOT [--path ROOT ...]\n"
                "                      [--database FILE|postgresql://...] [--insecure]\n"
                "                      [--tls-cert FILE --tls-key FILE]\n"
-               "                      [--cache DIR] [--cache-size MB]\n\n"
+               "                      [--cache DIR] [--cache-size MB]\n"
+               "                      [--session-idle SECONDS] [--session-lifetime SECONDS]\n\n"
                "Serves the browser-listening service's JSON API (see docs/api.md) over HTTP/1.1 "
                "until\nSIGINT, SIGTERM or SIGHUP, which end it within a second. Accounts, "
                "sessions and the\naudit trail are those of \"melkrado user\"; searches look "
@@ -209,7 +210,13 @@ QString ServeHelp()
                "~/.cache/melkrado/audio\n"
                "  --cache-size MB     the most they weigh (default 512); the least recently "
                "heard go\n"
-               "                      first\n\n")
+               "                      first\n"
+               "  --session-idle SECONDS\n"
+               "                      a session ends after this long without a request "
+               "(default 1800)\n"
+               "  --session-lifetime SECONDS\n"
+               "                      and this long after its login, whatever its use "
+               "(default 43200)\n\n")
         + kExitHelp;
 }
 

@@ -27,6 +27,7 @@ struct ServeOptions {
     bool insecure = false;
     HttpTls tls;
     AudioCacheSetup audioCache;
+    SessionLimits sessions;
 };
 
 constexpr qint64 kMegabyte = 1024 * 1024;
@@ -94,6 +95,28 @@ QString TakeRoots(QStringList *arguments, QStringList *roots)
     return roots->isEmpty() ? QStringLiteral("--path ROOT is needed") : QString();
 }
 
+// "--session-idle SECONDS" and "--session-lifetime SECONDS", each 1 second to a year.
+QString TakeSessionLimits(QStringList *arguments, SessionLimits *limits)
+{
+    constexpr qint64 kLongestSeconds = 366LL * 24 * 60 * 60;
+    for (const auto &[name, limit] : { std::pair { "--session-idle", &limits->idleMs },
+             std::pair { "--session-lifetime", &limits->lifetimeMs } }) {
+        std::optional<QString> value;
+        const QString error = TakeOptionValue(arguments, QLatin1String(name), &value);
+        if (!error.isEmpty())
+            return error;
+        if (!value)
+            continue;
+        bool ok = false;
+        const qint64 seconds = value->toLongLong(&ok);
+        if (!ok || seconds < 1 || seconds > kLongestSeconds)
+            return QStringLiteral("%1 wants seconds from 1 to %2, not '%3'")
+                .arg(QLatin1String(name), QString::number(kLongestSeconds), *value);
+        *limit = seconds * 1000;
+    }
+    return {};
+}
+
 QString ParseServeOptions(QStringList arguments, ServeOptions *options)
 {
     std::optional<QString> listen, certificate, key;
@@ -106,6 +129,8 @@ QString ParseServeOptions(QStringList arguments, ServeOptions *options)
     }
     if (error.isEmpty())
         error = TakeCacheOptions(&arguments, &options->audioCache);
+    if (error.isEmpty())
+        error = TakeSessionLimits(&arguments, &options->sessions);
     if (error.isEmpty())
         error = TakeRoots(&arguments, &options->roots);
     if (error.isEmpty())
@@ -171,6 +196,7 @@ BrowserServiceSetup MakeSetup(const ServeOptions &options, const IndexLocation &
     setup.makeSearchRequest = MakeServiceSearch;
     setup.secure = options.tls.enabled();
     setup.audioCache = options.audioCache;
+    setup.sessions = options.sessions;
     setup.stopping = [] { return StopSignal() != 0; };
     const QString scheme = setup.secure ? QStringLiteral("https://") : QStringLiteral("http://");
     const QString portText = u':' + QString::number(port);

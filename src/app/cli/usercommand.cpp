@@ -2,8 +2,7 @@
 
 #include "passwordinput.h"
 #include "search/printedfield.h"
-#include "serve/accountstore.h"
-#include "serve/audittrail.h"
+#include "serve/accountchanges.h"
 #include "serviceoptions.h"
 #include "standardoutput.h"
 
@@ -24,16 +23,10 @@ struct UserRequest {
 
 QString ParseChannels(const QString &text, QStringList *channels)
 {
-    for (const QString &given : text.split(u',')) {
-        const QString channel = given.trimmed();
-        const QString problem = ChannelProblem(channel);
-        if (!problem.isEmpty())
-            return problem;
-        if (!channels->contains(channel))
-            channels->append(channel);
-    }
-    channels->sort(); // as the store lists them
-    return {};
+    QStringList given;
+    for (const QString &channel : text.split(u','))
+        given.append(channel.trimmed());
+    return GrantedChannels(given, channels);
 }
 
 QString CheckShape(const UserRequest &request, const QStringList &rest, bool channelsGiven)
@@ -84,16 +77,6 @@ QString LocalUser()
     return user ? QString::fromLocal8Bit(user->pw_name) : QStringLiteral("uid %1").arg(::geteuid());
 }
 
-QString AddedDetail(const Account &account)
-{
-    const QString role = account.administrator
-        ? account.role()
-        : QStringLiteral("listener of %1")
-              .arg(account.channels.isEmpty() ? QStringLiteral("no channel")
-                                              : account.channels.join(u','));
-    return role + QStringLiteral(", by local user ") + LocalUser();
-}
-
 int List(const UserRequest &request)
 {
     const ServiceDatabase opened = OpenServiceStore(request.location, false);
@@ -109,19 +92,20 @@ int List(const UserRequest &request)
     return CheckedStandardOutput(kCommand, 0);
 }
 
-ServiceResult Change(AccountStore &accounts, const UserRequest &request, const QString &password,
+ServiceResult Change(AccountChanges &changes, const UserRequest &request, const QString &password,
     AuditAction *action)
 {
     if (request.action == QLatin1String("add")) {
         *action = AuditAction::AccountAdded;
-        return accounts.add(request.account, password);
+        return changes.add(request.account, password);
     }
     if (request.action == QLatin1String("passwd")) {
         *action = AuditAction::PasswordChanged;
-        return accounts.setPassword(request.account.name, password);
+        return changes.setPassword(request.account.name, password);
     }
     *action = AuditAction::AccountRemoved;
-    return accounts.remove(request.account.name);
+    // The last administrator may go here: whoever runs the tool can always add one.
+    return changes.remove(request.account.name, LastAdministrator::MayGo);
 }
 
 // The password is read, and hashed, before the database is opened.
@@ -139,14 +123,11 @@ int Write(const UserRequest &request)
     if (!opened.error.isEmpty())
         return ServiceCommandError(kCommand, opened.error, 1);
     AccountStore accounts(*opened.db);
+    AuditTrail audit(*opened.db);
+    AccountChanges changes(
+        accounts, audit, { QStringLiteral("local user ") + LocalUser(), QStringLiteral("local") });
     AuditAction action = AuditAction::AccountAdded;
-    ServiceResult result = Change(accounts, request, input.password, &action);
-    const QString detail = action == AuditAction::AccountAdded
-        ? AddedDetail(request.account)
-        : QStringLiteral("by local user ") + LocalUser();
-    if (result.ok())
-        result = AuditTrail(*opened.db)
-                     .append(action, request.account.name, QStringLiteral("local"), detail);
+    const ServiceResult result = Change(changes, request, input.password, &action);
     if (!result.ok())
         return ServiceCommandError(kCommand, result.message, 1);
     std::printf("%s %s\n", AuditActionName(action).toUtf8().constData(),
