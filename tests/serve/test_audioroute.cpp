@@ -71,6 +71,8 @@ private slots:
     void rangesAreSlicesOfTheWhole_data();
     void rangesAreSlicesOfTheWhole();
     void headTellsTheLengthOnly();
+    void jsonAnswersIgnoreRanges_data();
+    void jsonAnswersIgnoreRanges();
     void listenerIsRefusedAnotherChannel();
     void damagedRecordingIs422();
     void removedRecordingIsNoLongerThere();
@@ -295,6 +297,24 @@ void TestAudioRoute::headTellsTheLengthOnly()
     QVERIFY(answer.contains("\r\nContent-Length: " + QByteArray::number(kLoudWaveBytes) + "\r\n"));
     QVERIFY(answer.contains("\r\nContent-Type: audio/wav\r\n"));
     QVERIFY(answer.endsWith("\r\n\r\n"));
+}
+
+void TestAudioRoute::jsonAnswersIgnoreRanges_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::newRow("within") << QByteArray("bytes=0-3");
+    QTest::newRow("past the end") << QByteArray("bytes=5000-");
+    QTest::newRow("not well formed") << QByteArray("bytes=x");
+}
+
+void TestAudioRoute::jsonAnswersIgnoreRanges()
+{
+    QFETCH(QByteArray, range);
+    QCOMPARE(m_service.logIn("lee", kLeePassword).status, 200);
+    const Answer answer = m_service.request("GET", "/api/me", {}, "self", { { "Range", range } });
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.body.value("name").toString(), QStringLiteral("lee"));
+    QVERIFY(answer.header("Content-Range").isEmpty());
 }
 
 void TestAudioRoute::listenerIsRefusedAnotherChannel()
