@@ -5,6 +5,7 @@
 #include "serve/audioroute.h"
 #include "serve/auditroute.h"
 #include "serve/exportroute.h"
+#include "serve/pageroute.h"
 #include "serve/recordingroute.h"
 #include "serve/searchroute.h"
 #include "serve/serviceanswer.h"
@@ -27,6 +28,10 @@ struct Route {
 };
 
 const Route kRoutes[] = {
+    { "GET", "/", PageRoute },
+    { "GET", "/login", PageRoute },
+    { "GET", "/assets/*", AssetRoute },
+    { "GET", "/api/texts", TextsRoute },
     { "POST", "/api/login", LogInRoute },
     { "POST", "/api/logout", LogOutRoute },
     { "GET", "/api/me", WhoAmIRoute },

@@ -6,6 +6,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 
+#include <algorithm>
 #include <cstdio>
 
 HttpResponse JsonAnswer(int status, const QJsonObject &body)
@@ -28,7 +29,10 @@ void AddSecurityHeaders(HttpResponse *response)
         "frame-ancestors 'none'");
     response->addHeader("X-Content-Type-Options", "nosniff");
     response->addHeader("X-Frame-Options", "DENY");
-    response->addHeader("Cache-Control", "no-store");
+    const bool cacheGiven = std::any_of(response->headers.cbegin(), response->headers.cend(),
+        [](const auto &header) { return header.first == "Cache-Control"; });
+    if (!cacheGiven)
+        response->addHeader("Cache-Control", "no-store");
     response->addHeader("Referrer-Policy", "no-referrer");
 }
 

@@ -13,7 +13,8 @@ inline constexpr char kSessionCookie[] = "melkrado_session";
 HttpResponse JsonAnswer(int status, const QJsonObject &body);
 /// The error answer every refusal takes: {"error": message}.
 HttpResponse ErrorAnswer(int status, const QString &message);
-/// The headers every answer carries: no inline script, no sniffing, no framing, no caching.
+/// The headers every answer carries: no inline script, no sniffing, no framing, and no caching
+/// unless the answer says how it may be cached.
 void AddSecurityHeaders(HttpResponse *response);
 /// The session cookie for token (empty: the cookie that removes it), Secure under TLS.
 QByteArray SessionCookie(const QString &token, bool secure);
