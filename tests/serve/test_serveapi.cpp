@@ -167,15 +167,19 @@ void TestServeApi::oversizedRequestsAreRefused()
 
 void TestServeApi::everyAnswerCarriesTheSecurityHeaders()
 {
-    for (const char *path : { "/api/me", "/api/nothing", "/" }) {
+    // The page's document as well as the API's answers and refusals.
+    const std::pair<const char *, const char *> kAnswers[]
+        = { { "/api/me", "application/json" }, { "/api/nothing", "application/json" },
+              { "/assets/nothing.js", "application/json" }, { "/", "text/html" } };
+    for (const auto &[path, type] : kAnswers) {
         const Answer answer = request("GET", QString::fromLatin1(path));
-        QVERIFY(answer.status == 401 || answer.status == 404);
+        QVERIFY(answer.status == 200 || answer.status == 401 || answer.status == 404);
         QCOMPARE(answer.header("X-Content-Type-Options"), QByteArray("nosniff"));
         const QByteArray policy = answer.header("Content-Security-Policy");
         QVERIFY(policy.contains("frame-ancestors 'none'"));
         QVERIFY(policy.contains("script-src 'self'"));
         QVERIFY(!policy.contains("unsafe-inline"));
-        QVERIFY(answer.header("Content-Type").startsWith("application/json"));
+        QVERIFY(answer.header("Content-Type").startsWith(type));
     }
     QCOMPARE(request("PUT", "/api/me").status, 405);
 }
