@@ -18,7 +18,8 @@ import { applyTexts, chosenLanguage, format, loadTexts } from './texts.js';
  *   app.onSelect(fn)       fn(row, index) when the selected row changes (row: the search row
  *                          with its cells and id, or null when the selection is gone)
  *   app.onActivate(fn)     fn(row, index) on Enter or a double click on a row
- *   app.selectedRows()     the selected rows (those whose page has come)
+ *   app.selectedRows()     the chosen rows, in order, fetching the pages not yet here
+ *                          (async: a choice of every row fetches them all)
  *   app.searchQuery()      the current search's parameters (criteria, sort, descending, lang)
  *   app.applyTexts(root)   writes the texts into root's data-text/data-label elements
  */
@@ -52,9 +53,10 @@ class MainPage {
     applyTexts(root, this.texts, this.lang);
   }
 
-  selectedRows() {
-    const row = this.grid.selected >= 0 ? this.pages?.row(this.grid.selected) : undefined;
-    return row ? [row] : [];
+  async selectedRows() {
+    const pages = this.pages;
+    if (!pages) return [];
+    return pages.rows(this.grid.chosenIndexes());
   }
 
   searchQuery() {

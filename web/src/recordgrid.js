@@ -1,6 +1,7 @@
 // The results grid: only the rows in view are in the page, placed in a body as tall as every
-// row; the rows come from a source that fetches them as they scroll into view. One row is
-// selected; the arrow, page and Home/End keys move it, Enter or a double click activates it.
+// row; the rows come from a source that fetches them as they scroll into view. The current row
+// moves with the arrow, page and Home/End keys or a click; Shift extends the chosen rows to it,
+// Ctrl toggles one, Ctrl+A chooses all; Enter or a double click activates the current row.
 import { kColumns } from './columns.js';
 
 const kRowHeight = 32; // as .grid-row's height in app.css
@@ -12,7 +13,9 @@ export class RecordGrid {
     this.handlers = handlers;
     this.count = 0;
     this.rowAt = () => undefined;
-    this.selected = -1;
+    this.selected = -1; // the current row
+    this.anchor = -1; // where a Shift range starts
+    this.chosen = new Set(); // the chosen rows' indexes, the current one among them
     this.drawn = new Map(); // row index -> element
     this.build(slot);
   }
@@ -24,6 +27,7 @@ export class RecordGrid {
     this.element.tabIndex = 0;
     this.element.dataset.label = 'grid';
     this.element.setAttribute('aria-colcount', String(kColumns.length));
+    this.element.setAttribute('aria-multiselectable', 'true');
     this.head = this.buildHead();
     this.body = document.createElement('div');
     this.body.className = 'grid-body';
@@ -52,7 +56,6 @@ export class RecordGrid {
       const button = document.createElement('button');
       button.type = 'button';
       button.className = 'sort';
-      button.tabIndex = -1;
       button.dataset.text = column;
       button.addEventListener('click', () => this.handlers.onSort(column));
       header.append(button);
@@ -67,6 +70,8 @@ export class RecordGrid {
     this.count = count;
     this.rowAt = rowAt;
     this.selected = -1;
+    this.anchor = -1;
+    this.chosen.clear();
     this.element.setAttribute('aria-rowcount', String(count + 1));
     this.body.style.height = `${count * kRowHeight}px`;
     for (const element of this.drawn.values()) element.remove();
@@ -136,21 +141,51 @@ export class RecordGrid {
   }
 
   showSelection() {
-    for (const [index, element] of this.drawn)
-      element.setAttribute('aria-selected', String(index === this.selected));
+    for (const [index, element] of this.drawn) {
+      element.setAttribute('aria-selected', String(this.chosen.has(index)));
+      element.classList.toggle('current', index === this.selected);
+    }
     if (this.drawn.has(this.selected))
       this.element.setAttribute('aria-activedescendant', `grid-row-${this.selected}`);
     else this.element.removeAttribute('aria-activedescendant');
   }
 
-  /** Selects row index (bounded to the rows), scrolls it into view and tells onSelect. */
-  select(index) {
+  /**
+   * Makes row index (bounded to the rows) the current one and scrolls it into view: alone
+   * chosen, or with extend the rows from the anchor to it, or with toggle flipped in the
+   * choice; then tells onSelect.
+   */
+  select(index, { extend = false, toggle = false } = {}) {
     if (this.count === 0) return;
     const bounded = Math.min(this.count - 1, Math.max(0, index));
+    if (extend && this.anchor >= 0) {
+      this.chosen.clear();
+      const [from, to] = [Math.min(this.anchor, bounded), Math.max(this.anchor, bounded)];
+      for (let row = from; row <= to; ++row) this.chosen.add(row);
+    } else if (toggle) {
+      if (this.chosen.has(bounded)) this.chosen.delete(bounded);
+      else this.chosen.add(bounded);
+      this.anchor = bounded;
+    } else {
+      this.chosen = new Set([bounded]);
+      this.anchor = bounded;
+    }
     this.selected = bounded;
     this.scrollToRow(bounded);
     this.draw();
     this.handlers.onSelect(bounded);
+  }
+
+  /** Chooses every row, the current one staying current. */
+  chooseAll() {
+    for (let row = 0; row < this.count; ++row) this.chosen.add(row);
+    this.draw();
+    this.handlers.onSelect(this.selected);
+  }
+
+  /** The chosen rows' indexes, in order. */
+  chosenIndexes() {
+    return [...this.chosen].sort((a, b) => a - b);
   }
 
   scrollToRow(index) {
@@ -174,9 +209,12 @@ export class RecordGrid {
     };
     if (event.key in moves) {
       event.preventDefault();
-      const from = this.selected < 0 ? -1 : this.selected;
-      const to = from + moves[event.key];
-      this.select(Number.isFinite(to) ? to : to > 0 ? this.count - 1 : 0);
+      const to = this.selected + moves[event.key];
+      const bounded = Number.isFinite(to) ? to : to > 0 ? this.count - 1 : 0;
+      this.select(bounded, { extend: event.shiftKey });
+    } else if ((event.ctrlKey || event.metaKey) && event.key.toLowerCase() === 'a') {
+      event.preventDefault();
+      this.chooseAll();
     } else if (event.key === 'Enter' && this.selected >= 0) {
       event.preventDefault();
       this.handlers.onActivate(this.selected);
@@ -188,7 +226,7 @@ export class RecordGrid {
     if (!row) return;
     const index = Number(row.getAttribute('aria-rowindex')) - 2;
     this.element.focus({ preventScroll: true });
-    if (index !== this.selected) this.select(index);
     if (activate) this.handlers.onActivate(index);
+    else this.select(index, { extend: event.shiftKey, toggle: event.ctrlKey || event.metaKey });
   }
 }

@@ -50,14 +50,25 @@ export class ResultPages {
       this.ask(this.wanted.shift());
   }
 
+  /** The rows at indexes (in order), fetching the pages that are not here one after another. */
+  async rows(indexes) {
+    const rows = [];
+    for (const index of indexes) {
+      const page = Math.floor(index / kPageRows);
+      if (!this.pages.has(page)) this.keep(page, (await this.fetch(page)).rows);
+      rows.push(this.pages.get(page)[index % kPageRows]);
+    }
+    return rows;
+  }
+
+  fetch(page) {
+    return getJson('/api/search', { ...this.query, offset: page * kPageRows, limit: kPageRows });
+  }
+
   async ask(page) {
     this.asking.add(page);
     try {
-      const answer = await getJson('/api/search', {
-        ...this.query,
-        offset: page * kPageRows,
-        limit: kPageRows,
-      });
+      const answer = await this.fetch(page);
       if (this.ended) return;
       this.keep(page, answer.rows);
       this.onPage(page * kPageRows, answer);

@@ -58,3 +58,38 @@ test('the grid is worked from the keyboard: arrows move the selection', async ({
   await expect(page.locator('#grid-row-1')).toHaveAttribute('aria-selected', 'true');
   await expect(page.locator('#grid-row-0')).toHaveAttribute('aria-selected', 'false');
 });
+
+test('Shift extends the chosen rows, Ctrl toggles one, Ctrl+A chooses all', async ({ page }) => {
+  const { small } = serviceState();
+  await logIn(page, small.address);
+  await waitForResult(page);
+  const grid = page.locator('.grid');
+  const chosen = page.locator('.grid-body [aria-selected=true]');
+  await grid.focus();
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Shift+ArrowDown');
+  await page.keyboard.press('Shift+ArrowDown');
+  await expect(chosen).toHaveCount(3);
+  await expect(grid).toHaveAttribute('aria-activedescendant', 'grid-row-2');
+  await page.locator('#grid-row-1').click({ modifiers: ['Control'] });
+  await expect(chosen).toHaveCount(2);
+  await expect(page.locator('#grid-row-1')).toHaveAttribute('aria-selected', 'false');
+  await page.keyboard.press('Control+a');
+  const drawn = await page.locator('.grid-body [role=row]').count();
+  await expect(chosen).toHaveCount(drawn);
+  await page.locator('#grid-row-4').click();
+  await expect(chosen).toHaveCount(1);
+});
+
+test('a column is sorted from the keyboard through its header', async ({ page }) => {
+  const { small } = serviceState();
+  await logIn(page, small.address);
+  await waitForResult(page);
+  const header = page.locator('[role=columnheader][data-column=callTime]');
+  await header.locator('button').focus();
+  await page.keyboard.press('Enter');
+  await expect(header).toHaveAttribute('aria-sort', 'ascending');
+  await waitForResult(page);
+  await page.keyboard.press('Enter');
+  await expect(header).toHaveAttribute('aria-sort', 'descending');
+});
