@@ -9,7 +9,9 @@
 
 /// How much the server takes and keeps open; what is past a bound is refused.
 struct HttpServerLimits {
-    int threads = 32; // connections served at once: an idle keep-alive one holds a thread too
+    // Connections served at once: each holds a thread while it is open, a listener's stream
+    // for as long as it plays, so there are enough for a hundred listeners and the searches.
+    int threads = 192;
     qsizetype bodyBytes = 64 * 1024;
     int keepAliveRequests = 100;
     // A connection this long without a request, or a request read this slowly, ends; a stop

@@ -87,8 +87,11 @@ public:
     QByteArray started(QProcess &service, const QStringList &arguments) const
     {
         service.setReadChannel(QProcess::StandardError);
-        service.start(QStringLiteral(MELKRADO_BINARY),
-            QStringList { "serve", "--path", m_tree, "--database", m_database } + arguments);
+        QStringList command { "serve", "--path", m_tree, "--database", m_database };
+        // Conversions go to the test's folder, not to the user's own cache.
+        if (!arguments.contains(QStringLiteral("--cache")))
+            command += QStringList { QStringLiteral("--cache"), m_folder.filePath("cache") };
+        service.start(QStringLiteral(MELKRADO_BINARY), command + arguments);
         if (!service.waitForStarted())
             return "cannot start " MELKRADO_BINARY;
         QByteArray said;
