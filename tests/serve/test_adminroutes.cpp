@@ -3,6 +3,8 @@
 #include "runningservice.h"
 
 #include "index/indexdatabase.h"
+#include "serve/audittrail.h"
+#include "serve/serviceschema.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -84,6 +86,7 @@ private slots:
     void auditIsFiltered();
     void auditQueryIsChecked_data();
     void auditQueryIsChecked();
+    void auditAnswersFiveHundredRowsAtMost();
     void noPasswordIsShownOrKept();
     void sessionEndsWhenIdle();
     void sessionEndsAtItsLifetime();
@@ -426,6 +429,30 @@ void TestAdminRoutes::auditQueryIsChecked()
     QCOMPARE(answer.status, 400);
     QVERIFY(!answer.body.value("error").toString().isEmpty());
     QVERIFY(answer.body.value("rows").isUndefined());
+}
+
+void TestAdminRoutes::auditAnswersFiveHundredRowsAtMost()
+{
+    {
+        IndexDatabase db(ParseIndexLocation(m_service.database()).location);
+        bool present = false;
+        QVERIFY(OpenServiceDatabase(db, true, &present).ok());
+        AuditTrail trail(db);
+        for (int i = 0; i < 520; ++i)
+            QVERIFY(trail.append(AuditAction::Search, "filler", "local", QString::number(i)).ok());
+    }
+    logIn("ada", kAdaPassword);
+    const Answer answer = send("GET", "/api/audit");
+    const QJsonArray rows = answer.body.value("rows").toArray();
+    QCOMPARE(rows.size(), 500);
+    QCOMPARE(answer.body.value("more").toBool(), true);
+    QCOMPARE(RowText(rows[1]), QStringLiteral("filler local search 519"));
+    const int all = m_service.tool({ "audit" }).out.count('\n');
+    QVERIFY(all > 520);
+    const Answer most = send("GET", "/api/audit?limit=5000");
+    QCOMPARE(most.body.value("rows").toArray().size(), all);
+    QCOMPARE(most.body.value("more").toBool(), false);
+    QCOMPARE(auditRows("?user=filler&limit=5000").size(), 520);
 }
 
 void TestAdminRoutes::noPasswordIsShownOrKept()
