@@ -145,7 +145,8 @@ class Player {
     this.audio.preload = 'none';
     this.audio.load();
     this.audio.currentTime = 0; // else a seek before the last one loaded would stay
-    this.showMessage('');
+    this.showMessage(null);
+    this.duration = 0;
     this.section.hidden = !row;
     if (!row) return;
     this.name.textContent = recordingName(row);
@@ -170,26 +171,39 @@ class Player {
       await this.surfer().load(this.audioUrl(row), [answer.max, answer.min], answer.duration);
       this.showTime();
     } catch {
-      if (generation === this.generation) this.showMessage(this.app.t('playbackFailed'));
+      if (generation === this.generation) this.showMessage('playbackFailed');
     }
   }
 
   refused(status) {
     if (status === 401) return location.replace('/login');
     const key = status === 422 ? 'damaged' : status === 404 ? 'noRecording' : 'playbackFailed';
-    this.showMessage(format(this.app.t(key), recordingName(this.row)));
+    this.showMessage(key);
   }
 
-  mediaFailed() {
-    if (!this.audio.getAttribute('src') || this.message.textContent) return;
-    this.showMessage(this.app.t('playbackFailed'));
+  // The media element tells no status; a one-byte range past the start asks the service why,
+  // which its audit trail does not take for listening.
+  async mediaFailed() {
+    if (!this.audio.getAttribute('src') || this.messageKey) return;
+    const generation = this.generation;
+    const asked = fetch(this.audioUrl(this.row), { headers: { Range: 'bytes=1-1' } });
+    const status = await asked.then((response) => response.status).catch(() => 0);
+    if (generation === this.generation && !this.messageKey) this.refused(status < 400 ? 0 : status);
   }
 
-  showMessage(text) {
-    this.message.textContent = text;
-    this.section.classList.toggle('failed', text !== '');
+  /** Shows the text of key about the recording, or no message for null. */
+  showMessage(key) {
+    this.messageKey = key;
+    this.message.textContent = key ? format(this.app.t(key), recordingName(this.row)) : '';
+    this.section.classList.toggle('failed', Boolean(key));
     for (const control of [this.back, this.playButton, this.forward])
-      control.disabled = text !== '';
+      control.disabled = Boolean(key);
+  }
+
+  /** Writes the texts that the page's mechanism does not: after a change of language. */
+  retext() {
+    this.showState();
+    if (this.messageKey) this.showMessage(this.messageKey);
   }
 
   // The audio is asked for only to play or seek, so that selecting rows asks the service
@@ -202,7 +216,7 @@ class Player {
   }
 
   play() {
-    if (!this.row || this.section.classList.contains('failed')) return;
+    if (!this.row || this.messageKey) return;
     this.attach();
     this.audio.play().catch(() => null);
   }
@@ -221,7 +235,7 @@ class Player {
   }
 
   seek(seconds) {
-    if (!this.row || this.section.classList.contains('failed')) return;
+    if (!this.row || this.messageKey) return;
     this.attach();
     const end = this.totalSeconds();
     this.audio.currentTime = Math.max(0, end > 0 ? Math.min(seconds, end) : seconds);
@@ -304,7 +318,7 @@ export function mountPlayer(slot, app) {
   app.applyTexts(player.section);
   app.onTexts(() => {
     app.applyTexts(player.section);
-    player.showState();
+    player.retext();
   });
   app.onSelect((row) => player.show(row));
   app.onActivate((row) => player.show(row, true));
