@@ -26,6 +26,17 @@ function saveBlob(blob, name) {
   setTimeout(() => URL.revokeObjectURL(url), 60000);
 }
 
+// More recordings than this are saved only when the user confirms it.
+const kAskAbove = 20;
+
+function wavPath(row) {
+  return `/api/recordings/${encodeURIComponent(row.id)}/audio?download=1`;
+}
+
+function wavName(row) {
+  return recordingName(row).replace(/\.[^.]*$/, '') + '.wav';
+}
+
 class Downloads {
   constructor(slot, app) {
     this.app = app;
@@ -55,32 +66,38 @@ class Downloads {
     this.wavButton.disabled = this.sheetButton.disabled = true;
     try {
       await action();
+    } catch {
+      this.tell('failed'); // the chosen rows' pages could not be fetched
     } finally {
       this.busy = false;
       this.wavButton.disabled = this.sheetButton.disabled = false;
     }
   }
 
-  // One after another: a browser takes several downloads from one click only one at a time.
+  // One after another: a browser takes several downloads from one click only one at a time. A
+  // recording that fails leaves the others to be saved, as the client's Save as WAV does.
   async saveSelected() {
-    const rows = this.app.selectedRows().filter((row) => row?.id);
+    const rows = (await this.app.selectedRows()).filter((row) => row?.id);
     if (rows.length === 0) return this.tell('selectFirst');
-    for (const row of rows) {
-      const path = `/api/recordings/${encodeURIComponent(row.id)}/audio?download=1`;
-      const name = recordingName(row).replace(/\.[^.]*$/, '') + '.wav';
-      if (!(await this.fetchAndSave(path, name, row))) return;
+    if (rows.length > kAskAbove && !confirm(format(this.app.t('saveMany'), rows.length))) return;
+    const failed = [];
+    for (const [at, row] of rows.entries()) {
+      this.tell(rows.length > 1 ? 'downloadingOf' : 'downloading', at + 1, rows.length);
+      if (!(await this.fetchAndSave(wavPath(row), wavName(row), row))) failed.push(row);
+      if (this.leaving) return;
     }
-    this.tell('saved');
+    if (failed.length === 0) this.tell('saved');
+    else if (rows.length > 1) this.tell('notSaved', failed.map(recordingName).join(', '));
   }
 
   async exportResult() {
     const query = new URLSearchParams(this.app.searchQuery());
+    this.tell('downloading');
     if (await this.fetchAndSave(`/api/export?${query}`, 'recordings.xlsx', null))
       this.tell('saved');
   }
 
   async fetchAndSave(path, fallbackName, row) {
-    this.tell('downloading');
     try {
       const response = await fetch(path, { credentials: 'same-origin' });
       if (!response.ok) {
@@ -97,7 +114,10 @@ class Downloads {
   }
 
   refused(status, row) {
-    if (status === 401) return location.replace('/login');
+    if (status === 401) {
+      this.leaving = true;
+      return location.replace('/login');
+    }
     const key = status === 422 ? 'damaged' : status === 404 && row ? 'noRecording' : 'failed';
     this.tell(key, row ? recordingName(row) : '');
   }

@@ -40,7 +40,7 @@ test('an administrator adds an account that can then log in, and removes it', as
   await form.locator('[name=password]').fill('kim-pass-1234');
   await form.locator('[name=channels]').fill('01');
   await form.locator('button[type=submit]').click();
-  await expect(page.locator('.admin-accounts .admin-message')).toHaveText(
+  await expect(page.locator('.admin-accounts > .admin-message')).toHaveText(
     `The account "${name}" was added.`,
   );
   const row = page.locator(`.admin-accounts tr[data-account=${name}]`);
@@ -89,7 +89,7 @@ test("an administrator changes an account's password; both entries must agree", 
   await dialog.getByLabel('Input again:').fill('pat-new-5678');
   await dialog.getByRole('button', { name: 'OK' }).click();
   await expect(dialog).toBeHidden();
-  await expect(page.locator('.admin-accounts .admin-message')).toHaveText(
+  await expect(page.locator('.admin-accounts > .admin-message')).toHaveText(
     'Successful in new password modification!',
   );
 
@@ -100,9 +100,11 @@ test("an administrator changes an account's password; both entries must agree", 
   await other.close();
 });
 
-test('the audit trail lists the logins, filtered by account', async ({ page }) => {
+test('the audit trail lists the logins, filtered by account', async ({ page, browser }) => {
   const { small } = serviceState();
-  await logIn(page, small.address, 'lee');
+  const listener = await browser.newPage();
+  await logIn(listener, small.address, 'lee');
+  await listener.close();
   await logIn(page, small.address);
   await waitForResult(page);
   await page.locator('summary', { hasText: 'Audit trail' }).click();

@@ -46,6 +46,28 @@ test('Save as WAV saves the selected recording as 16-bit PCM at 8 kHz', async ({
   await expect(page.locator('.downloads-message')).toHaveText('Save succeeds!');
 });
 
+test('Save as WAV saves each chosen recording, one after another', async ({ page }) => {
+  const { small } = serviceState();
+  await logIn(page, small.address);
+  await waitForResult(page);
+  await listRecordings(page, '*.TS2');
+  const rows = (await drawnRows(page)).slice(0, 2);
+  await page.locator('#grid-row-0').click();
+  await page.locator('#grid-row-1').click({ modifiers: ['Control'] });
+  const names = [];
+  page.on('download', (download) => names.push(download.suggestedFilename()));
+  await page.getByRole('button', { name: 'Save as WAV' }).click();
+  await expect.poll(() => names.length).toBe(2);
+  const bases = rows.map((row) =>
+    row[9]
+      .split('/')
+      .pop()
+      .replace(/\.TS2$/, ''),
+  );
+  expect(names.map((name) => name.replace(/\.wav$/, ''))).toEqual(bases);
+  await expect(page.locator('.downloads-message')).toHaveText('Save succeeds!');
+});
+
 test('ExportExcel saves the listed result as a workbook', async ({ page }, testInfo) => {
   const { small } = serviceState();
   await logIn(page, small.address);
