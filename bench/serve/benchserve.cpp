@@ -1,14 +1,17 @@
-// Load client for bench/serve/serve.sh: CLIENTS clients, each logged in with a session of its
-// own on one kept-alive connection, ask a running service one request after another and the
-// answer times are summed up. Loopback only; it ends by itself after REQUESTS requests a client
-// or SECONDS, whichever comes first.
+// Load client for bench/serve/serve.sh, loopback only; every mode ends by itself. The password
+// comes on standard input.
 //
 //   melkrado-bench-serve search URL NAME CLIENTS REQUESTS SECONDS PATH [PATH...]
-//
-// The password comes on standard input. Each request takes the next PATH in turn (a client
-// starts at its own one), so that paths with different criteria are each a fresh search.
-// Modes other than "search" (the audio's first byte, a seek, listeners in real time) are added
-// as further functions beside runSearchClient with the same Timings.
+//       CLIENTS clients, each logged in with a session of its own on one kept-alive connection,
+//       ask one request after another (the next PATH in turn, a client starting at its own one,
+//       so that different criteria are each a fresh search): the answer times, summed up.
+//   melkrado-bench-serve first-byte URL NAME COUNT PATH [RANGE]
+//       COUNT requests one after another, each ended at its first byte of body: the times to it
+//       (RANGE, as "bytes=1000-", is sent as the Range header: a seek).
+//   melkrado-bench-serve listeners URL NAME COUNT SECONDS PATH
+//       COUNT listeners at once play the WAV at PATH in real time (16,000 bytes a second after
+//       its 44-byte head, reading no more than two seconds ahead) for SECONDS: how many fell
+//       behind (a piece came after the half-second's buffer they started with ran out).
 #include <httplib.h>
 
 #include <algorithm>
@@ -44,7 +47,16 @@ public:
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_ms.push_back(ms);
+        m_last = Clock::now();
     }
+    // From the first request's start to the last answer.
+    void begin()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_first == Clock::time_point())
+            m_first = Clock::now();
+    }
+    double seconds() const { return std::chrono::duration<double>(m_last - m_first).count(); }
     void fail(const std::string &why)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -69,6 +81,8 @@ private:
     std::mutex m_mutex;
     std::vector<double> m_ms;
     int m_failures = 0;
+    Clock::time_point m_first;
+    Clock::time_point m_last;
 };
 
 bool IsLoopback(const std::string &url)
@@ -127,6 +141,7 @@ void RunSearchClient(const Setup &setup, int index, StartLine &start, Timings &t
     start.arrive();
     if (cookie.empty())
         return;
+    timings.begin();
     const Clock::time_point end = Clock::now()
         + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(setup.seconds));
     const httplib::Headers headers { { "Cookie", cookie } };
@@ -143,11 +158,120 @@ void RunSearchClient(const Setup &setup, int index, StartLine &start, Timings &t
     }
 }
 
+// Times COUNT requests of PATH, one after another, to their first byte of body.
+int RunFirstBytes(const Setup &setup, int count, const std::string &range)
+{
+    httplib::Client client(setup.url);
+    client.set_read_timeout(30, 0);
+    Timings timings;
+    const std::string cookie = LogIn(client, setup, timings);
+    if (cookie.empty())
+        return 1;
+    httplib::Headers headers { { "Cookie", cookie } };
+    if (!range.empty())
+        headers.emplace("Range", range);
+    const Clock::time_point begun = Clock::now();
+    for (int i = 0; i < count; ++i) {
+        const Clock::time_point start = Clock::now();
+        double ms = -1;
+        client.Get(
+            setup.paths.front(), headers, [](const httplib::Response &) { return true; },
+            [&](const char *, size_t) {
+                ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+                return false; // the first byte is all that is timed
+            });
+        if (ms < 0)
+            timings.fail(setup.paths.front() + ": no body");
+        else
+            timings.add(ms);
+        if (i == 0)
+            std::printf("first request (converted afresh unless kept) %.1f ms\n", ms);
+    }
+    timings.print(std::chrono::duration<double>(Clock::now() - begun).count());
+    return timings.failures() == 0 ? 0 : 1;
+}
+
+// One listener playing in real time: how late, at worst, a piece came after the player needed
+// it (negative: always in time).
+double Listen(const Setup &setup, const std::string &cookie, Timings &timings)
+{
+    constexpr double kBytesPerSecond = 16000;
+    constexpr double kHeadBytes = 44;
+    constexpr auto kBuffer = std::chrono::milliseconds(500); // played once this much has come
+    constexpr double kMostAheadSeconds = 2;
+    httplib::Client client(setup.url);
+    client.set_read_timeout(30, 0);
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point end = start
+        + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(setup.seconds));
+    double received = 0;
+    double worstLateMs = -1e9;
+    const auto playedAt = [&](double bytes) {
+        const double seconds = std::max(0.0, bytes - kHeadBytes) / kBytesPerSecond;
+        return start + kBuffer
+            + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    };
+    const httplib::Result result = client.Get(
+        setup.paths.front(), { { "Cookie", cookie } },
+        [](const httplib::Response &response) { return response.status == 200; },
+        [&](const char *, size_t size) {
+            const Clock::time_point now = Clock::now();
+            worstLateMs = std::max(worstLateMs,
+                std::chrono::duration<double, std::milli>(now - playedAt(received)).count());
+            received += double(size);
+            // A player reads no further ahead than its buffer; the rest waits in the socket.
+            std::this_thread::sleep_until(
+                std::min(end, playedAt(received - kMostAheadSeconds * kBytesPerSecond)));
+            return Clock::now() < end;
+        });
+    if (received == 0)
+        timings.fail(setup.paths.front() + ": "
+            + (result ? std::to_string(result->status) : to_string(result.error())));
+    return worstLateMs;
+}
+
+int RunListeners(const Setup &setup, int count)
+{
+    httplib::Client client(setup.url);
+    Timings timings;
+    const std::string cookie = LogIn(client, setup, timings);
+    if (cookie.empty())
+        return 1;
+    std::vector<double> late(size_t(count), 0);
+    std::vector<std::thread> listeners;
+    for (int i = 0; i < count; ++i)
+        listeners.emplace_back([&, i] { late[size_t(i)] = Listen(setup, cookie, timings); });
+    for (std::thread &listener : listeners)
+        listener.join();
+    const int behind
+        = int(std::count_if(late.begin(), late.end(), [](double ms) { return ms > 0; }));
+    std::printf("listeners %d for %.0f s, behind real time %d, latest piece %.1f ms after it was"
+                " needed (negative: ahead), failed %d\n",
+        count, setup.seconds, behind, *std::max_element(late.begin(), late.end()),
+        timings.failures());
+    return behind == 0 && timings.failures() == 0 ? 0 : 1;
+}
+
+int RunSearches(Setup &setup)
+{
+    Timings timings;
+    StartLine startLine(setup.clients);
+    std::vector<std::thread> clients;
+    for (int i = 0; i < setup.clients; ++i)
+        clients.emplace_back([&, i] { RunSearchClient(setup, i, startLine, timings); });
+    for (std::thread &client : clients)
+        client.join();
+    timings.print(timings.seconds());
+    return timings.failures() == 0 ? 0 : 1;
+}
+
 int Usage()
 {
     std::fprintf(stderr,
-        "usage: melkrado-bench-serve search URL NAME CLIENTS REQUESTS SECONDS PATH [PATH...]"
-        " (password on standard input)\n");
+        "usage: melkrado-bench-serve search URL NAME CLIENTS REQUESTS SECONDS PATH [PATH...]\n"
+        "       melkrado-bench-serve first-byte URL NAME COUNT PATH [RANGE]\n"
+        "       melkrado-bench-serve listeners URL NAME COUNT SECONDS PATH\n"
+        "(password on standard input; URL on loopback)\n");
     return 2;
 }
 
@@ -155,26 +279,31 @@ int Usage()
 
 int main(int argc, char *argv[])
 {
-    if (argc < 8 || std::string(argv[1]) != "search")
+    const std::string mode = argc > 1 ? argv[1] : "";
+    const int least = mode == "search" ? 8
+        : mode == "first-byte"         ? 6
+        : mode == "listeners"          ? 7
+                                       : 99;
+    if (argc < least || !IsLoopback(argv[2]))
         return Usage();
     Setup setup;
     setup.url = argv[2];
     setup.name = argv[3];
+    std::getline(std::cin, setup.password);
+    if (mode == "first-byte") {
+        setup.paths = { argv[5] };
+        return RunFirstBytes(setup, std::max(1, std::atoi(argv[4])), argc > 6 ? argv[6] : "");
+    }
+    if (mode == "listeners") {
+        setup.seconds = std::max(1.0, std::atof(argv[5]));
+        setup.paths = { argv[6] };
+        return RunListeners(setup, std::max(1, std::atoi(argv[4])));
+    }
     setup.clients = std::atoi(argv[4]);
     setup.requests = std::atoi(argv[5]);
     setup.seconds = std::atof(argv[6]);
     setup.paths.assign(argv + 7, argv + argc);
-    if (!IsLoopback(setup.url) || setup.clients < 1 || setup.requests < 1 || setup.seconds <= 0)
+    if (setup.clients < 1 || setup.requests < 1 || setup.seconds <= 0)
         return Usage();
-    std::getline(std::cin, setup.password);
-    Timings timings;
-    const Clock::time_point start = Clock::now();
-    StartLine startLine(setup.clients);
-    std::vector<std::thread> clients;
-    for (int i = 0; i < setup.clients; ++i)
-        clients.emplace_back([&, i] { RunSearchClient(setup, i, startLine, timings); });
-    for (std::thread &client : clients)
-        client.join();
-    timings.print(std::chrono::duration<double>(Clock::now() - start).count());
-    return timings.failures() == 0 ? 0 : 1;
+    return RunSearches(setup);
 }

@@ -136,6 +136,24 @@ void BrowserService::withDatabase(const std::function<void(IndexDatabase &)> &jo
     m_store.run([this, &job] { job(*m_db); });
 }
 
+void BrowserService::withIndexReader(const std::function<void(IndexDatabase &)> &job)
+{
+    const std::optional<IndexUse> &use = m_setup.index;
+    bool ran = false;
+    if (use && use->shared && use->unusable.isEmpty()) {
+        const std::atomic<bool> stop { false }; // a reader's statements are bounded
+        use->shared->read(
+            [&](IndexDatabase &db) {
+                ran = true;
+                job(db);
+                return IndexResult();
+            },
+            stop);
+    }
+    if (!ran) // no index searched, or a reader that cannot be opened
+        withDatabase(job);
+}
+
 std::optional<SessionIdentity> BrowserService::signedIn(
     const HttpRequest &request, HttpResponse *refusal)
 {

@@ -5,6 +5,7 @@
 #include "index/indexsource.h"
 #include "search/searchrunner.h"
 #include "serve/audiocache.h"
+#include "serve/folderidmemo.h"
 #include "serve/httpexchange.h"
 #include "serve/searchcache.h"
 #include "serve/servicelogin.h"
@@ -56,10 +57,16 @@ public:
     AudioCache &audioCache() { return *m_audioCache; }
     /// The sessions' last searches, for their further pages.
     SearchCache &searchCache() { return m_searchCache; }
+    /// The folder ids the pages' recording ids were made of, while the index is unchanged.
+    FolderIdMemo &folderIds() { return m_folderIds; }
     /// Runs job with the login and store on the store's thread, returning when it has run.
     void withLogin(const std::function<void(ServiceLogin &)> &job);
     /// Runs job with the store's connection to the archive index on the store's thread.
     void withDatabase(const std::function<void(IndexDatabase &)> &job);
+    /// Runs job on one of the searches' long-lived reader connections to the archive index, so
+    /// that lookups of many requests run at once; on the store's when there is none. For jobs
+    /// that only read the index.
+    void withIndexReader(const std::function<void(IndexDatabase &)> &job);
     /// The live session of the request's cookie; without one, nothing, and refusal holds the
     /// answer to give instead (401, or the store's failure).
     std::optional<SessionIdentity> signedIn(const HttpRequest &request, HttpResponse *refusal);
@@ -71,6 +78,7 @@ private:
 
     BrowserServiceSetup m_setup;
     SearchCache m_searchCache;
+    FolderIdMemo m_folderIds;
     std::unique_ptr<IndexDatabase> m_db;
     std::unique_ptr<ServiceLogin> m_login;
     std::unique_ptr<AudioCache> m_audioCache;

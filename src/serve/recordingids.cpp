@@ -7,16 +7,18 @@
 
 #include <QJsonObject>
 
-ServiceResult PageRowsJson(
-    BrowserService &service, const std::vector<QByteArrayView> &rows, QJsonArray *page)
+ServiceResult PageRowsJson(BrowserService &service, const std::vector<QByteArrayView> &rows,
+    std::uint64_t indexMark, QJsonArray *page)
 {
+    service.folderIds().useMark(indexMark);
     std::vector<QByteArrayView> paths;
     paths.reserve(rows.size());
     for (const QByteArrayView row : rows)
         paths.push_back(RecordRow::Path(row));
     QStringList ids;
     ServiceResult result;
-    service.withDatabase([&](IndexDatabase &db) { result = RecordingIdsOf(db, paths, &ids); });
+    service.withIndexReader(
+        [&](IndexDatabase &db) { result = RecordingIdsOf(db, paths, &ids, &service.folderIds()); });
     if (!result.ok())
         return result;
     for (size_t i = 0; i < rows.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include "index/indexdatabase.h"
 #include "index/indexedfolder.h"
+#include "serve/folderidmemo.h"
 #include "serve/servicequery.h"
 
 #include <QHash>
@@ -37,7 +38,8 @@ ServiceResult FolderIdOf(IndexDatabase &db, const QByteArray &folder, qint64 *id
                                                   : ServiceResult::fromIndex(result);
 }
 
-ServiceResult NameIds(IndexDatabase &db, const std::vector<QByteArrayView> &paths, QStringList *ids)
+ServiceResult NameIds(IndexDatabase &db, const std::vector<QByteArrayView> &paths,
+    FolderIdMemo *memo, QStringList *ids)
 {
     QHash<QByteArray, qint64> folderIds;
     for (const QByteArrayView path : paths) {
@@ -45,11 +47,16 @@ ServiceResult NameIds(IndexDatabase &db, const std::vector<QByteArrayView> &path
         const QByteArray folder = path.first(slash + 1).toByteArray();
         auto known = folderIds.constFind(folder);
         if (known == folderIds.cend()) {
-            qint64 id = 0;
-            const ServiceResult result = FolderIdOf(db, folder, &id);
-            if (!result.ok())
-                return result;
-            known = folderIds.insert(folder, id);
+            std::optional<qint64> id = memo ? memo->find(folder) : std::nullopt;
+            if (!id) {
+                id = 0;
+                const ServiceResult result = FolderIdOf(db, folder, &*id);
+                if (!result.ok())
+                    return result;
+                if (memo)
+                    memo->keep(folder, *id);
+            }
+            known = folderIds.insert(folder, *id);
         }
         ids->append(
             *known == 0 ? QString() : MakeRecordingId(*known, path.sliced(slash + 1)).text());
@@ -140,13 +147,13 @@ ServiceResult Find(IndexDatabase &db, const RecordingId &id, std::optional<Index
 
 } // namespace
 
-ServiceResult RecordingIdsOf(
-    IndexDatabase &db, const std::vector<QByteArrayView> &paths, QStringList *ids)
+ServiceResult RecordingIdsOf(IndexDatabase &db, const std::vector<QByteArrayView> &paths,
+    QStringList *ids, FolderIdMemo *memo)
 {
     ids->clear();
     if (paths.empty())
         return {};
-    return InOneRead(db, [&] { return NameIds(db, paths, ids); });
+    return InOneRead(db, [&] { return NameIds(db, paths, memo, ids); });
 }
 
 ServiceResult FindRecording(

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+class FolderIdMemo;
 class IndexDatabase;
 
 /// A recording of the archive index, as its id names it.
@@ -22,9 +23,10 @@ struct IndexedRecording {
 };
 
 /// The ids of the recordings at those raw paths, in their order, each distinct folder looked up
-/// once in one read of the index; "" for a recording whose folder is in no indexed tree.
-[[nodiscard]] ServiceResult RecordingIdsOf(
-    IndexDatabase &db, const std::vector<QByteArrayView> &paths, QStringList *ids);
+/// once in one read of the index (or taken from memo, when given, and kept there); "" for a
+/// recording whose folder is in no indexed tree.
+[[nodiscard]] ServiceResult RecordingIdsOf(IndexDatabase &db,
+    const std::vector<QByteArrayView> &paths, QStringList *ids, FolderIdMemo *memo = nullptr);
 
 /// The one recording the id names, or nothing when its folder is unknown or none or more than
 /// one of the folder's recordings has the id's name hash.

@@ -20,16 +20,17 @@ QJsonObject RowJson(QByteArrayView row)
 
 namespace {
 
-ServiceResult PageJson(
-    BrowserService &service, VisibleRows &visible, const SearchPaging &paging, QJsonArray *page)
+ServiceResult PageJson(BrowserService &service, const ServiceSearch &search,
+    const SearchPaging &paging, QJsonArray *page)
 {
+    VisibleRows &visible = *search.visible;
     const VisibleRows::Order order = visible.order(paging.column, paging.descending);
     std::vector<QByteArrayView> rows;
     const int end
         = int(std::min<qint64>(visible.rows().size(), qint64(paging.offset) + paging.limit));
     for (int i = paging.offset; i < end; ++i)
         rows.push_back(visible.row(order, i));
-    return PageRowsJson(service, rows, page);
+    return PageRowsJson(service, rows, search.indexMark, page);
 }
 
 QJsonObject TotalsJson(const SearchTotals &totals)
@@ -61,7 +62,7 @@ HttpResponse SearchRoute(BrowserService &service, const HttpRequest &request)
         && !AuditServiceSearch(service, request, *identity, AuditAction::Search, search, &refusal))
         return refusal;
     QJsonArray page;
-    const ServiceResult paged = PageJson(service, *search.visible, paging, &page);
+    const ServiceResult paged = PageJson(service, search, paging, &page);
     if (!paged.ok())
         return StoreFailureAnswer(paged);
     return JsonAnswer(200,

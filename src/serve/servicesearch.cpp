@@ -80,6 +80,7 @@ bool RunServiceSearch(BrowserService &service, const HttpRequest &request,
     }
     search->request = requests.value(0);
     const std::uint64_t generation = FreshGeneration(service);
+    search->indexMark = generation;
     const QString session = CacheSession(request);
     const QString key = CacheKey(criteria, identity.account);
     search->visible = service.searchCache().find(session, key, generation);

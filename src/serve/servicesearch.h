@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPair>
 
+#include <cstdint>
 #include <memory>
 
 class BrowserService;
@@ -19,6 +20,7 @@ struct ServiceSearch {
     std::shared_ptr<VisibleRows> visible;
     SearchRequest request; // of the first root: the criteria and the language
     bool searched = false; // run now, not the session's last search taken again
+    std::uint64_t indexMark = 0; // the index's change mark it was searched at
 };
 
 /// Runs the search of criteria, or takes the session's last search when it was of the same
