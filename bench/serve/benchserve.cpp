@@ -100,10 +100,12 @@ std::string LogIn(httplib::Client &client, const Setup &setup, Timings &timings)
     const std::string body
         = "{\"name\":\"" + setup.name + "\",\"password\":\"" + setup.password + "\"}";
     const httplib::Headers headers { { "Origin", setup.url } };
+    const Clock::time_point start = Clock::now();
     const httplib::Result result = client.Post("/api/login", headers, body, "application/json");
     if (!result || result->status != 200) {
-        timings.fail("login failed: "
-            + (result ? std::to_string(result->status) : to_string(result.error())));
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        timings.fail("login failed after " + std::to_string(int(ms))
+            + " ms: " + (result ? std::to_string(result->status) : to_string(result.error())));
         return {};
     }
     const std::string cookie = result->get_header_value("Set-Cookie");
@@ -185,30 +187,37 @@ int RunFirstBytes(const Setup &setup, int count, const std::string &range)
         else
             timings.add(ms);
         if (i == 0)
-            std::printf("first request (converted afresh unless kept) %.1f ms\n", ms);
+            std::printf("first request (converted afresh unless kept) %.1f ms; then ", ms);
     }
     timings.print(std::chrono::duration<double>(Clock::now() - begun).count());
     return timings.failures() == 0 ? 0 : 1;
 }
 
-// One listener playing in real time: how late, at worst, a piece came after the player needed
-// it (negative: always in time).
-double Listen(const Setup &setup, const std::string &cookie, Timings &timings)
+// What one listener met: the time to its first byte, and how late, at worst, a piece came after
+// the player needed it (negative: always in time).
+struct Listening {
+    double firstByteMs = -1;
+    double worstLateMs = -1e9;
+};
+
+// One listener playing in real time from its first byte on, after a half-second's buffer.
+Listening Listen(const Setup &setup, const std::string &cookie, Timings &timings)
 {
     constexpr double kBytesPerSecond = 16000;
     constexpr double kHeadBytes = 44;
-    constexpr auto kBuffer = std::chrono::milliseconds(500); // played once this much has come
+    constexpr double kBufferSeconds = 0.5;
     constexpr double kMostAheadSeconds = 2;
     httplib::Client client(setup.url);
     client.set_read_timeout(30, 0);
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = start
         + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(setup.seconds));
+    Clock::time_point first;
     double received = 0;
-    double worstLateMs = -1e9;
+    Listening listening;
     const auto playedAt = [&](double bytes) {
-        const double seconds = std::max(0.0, bytes - kHeadBytes) / kBytesPerSecond;
-        return start + kBuffer
+        const double seconds = kBufferSeconds + std::max(0.0, bytes - kHeadBytes) / kBytesPerSecond;
+        return first
             + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     };
     const httplib::Result result = client.Get(
@@ -216,7 +225,12 @@ double Listen(const Setup &setup, const std::string &cookie, Timings &timings)
         [](const httplib::Response &response) { return response.status == 200; },
         [&](const char *, size_t size) {
             const Clock::time_point now = Clock::now();
-            worstLateMs = std::max(worstLateMs,
+            if (received == 0) {
+                first = now;
+                listening.firstByteMs
+                    = std::chrono::duration<double, std::milli>(now - start).count();
+            }
+            listening.worstLateMs = std::max(listening.worstLateMs,
                 std::chrono::duration<double, std::milli>(now - playedAt(received)).count());
             received += double(size);
             // A player reads no further ahead than its buffer; the rest waits in the socket.
@@ -227,7 +241,7 @@ double Listen(const Setup &setup, const std::string &cookie, Timings &timings)
     if (received == 0)
         timings.fail(setup.paths.front() + ": "
             + (result ? std::to_string(result->status) : to_string(result.error())));
-    return worstLateMs;
+    return listening;
 }
 
 int RunListeners(const Setup &setup, int count)
@@ -237,17 +251,26 @@ int RunListeners(const Setup &setup, int count)
     const std::string cookie = LogIn(client, setup, timings);
     if (cookie.empty())
         return 1;
-    std::vector<double> late(size_t(count), 0);
+    std::vector<Listening> met;
+    met.resize(size_t(count));
     std::vector<std::thread> listeners;
     for (int i = 0; i < count; ++i)
-        listeners.emplace_back([&, i] { late[size_t(i)] = Listen(setup, cookie, timings); });
+        listeners.emplace_back([&, i] { met[size_t(i)] = Listen(setup, cookie, timings); });
     for (std::thread &listener : listeners)
         listener.join();
-    const int behind
-        = int(std::count_if(late.begin(), late.end(), [](double ms) { return ms > 0; }));
-    std::printf("listeners %d for %.0f s, behind real time %d, latest piece %.1f ms after it was"
-                " needed (negative: ahead), failed %d\n",
-        count, setup.seconds, behind, *std::max_element(late.begin(), late.end()),
+    std::vector<double> firsts;
+    double latest = -1e9;
+    int behind = 0;
+    for (const Listening &listening : met) {
+        firsts.push_back(listening.firstByteMs);
+        latest = std::max(latest, listening.worstLateMs);
+        behind += listening.worstLateMs > 0 ? 1 : 0;
+    }
+    std::sort(firsts.begin(), firsts.end());
+    std::printf("listeners %d for %.0f s: first byte median %.1f ms, max %.1f ms; fell behind"
+                " real time %d (latest piece %.1f ms after it was needed, negative: ahead);"
+                " failed %d\n",
+        count, setup.seconds, firsts[firsts.size() / 2], firsts.back(), behind, latest,
         timings.failures());
     return behind == 0 && timings.failures() == 0 ? 0 : 1;
 }

@@ -11,6 +11,9 @@
 #include <QHostAddress>
 
 #include <atomic>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -239,6 +242,11 @@ int RunServeCommand(const QStringList &arguments)
     if (!error.isEmpty())
         return ServiceCommandError(kCommand, error, 2);
     CatchStopSignals();
+#if defined(__GLIBC__)
+    // Each of the many threads requests and searches run on would otherwise get a heap of its
+    // own, each keeping memory it freed: a few shared heaps keep the service small.
+    mallopt(M_ARENA_MAX, 4);
+#endif
     if (options.insecure && !options.tls.enabled())
         std::fprintf(stderr, "melkrado serve: --insecure: serving without TLS on %s\n",
             options.host.toLocal8Bit().constData());
