@@ -15,8 +15,9 @@ import { applyTexts, chosenLanguage, format, loadTexts } from './texts.js';
  *   app.account            {name, role, channels} of the session
  *   app.lang, app.t(key)   the page's language and its texts
  *   app.onTexts(fn)        fn() after the language changed and the texts were applied
- *   app.onSelect(fn)       fn(row, index) when the selected row changes (row: the search row
- *                          with its cells and id, or null when the selection is gone)
+ *   app.onSelect(fn)       fn(row, index) when the current row changes (row: the search row
+ *                          with its cells and id; null while its page has not come, told
+ *                          again when it comes; null with index -1 when no row is current)
  *   app.onActivate(fn)     fn(row, index) on Enter or a double click on a row
  *   app.selectedRows()     the chosen rows, in order, fetching the pages not yet here
  *                          (async: a choice of every row fetches them all)
