@@ -37,6 +37,10 @@ export function clockText(seconds) {
   return hours > 0 ? `${hours}:${two(minutes)}:${rest}` : `${minutes}:${rest}`;
 }
 
+function isWav(row) {
+  return /\.wav$/i.test(row?.recordFile ?? '');
+}
+
 /** The recording's file name, without its folders. */
 export function recordingName(row) {
   return (row?.recordFile ?? '').split(/[\\/]/).pop();
@@ -164,8 +168,8 @@ class Player {
       const response = await fetch(`${path}?points=${Math.round(points)}`);
       const answer = await response.json().catch(() => ({}));
       if (generation !== this.generation) return;
-      // The service draws no waveform of a WAV recording, which still plays.
-      if (response.status === 422 && /\.wav$/i.test(row.recordFile)) return;
+      // The service draws no waveform of a WAV recording; whether it plays, its audio tells.
+      if (response.status === 422 && isWav(row)) return;
       if (!response.ok) return this.refused(response.status);
       this.duration = answer.duration;
       await this.surfer().load(this.audioUrl(row), [answer.max, answer.min], answer.duration);
@@ -177,7 +181,9 @@ class Player {
 
   refused(status) {
     if (status === 401) return location.replace('/login');
-    const key = status === 422 ? 'damaged' : status === 404 ? 'noRecording' : 'playbackFailed';
+    // The service hears only TS2 and TS4 recordings: a WAV one's 422 does not mean damaged.
+    const damaged = status === 422 && !isWav(this.row);
+    const key = damaged ? 'damaged' : status === 404 ? 'noRecording' : 'playbackFailed';
     this.showMessage(key);
   }
 

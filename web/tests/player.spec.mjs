@@ -116,3 +116,17 @@ test("a damaged recording's message is shown in the page's language", async ({ p
   );
   await expect(page.getByRole('button', { name: '播放' })).toBeDisabled();
 });
+
+test('a WAV recording the service does not play is not called damaged', async ({ page }) => {
+  const { small } = serviceState();
+  await logIn(page, small.address);
+  await waitForResult(page);
+  await listRecordings(page, '*.wav');
+  await page.locator('#grid-row-0').click();
+  await page.keyboard.press('Enter');
+  const message = page.locator('.player-message');
+  await expect
+    .poll(async () => (await message.textContent()) !== '' || (await playerState(page)).time > 0.5)
+    .toBe(true);
+  await expect(message).not.toHaveText(/damaged/);
+});
