@@ -2,7 +2,7 @@
 // fetched first, so that a refusal (a damaged recording, an ended session) is told in the
 // page's words instead of being saved as a file; then it is handed to the browser to save.
 import './downloads.css';
-import { recordingName } from './player.js';
+import { isWav, recordingName } from './player.js';
 import { format } from './texts.js';
 
 /** The file name of a Content-Disposition header, or fallback. */
@@ -118,6 +118,7 @@ class Downloads {
       this.leaving = true;
       return location.replace('/login');
     }
+    if (status === 422 && isWav(row)) return this.tell('notSaved', recordingName(row));
     const key = status === 422 ? 'damaged' : status === 404 && row ? 'noRecording' : 'failed';
     this.tell(key, row ? recordingName(row) : '');
   }

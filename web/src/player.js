@@ -37,7 +37,8 @@ export function clockText(seconds) {
   return hours > 0 ? `${hours}:${two(minutes)}:${rest}` : `${minutes}:${rest}`;
 }
 
-function isWav(row) {
+/** Whether the row is a WAV recording, which the service neither draws nor plays. */
+export function isWav(row) {
   return /\.wav$/i.test(row?.recordFile ?? '');
 }
 
