@@ -4,6 +4,8 @@
 
 #include <exception>
 
+#include <sys/socket.h>
+
 struct HttpServer::Library {
     std::unique_ptr<httplib::Server> server;
     Handler handler;
@@ -64,6 +66,15 @@ bool UnreadableRange(const httplib::Request &request, const httplib::Response &r
         && (request.method == "GET" || request.method == "HEAD");
 }
 
+// The library's own options add SO_REUSEPORT, with which a second service binds the port of a
+// running one and the system deals the connections out between them; a restart needs only
+// SO_REUSEADDR, to bind past the last run's closing connections.
+void SetSocketOptions(int socket)
+{
+    const int yes = 1;
+    ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+}
+
 } // namespace
 
 HttpServer::HttpServer(
@@ -85,6 +96,7 @@ HttpServer::HttpServer(
     // The library writes head and body apart: without this, Nagle's rule and the client's
     // delayed acknowledgement hold every answer some 40 ms.
     server->set_tcp_nodelay(true);
+    server->set_socket_options(SetSocketOptions);
     server->set_payload_max_length(size_t(limits.bodyBytes));
     server->set_keep_alive_max_count(size_t(limits.keepAliveRequests));
     server->set_keep_alive_timeout(limits.idleSeconds);

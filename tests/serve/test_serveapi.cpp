@@ -43,6 +43,7 @@ private slots:
     void stopSignalEndsTheService();
     void usageErrors_data();
     void usageErrors();
+    void aPortInUseIsRefused();
     void insecureIsSaidAtStart();
     void tlsServesWithASecureCookie();
     // Last: it holds back every later login from this address.
@@ -318,6 +319,24 @@ void TestServeApi::usageErrors()
     QCOMPARE(service.state(), QProcess::NotRunning);
     QCOMPARE(service.exitCode(), status);
     QVERIFY2(said.contains(message), said.constData());
+}
+
+// A second service on the port of a running one would share its connections with it, each
+// client landing on one or the other.
+void TestServeApi::aPortInUseIsRefused()
+{
+    if (!m_service.running())
+        m_service.start();
+    const QString listen = m_service.origin().mid(int(qstrlen("http://")));
+    QProcess second;
+    const QByteArray said = m_service.started(second, { "--listen", listen });
+    const bool listened = said.contains("listening on");
+    if (listened)
+        second.terminate();
+    second.waitForFinished(10000); // false when it has ended already
+    QVERIFY2(!listened, said.constData());
+    QCOMPARE(second.exitCode(), 1);
+    QVERIFY2(said.contains("cannot listen on"), said.constData());
 }
 
 void TestServeApi::insecureIsSaidAtStart()
