@@ -137,14 +137,14 @@ HttpResponse WaveAnswer(BrowserService &service, const HttpRequest &request, con
 
 HttpResponse AudioRoute(BrowserService &service, const HttpRequest &request)
 {
-    bool download = false;
-    const QString error = ReadDownload(request, &download);
-    if (!error.isEmpty())
-        return ErrorAnswer(400, error);
     HttpResponse refusal;
     const std::optional<SessionIdentity> identity = service.signedIn(request, &refusal);
     if (!identity)
         return refusal;
+    bool download = false;
+    const QString error = ReadDownload(request, &download);
+    if (!error.isEmpty())
+        return ErrorAnswer(400, error);
     const std::optional<ServedRecording> recording = OpenServedRecording(
         service, identity->account, request.pathPart(kIdPart), kEnglishBase, &refusal);
     if (!recording)

@@ -45,13 +45,18 @@ std::optional<LanguageBlock> LanguageOf(const HttpRequest &request)
     return std::nullopt;
 }
 
-// The session's recording of the request's id; nothing with *refusal set.
+// The session's recording of the request's id, once the query (its error, or "") is known good;
+// nothing with *refusal set. Without a session nothing of the request is looked at.
 std::optional<ServedRecording> Served(BrowserService &service, const HttpRequest &request,
-    LanguageBlock language, HttpResponse *refusal)
+    const QString &queryError, LanguageBlock language, HttpResponse *refusal)
 {
     const std::optional<SessionIdentity> identity = service.signedIn(request, refusal);
     if (!identity)
         return std::nullopt;
+    if (!queryError.isEmpty()) {
+        *refusal = ErrorAnswer(400, queryError);
+        return std::nullopt;
+    }
     return OpenServedRecording(
         service, identity->account, request.pathPart(kIdPart), language, refusal);
 }
@@ -103,13 +108,13 @@ HttpResponse WaveformOf(const BrowserService &service, const ServedRecording &re
 
 HttpResponse RecordingRoute(BrowserService &service, const HttpRequest &request)
 {
-    const QString error = OnlyParameter(request, QStringLiteral("lang"));
+    QString error = OnlyParameter(request, QStringLiteral("lang"));
     const std::optional<LanguageBlock> language = LanguageOf(request);
-    if (!error.isEmpty() || !language)
-        return ErrorAnswer(
-            400, error.isEmpty() ? QStringLiteral("lang wants en, zh-CN or zh-TW") : error);
+    if (error.isEmpty() && !language)
+        error = QStringLiteral("lang wants en, zh-CN or zh-TW");
     HttpResponse refusal;
-    const std::optional<ServedRecording> recording = Served(service, request, *language, &refusal);
+    const std::optional<ServedRecording> recording
+        = Served(service, request, error, language.value_or(kEnglishBase), &refusal);
     if (!recording)
         return refusal;
     QJsonObject body = RowJson(recording->row);
@@ -126,11 +131,9 @@ HttpResponse WaveformRoute(BrowserService &service, const HttpRequest &request)
     const int points = pointsText.isEmpty() ? kDefaultPoints : pointsText.toInt(&ok);
     if (error.isEmpty() && (!ok || points < 1 || points > kMostPoints))
         error = QStringLiteral("points wants 1 to %1, not '%2'").arg(kMostPoints).arg(pointsText);
-    if (!error.isEmpty())
-        return ErrorAnswer(400, error);
     HttpResponse refusal;
     const std::optional<ServedRecording> recording
-        = Served(service, request, kEnglishBase, &refusal);
+        = Served(service, request, error, kEnglishBase, &refusal);
     if (!recording)
         return refusal;
     return WaveformOf(service, *recording, points);

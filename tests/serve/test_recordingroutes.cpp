@@ -74,6 +74,7 @@ private slots:
     void waveformComesFromTheFile();
     void waveformOfADamagedRecordingIs422_data();
     void waveformOfADamagedRecordingIs422();
+    void recordingNeedsASession_data();
     void recordingNeedsASession();
 
 private:
@@ -422,15 +423,27 @@ void TestRecordingRoutes::waveformOfADamagedRecordingIs422()
     QCOMPARE(m_service.request("GET", "/api/recordings/" + id).status, 200);
 }
 
+void TestRecordingRoutes::recordingNeedsASession_data()
+{
+    QTest::addColumn<QString>("suffix");
+    QTest::newRow("fields") << QString();
+    QTest::newRow("waveform") << QStringLiteral("/waveform");
+    QTest::newRow("audio") << QStringLiteral("/audio");
+    // Without a session nothing of the request is looked at, its parameters neither.
+    QTest::newRow("fields, bad lang") << QStringLiteral("?lang=xx");
+    QTest::newRow("fields, unknown parameter") << QStringLiteral("?colour=red");
+    QTest::newRow("waveform, bad points") << QStringLiteral("/waveform?points=0");
+    QTest::newRow("audio, bad download") << QStringLiteral("/audio?download=2");
+}
+
 void TestRecordingRoutes::recordingNeedsASession()
 {
+    QFETCH(QString, suffix);
     const QString id = idOf("A/" + kLoudName);
     m_service.forgetCookies();
-    for (const QString &suffix : { QString(), QStringLiteral("/waveform") }) {
-        const Answer answer = m_service.request("GET", "/api/recordings/" + id + suffix);
-        QCOMPARE(answer.status, 401);
-        QVERIFY(!answer.bytes.contains("recordFile"));
-    }
+    const Answer answer = m_service.request("GET", "/api/recordings/" + id + suffix);
+    QCOMPARE(answer.status, 401);
+    QCOMPARE(answer.body.value("error").toString(), QStringLiteral("no session: log in first"));
     QCOMPARE(m_service.request("POST", "/api/recordings/" + id).status, 405);
 }
 
