@@ -66,6 +66,28 @@ bool UnreadableRange(const httplib::Request &request, const httplib::Response &r
         && (request.method == "GET" || request.method == "HEAD");
 }
 
+// Reads the request's body, at most limit bytes of it, into the request; false when it is larger
+// (413), or cannot be read or is not one piece (400), with that status in *refusal. The library
+// bounds only a body whose length is given ahead; a chunked one it would read whole.
+bool ReadBody(const httplib::Request &request, const httplib::Response &response,
+    const httplib::ContentReader &reader, qsizetype limit, int *refusal)
+{
+    *refusal = 400;
+    if (request.is_multipart_form_data())
+        return false;
+    std::string body;
+    const bool read = reader([&body, limit](const char *data, size_t length) {
+        body.append(data, length);
+        return body.size() <= size_t(limit);
+    });
+    if (body.size() > size_t(limit) || response.status == 413)
+        *refusal = 413;
+    if (!read || *refusal == 413)
+        return false;
+    const_cast<httplib::Request &>(request).body = std::move(body);
+    return true;
+}
+
 // The library's own options add SO_REUSEPORT, with which a second service binds the port of a
 // running one and the system deals the connections out between them; a restart needs only
 // SO_REUSEADDR, to bind past the last run's closing connections.
@@ -107,12 +129,25 @@ HttpServer::HttpServer(
         DropLibraryRanges(request);
         WriteResponse(library->handler(ToRequest(request)), response);
     };
+    const qsizetype bodyBytes = limits.bodyBytes;
+    const auto answerWithBody
+        = [library, answer, bodyBytes](const httplib::Request &request, httplib::Response &response,
+              const httplib::ContentReader &reader) {
+              int refusal = 0;
+              if (ReadBody(request, response, reader, bodyBytes, &refusal)) {
+                  answer(request, response);
+                  return;
+              }
+              WriteResponse(library->refusal(refusal), response);
+              // The rest of the body is not read, so nothing more can be read from the connection.
+              response.set_header("Connection", "close");
+          };
     for (const char *pattern : { ".*" }) {
         server->Get(pattern, answer);
-        server->Post(pattern, answer);
-        server->Put(pattern, answer);
-        server->Patch(pattern, answer);
-        server->Delete(pattern, answer);
+        server->Post(pattern, answerWithBody);
+        server->Put(pattern, answerWithBody);
+        server->Patch(pattern, answerWithBody);
+        server->Delete(pattern, answerWithBody);
         server->Options(pattern, answer);
     }
     // The library's own refusals (413, 400, 404 of an unknown method) get the service's form.

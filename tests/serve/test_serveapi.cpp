@@ -142,6 +142,11 @@ void TestServeApi::oversizedRequestsAreRefused_data()
     const QByteArray head = "POST /api/login HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     QTest::newRow("body") << head + "Content-Length: 1000000\r\n\r\n" + QByteArray(1000000, 'x')
                           << 413;
+    // A body sent in chunks has no length ahead; it is bounded as it comes.
+    const QByteArray chunk = "10000\r\n" + QByteArray(0x10000, 'x') + "\r\n";
+    QTest::newRow("chunked body") << head + "Origin: " + m_service.origin().toLatin1()
+            + "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk
+            + chunk + "0\r\n\r\n" << 413;
     QByteArray manyHeaders = "GET /api/me HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     for (int i = 0; i < 40; ++i)
         manyHeaders += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(1000, 'y') + "\r\n";
