@@ -68,7 +68,8 @@ bool UnreadableRange(const httplib::Request &request, const httplib::Response &r
 
 // Reads the request's body, at most limit bytes of it, into the request; false when it is larger
 // (413), or cannot be read or is not one piece (400), with that status in *refusal. The library
-// bounds only a body whose length is given ahead; a chunked one it would read whole.
+// bounds only the length a body gives ahead: a chunked one it would read whole, and a compressed
+// one inflate whole. The receiver is handed the inflated bytes.
 bool ReadBody(const httplib::Request &request, const httplib::Response &response,
     const httplib::ContentReader &reader, qsizetype limit, int *refusal)
 {

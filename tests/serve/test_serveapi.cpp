@@ -147,6 +147,13 @@ void TestServeApi::oversizedRequestsAreRefused_data()
     QTest::newRow("chunked body") << head + "Origin: " + m_service.origin().toLatin1()
             + "\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n" + chunk
             + chunk + "0\r\n\r\n" << 413;
+    // A compressed body is bounded as it is inflated, not only as sent: a few kilobytes can
+    // stand for gigabytes. qCompress gives a zlib stream behind four bytes of its length.
+    const QByteArray compressed = qCompress(QByteArray(1000000, 'x'), 9).mid(4);
+    QTest::newRow("compressed body") << head + "Origin: " + m_service.origin().toLatin1()
+            + "\r\nContent-Type: application/json\r\nContent-Encoding: deflate\r\n"
+            + "Content-Length: " + QByteArray::number(compressed.size()) + "\r\n\r\n"
+            + compressed << 413;
     QByteArray manyHeaders = "GET /api/me HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     for (int i = 0; i < 40; ++i)
         manyHeaders += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(1000, 'y') + "\r\n";
