@@ -23,8 +23,8 @@ std::shared_ptr<VisibleRows> SearchCache::find(
 void SearchCache::keep(const QString &session, const QString &key, std::uint64_t generation,
     const std::shared_ptr<VisibleRows> &rows)
 {
-    // Room for the orders the pages will sort the rows into, beside the rows themselves.
-    const qint64 bytes = rows->bytes() + 2 * qint64(sizeof(int)) * rows->rows().size();
+    // Room for every order the pages may sort the rows into, beside the rows themselves.
+    const qint64 bytes = rows->mostBytes();
     const qint64 now = m_clock();
     std::lock_guard<std::mutex> lock(m_mutex);
     dropExpired(now);

@@ -22,7 +22,9 @@ QString CacheSession(const HttpRequest &request)
 // The criteria in a stable order with the rights they were searched under.
 QString CacheKey(QList<QPair<QString, QString>> criteria, const Account &account)
 {
-    std::sort(criteria.begin(), criteria.end());
+    // By name only: of a repeated criterion the last value holds, so its values keep their order.
+    std::stable_sort(criteria.begin(), criteria.end(),
+        [](const auto &left, const auto &right) { return left.first < right.first; });
     QStringList parts = { account.name, account.administrator ? QStringLiteral("*") : QString(),
         account.channels.join(u',') };
     for (const auto &[name, value] : criteria)

@@ -49,3 +49,10 @@ qint64 VisibleRows::bytes() const
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_rowBytes + qint64(m_orders.size()) * m_rows.size() * qint64(sizeof(int));
 }
+
+qint64 VisibleRows::mostBytes() const
+{
+    // Each column ascending and descending; the grid's own order is the rows as they are.
+    constexpr qint64 kOrders = 2 * RecordColumns::Count;
+    return m_rowBytes + kOrders * m_rows.size() * qint64(sizeof(int));
+}

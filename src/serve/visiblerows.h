@@ -33,6 +33,8 @@ public:
     }
     /// About what the rows and their orders take in memory.
     qint64 bytes() const;
+    /// About what the rows take once sorted in every order a page may ask for.
+    qint64 mostBytes() const;
 
 private:
     GridRowStore m_rows;

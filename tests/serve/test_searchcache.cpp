@@ -1,5 +1,6 @@
 // The sessions' kept searches: what is answered again, and the bounds in time and memory.
 #include "records/recordcells.h"
+#include "records/recordcolumns.h"
 #include "serve/account.h"
 #include "serve/searchcache.h"
 
@@ -35,6 +36,7 @@ private slots:
     void oldestGoPastTheMemoryBound();
     void resultLargerThanTheBoundIsNotKept();
     void sortedOrderIsMadeOnce();
+    void everyOrderFitsTheMemoryBound();
 
 private:
     qint64 m_now = 1'800'000'000'000;
@@ -88,7 +90,7 @@ void TestSearchCache::keptSearchEndsAfterItsLifetime()
 void TestSearchCache::oldestGoPastTheMemoryBound()
 {
     const std::shared_ptr<VisibleRows> first = Rows(100);
-    const qint64 room = first->bytes() + 2 * qint64(sizeof(int)) * 100;
+    const qint64 room = first->mostBytes();
     SearchCache cache(clock(), 2 * room);
     cache.keep("s1", "k", 0, first);
     m_now += 1;
@@ -122,6 +124,31 @@ void TestSearchCache::sortedOrderIsMadeOnce()
         QVERIFY(RecordCells::Text(rows->row(order, i - 1), 4)
             >= RecordCells::Text(rows->row(order, i), 4));
     }
+}
+
+// A kept search is charged for every order its pages may sort it into, not only the first two.
+void TestSearchCache::everyOrderFitsTheMemoryBound()
+{
+    const qint64 twoOrders = Rows(100)->bytes() + 2 * qint64(sizeof(int)) * 100;
+    const qint64 bound = 3 * twoOrders;
+    SearchCache cache(clock(), bound);
+    const QStringList sessions = { "s1", "s2", "s3" };
+    for (const QString &session : sessions) {
+        cache.keep(session, "k", 0, Rows(100));
+        m_now += 1;
+    }
+    qint64 held = 0;
+    for (const QString &session : sessions) {
+        const std::shared_ptr<VisibleRows> rows = cache.find(session, "k", 0);
+        if (!rows)
+            continue;
+        for (int column = 0; column < RecordColumns::Count; ++column) {
+            rows->order(column, false);
+            rows->order(column, true);
+        }
+        held += rows->bytes();
+    }
+    QVERIFY2(held <= bound, qPrintable(QStringLiteral("%1 > %2").arg(held).arg(bound)));
 }
 
 QTEST_GUILESS_MAIN(TestSearchCache)

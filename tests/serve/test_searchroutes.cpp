@@ -40,6 +40,7 @@ private slots:
     void exportNeedsASessionAndRightParameters();
     void auditRowHoldsEveryRootOnce();
     void newRecordingIsSeenByTheSameSearch();
+    void repeatedCriterionKeepsItsLastValue();
 
 private:
     void logIn(const QByteArray &name, const QByteArray &password);
@@ -239,6 +240,20 @@ void TestSearchRoutes::newRecordingIsSeenByTheSameSearch()
         QCOMPARE(m_service.tool({ "index", "--path", m_second.path() }).exitCode, 0);
     QTRY_COMPARE_WITH_TIMEOUT(int(rows(query).size()), before + 1, 20000);
     QCOMPARE(rows(query).last().toObject().value("channel").toString(), QStringLiteral("08"));
+}
+
+// The last value of a repeated criterion holds, as in the tool; the session's kept search of one
+// order of them is never the answer to the other.
+void TestSearchRoutes::repeatedCriterionKeepsItsLastValue()
+{
+    logIn("ada", kAdaPassword);
+    for (const auto &[query, channel] : { std::pair { "channel=07&channel=02", "02" },
+             std::pair { "channel=02&channel=07", "07" } }) {
+        const QJsonArray found = rows(QString::fromLatin1(query));
+        QVERIFY(!found.isEmpty());
+        for (const QJsonValue &row : found)
+            QCOMPARE(row.toObject().value("channel").toString(), QString::fromLatin1(channel));
+    }
 }
 
 int main(int argc, char *argv[])
