@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr quint32 kSampleRate = 8000;
 constexpr quint16 kBytesPerSample = 2;
 
 void AppendLittleEndian(QByteArray &bytes, quint32 value, int size)
@@ -13,20 +12,21 @@ void AppendLittleEndian(QByteArray &bytes, quint32 value, int size)
 
 } // namespace
 
-QByteArray PcmWaveHeader(qint64 samples)
+QByteArray PcmWaveHeader(qint64 samples, quint32 sampleRate, quint16 channels)
 {
     const qint64 dataBytes = samples * kBytesPerSample;
-    if (samples < 0 || dataBytes > qint64(0xFFFFFFFFLL) - (kPcmWaveHeaderBytes - 8))
+    if (samples < 0 || channels == 0
+        || dataBytes > qint64(0xFFFFFFFFLL) - (kPcmWaveHeaderBytes - 8))
         return {};
     QByteArray header = "RIFF";
     AppendLittleEndian(header, quint32(dataBytes + kPcmWaveHeaderBytes - 8), 4);
     header += "WAVEfmt ";
     AppendLittleEndian(header, 16, 4); // the format chunk's size
     AppendLittleEndian(header, 1, 2); // PCM
-    AppendLittleEndian(header, 1, 2); // mono
-    AppendLittleEndian(header, kSampleRate, 4);
-    AppendLittleEndian(header, kSampleRate * kBytesPerSample, 4); // bytes a second
-    AppendLittleEndian(header, kBytesPerSample, 2); // bytes a frame
+    AppendLittleEndian(header, channels, 2);
+    AppendLittleEndian(header, sampleRate, 4);
+    AppendLittleEndian(header, sampleRate * channels * kBytesPerSample, 4); // bytes a second
+    AppendLittleEndian(header, channels * kBytesPerSample, 2); // bytes a frame
     AppendLittleEndian(header, 16, 2); // bits a sample
     header += "data";
     AppendLittleEndian(header, quint32(dataBytes), 4);

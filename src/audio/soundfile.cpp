@@ -63,6 +63,32 @@ ConvertResult SoundFile::open(int descriptor, const QString &path, int format)
     return failure(writeCode(error), error);
 }
 
+ConvertResult SoundFile::openReader(int descriptor, const QString &path, SoundFileShape *shape)
+{
+    m_path = path;
+    const RuntimeLibrary &library = m_sndfile->library;
+    if (!library.isLoaded())
+        return ConvertResult::failure(ConvertResult::LibraryUnavailable,
+            QString::fromLocal8Bit(library.fileName()), library.failure());
+    SF_INFO info {};
+    m_file = m_sndfile->sf_open_fd(descriptor, SFM_READ, &info, SF_FALSE);
+    // libsndfile's own text says why it is no sound file it reads.
+    if (!m_file)
+        return failure(ConvertResult::SourceUnreadable, 0);
+    *shape = { info.samplerate, info.channels, qint64(info.frames) };
+    return ConvertResult::success();
+}
+
+qint64 SoundFile::readFrames(qint16 *samples, qint64 frames, ConvertResult *result)
+{
+    errno = 0;
+    const sf_count_t count = m_sndfile->sf_readf_short(m_file, samples, frames);
+    if (count > 0 || m_sndfile->sf_error(m_file) == SF_ERR_NO_ERROR)
+        return qint64(count);
+    *result = failure(ConvertResult::SourceUnreadable, errno);
+    return -1;
+}
+
 ConvertResult SoundFile::write(const qint16 *samples, qint64 count)
 {
     errno = 0;

@@ -11,7 +11,15 @@
 struct SndfileFunctions;
 struct sf_private_tag;
 
-/// libsndfile on a descriptor the caller opened and closes: an 8 kHz mono WAV out.
+/// What a sound file read by libsndfile holds.
+struct SoundFileShape {
+    int sampleRate = 0;
+    int channels = 0;
+    qint64 frames = 0; // a frame holds one sample of each channel
+};
+
+/// libsndfile on a descriptor the caller opened and closes: an 8 kHz mono WAV out, or any sound
+/// file it reads in as 16-bit samples.
 class SoundFile {
 public:
     enum class WaveEncoding { Pcm16, Alaw };
@@ -33,6 +41,13 @@ public:
     ConvertResult write(const qint16 *samples, qint64 count);
     /// Writes A-law bytes as they are, into a file opened with the A-law encoding.
     ConvertResult writeAlaw(const quint8 *alaw, qint64 count);
+    /// Reads the sound file from the descriptor's start (WAV of A-law, u-law or PCM, and every
+    /// other type libsndfile knows); SourceUnreadable when it is none.
+    ConvertResult openReader(int descriptor, const QString &path, SoundFileShape *shape);
+    /// Reads up to frames frames of 16-bit samples, the channels interleaved, into samples;
+    /// the frames read, 0 at the end, or a failure with *result set.
+    qint64 readFrames(qint16 *samples, qint64 frames, ConvertResult *result);
+
     /// Finishes the file; the descriptor stays open for its owner.
     ConvertResult close();
 

@@ -23,21 +23,26 @@ struct AudioCache::Conversion {
     QByteArray workName; // its name in the folder until then
     std::shared_ptr<WaveFill> fill;
     int source = -1; // a duplicate of the recording's descriptor, owned
-    int mode = 0;
+    ServedSound sound;
     G726Packing packing = G726Packing::Rfc3551;
 };
 
 namespace {
 
 // The recording's identity as the cache names its WAV: what it is, where, how large, when it
-// last changed and how its code words are packed, hashed.
+// last changed and how its code words are packed (for a sound file: its shape), hashed.
 QByteArray IdentityKey(const WaveSource &source, const struct stat &info)
 {
+    const ServedSound &sound = source.sound;
+    const QByteArray shape = sound.mode != 0
+        ? QByteArray()
+        : "\nsound-file-" + QByteArray::number(sound.sampleRate) + '-'
+            + QByteArray::number(sound.channels) + '-' + QByteArray::number(sound.frames);
     const QByteArray identity = "pcm16-8000-mono\n" + source.path + '\n'
         + QByteArray::number(qint64(info.st_size)) + '\n'
         + QByteArray::number(qint64(info.st_mtim.tv_sec)) + '.'
         + QByteArray::number(qint64(info.st_mtim.tv_nsec)) + '\n'
-        + QByteArray::number(int(source.packing)) + '\n' + QByteArray::number(source.mode);
+        + QByteArray::number(int(source.packing)) + '\n' + QByteArray::number(sound.mode) + shape;
     return QCryptographicHash::hash(identity, QCryptographicHash::Sha256).toHex().left(32);
 }
 
@@ -106,8 +111,10 @@ std::shared_ptr<WaveFill> AudioCache::wave(const WaveSource &source, QString *er
         *error = QStringLiteral("the audio cache cannot be used");
         return nullptr;
     }
-    const qint64 samples = DecodedSampleCount(qint64(info.st_size), source.mode);
-    if (PcmWaveHeader(samples).isEmpty()) {
+    const ServedSound &sound = source.sound;
+    const QByteArray header
+        = PcmWaveHeader(sound.samples(), quint32(sound.sampleRate), quint16(sound.channels));
+    if (header.isEmpty()) {
         *error = QStringLiteral("the recording is too long for a WAV file");
         return nullptr;
     }
@@ -116,9 +123,10 @@ std::shared_ptr<WaveFill> AudioCache::wave(const WaveSource &source, QString *er
     const auto converting = m_converting.find(key);
     if (converting != m_converting.end())
         return converting->second;
-    if (std::shared_ptr<WaveFill> fill = cached(AudioCacheEntryName(key), PcmWaveBytes(samples)))
+    if (std::shared_ptr<WaveFill> fill
+        = cached(AudioCacheEntryName(key), PcmWaveBytes(sound.samples())))
         return fill;
-    return begin(source, key, samples, error);
+    return begin(source, key, header, error);
 }
 
 std::shared_ptr<WaveFill> AudioCache::cached(const QByteArray &entry, qint64 length)
@@ -139,13 +147,12 @@ std::shared_ptr<WaveFill> AudioCache::cached(const QByteArray &entry, qint64 len
 }
 
 std::shared_ptr<WaveFill> AudioCache::begin(
-    const WaveSource &source, const QByteArray &key, qint64 samples, QString *error)
+    const WaveSource &source, const QByteArray &key, const QByteArray &header, QString *error)
 {
     auto conversion = std::make_unique<Conversion>();
     conversion->workName = NewWorkFileName(QByteArray());
     const int fd = ::openat(m_folder, conversion->workName.constData(),
         O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const QByteArray header = PcmWaveHeader(samples);
     conversion->source = fd >= 0 ? ::fcntl(source.descriptor, F_DUPFD_CLOEXEC, 0) : -1;
     if (conversion->source < 0 || !WriteAt(fd, header.constData(), header.size(), 0)) {
         *error = QStringLiteral("the audio cache cannot be written: %1")
@@ -160,8 +167,9 @@ std::shared_ptr<WaveFill> AudioCache::begin(
     }
     conversion->key = key;
     conversion->entry = AudioCacheEntryName(key);
-    conversion->fill = std::make_shared<WaveFill>(fd, PcmWaveBytes(samples), header.size());
-    conversion->mode = source.mode;
+    conversion->fill
+        = std::make_shared<WaveFill>(fd, PcmWaveBytes(source.sound.samples()), header.size());
+    conversion->sound = source.sound;
     conversion->packing = source.packing;
     m_converting[key] = conversion->fill;
     std::shared_ptr<WaveFill> fill = conversion->fill;
@@ -205,8 +213,8 @@ void AudioCache::convert(const Conversion &conversion)
     };
     // The duplicate's own name: the very file that was looked at is read.
     const ConvertResult result
-        = DecodeRecording(QStringLiteral("/proc/self/fd/%1").arg(conversion.source),
-            conversion.mode, conversion.packing, SampleFormat::Linear16, sink, &m_stop);
+        = DecodeServedSound(QStringLiteral("/proc/self/fd/%1").arg(conversion.source),
+            conversion.sound, conversion.packing, sink, &m_stop);
     ::close(conversion.source);
     end(conversion, result, written);
 }

@@ -2,6 +2,7 @@
 
 #include "audio/convertresult.h"
 #include "audio/g726codec.h"
+#include "serve/servedsound.h"
 #include "serve/wavefill.h"
 
 #include <QByteArray>
@@ -24,15 +25,15 @@ struct AudioCacheSetup {
     int converters = 2; // conversions run at once; the others wait their turn
 };
 
-/// A TS2 or TS4 recording to hear as a WAV of 16-bit samples.
+/// A recording to hear as a WAV of 16-bit samples.
 struct WaveSource {
     QByteArray path; // raw, absolute
     int descriptor = -1; // open for reading; the conversion reads a duplicate of its own
-    int mode = 0; // kModeTs2 or kModeTs4
+    ServedSound sound; // as ServedSoundOf found it
     G726Packing packing = G726Packing::Rfc3551;
 };
 
-/// The recordings' WAV files, converted on first use by the one converter and kept in a folder
+/// The recordings' WAV files, converted on first use by DecodeServedSound and kept in a folder
 /// of the service's own under a bound, the least recently used going first. A WAV is named by
 /// the recording's identity (path, size, time of change and packing), so a recording that
 /// changed is converted afresh. A conversion is written under a work name and put in place when
@@ -57,7 +58,7 @@ private:
 
     std::shared_ptr<WaveFill> cached(const QByteArray &entry, qint64 length);
     std::shared_ptr<WaveFill> begin(
-        const WaveSource &source, const QByteArray &key, qint64 samples, QString *error);
+        const WaveSource &source, const QByteArray &key, const QByteArray &header, QString *error);
     void convert(const Conversion &conversion);
     // Puts a complete conversion in place, or removes what it wrote, and tells its readers.
     void end(const Conversion &conversion, const ConvertResult &result, qint64 written);

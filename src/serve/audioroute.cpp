@@ -1,14 +1,13 @@
 #include "serve/audioroute.h"
 
-#include "audio/converter.h"
 #include "audio/pcmwaveheader.h"
-#include "audio/recordingdecode.h"
 #include "audio/wavexport.h"
 #include "core/pathtext.h"
 #include "serve/audittrail.h"
 #include "serve/browserservice.h"
 #include "serve/byterange.h"
 #include "serve/servedrecording.h"
+#include "serve/servedsound.h"
 #include "serve/serviceanswer.h"
 
 #include <cstdio>
@@ -33,12 +32,17 @@ QString ReadDownload(const HttpRequest &request, bool *download)
     return {};
 }
 
-// The WAV's name as Save as WAV gives it, for a download: plain ASCII in filename, every byte
-// of it (percent-encoded UTF-8) in filename*.
+// The WAV's name as Save as WAV gives it (a sound file of another name gets ".wav" after it),
+// for a download: plain ASCII in filename, every byte of it (percent-encoded UTF-8) in
+// filename*.
 QByteArray AttachmentHeader(const QByteArray &path)
 {
-    const QString name
-        = WavExportTarget(PathText::FileNameOf(PathText::FromBytes(path)), QString());
+    const QString file = PathText::FileNameOf(PathText::FromBytes(path));
+    QString name = WavExportTarget(file, QString());
+    if (name.isEmpty())
+        name = file.endsWith(QLatin1String("wav"), Qt::CaseInsensitive)
+            ? file
+            : file + QStringLiteral(".wav");
     QByteArray plain = PathText::DisplayText(name).toUtf8();
     for (char &c : plain) {
         const bool safe = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')
@@ -99,9 +103,9 @@ HttpResponse CacheFailure(const QString &error)
 
 // The recording's WAV as the request asks it.
 HttpResponse WaveAnswer(BrowserService &service, const HttpRequest &request, const Account &account,
-    const ServedRecording &recording, int mode, bool download)
+    const ServedRecording &recording, const ServedSound &sound, bool download)
 {
-    const qint64 length = PcmWaveBytes(DecodedSampleCount(recording.file.size(), mode));
+    const qint64 length = PcmWaveBytes(sound.samples());
     // A range is defined for GET only; HEAD tells the whole.
     const bool get = request.method == "GET";
     const ByteRange range = get ? ParseByteRange(request.header("range"), length)
@@ -116,7 +120,7 @@ HttpResponse WaveAnswer(BrowserService &service, const HttpRequest &request, con
         return response;
     }
     QString error;
-    const WaveSource source { recording.path, recording.file.descriptor(), mode,
+    const WaveSource source { recording.path, recording.file.descriptor(), sound,
         service.setup().packing };
     const std::shared_ptr<WaveFill> wave = service.audioCache().wave(source, &error);
     if (!wave)
@@ -149,10 +153,9 @@ HttpResponse AudioRoute(BrowserService &service, const HttpRequest &request)
         service, identity->account, request.pathPart(kIdPart), kEnglishBase, &refusal);
     if (!recording)
         return refusal;
-    const int mode = RecordingDecodeMode(PathText::FromBytes(recording->path));
-    if (mode == 0)
-        return ErrorAnswer(422, QStringLiteral("only TS2 and TS4 recordings can be heard"));
-    if (IsEmptyOrDamagedRecording(recording->file.size(), mode))
-        return ErrorAnswer(422, QStringLiteral("the recording is empty or damaged"));
-    return WaveAnswer(service, request, identity->account, *recording, mode, download);
+    const std::optional<ServedSound> sound = ServedSoundOf(
+        recording->path, recording->file.descriptor(), recording->file.size(), &refusal);
+    if (!sound)
+        return refusal;
+    return WaveAnswer(service, request, identity->account, *recording, *sound, download);
 }

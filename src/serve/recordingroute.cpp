@@ -1,12 +1,11 @@
 #include "serve/recordingroute.h"
 
 #include "audio/converter.h"
-#include "audio/recordingdecode.h"
 #include "audio/wavepeaks.h"
-#include "core/pathtext.h"
 #include "serve/browserservice.h"
 #include "serve/searchroute.h"
 #include "serve/servedrecording.h"
+#include "serve/servedsound.h"
 #include "serve/serviceanswer.h"
 
 #include <QJsonArray>
@@ -20,7 +19,6 @@ namespace {
 constexpr int kIdPart = 3;
 constexpr int kDefaultPoints = 1000;
 constexpr int kMostPoints = 20000;
-constexpr int kSampleRate = 8000;
 
 // The query's only parameter, when it is the one the route takes; else the error of the other.
 QString OnlyParameter(const HttpRequest &request, const QString &name)
@@ -81,24 +79,35 @@ HttpResponse DecodeFailure(const ConvertResult &result)
     return ErrorAnswer(422, QStringLiteral("the recording cannot be decoded"));
 }
 
+// The peaks of the samples the audio holds, each over whole frames of every channel.
+ConvertResult PeaksOf(const BrowserService &service, const ServedRecording &recording,
+    const ServedSound &sound, int points, QVector<WavePeak> *peaks)
+{
+    WavePeaks collector(SamplesPerPeak(sound.frames, points) * sound.channels);
+    // The descriptor's own path: the decoder reads the very file that was checked.
+    const ConvertResult result = DecodeServedSound(recording.file.descriptorPath(), sound,
+        service.setup().packing, [&collector](const DecodedBlock &block) {
+            collector.add(block.linear(), block.samples);
+            return true;
+        });
+    *peaks = collector.peaks();
+    return result;
+}
+
 HttpResponse WaveformOf(const BrowserService &service, const ServedRecording &recording, int points)
 {
-    const int mode = RecordingDecodeMode(PathText::FromBytes(recording.path));
-    const qint64 bytes = recording.file.size();
-    if (mode == 0)
-        return ErrorAnswer(422, QStringLiteral("only TS2 and TS4 recordings have a waveform"));
-    if (IsEmptyOrDamagedRecording(bytes, mode))
-        return ErrorAnswer(422, QStringLiteral("the recording is empty or damaged"));
+    HttpResponse refusal;
+    const std::optional<ServedSound> sound = ServedSoundOf(
+        recording.path, recording.file.descriptor(), recording.file.size(), &refusal);
+    if (!sound)
+        return refusal;
     QVector<WavePeak> peaks;
-    // The descriptor's own path: the decoder reads the very file that was checked.
-    const ConvertResult result = RecordingPeaks(
-        recording.file.descriptorPath(), mode, service.setup().packing, points, &peaks);
+    const ConvertResult result = PeaksOf(service, recording, *sound, points, &peaks);
     if (!result.ok())
         return DecodeFailure(result);
     return JsonAnswer(200,
-        QJsonObject {
-            { QStringLiteral("duration"), double(DecodedSampleCount(bytes, mode)) / kSampleRate },
-            { QStringLiteral("sampleRate"), kSampleRate },
+        QJsonObject { { QStringLiteral("duration"), double(sound->frames) / sound->sampleRate },
+            { QStringLiteral("sampleRate"), sound->sampleRate },
             { QStringLiteral("points"), int(peaks.size()) },
             { QStringLiteral("min"), Normalised(peaks, false) },
             { QStringLiteral("max"), Normalised(peaks, true) } });

@@ -70,7 +70,9 @@ public:
     {
         m_source.path = QFile::encodeName(path);
         m_source.descriptor = m_fd;
-        m_source.mode = mode;
+        struct stat info { };
+        const qint64 size = m_fd >= 0 && ::fstat(m_fd, &info) == 0 ? qint64(info.st_size) : 0;
+        m_source.sound = { mode, 8000, 1, DecodedSampleCount(size, mode) };
     }
     ~OpenRecording()
     {

@@ -1,6 +1,7 @@
 // A recording heard from a browser: a real "melkrado serve" answers its audio as a WAV of 16-bit
 // samples, whole or by byte ranges, from its cache folder, and writes who heard what.
 #include "runningservice.h"
+#include "soundfixture.h"
 
 #include "audio/converter.h"
 #include "serve/byterange.h"
@@ -19,6 +20,12 @@ namespace {
 const QByteArray kLoud = "A/" + IndexFixture::RecordingName("02", "200812011000000000");
 const QByteArray kDamaged = "A/" + IndexFixture::RecordingName("02", "200812021000000000");
 const QByteArray kGone = "A/" + IndexFixture::RecordingName("02", "200812031000000000");
+// Recordings of another type that the client plays and saves as they are.
+const QByteArray kAlawWave = "A/" + IndexFixture::RecordingName("02", "200812051000000000", "wav");
+const QByteArray kStereoWave
+    = "A/" + IndexFixture::RecordingName("02", "200812061000000000", "wav");
+const QByteArray kShortWave = "A/" + IndexFixture::RecordingName("02", "200812071000000000", "wav");
+const QByteArray kNoSound = "B/" + IndexFixture::RecordingName("05", "200901021200000000", "WAV");
 // Channel 03 and 12: of no channel granted to lee, and each some 1.9 MB as a WAV.
 const QByteArray kLargeTs2 = IndexFixture::kTs2Name;
 const QByteArray kLargeTs4 = "A/deep/" + IndexFixture::kTs4Name;
@@ -74,12 +81,15 @@ private slots:
     void jsonAnswersIgnoreRanges_data();
     void jsonAnswersIgnoreRanges();
     void listenerIsRefusedAnotherChannel();
+    void damagedRecordingIs422_data();
     void damagedRecordingIs422();
     void removedRecordingIsNoLongerThere();
     void aSecondRequestIsAnsweredFromTheCache();
     void theCacheStaysUnderItsBound();
     void playsAndDownloadsAreAudited();
     void audioNeedsASession();
+    void soundFileIsServedAsPcm_data();
+    void soundFileIsServedAsPcm();
 
 private:
     QString treePath(const QByteArray &relative) const
@@ -122,6 +132,9 @@ void TestAudioRoute::initTestCase()
     QVERIFY(MakeNoise(treePath(kLoud), kLoudBytes));
     QVERIFY(MakeNoise(treePath(kGone), 16000));
     QVERIFY(IndexFixture::MakeFile(QFile::encodeName(treePath(kDamaged)), 100));
+    QVERIFY(SoundFixture::MakeAlawWave(treePath(kLoud), treePath(kAlawWave)));
+    QVERIFY(SoundFixture::MakePcmWave(treePath(kStereoWave), 22050, 2, 30000));
+    QVERIFY(SoundFixture::MakePcmWave(treePath(kShortWave), 8000, 1, 800));
     // Indexed with the service stopped, so that no other process writes the index meanwhile.
     m_service.stop();
     QCOMPARE(m_service.tool({ "index", "--path", m_service.tree() }).exitCode, 0);
@@ -330,15 +343,27 @@ void TestAudioRoute::listenerIsRefusedAnotherChannel()
     QVERIFY(answer.header("Content-Type").startsWith("application/json"));
 }
 
+void TestAudioRoute::damagedRecordingIs422_data()
+{
+    QTest::addColumn<QByteArray>("relative");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("TS2 shorter than a second")
+        << kDamaged << QStringLiteral("the recording is empty or damaged");
+    QTest::newRow("no sound file") << kNoSound
+                                   << QStringLiteral("the recording is neither TS2 nor TS4 nor a "
+                                                     "sound file that can be read");
+}
+
 void TestAudioRoute::damagedRecordingIs422()
 {
-    const QString path = audioPath(kDamaged);
+    QFETCH(QByteArray, relative);
+    QFETCH(QString, message);
+    const QString path = audioPath(relative);
     const QHash<QString, CacheFile> before = cacheFiles();
     for (const QByteArray &range : { QByteArray(), QByteArray("bytes=0-") }) {
         const Answer answer = audio(path, range);
         QCOMPARE(answer.status, 422);
-        QCOMPARE(answer.body.value("error").toString(),
-            QStringLiteral("the recording is empty or damaged"));
+        QCOMPARE(answer.body.value("error").toString(), message);
     }
     QCOMPARE(cacheFiles().keys(), before.keys());
 }
@@ -430,6 +455,50 @@ void TestAudioRoute::audioNeedsASession()
     const Answer answer = audio(path);
     QCOMPARE(answer.status, 401);
     QVERIFY(answer.header("Content-Type").startsWith("application/json"));
+}
+
+void TestAudioRoute::soundFileIsServedAsPcm_data()
+{
+    QTest::addColumn<QByteArray>("relative");
+    QTest::addColumn<int>("sampleRate");
+    QTest::addColumn<int>("channels");
+    QTest::newRow("client's A-law WAV") << kAlawWave << 8000 << 1;
+    QTest::newRow("PCM stereo at 22050 Hz") << kStereoWave << 22050 << 2;
+    // The client plays a WAV of any length; only a TS2 or TS4 one is told as damaged.
+    QTest::newRow("a tenth of a second") << kShortWave << 8000 << 1;
+}
+
+void TestAudioRoute::soundFileIsServedAsPcm()
+{
+    QFETCH(QByteArray, relative);
+    QFETCH(int, sampleRate);
+    QFETCH(int, channels);
+    const SoundFixture::Reading reading = SoundFixture::LibsndfileReading(treePath(relative));
+    QVERIFY(!reading.samples.isEmpty());
+    const QString path = audioPath(relative);
+    const Answer answer = audio(path);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.header("Content-Type"), QByteArray("audio/wav"));
+    const QByteArray &wave = answer.bytes;
+    const qint64 length = kPcmWaveHeaderBytes + reading.samples.size() * 2;
+    QCOMPARE(answer.header("Content-Length").toLongLong(), length);
+    QCOMPARE(wave.size(), length);
+    QCOMPARE(LittleEndianAt(wave, 20, 2), 1u); // PCM
+    QCOMPARE(int(LittleEndianAt(wave, 22, 2)), channels);
+    QCOMPARE(int(LittleEndianAt(wave, 24, 4)), sampleRate);
+    QCOMPARE(LittleEndianAt(wave, 34, 2), 16u);
+    QCOMPARE(int(LittleEndianAt(wave, 40, 4)), int(reading.samples.size() * 2));
+    QVERIFY(SoundFixture::PcmSamples(wave) == reading.samples);
+    const Answer middle = audio(path, "bytes=100-1099");
+    QCOMPARE(middle.status, 206);
+    QCOMPARE(middle.bytes, wave.mid(100, 1000));
+    QCOMPARE(audio(path, "bytes=-60").bytes, wave.right(60));
+    QCOMPARE(audio(path, "bytes=" + QByteArray::number(length) + '-').status, 416);
+    const QString name = QFileInfo(treePath(relative)).fileName();
+    const Answer download = audio(path + "?download=1");
+    QCOMPARE(download.bytes, wave);
+    QCOMPARE(download.header("Content-Disposition"),
+        "attachment; filename=\"" + name.toUtf8() + "\"; filename*=UTF-8''" + name.toUtf8());
 }
 
 int main(int argc, char *argv[])

@@ -1,6 +1,7 @@
 // One recording named by its id, as the service's page asks for it: the id a search row gives,
 // the recording's cells and its waveform, and every way of naming what a session may not see.
 #include "runningservice.h"
+#include "soundfixture.h"
 
 #include "audio/converter.h"
 #include "audio/wavepeaks.h"
@@ -21,6 +22,8 @@ namespace {
 
 const QByteArray kLoudName = IndexFixture::RecordingName("02", "200812011000000000");
 const QByteArray kDamagedName = IndexFixture::RecordingName("02", "200812021000000000");
+const QByteArray kAlawWaveName = IndexFixture::RecordingName("02", "200812051000000000", "wav");
+const QByteArray kStereoWaveName = IndexFixture::RecordingName("02", "200812061000000000", "wav");
 const char kColumns[][12] = { "channel", "userNumber", "callTime", "duration", "dialNumber",
     "direction", "trk", "ext", "type", "recordFile" };
 
@@ -72,6 +75,8 @@ private slots:
     void waveformPoints_data();
     void waveformPoints();
     void waveformComesFromTheFile();
+    void waveformOfASoundFile_data();
+    void waveformOfASoundFile();
     void waveformOfADamagedRecordingIs422_data();
     void waveformOfADamagedRecordingIs422();
     void recordingNeedsASession_data();
@@ -107,6 +112,8 @@ void TestRecordingRoutes::initTestCase()
     m_service.setUp();
     QVERIFY(MakeNoise(treePath("A/" + kLoudName), 16000));
     QVERIFY(IndexFixture::MakeFile(QFile::encodeName(treePath("A/" + kDamagedName)), 100));
+    QVERIFY(SoundFixture::MakeAlawWave(treePath("A/" + kLoudName), treePath("A/" + kAlawWaveName)));
+    QVERIFY(SoundFixture::MakePcmWave(treePath("A/" + kStereoWaveName), 22050, 2, 30000));
     reindex();
 }
 
@@ -402,12 +409,39 @@ void TestRecordingRoutes::waveformComesFromTheFile()
     QVERIFY(loudest[0].toInt() > 4 * loudest[1].toInt());
 }
 
+void TestRecordingRoutes::waveformOfASoundFile_data()
+{
+    QTest::addColumn<QByteArray>("relative");
+    QTest::newRow("client's A-law WAV") << "A/" + kAlawWaveName;
+    QTest::newRow("PCM stereo at 22050 Hz") << "A/" + kStereoWaveName;
+}
+
+void TestRecordingRoutes::waveformOfASoundFile()
+{
+    QFETCH(QByteArray, relative);
+    const SoundFixture::Reading reading = SoundFixture::LibsndfileReading(treePath(relative));
+    QVERIFY(!reading.samples.isEmpty());
+    const Answer answer
+        = m_service.request("GET", "/api/recordings/" + idOf(relative) + "/waveform?points=50");
+    QCOMPARE(answer.status, 200);
+    const qint64 frames = reading.samples.size() / reading.channels;
+    QCOMPARE(answer.body.value("sampleRate").toInt(), reading.sampleRate);
+    QCOMPARE(answer.body.value("duration").toDouble(), double(frames) / reading.sampleRate);
+    // Each stretch is of whole frames, every channel's samples in it.
+    WavePeaks collector(SamplesPerPeak(frames, 50) * reading.channels);
+    collector.add(reading.samples.constData(), reading.samples.size());
+    const QVector<WavePeak> peaks = collector.peaks();
+    QCOMPARE(answer.body.value("points").toInt(), int(peaks.size()));
+    QCOMPARE(answer.body.value("min").toArray(), Normalised(peaks, false));
+    QCOMPARE(answer.body.value("max").toArray(), Normalised(peaks, true));
+}
+
 void TestRecordingRoutes::waveformOfADamagedRecordingIs422_data()
 {
     QTest::addColumn<QByteArray>("relative");
     QTest::newRow("shorter than a second") << "A/" + kDamagedName;
-    QTest::newRow("not decoded") << "B/"
-            + IndexFixture::RecordingName("05", "200901021200000000", "WAV");
+    QTest::newRow("no sound file")
+        << "B/" + IndexFixture::RecordingName("05", "200901021200000000", "WAV");
 }
 
 void TestRecordingRoutes::waveformOfADamagedRecordingIs422()
