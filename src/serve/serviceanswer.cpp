@@ -22,11 +22,22 @@ HttpResponse ErrorAnswer(int status, const QString &message)
     return JsonAnswer(status, QJsonObject { { QStringLiteral("error"), message } });
 }
 
+namespace {
+
+// The one inline style the page holds: the <style> wavesurfer.js writes into its player's shadow
+// root, whose text names the waveform's height, 96 px and 80 px on a phone. Allowed by its hash
+// alone; web/tests/assets.spec.mjs hashes what the browser holds, so another wavesurfer or
+// height fails there.
+constexpr char kWaveStyleHashes[] = "'sha256-Y/8t1dAKa3ay+RZEiEFEDr8dFiQhpaFvYXXUfT3p6ZU=' "
+                                    "'sha256-jyz+/aSLcvl4pJ7PjuSvFYlSCgBZG3DNB5lmp1dZ7ms='";
+
+} // namespace
+
 void AddSecurityHeaders(HttpResponse *response)
 {
     response->addHeader("Content-Security-Policy",
-        "default-src 'self'; script-src 'self'; object-src 'none'; base-uri 'none'; "
-        "frame-ancestors 'none'");
+        QByteArray("default-src 'self'; script-src 'self'; style-src 'self' ") + kWaveStyleHashes
+            + "; object-src 'none'; base-uri 'none'; frame-ancestors 'none'");
     response->addHeader("X-Content-Type-Options", "nosniff");
     response->addHeader("X-Frame-Options", "DENY");
     const bool cacheGiven = std::any_of(response->headers.cbegin(), response->headers.cend(),

@@ -11,8 +11,8 @@ const kSkipSeconds = 5;
 const kSpeeds = [0.5, 0.75, 1, 1.25, 1.5, 1.75, 2];
 const kMostPoints = 20000;
 
-// wavesurfer puts its layout in an inline <style> of its shadow root, which the service's
-// Content-Security-Policy refuses; a constructed style sheet is not inline markup, so it holds.
+// The page's rules for wavesurfer's shadow root, laid over the inline <style> wavesurfer puts
+// there (which the service's Content-Security-Policy allows by its hash) as a constructed sheet.
 const kWaveRules = `
   :host { user-select: none; min-width: 1px; }
   :host .scroll { overflow: hidden; width: 100%; position: relative; }
@@ -182,7 +182,7 @@ class Player {
 
   refused(status) {
     if (status === 401) return location.replace('/login');
-    // The service hears only TS2 and TS4 recordings: a WAV one's 422 does not mean damaged.
+    // A WAV recording's 422 means it is no sound file the service reads, not that it is damaged.
     const damaged = status === 422 && !isWav(this.row);
     const key = damaged ? 'damaged' : status === 404 ? 'noRecording' : 'playbackFailed';
     this.showMessage(key);

@@ -1,5 +1,7 @@
 import { expect, test } from '@playwright/test';
+import { createHash } from 'node:crypto';
 import { logIn, serviceState, waitForResult } from './service.mjs';
+import { listRecordings } from './playerparts.mjs';
 
 const kFiles = [
   { path: '/', type: 'text/html; charset=utf-8' },
@@ -58,3 +60,47 @@ test('the pages run without breaking their content policy', async ({ page }) => 
   await waitForResult(page);
   expect(broken).toEqual([]);
 });
+
+// Every inline style the page holds (wavesurfer's in the player's shadow root) must be one the
+// policy names by its hash: a new wavesurfer with other rules fails here, not silently.
+async function inlineStyleHashes(page) {
+  const texts = await page
+    .locator('.player-wave > div')
+    .evaluateAll((hosts) =>
+      hosts.flatMap((host) =>
+        [...(host.shadowRoot?.querySelectorAll('style') ?? [])].map((style) => style.textContent),
+      ),
+    );
+  return texts.map((text) => `'sha256-${createHash('sha256').update(text).digest('base64')}'`);
+}
+
+for (const { name, viewport } of [
+  { name: 'wide', viewport: { width: 1280, height: 800 } },
+  { name: 'phone', viewport: { width: 360, height: 740 } },
+]) {
+  test(`the pages run without breaking their content policy, the player shown (${name})`, async ({
+    page,
+  }) => {
+    await page.setViewportSize(viewport);
+    const broken = [];
+    page.on('console', (message) => {
+      if (message.type() === 'error' && !/401/.test(message.text())) broken.push(message.text());
+    });
+    page.on('pageerror', (error) => broken.push(error.message));
+    const { small } = serviceState();
+    await logIn(page, small.address);
+    await waitForResult(page);
+    await listRecordings(page, '*.TS2');
+    await page.locator('#grid-row-0').click();
+    await expect(page.locator('.player-wave canvas').first()).toBeVisible();
+    expect(broken).toEqual([]);
+    const hashes = await inlineStyleHashes(page);
+    expect(hashes).toHaveLength(1);
+    const policy = (await page.request.get(`${small.address}/`)).headers()[
+      'content-security-policy'
+    ];
+    const styleSources = policy.match(/style-src ([^;]*)/)[1].split(' ');
+    expect(styleSources).toEqual(expect.arrayContaining(hashes));
+    expect(styleSources).not.toContain("'unsafe-inline'");
+  });
+}
