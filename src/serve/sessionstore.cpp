@@ -1,5 +1,7 @@
 #include "serve/sessionstore.h"
 
+#include <algorithm>
+
 #include "index/indexdatabase.h"
 #include "serve/servicequery.h"
 #include "serve/sessiontoken.h"
@@ -54,8 +56,13 @@ ServiceResult SessionStore::resume(const QString &token, std::optional<Session> 
     const qint64 now = m_clock();
     if (expired(found, now))
         return end(token);
-    result = RunStatement(m_db, QStringLiteral("mark the session used"),
-        QStringLiteral("UPDATE sessions SET used_ms = ? WHERE token_hash = ?"), { now, hash });
+    // Marked used at most once a minute (a thirtieth of a shorter idle limit): every request
+    // of a page would otherwise be a write, each waiting on the index's writer.
+    const qint64 markEveryMs = std::min<qint64>(60'000, m_limits.idleMs / 30);
+    if (now - found.usedMs >= markEveryMs) {
+        result = RunStatement(m_db, QStringLiteral("mark the session used"),
+            QStringLiteral("UPDATE sessions SET used_ms = ? WHERE token_hash = ?"), { now, hash });
+    }
     if (result.ok())
         *session = found;
     return result;

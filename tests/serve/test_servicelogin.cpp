@@ -39,6 +39,8 @@ private slots:
     void malformedTokensHaveNoHash();
     void sessionsExpire_data();
     void sessionsExpire();
+    void frequentUseIsMarkedOnceAMinute_data() { AddBackendRows(); }
+    void frequentUseIsMarkedOnceAMinute();
     void sessionsEnd_data() { AddBackendRows(); }
     void sessionsEnd();
     void passwordChangeEndsSessions_data() { AddBackendRows(); }
@@ -168,6 +170,32 @@ void TestServiceLogin::sessionsExpire()
     QSqlQuery q = db->query();
     QVERIFY(q.exec(QStringLiteral("SELECT count(*) FROM sessions")) && q.next());
     QCOMPARE(q.value(0).toInt(), 0);
+}
+
+void TestServiceLogin::frequentUseIsMarkedOnceAMinute()
+{
+    QFETCH(QString, backend);
+    qint64 lee = 0;
+    const auto db = storeWithLee(backend, &lee);
+    SessionStore sessions(*db, m_clock.clock());
+    QString token;
+    QVERIFY(sessions.open(lee, QStringLiteral("::1"), &token).ok());
+    const auto storedUse = [&] {
+        QSqlQuery q = db->query();
+        return q.exec(QStringLiteral("SELECT used_ms FROM sessions")) && q.next()
+            ? q.value(0).toLongLong()
+            : -1;
+    };
+    const qint64 opened = storedUse();
+    std::optional<Session> session;
+    for (int second = 1; second < 60; ++second) {
+        m_clock.advance(1000);
+        QVERIFY(sessions.resume(token, &session).ok() && session);
+    }
+    QCOMPARE(storedUse(), opened);
+    m_clock.advance(1000);
+    QVERIFY(sessions.resume(token, &session).ok() && session);
+    QCOMPARE(storedUse(), m_clock.now());
 }
 
 void TestServiceLogin::sessionsEnd()
