@@ -52,16 +52,10 @@ std::shared_ptr<QIODevice> WriteWorkbook(
 HttpResponse ExportRoute(BrowserService &service, const HttpRequest &request)
 {
     HttpResponse refusal;
-    const std::optional<SessionIdentity> identity = service.signedIn(request, &refusal);
-    if (!identity)
-        return refusal;
-    QList<QPair<QString, QString>> criteria = request.query;
+    SessionIdentity identity;
     SearchPaging paging;
-    const QString error = TakeSearchPaging(&criteria, false, &paging);
-    if (!error.isEmpty())
-        return ErrorAnswer(400, error);
     ServiceSearch search;
-    if (!RunServiceSearch(service, request, *identity, criteria, &search, &refusal))
+    if (!RunRouteSearch(service, request, false, &identity, &paging, &search, &refusal))
         return refusal;
     QString why;
     const std::shared_ptr<QIODevice> workbook
@@ -70,7 +64,7 @@ HttpResponse ExportRoute(BrowserService &service, const HttpRequest &request)
         std::fprintf(stderr, "melkrado serve: %s\n", qPrintable(why));
         return ErrorAnswer(500, QStringLiteral("the spreadsheet cannot be written"));
     }
-    if (!AuditServiceSearch(service, request, *identity, AuditAction::Export, search, &refusal))
+    if (!AuditServiceSearch(service, request, identity, AuditAction::Export, search, &refusal))
         return refusal;
     HttpResponse answer;
     answer.contentType = kWorkbookType;

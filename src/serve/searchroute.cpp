@@ -46,20 +46,14 @@ QJsonObject TotalsJson(const SearchTotals &totals)
 HttpResponse SearchRoute(BrowserService &service, const HttpRequest &request)
 {
     HttpResponse refusal;
-    const std::optional<SessionIdentity> identity = service.signedIn(request, &refusal);
-    if (!identity)
-        return refusal;
-    QList<QPair<QString, QString>> criteria = request.query;
+    SessionIdentity identity;
     SearchPaging paging;
-    const QString error = TakeSearchPaging(&criteria, true, &paging);
-    if (!error.isEmpty())
-        return ErrorAnswer(400, error);
     ServiceSearch search;
-    if (!RunServiceSearch(service, request, *identity, criteria, &search, &refusal))
+    if (!RunRouteSearch(service, request, true, &identity, &paging, &search, &refusal))
         return refusal;
     // Another page of the session's last search is not another search.
     if (search.searched
-        && !AuditServiceSearch(service, request, *identity, AuditAction::Search, search, &refusal))
+        && !AuditServiceSearch(service, request, identity, AuditAction::Search, search, &refusal))
         return refusal;
     QJsonArray page;
     const ServiceResult paged = PageJson(service, search, paging, &page);

@@ -3,6 +3,7 @@
 #include "index/indexconnections.h"
 #include "index/searchstart.h"
 #include "serve/browserservice.h"
+#include "serve/searchpaging.h"
 #include "serve/serviceanswer.h"
 
 #include <QCryptographicHash>
@@ -110,4 +111,20 @@ bool AuditServiceSearch(BrowserService &service, const HttpRequest &request,
     if (!result.ok())
         *refusal = StoreFailureAnswer(result);
     return result.ok();
+}
+
+bool RunRouteSearch(BrowserService &service, const HttpRequest &request, bool pages,
+    SessionIdentity *identity, SearchPaging *paging, ServiceSearch *search, HttpResponse *refusal)
+{
+    const std::optional<SessionIdentity> signedIn = service.signedIn(request, refusal);
+    if (!signedIn)
+        return false;
+    *identity = *signedIn;
+    QList<QPair<QString, QString>> criteria = request.query;
+    const QString error = TakeSearchPaging(&criteria, pages, paging);
+    if (!error.isEmpty()) {
+        *refusal = ErrorAnswer(400, error);
+        return false;
+    }
+    return RunServiceSearch(service, request, *identity, criteria, search, refusal);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class BrowserService;
+struct SearchPaging;
 struct SessionIdentity;
 
 /// A search as the search and export routes run it: under every root of the service, the rows
@@ -35,3 +36,9 @@ bool RunServiceSearch(BrowserService &service, const HttpRequest &request,
 bool AuditServiceSearch(BrowserService &service, const HttpRequest &request,
     const SessionIdentity &identity, AuditAction action, const ServiceSearch &search,
     HttpResponse *refusal);
+
+/// The search a route is asked for, in the order every such route checks it: the session, then
+/// the paging parameters (only the order when pages is false), then the search itself. False
+/// when any fails; *refusal then holds the answer.
+bool RunRouteSearch(BrowserService &service, const HttpRequest &request, bool pages,
+    SessionIdentity *identity, SearchPaging *paging, ServiceSearch *search, HttpResponse *refusal);
