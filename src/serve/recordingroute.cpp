@@ -1,7 +1,9 @@
 #include "serve/recordingroute.h"
 
 #include "audio/converter.h"
+#include "audio/pcmwaveheader.h"
 #include "audio/wavepeaks.h"
+#include "serve/audiocache.h"
 #include "serve/browserservice.h"
 #include "serve/searchroute.h"
 #include "serve/servedrecording.h"
@@ -19,6 +21,8 @@ namespace {
 constexpr int kIdPart = 3;
 constexpr int kDefaultPoints = 1000;
 constexpr int kMostPoints = 20000;
+// The longest a waveform waits for its conversion to go on.
+constexpr int kMostWaitMs = 20000;
 
 // The query's only parameter, when it is the one the route takes; else the error of the other.
 QString OnlyParameter(const HttpRequest &request, const QString &name)
@@ -70,31 +74,49 @@ QJsonArray Normalised(const QVector<WavePeak> &peaks, bool maximum)
     return values;
 }
 
-HttpResponse DecodeFailure(const ConvertResult &result)
+// The peaks of the samples the audio holds, each over whole frames of every channel, read from
+// the recording's WAV in the audio cache: a waveform costs no decode of its own, waits its turn
+// among the cache's few converters, and leaves the audio converted for the play that follows.
+bool PeaksOf(BrowserService &service, const ServedRecording &recording, const ServedSound &sound,
+    int points, QVector<WavePeak> *peaks, QString *error)
 {
-    std::fprintf(stderr, "melkrado serve: %s\n", result.message.toLocal8Bit().constData());
-    if (result.code == ConvertResult::LibraryUnavailable
-        || result.code == ConvertResult::Unexpected)
-        return ErrorAnswer(500, QStringLiteral("the service cannot decode recordings now"));
-    return ErrorAnswer(422, QStringLiteral("the recording cannot be decoded"));
-}
-
-// The peaks of the samples the audio holds, each over whole frames of every channel.
-ConvertResult PeaksOf(const BrowserService &service, const ServedRecording &recording,
-    const ServedSound &sound, int points, QVector<WavePeak> *peaks)
-{
+    const WaveSource source { recording.path, recording.file.descriptor(), sound,
+        service.setup().packing };
+    const std::shared_ptr<WaveFill> wave = service.audioCache().wave(source, error);
+    if (!wave)
+        return false;
     WavePeaks collector(SamplesPerPeak(sound.frames, points) * sound.channels);
-    // The descriptor's own path: the decoder reads the very file that was checked.
-    const ConvertResult result = DecodeServedSound(recording.file.descriptorPath(), sound,
-        service.setup().packing, [&collector](const DecodedBlock &block) {
-            collector.add(block.linear(), block.samples);
-            return true;
-        });
+    QByteArray carried; // an odd byte of a piece, the first half of the next sample
+    const auto collect = [&](const char *data, qint64 size) {
+        carried.append(data, int(size));
+        const qsizetype samples = carried.size() / 2;
+        std::vector<qint16> linear(size_t(samples), 0);
+        for (qsizetype i = 0; i < samples; ++i)
+            linear[size_t(i)] = qint16(quint8(carried[2 * i]) | (quint8(carried[2 * i + 1]) << 8));
+        collector.add(linear.data(), samples);
+        carried.remove(0, samples * 2);
+        return true;
+    };
+    for (qint64 offset = kPcmWaveHeaderBytes; offset < wave->length();) {
+        const qint64 before = offset;
+        if (!wave->read(
+                offset, wave->length() - offset,
+                [&](const char *data, qint64 size) {
+                    offset += size;
+                    return collect(data, size);
+                },
+                kMostWaitMs)) {
+            *error = QStringLiteral("the conversion of %1 failed or made no progress")
+                         .arg(QString::fromLocal8Bit(recording.path));
+            return false;
+        }
+        Q_ASSERT(offset > before);
+    }
     *peaks = collector.peaks();
-    return result;
+    return true;
 }
 
-HttpResponse WaveformOf(const BrowserService &service, const ServedRecording &recording, int points)
+HttpResponse WaveformOf(BrowserService &service, const ServedRecording &recording, int points)
 {
     HttpResponse refusal;
     const std::optional<ServedSound> sound = ServedSoundOf(
@@ -102,9 +124,11 @@ HttpResponse WaveformOf(const BrowserService &service, const ServedRecording &re
     if (!sound)
         return refusal;
     QVector<WavePeak> peaks;
-    const ConvertResult result = PeaksOf(service, recording, *sound, points, &peaks);
-    if (!result.ok())
-        return DecodeFailure(result);
+    QString error;
+    if (!PeaksOf(service, recording, *sound, points, &peaks, &error)) {
+        std::fprintf(stderr, "melkrado serve: %s\n", error.toLocal8Bit().constData());
+        return ErrorAnswer(500, QStringLiteral("the service cannot decode recordings now"));
+    }
     return JsonAnswer(200,
         QJsonObject { { QStringLiteral("duration"), double(sound->frames) / sound->sampleRate },
             { QStringLiteral("sampleRate"), sound->sampleRate },

@@ -75,6 +75,7 @@ private slots:
     void waveformPoints_data();
     void waveformPoints();
     void waveformComesFromTheFile();
+    void waveformLeavesTheAudioConverted();
     void waveformOfASoundFile_data();
     void waveformOfASoundFile();
     void waveformOfADamagedRecordingIs422_data();
@@ -407,6 +408,22 @@ void TestRecordingRoutes::waveformComesFromTheFile()
     }
     // Noise reaches far higher than the sparse file of zeros.
     QVERIFY(loudest[0].toInt() > 4 * loudest[1].toInt());
+}
+
+// A waveform is read from the recording's converted audio, which is then kept for the play
+// that follows, so drawing costs no decode of its own.
+void TestRecordingRoutes::waveformLeavesTheAudioConverted()
+{
+    int drawn = 0;
+    for (const QJsonObject &row : rowsByPath()) {
+        const QString id = row.value("id").toString();
+        drawn += m_service.request("GET", "/api/recordings/" + id + "/waveform?points=10").status
+            == 200;
+    }
+    QVERIFY(drawn >= 2);
+    const QStringList kept = QDir(m_service.filePath(QStringLiteral("cache")))
+                                 .entryList({ QStringLiteral("audio-*.wav") }, QDir::Files);
+    QVERIFY2(kept.size() >= drawn, qPrintable(QString::number(kept.size())));
 }
 
 void TestRecordingRoutes::waveformOfASoundFile_data()
