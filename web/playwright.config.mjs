@@ -4,7 +4,7 @@ import { defineConfig } from '@playwright/test';
 
 export default defineConfig({
   testDir: './tests',
-  testMatch: '*.spec.mjs',
+  testMatch: '*.test.mjs',
   timeout: 60_000,
   expect: { timeout: 10_000 },
   workers: 2,
