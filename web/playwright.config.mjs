@@ -1,6 +1,7 @@
 // The page's tests: Debian's chromium, headless, against a real melkrado serve on loopback that
 // tests/globalsetup.mjs starts over sample archives it writes.
 import { defineConfig } from '@playwright/test';
+import { chromiumArguments, chromiumPath } from './tests/chromium.mjs';
 
 export default defineConfig({
   testDir: './tests',
@@ -15,17 +16,6 @@ export default defineConfig({
     browserName: 'chromium',
     headless: true,
     locale: 'en-US',
-    launchOptions: {
-      executablePath: process.env.MELKRADO_CHROMIUM ?? '/usr/bin/chromium',
-      // Chromium reaches for its makers' hosts unless told not to; the machine has no network.
-      args: [
-        '--disable-gpu',
-        '--disable-quic',
-        '--no-first-run',
-        '--disable-background-networking',
-        '--disable-component-update',
-        '--disable-sync',
-      ],
-    },
+    launchOptions: { executablePath: chromiumPath, args: chromiumArguments() },
   },
 });

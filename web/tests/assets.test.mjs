@@ -49,12 +49,18 @@ test('the texts are refused in a language the page lacks', async ({ request }) =
   expect(answer.status()).toBe(400);
 });
 
-test('the pages run without breaking their content policy', async ({ page }) => {
+// The page's errors and its console's, but for the refused session a login page asks about.
+function brokenMessages(page) {
   const broken = [];
   page.on('console', (message) => {
     if (message.type() === 'error' && !/401/.test(message.text())) broken.push(message.text());
   });
   page.on('pageerror', (error) => broken.push(error.message));
+  return broken;
+}
+
+test('the pages run without breaking their content policy', async ({ page }) => {
+  const broken = brokenMessages(page);
   const { small } = serviceState();
   await logIn(page, small.address);
   await waitForResult(page);
@@ -82,11 +88,7 @@ for (const { name, viewport } of [
     page,
   }) => {
     await page.setViewportSize(viewport);
-    const broken = [];
-    page.on('console', (message) => {
-      if (message.type() === 'error' && !/401/.test(message.text())) broken.push(message.text());
-    });
-    page.on('pageerror', (error) => broken.push(error.message));
+    const broken = brokenMessages(page);
     const { small } = serviceState();
     await logIn(page, small.address);
     await waitForResult(page);

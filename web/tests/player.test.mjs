@@ -1,20 +1,13 @@
 import { expect, test } from '@playwright/test';
 import { drawnRows, logIn, serviceState, waitForResult } from './service.mjs';
 import { listRecordings, playerState, rowIndexWhere, seconds } from './playerparts.mjs';
+import { chromiumArguments, chromiumPath } from './chromium.mjs';
 
 // The play test starts playback without a click on the page; the rest click anyway.
 test.use({
   launchOptions: {
-    executablePath: process.env.MELKRADO_CHROMIUM ?? '/usr/bin/chromium',
-    args: [
-      '--disable-gpu',
-      '--disable-quic',
-      '--no-first-run',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--autoplay-policy=no-user-gesture-required',
-    ],
+    executablePath: chromiumPath,
+    args: chromiumArguments('--autoplay-policy=no-user-gesture-required'),
   },
 });
 
