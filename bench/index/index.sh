@@ -26,22 +26,15 @@ chmod 755 "$work"
 [ -x "$melkrado" ] || { echo "no melkrado in $build/src/app; build it first" >&2; exit 2; }
 [ -d "$tree" ] || { echo "no tree at $tree; see the comment at the top" >&2; exit 2; }
 
-pg_bin=""
+. "$here/../pgcluster.sh"
 cleanup() {
-    [ -n "$pg_bin" ] && runuser -u postgres -- "$pg_bin/pg_ctl" -D "$work/pg/data" -m fast -w stop >/dev/null 2>&1 || true
+    stop_bench_cluster "$work"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 if [ "$backend" = postgresql ]; then
-    pg_bin="$(ls -d /usr/lib/postgresql/*/bin | sort -V | tail -n 1)"
-    mkdir -p "$work/pg" && chown postgres: "$work/pg"
-    as_pg=(runuser -u postgres --)
-    [ "$(id -u)" -eq 0 ] || as_pg=()
-    "${as_pg[@]}" "$pg_bin/initdb" -D "$work/pg/data" -A trust -E UTF8 --no-locale -U melkrado >/dev/null
-    "${as_pg[@]}" "$pg_bin/pg_ctl" -D "$work/pg/data" -o "-k $work/pg -c listen_addresses= -c shared_buffers=512MB" \
-        -l "$work/pg/log" -w start >/dev/null
-    database="postgresql://melkrado@/postgres?host=$work/pg"
+    start_bench_cluster "$work"
 else
     database="$work/index.sqlite"
 fi
