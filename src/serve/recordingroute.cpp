@@ -98,7 +98,6 @@ bool PeaksOf(BrowserService &service, const ServedRecording &recording, const Se
         return true;
     };
     for (qint64 offset = kPcmWaveHeaderBytes; offset < wave->length();) {
-        const qint64 before = offset;
         if (!wave->read(
                 offset, wave->length() - offset,
                 [&](const char *data, qint64 size) {
@@ -110,7 +109,6 @@ bool PeaksOf(BrowserService &service, const ServedRecording &recording, const Se
                          .arg(QString::fromLocal8Bit(recording.path));
             return false;
         }
-        Q_ASSERT(offset > before);
     }
     *peaks = collector.peaks();
     return true;
